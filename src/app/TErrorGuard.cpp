@@ -1,0 +1,37 @@
+#include "app/TErrorGuard.h"
+
+#include "platform/EAppError.h"
+#include "platform/MessageBoxes.h"
+
+#include <exception>
+
+const QString& TErrorGuard::ApplicationTitle() {
+    static const QString title = QStringLiteral("Leitor de Ensaios Quenara");
+    return title;
+}
+
+QString TErrorGuard::CurrentExceptionMessage() {
+    try {
+        throw;
+    } catch (const EAppError& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+bool TErrorGuard::Run(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        ShowError(CurrentExceptionMessage());
+        return false;
+    }
+}
+
+void TErrorGuard::ShowError(const QString& message) {
+    MessageBoxes::Show({ApplicationTitle(), message, BoxIcon::Critical, BoxButtons::Ok});
+}

@@ -1,0 +1,80 @@
+#include "app/uCommandLine.h"
+
+#include "app/TApplication.h"
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "app/uSetup.h"
+#include "app/uStartup.h"
+#include "forms/uMain.h"
+#include "platform/EAppError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+QString programFile(char** argv) {
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists()) {
+        return self.canonicalFilePath();
+    }
+    return QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+}
+
+bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+int TCommandLine::Run(int argc, char** argv) {
+    try {
+        TStartup::PrepareSearchPath(programFile(argv));
+    } catch (const EAppError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const auto api = std::make_unique<TAPI>();
+    Api = api.get();
+    int result = 0;
+    if (hasArgument(argc, argv, "--setup")) {
+        QCoreApplication app(argc, argv);
+        result = runSetup();
+    } else {
+        result = runWindows(argc, argv);
+    }
+    Api = nullptr;
+    return result;
+}
+
+int TCommandLine::runSetup() {
+    try {
+        for (const QString& line : TSetup::Run()) {
+            QTextStream(stdout) << "criado: " << line << Qt::endl;
+        }
+        return 0;
+    } catch (...) {
+        QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+}
+
+int TCommandLine::runWindows(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.InstallTranslations();
+    Tdm dataModule;
+    if (!dataModule.DataModuleCreate()) {
+        return 1;
+    }
+    TMain mainWindow;
+    mainWindow.showMaximized();
+    return app.exec();
+}

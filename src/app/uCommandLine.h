@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// The program's entry: start-up in its fixed order, the window, or a command without windows.
+class TCommandLine {
+public:
+    static int Run(int argc, char** argv);
+
+private:
+    static int runSetup();
+    static int runWindows(int argc, char** argv);
+};

@@ -1,0 +1,130 @@
+#include "app/uConnIni.h"
+
+#include "app/uEnvironment.h"
+#include "app/uHelpers.h"
+#include "app/uScramble.h"
+#include "platform/EAppError.h"
+#include "platform/TIniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace {
+const QString kRemote = QStringLiteral("SourceServer");
+const QString kMail = QStringLiteral("MailServer");
+constexpr char kProtocol[] = "postgresql-9";
+constexpr char kDatabase[] = "quenara";
+
+QString readValue(const TIniFile& ini, const QString& section, const char* key,
+                  const QString& missing = QString()) {
+    return XorScramble(ini.ReadString(section, QLatin1String(key), missing));
+}
+
+// Decimal text to an integer, failing with the platform's own conversion message.
+int StrToInt(const QString& text) {
+    bool ok = false;
+    const QString digits = text.trimmed() == text ? text : QString();
+    const qlonglong value = digits.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw EAppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+    return int(value);
+}
+
+void writeValue(TIniFile& ini, const QString& section, const char* key, const QString& value) {
+    ini.WriteString(section, QLatin1String(key), XorScramble(value));
+}
+
+QByteArray defaultLine(const char* key, const QString& value) {
+    return QByteArray(key) + '=' + XorScramble(value).toLatin1() + "\r\n";
+}
+}  // namespace
+
+QString TConnIni::FileName() {
+    return TEnvironment::AppDir() + QStringLiteral("System/conn.ini");
+}
+
+bool TConnIni::Load(TRemoteSettings& remote, TMailSettings& mail) {
+    const QString fileName = FileName();
+    // A directory or a device in the file's place counts as no file (and is never read).
+    if (!QFileInfo(fileName).isFile()) {
+        return false;
+    }
+    try {
+        const TIniFile ini(fileName);
+        if (!ini.SectionExists(kRemote)) {
+            throw EAppError(QString::fromUtf8(MissingRemoteText));
+        }
+        readRemote(ini, remote);
+        readMail(ini, mail);
+    } catch (const EAppError& error) {
+        WarnBox(error.Message());
+    } catch (const std::exception& error) {
+        WarnBox(QString::fromLocal8Bit(error.what()));
+    }
+    return true;
+}
+
+void TConnIni::readRemote(const TIniFile& ini, TRemoteSettings& remote) {
+    remote.Protocol = readValue(ini, kRemote, "PROTOCOL");
+    remote.HostName = readValue(ini, kRemote, "HOSTNAME");
+    remote.Port = StrToInt(readValue(ini, kRemote, "PORT", QLatin1String(kScrambledRemotePort)));
+    remote.Database = readValue(ini, kRemote, "DATABASE");
+    remote.UserName = readValue(ini, kRemote, "USER_NAME");
+    remote.Password = readValue(ini, kRemote, "PASSWORD");
+}
+
+void TConnIni::readMail(const TIniFile& ini, TMailSettings& mail) {
+    mail.Host = readValue(ini, kMail, "HOST");
+    mail.Port = StrToInt(readValue(ini, kMail, "PORT", QLatin1String(kScrambledMailPort)));
+    mail.UserName = readValue(ini, kMail, "USER_NAME");
+    mail.Password = readValue(ini, kMail, "PASSWORD");
+    mail.Email = readValue(ini, kMail, "EMAIL");
+    mail.EmailName = readValue(ini, kMail, "EMAIL_NAME");
+}
+
+void TConnIni::SaveRemote(const TRemoteSettings& settings) {
+    TIniFile ini(FileName());
+    writeValue(ini, kRemote, "PROTOCOL", QLatin1String(kProtocol));
+    writeValue(ini, kRemote, "HOSTNAME", settings.HostName);
+    writeValue(ini, kRemote, "PORT", QString::number(settings.Port));
+    writeValue(ini, kRemote, "DATABASE", QLatin1String(kDatabase));
+    if (!settings.UserName.isEmpty()) {
+        writeValue(ini, kRemote, "USER_NAME", settings.UserName);
+    }
+    if (!settings.Password.isEmpty()) {
+        writeValue(ini, kRemote, "PASSWORD", settings.Password);
+    }
+}
+
+void TConnIni::SaveMail(const TMailSettings& settings) {
+    TIniFile ini(FileName());
+    writeValue(ini, kMail, "HOST", settings.Host);
+    writeValue(ini, kMail, "PORT", QString::number(settings.Port));
+    writeValue(ini, kMail, "USER_NAME", settings.UserName);
+    writeValue(ini, kMail, "PASSWORD", settings.Password);
+    writeValue(ini, kMail, "EMAIL", settings.Email);
+    writeValue(ini, kMail, "EMAIL_NAME", settings.EmailName);
+}
+
+void TConnIni::WriteDefaults(const QString& fileName) {
+    const QByteArray content =
+        "[SourceServer]\r\n" + defaultLine("PROTOCOL", QLatin1String(kProtocol)) +
+        defaultLine("HOSTNAME", QStringLiteral("localhost")) +
+        defaultLine("PORT", QStringLiteral("5432")) +
+        defaultLine("DATABASE", QLatin1String(kDatabase)) + defaultLine("USER_NAME", QString()) +
+        defaultLine("PASSWORD", QString()) + "\r\n[MailServer]\r\n" +
+        defaultLine("HOST", QString()) + defaultLine("PORT", QStringLiteral("25")) +
+        defaultLine("USER_NAME", QString()) + defaultLine("PASSWORD", QString()) +
+        defaultLine("EMAIL", QString()) + defaultLine("EMAIL_NAME", QString());
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        throw EAppError(
+            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName)));
+    }
+}

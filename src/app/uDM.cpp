@@ -1,0 +1,75 @@
+#include "app/uDM.h"
+
+#include "app/TMailSettings.h"
+#include "app/TRemoteSettings.h"
+#include "app/uAPI.h"
+#include "app/uConnIni.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "platform/TDbConnection.h"
+#include "platform/TIconRegistry.h"
+#include "platform/TQuery.h"
+
+Tdm* dm = nullptr;
+
+Tdm::Tdm(QObject* parent)
+    : QObject(parent),
+      fbConn(new TDbConnection(QStringLiteral("fbConn"), QStringLiteral("firebird-2.5"), this)),
+      myConn(new TDbConnection(QStringLiteral("myConn"), QStringLiteral("postgresql-9"), this)),
+      fbQry(new TQuery(fbConn, this)),
+      myQry(new TQuery(myConn, this)),
+      Icons(new TIconRegistry(this)) {
+    fbQry->setObjectName(QStringLiteral("fbQry"));
+    myQry->setObjectName(QStringLiteral("myQry"));
+    applyDesignValues();
+    dm = this;
+}
+
+Tdm::~Tdm() {
+    if (dm == this) {
+        dm = nullptr;
+    }
+}
+
+QString Tdm::LocalDatabaseFile() {
+    return TEnvironment::AppDir() + QStringLiteral("Data/qn.fdb");
+}
+
+void Tdm::applyDesignValues() {
+    fbConn->SetUser(QStringLiteral("SYSDBA"));
+    myConn->SetPort(5432);
+    SMTP.HeloName = QStringLiteral("Sistema Quenara Telvix");
+}
+
+bool Tdm::DataModuleCreate() {
+    myConn->Disconnect();
+    fbConn->Disconnect();
+    fbConn->SetHostName(QString());
+    fbConn->SetDatabase(LocalDatabaseFile());
+    fbConn->SetPassword(TInstallSettings::DatabasePassword());
+
+    TRemoteSettings remote;
+    remote.Protocol = myConn->Protocol();
+    remote.Port = myConn->Port();
+    TMailSettings mail;
+    mail.Port = SMTP.Port;
+    if (!TConnIni::Load(remote, mail)) {
+        Api->Out.Error(QString::fromUtf8(TConnIni::MissingFileText));
+        return false;
+    }
+    if (!remote.Protocol.isEmpty()) {
+        myConn->SetProtocol(remote.Protocol);
+    }
+    myConn->SetHostName(remote.HostName);
+    myConn->SetPort(remote.Port);
+    myConn->SetDatabase(remote.Database);
+    myConn->SetUser(remote.UserName);
+    myConn->SetPassword(remote.Password);
+    SMTP.Host = mail.Host;
+    SMTP.Port = mail.Port;
+    SMTP.UserName = mail.UserName;
+    SMTP.Password = mail.Password;
+    MSG.FromAddress = mail.Email;
+    MSG.FromName = mail.EmailName;
+    return true;
+}

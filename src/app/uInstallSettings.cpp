@@ -1,0 +1,66 @@
+#include "app/uInstallSettings.h"
+
+#include "app/uEnvironment.h"
+#include "app/uScramble.h"
+#include "platform/TIniFile.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+namespace {
+const QString kDatabase = QStringLiteral("Database");
+const QString kClearing = QStringLiteral("Clearing");
+}  // namespace
+
+QString TInstallSettings::FileName() {
+    return TEnvironment::AppDir() + QStringLiteral("System/install.ini");
+}
+
+QString TInstallSettings::DatabasePassword() {
+    const TIniFile ini(FileName());
+    const QString stored = ini.ReadString(kDatabase, QStringLiteral("PASSWORD"), QString());
+    return stored.isEmpty() ? DefaultDatabasePassword() : XorScramble(stored);
+}
+
+void TInstallSettings::SetDatabasePassword(const QString& password) {
+    TIniFile(FileName()).WriteString(kDatabase, QStringLiteral("PASSWORD"), XorScramble(password));
+}
+
+bool TInstallSettings::HasClearingPassword() {
+    return !TIniFile(FileName()).ReadString(kClearing, QStringLiteral("HASH"), QString()).isEmpty();
+}
+
+QString TInstallSettings::hashOf(const QString& salt, const QString& password) {
+    QByteArray data = salt.toLatin1() + ':' + password.toUtf8();
+    // A few thousand rounds make guessing from a copied file slow.
+    for (int i = 0; i < 10000; ++i) {
+        data = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    }
+    return QString::fromLatin1(data.toHex());
+}
+
+bool TInstallSettings::ClearingPasswordMatches(const QString& typed) {
+    const TIniFile ini(FileName());
+    const QString salt = ini.ReadString(kClearing, QStringLiteral("SALT"), QString());
+    const QString hash = ini.ReadString(kClearing, QStringLiteral("HASH"), QString());
+    return !hash.isEmpty() && hashOf(salt, typed) == hash;
+}
+
+void TInstallSettings::SetClearingPassword(const QString& password) {
+    QByteArray saltBytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(saltBytes.data()), 4);
+    const QString salt = QString::fromLatin1(saltBytes.toHex());
+    TIniFile ini(FileName());
+    ini.WriteString(kClearing, QStringLiteral("SALT"), salt);
+    ini.WriteString(kClearing, QStringLiteral("HASH"), hashOf(salt, password));
+}
+
+void TInstallSettings::WriteDefaults() {
+    const TIniFile ini(FileName());
+    if (ini.ReadString(kDatabase, QStringLiteral("PASSWORD"), QString()).isEmpty()) {
+        SetDatabasePassword(DefaultDatabasePassword());
+    }
+    if (!HasClearingPassword()) {
+        SetClearingPassword(DefaultClearingPassword());
+    }
+}

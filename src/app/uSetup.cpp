@@ -1,0 +1,34 @@
+#include "app/uSetup.h"
+
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "db/uDatabaseCreator.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QStringList TSetup::Run() {
+    QStringList done;
+    const QString appDir = TEnvironment::AppDir();
+    QDir().mkpath(appDir + QStringLiteral("Data"));
+    QDir().mkpath(appDir + QStringLiteral("System"));
+
+    if (!QFileInfo::exists(TInstallSettings::FileName())) {
+        TInstallSettings::WriteDefaults();
+        done << TInstallSettings::FileName();
+    } else {
+        TInstallSettings::WriteDefaults();
+    }
+    if (!QFileInfo::exists(TConnIni::FileName())) {
+        TConnIni::WriteDefaults(TConnIni::FileName());
+        done << TConnIni::FileName();
+    }
+    const QString database = Tdm::LocalDatabaseFile();
+    if (!QFileInfo::exists(database)) {
+        TDatabaseCreator::Create(database, TInstallSettings::DatabasePassword());
+        done << database;
+    }
+    return done;
+}

@@ -1,0 +1,284 @@
+-- Local database of Leitor de Ensaios (Firebird 3, dialect 3). The setup code creates the file with
+-- default character set WIN1252 and runs this script one ";"-terminated statement at a time.
+-- Staging tables keep the laboratory's values as delivered: number columns are VARCHAR holding the
+-- Brazilian form ("1.234,5"), converted by the processing; a numeric type would reformat them and break
+-- that conversion. Staging texts are wider than their result columns so over-long values fail there.
+
+-- Result tables.
+-- Foreign keys: only aan/aao -> aac, with ON DELETE CASCADE, so a re-delivered sample that is deleted
+-- takes its reports along. Other references stay unenforced: the clearing command empties the tables
+-- one by one in catalogue order without a transaction, and any other key could make it fail.
+
+CREATE TABLE aaa (
+    aaa_serie      VARCHAR(25) NOT NULL,
+    aab_tipo       INTEGER NOT NULL,
+    aaa_descri     VARCHAR(60) NOT NULL,
+    aae_cli        INTEGER NOT NULL,
+    aaa_subest     VARCHAR(80),
+    aaa_fabricante VARCHAR(60),
+    aaa_fabricacao INTEGER,
+    aad_fluido     INTEGER NOT NULL,
+    aaa_potencia   VARCHAR(10) NOT NULL,
+    aaa_tensaop    DOUBLE PRECISION NOT NULL,
+    aaa_tensaos    DOUBLE PRECISION NOT NULL,
+    aaa_vol        DOUBLE PRECISION NOT NULL,
+    aaa_data       DATE,
+    aal_cat        VARCHAR(1) NOT NULL,
+    aaa_unidpot    VARCHAR(3) NOT NULL,
+    aaa_tag        VARCHAR(50),
+    CONSTRAINT pk_aaa PRIMARY KEY (aaa_serie)
+);
+
+-- The equipment list filters on the client.
+CREATE INDEX ix_aaa_cli ON aaa (aae_cli);
+
+CREATE TABLE aab (
+    aab_tipo   INTEGER NOT NULL,
+    aab_descri VARCHAR(60),
+    CONSTRAINT pk_aab PRIMARY KEY (aab_tipo)
+);
+
+CREATE TABLE aac (
+    aac_amostra    INTEGER NOT NULL,
+    aaa_serie      VARCHAR(25) NOT NULL,
+    aac_tipo       INTEGER NOT NULL,
+    aac_data       DATE,
+    aac_amostragem DATE,
+    aac_tempamb    DOUBLE PRECISION,
+    aac_tempamo    DOUBLE PRECISION,
+    aac_tempoleo   DOUBLE PRECISION,
+    aac_umidade    DOUBLE PRECISION,
+    aac_obs        BLOB SUB_TYPE TEXT,
+    aac_origem     INTEGER,
+    CONSTRAINT pk_aac PRIMARY KEY (aac_amostra)
+);
+
+-- Result queries join samples to their equipment.
+CREATE INDEX ix_aac_serie ON aac (aaa_serie);
+
+CREATE TABLE aad (
+    aad_fluido INTEGER NOT NULL,
+    aad_descri VARCHAR(60),
+    CONSTRAINT pk_aad PRIMARY KEY (aad_fluido)
+);
+
+CREATE TABLE aae (
+    aae_cli     INTEGER NOT NULL,
+    aae_razao   VARCHAR(40),
+    aae_cnpj    VARCHAR(14),
+    aae_tag_cap VARCHAR(20),
+    CONSTRAINT pk_aae PRIMARY KEY (aae_cli)
+);
+
+CREATE TABLE aah (
+    aal_cat       VARCHAR(1) NOT NULL,
+    aah_ensaio    VARCHAR(60) NOT NULL,
+    aah_parametro DOUBLE PRECISION NOT NULL,
+    CONSTRAINT uq_aah UNIQUE (aal_cat, aah_ensaio)
+);
+
+CREATE TABLE aal (
+    aal_cat VARCHAR(1) NOT NULL,
+    CONSTRAINT pk_aal PRIMARY KEY (aal_cat)
+);
+
+CREATE TABLE aan (
+    aac_amostra     INTEGER NOT NULL,
+    aan_relatorio   VARCHAR(30) NOT NULL,
+    aan_data        DATE,
+    aan_dtensaio    DATE,
+    aan_hidrogenio  DOUBLE PRECISION NOT NULL,
+    aan_oxigenio    DOUBLE PRECISION NOT NULL,
+    aan_nitrogenio  DOUBLE PRECISION NOT NULL,
+    aan_metano      DOUBLE PRECISION NOT NULL,
+    aan_monoxido    DOUBLE PRECISION NOT NULL,
+    aan_dioxido     DOUBLE PRECISION NOT NULL,
+    aan_etileno     DOUBLE PRECISION NOT NULL,
+    aan_etano       DOUBLE PRECISION NOT NULL,
+    aan_acetileno   DOUBLE PRECISION NOT NULL,
+    aan_parecer     BLOB SUB_TYPE TEXT,
+    aan_recomen     BLOB SUB_TYPE TEXT,
+    aan_criticidade INTEGER,
+    aat_id          INTEGER,
+    CONSTRAINT uq_aan UNIQUE (aac_amostra, aan_relatorio),
+    CONSTRAINT fk_aan_aac FOREIGN KEY (aac_amostra) REFERENCES aac (aac_amostra) ON DELETE CASCADE
+);
+
+-- The date filter of the result grids.
+CREATE INDEX ix_aan_data ON aan (aan_data);
+
+CREATE TABLE aao (
+    aac_amostra           INTEGER NOT NULL,
+    aao_relatorio         VARCHAR(30) NOT NULL,
+    aao_data              DATE,
+    aao_dtensaio          DATE,
+    aao_cor               DOUBLE PRECISION NOT NULL,
+    aao_densidade         DOUBLE PRECISION NOT NULL,
+    aao_rigidez1          DOUBLE PRECISION NOT NULL,
+    aao_rigidez2          DOUBLE PRECISION NOT NULL,
+    aao_acidez            DOUBLE PRECISION NOT NULL,
+    aao_tensaointerfacial DOUBLE PRECISION NOT NULL,
+    aao_fatorpotencia     DOUBLE PRECISION NOT NULL,
+    aao_teorpcb           DOUBLE PRECISION NOT NULL,
+    aao_tensaolida        DOUBLE PRECISION NOT NULL,
+    aao_teoragua          DOUBLE PRECISION NOT NULL,
+    aao_parecer           BLOB SUB_TYPE TEXT,
+    aao_recomen           BLOB SUB_TYPE TEXT,
+    aao_criticidade       INTEGER,
+    aat_id                INTEGER,
+    CONSTRAINT uq_aao UNIQUE (aac_amostra, aao_relatorio),
+    CONSTRAINT fk_aao_aac FOREIGN KEY (aac_amostra) REFERENCES aac (aac_amostra) ON DELETE CASCADE
+);
+
+CREATE INDEX ix_aao_data ON aao (aao_data);
+
+CREATE TABLE aas (
+    aaa_serie      VARCHAR(25) NOT NULL,
+    aae_cli        INTEGER NOT NULL,
+    aas_ctrl       INTEGER NOT NULL,
+    aas_data       DATE,
+    aas_hidrogenio DOUBLE PRECISION,
+    aas_oxigenio   DOUBLE PRECISION,
+    aas_nitrogenio DOUBLE PRECISION,
+    aas_metano     DOUBLE PRECISION,
+    aas_monoxido   DOUBLE PRECISION,
+    aas_dioxido    DOUBLE PRECISION,
+    aas_etileno    DOUBLE PRECISION,
+    aas_etano      DOUBLE PRECISION,
+    aas_acetileno  DOUBLE PRECISION,
+    CONSTRAINT uq_aas UNIQUE (aaa_serie, aae_cli, aas_ctrl)
+);
+
+CREATE TABLE aat (
+    aat_id   INTEGER NOT NULL,
+    aat_nome VARCHAR(60) NOT NULL,
+    aat_crq  VARCHAR(15),
+    CONSTRAINT pk_aat PRIMARY KEY (aat_id)
+);
+
+-- Staging tables: one delivered batch each, duplicates allowed (no keys).
+-- Codes that may arrive empty (clienteid, ideng, criticidade, ano) are text; the result insert
+-- converts them and rejects bad values there.
+
+CREATE TABLE tb_entrada_amostra (
+    numeroid             INTEGER,
+    data                 DATE,
+    fluido               VARCHAR(100),
+    ensaio               VARCHAR(60),
+    numeroserie          VARCHAR(60),
+    equipamento          VARCHAR(100),
+    fabricante           VARCHAR(100),
+    local                VARCHAR(100),
+    potencia             VARCHAR(60),
+    tensao               VARCHAR(30),
+    amostragem           DATE,
+    volume               VARCHAR(30),
+    unidpot              VARCHAR(20),
+    tag                  VARCHAR(100),
+    temp_amb             VARCHAR(30),
+    temp_oleo            VARCHAR(30),
+    temp_oleo_amostra    VARCHAR(30),
+    umidade_rel_ar       VARCHAR(30),
+    categoria            VARCHAR(10),
+    ano                  VARCHAR(10),
+    observacoesRelatorio BLOB SUB_TYPE TEXT,
+    clienteid            VARCHAR(20)
+);
+
+CREATE INDEX ix_tb_entrada_amostra_id ON tb_entrada_amostra (numeroid);
+
+CREATE TABLE tb_cromatografia (
+    amostra      INTEGER,
+    dt_ensaio    DATE,
+    relatorio    VARCHAR(60),
+    dt_relatorio DATE,
+    hidrogenio   VARCHAR(30),
+    oxigenio     VARCHAR(30),
+    nitrogenio   VARCHAR(30),
+    metano       VARCHAR(30),
+    monoxido     VARCHAR(30),
+    dioxido      VARCHAR(30),
+    etileno      VARCHAR(30),
+    etano        VARCHAR(30),
+    acetileno    VARCHAR(30),
+    diagnostico  BLOB SUB_TYPE TEXT,
+    recomendacao BLOB SUB_TYPE TEXT,
+    criticidade  VARCHAR(20),
+    ideng        VARCHAR(20)
+);
+
+CREATE INDEX ix_tb_cromatografia_amostra ON tb_cromatografia (amostra);
+
+CREATE TABLE tb_cromatografia_hist (
+    numserial  VARCHAR(60),
+    ctrl       INTEGER,
+    dthisto    DATE,
+    hidrogenio VARCHAR(30),
+    metano     VARCHAR(30),
+    monoxido   VARCHAR(30),
+    dioxido    VARCHAR(30),
+    etileno    VARCHAR(30),
+    etano      VARCHAR(30),
+    acetileno  VARCHAR(30),
+    oxigenio   VARCHAR(30),
+    nitrogenio VARCHAR(30),
+    clienteid  VARCHAR(20)
+);
+
+CREATE INDEX ix_tb_cromatografia_hist_serie ON tb_cromatografia_hist (numserial, clienteid);
+
+CREATE TABLE tb_fisico_quimico (
+    numeroamostra     INTEGER,
+    ensaio            DATE,
+    numerorelatorio   VARCHAR(60),
+    datarelatorio     DATE,
+    cor               VARCHAR(30),
+    densidade         VARCHAR(30),
+    teor_agua         VARCHAR(30),
+    rigidez1          VARCHAR(30),
+    rigidez2          VARCHAR(30),
+    acidez            VARCHAR(30),
+    tensaointerfacial VARCHAR(30),
+    fatorpotencia     VARCHAR(30),
+    parecer           BLOB SUB_TYPE TEXT,
+    teor_pcb          VARCHAR(30),
+    recomendacao      BLOB SUB_TYPE TEXT,
+    tensao_lida       VARCHAR(30),
+    criticidade       VARCHAR(20),
+    ideng             VARCHAR(20)
+);
+
+CREATE INDEX ix_tb_fisico_quimico_amostra ON tb_fisico_quimico (numeroamostra);
+
+CREATE TABLE tb_fisico_quimico_x (
+    registro          VARCHAR(30),
+    caracteristica    VARCHAR(100),
+    classe            VARCHAR(10),
+    parametro         VARCHAR(30),
+    transformadornovo VARCHAR(60),
+    silicone          VARCHAR(60),
+    tambortratado     VARCHAR(60),
+    tamborntratado    VARCHAR(60),
+    siliconenovo      VARCHAR(60),
+    tanquetratado     VARCHAR(60),
+    tanquentratado    VARCHAR(60)
+);
+
+CREATE INDEX ix_tb_fisico_quimico_x_classe ON tb_fisico_quimico_x (classe);
+
+CREATE TABLE tbfuncionarios (
+    idcodigo INTEGER,
+    nome     VARCHAR(100),
+    crq      VARCHAR(30)
+);
+
+CREATE INDEX ix_tbfuncionarios_codigo ON tbfuncionarios (idcodigo);
+
+CREATE TABLE tbclientes (
+    codigo      INTEGER,
+    empresa     VARCHAR(100),
+    cnpj        VARCHAR(30),
+    tag_caption VARCHAR(60)
+);
+
+CREATE INDEX ix_tbclientes_codigo ON tbclientes (codigo);

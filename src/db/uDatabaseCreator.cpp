@@ -1,0 +1,105 @@
+#include "db/uDatabaseCreator.h"
+
+#include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <ibase.h>
+
+namespace {
+QString quotedLiteral(QString text) {
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString statusText(const ISC_STATUS* status) {
+    QString text;
+    char buffer[512];
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+        if (!text.isEmpty()) {
+            text += QLatin1Char('\n');
+        }
+        text += QString::fromLocal8Bit(buffer);
+    }
+    return text;
+}
+}  // namespace
+
+static void initSchemaResource() {
+    Q_INIT_RESOURCE(resources);
+}
+
+QString TDatabaseCreator::SchemaText() {
+    initSchemaResource();  // the schema lives in a static library's resources
+    QFile file(QStringLiteral(":/db/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EAppError(QStringLiteral("Esquema do banco de dados local não encontrado."));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList TDatabaseCreator::SplitStatements(const QString& schemaText) {
+    QStringList statements;
+    QString current;
+    const QStringList lines = schemaText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--"))) {
+            continue;
+        }
+        current += (current.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            current = current.trimmed();
+            current.chop(1);
+            statements << current;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) {
+        statements << current.trimmed();
+    }
+    return statements;
+}
+
+void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& password) {
+    const QString sql = QStringLiteral(
+                            "CREATE DATABASE %1 USER 'SYSDBA' PASSWORD %2 PAGE_SIZE 8192 "
+                            "DEFAULT CHARACTER SET WIN1252")
+                            .arg(quotedLiteral(fileName), quotedLiteral(password));
+    const QByteArray statement = sql.toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle transaction = 0;
+    if (isc_dsql_execute_immediate(status, &db, &transaction, 0, statement.constData(),
+                                   SQL_DIALECT_V6, nullptr) != 0) {
+        throw EDatabaseError(statusText(status));
+    }
+    isc_detach_database(status, &db);
+}
+
+void TDatabaseCreator::Create(const QString& fileName, const QString& password) {
+    if (QFileInfo::exists(fileName)) {
+        throw EAppError(QStringLiteral("O arquivo '%1' já existe.").arg(fileName));
+    }
+    createEmptyFile(fileName, password);
+    const QString connectionName =
+        QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        TDbConnection connection(connectionName, QStringLiteral("firebird-2.5"));
+        connection.SetDatabase(fileName);
+        connection.SetUser(QStringLiteral("SYSDBA"));
+        connection.SetPassword(password);
+        for (const QString& statement : SplitStatements(SchemaText())) {
+            connection.ExecuteDirect(statement);
+        }
+        connection.Disconnect();
+    } catch (...) {
+        QFile::remove(fileName);  // never leave a half-defined database behind
+        throw;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Creates a local database file from the schema compiled into the program.
+class TDatabaseCreator {
+public:
+    // Creates `fileName` (which must not exist) and defines every table of the schema in it.
+    static void Create(const QString& fileName, const QString& password);
+
+    // The statements of a schema text: ";" at a line end closes a statement; blank lines and
+    // lines starting with "--" are skipped.
+    static QStringList SplitStatements(const QString& schemaText);
+
+    static QString SchemaText();
+
+private:
+    static void createEmptyFile(const QString& fileName, const QString& password);
+};

@@ -1,0 +1,3 @@
+#include "app/uCommandLine.h"
+
+int main(int argc, char** argv) { return TCommandLine::Run(argc, argv); }

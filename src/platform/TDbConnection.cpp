@@ -1,0 +1,147 @@
+#include "platform/TDbConnection.h"
+
+#include "platform/EAppError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QString messageOf(const QSqlError& error) {
+    const QString own = error.databaseText().trimmed();
+    return own.isEmpty() ? error.text().trimmed() : own;
+}
+}  // namespace
+
+TDbConnection::TDbConnection(const QString& connectionName, const QString& protocol,
+                             QObject* parent)
+    : QObject(parent), m_connectionName(connectionName), m_protocol(protocol) {}
+
+TDbConnection::~TDbConnection() {
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (db.isOpen()) {
+                if (m_inTransaction) {
+                    db.rollback();
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+QString TDbConnection::DriverOf(const QString& protocol) {
+    if (protocol.startsWith(QLatin1String("firebird"), Qt::CaseInsensitive)) {
+        return QStringLiteral("QIBASE");
+    }
+    if (protocol.startsWith(QLatin1String("postgresql"), Qt::CaseInsensitive)) {
+        return QStringLiteral("QPSQL");
+    }
+    return QString();
+}
+
+void TDbConnection::SetProtocol(const QString& protocol) {
+    if (protocol == m_protocol) {
+        return;
+    }
+    Disconnect();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_protocol = protocol;
+}
+
+void TDbConnection::applySettings(QSqlDatabase& db) const {
+    db.setHostName(m_hostName);
+    db.setDatabaseName(m_database);
+    db.setUserName(m_user);
+    db.setPassword(m_password);
+    db.setPort(m_port > 0 ? m_port : -1);
+    db.setConnectOptions(m_options);
+}
+
+void TDbConnection::Connect() {
+    if (Connected()) {
+        return;
+    }
+    const QString driver = DriverOf(m_protocol);
+    if (driver.isEmpty()) {
+        throw EDatabaseError(
+            QStringLiteral("Protocolo de banco de dados desconhecido: '%1'").arg(m_protocol));
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        throw EDatabaseError(
+            QStringLiteral("Driver de banco de dados não disponível: %1").arg(driver));
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(driver, m_connectionName);
+    applySettings(db);
+    if (!db.open()) {
+        const QString message = messageOf(db.lastError());
+        throw EDatabaseError(message);
+    }
+}
+
+void TDbConnection::Disconnect() {
+    if (!QSqlDatabase::contains(m_connectionName)) {
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen()) {
+        if (m_inTransaction) {
+            db.rollback();
+            m_inTransaction = false;
+        }
+        db.close();
+    }
+}
+
+bool TDbConnection::Connected() const {
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase TDbConnection::Handle() {
+    Connect();
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void TDbConnection::StartTransaction() {
+    QSqlDatabase db = Handle();
+    if (m_inTransaction) {
+        return;
+    }
+    if (!db.transaction()) {
+        throw EDatabaseError(messageOf(db.lastError()));
+    }
+    m_inTransaction = true;
+}
+
+void TDbConnection::Commit() {
+    if (!m_inTransaction) {
+        return;
+    }
+    QSqlDatabase db = Handle();
+    m_inTransaction = false;
+    if (!db.commit()) {
+        throw EDatabaseError(messageOf(db.lastError()));
+    }
+}
+
+void TDbConnection::Rollback() {
+    if (!m_inTransaction) {
+        return;
+    }
+    m_inTransaction = false;
+    QSqlDatabase db = Handle();
+    db.rollback();
+}
+
+void TDbConnection::ExecuteDirect(const QString& sql) {
+    QSqlQuery query(Handle());
+    if (!query.exec(sql)) {
+        throw EDatabaseError(messageOf(query.lastError()));
+    }
+}

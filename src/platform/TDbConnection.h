@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+// A database connection that opens itself on first use. Errors become EDatabaseError carrying
+// the database's own message.
+class TDbConnection : public QObject {
+    Q_OBJECT
+
+public:
+    // protocol: "firebird-2.5" (local embedded file) or "postgresql-9" (remote server).
+    TDbConnection(const QString& connectionName, const QString& protocol,
+                  QObject* parent = nullptr);
+    ~TDbConnection() override;
+
+    QString Protocol() const { return m_protocol; }
+    void SetProtocol(const QString& protocol);
+    QString HostName() const { return m_hostName; }
+    void SetHostName(const QString& host) { m_hostName = host; }
+    int Port() const { return m_port; }
+    void SetPort(int port) { m_port = port; }
+    QString Database() const { return m_database; }
+    void SetDatabase(const QString& database) { m_database = database; }
+    QString User() const { return m_user; }
+    void SetUser(const QString& user) { m_user = user; }
+    QString Password() const { return m_password; }
+    void SetPassword(const QString& password) { m_password = password; }
+    // Driver options, "KEY=value;KEY2=value2" as Qt SQL takes them.
+    void SetConnectOptions(const QString& options) { m_options = options; }
+
+    void Connect();
+    void Disconnect();
+    bool Connected() const;
+
+    // The open Qt connection; connects first when needed.
+    QSqlDatabase Handle();
+
+    // Explicit transactions, for bulk work. Without one, every statement commits on its own.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+    // Runs one statement with no result set.
+    void ExecuteDirect(const QString& sql);
+
+    static QString DriverOf(const QString& protocol);
+
+private:
+    void applySettings(QSqlDatabase& db) const;
+
+    QString m_connectionName;
+    QString m_protocol;
+    QString m_hostName;
+    int m_port = 0;
+    QString m_database;
+    QString m_user;
+    QString m_password;
+    QString m_options;
+    bool m_inTransaction = false;
+};

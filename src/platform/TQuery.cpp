@@ -1,0 +1,646 @@
+#include "platform/TQuery.h"
+
+#include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
+
+#include <QCollator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+QString errorText(const QSqlError& error) {
+    const QString own = error.databaseText().trimmed();
+    return own.isEmpty() ? error.text().trimmed() : own;
+}
+
+// Fixed-width CHAR columns of the local engine arrive padded with blanks.
+constexpr int kFirebirdFixedChar = 452;
+
+QString trimmedRight(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    return text.left(end);
+}
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+struct SortKey {
+    int field;
+    bool descending;
+};
+}  // namespace
+
+TQuery::TQuery(TDbConnection* connection, QObject* parent)
+    : QObject(parent), m_connection(connection) {}
+
+TQuery::~TQuery() = default;
+
+void TQuery::SetConnection(TDbConnection* connection) {
+    Close();
+    m_connection = connection;
+}
+
+void TQuery::SetSQL(const QString& sql) {
+    if (sql == m_sql) {
+        return;
+    }
+    Close();
+    m_sql = sql;
+    parseParams();
+}
+
+void TQuery::SetParamCheck(bool check) {
+    m_paramCheck = check;
+    parseParams();
+}
+
+// Finds ":name" outside quoted texts and comments; "::" (a cast) is not a parameter.
+void TQuery::parseParams() {
+    m_paramNames.clear();
+    if (!m_paramCheck) {
+        return;
+    }
+    QChar quote;
+    for (int i = 0; i < m_sql.size(); ++i) {
+        const QChar c = m_sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(':')) {
+            if (i + 1 < m_sql.size() && m_sql.at(i + 1) == QLatin1Char(':')) {
+                ++i;
+                continue;
+            }
+            int end = i + 1;
+            while (end < m_sql.size() && isNameChar(m_sql.at(end))) {
+                ++end;
+            }
+            if (end > i + 1) {
+                m_paramNames << m_sql.mid(i + 1, end - i - 1);
+                i = end - 1;
+            }
+        }
+    }
+}
+
+// The SQL text with each ":name" replaced by "?", for positional binding.
+QString TQuery::positionalSql() const {
+    if (m_paramNames.isEmpty()) {
+        return m_sql;
+    }
+    QString result;
+    result.reserve(m_sql.size());
+    QChar quote;
+    for (int i = 0; i < m_sql.size(); ++i) {
+        const QChar c = m_sql.at(i);
+        if (!quote.isNull()) {
+            result += c;
+            if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            result += c;
+        } else if (c == QLatin1Char(':') && i + 1 < m_sql.size() &&
+                   m_sql.at(i + 1) == QLatin1Char(':')) {
+            result += QLatin1String("::");
+            ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < m_sql.size() && isNameChar(m_sql.at(i + 1))) {
+            int end = i + 1;
+            while (end < m_sql.size() && isNameChar(m_sql.at(end))) {
+                ++end;
+            }
+            result += QLatin1Char('?');
+            i = end - 1;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+void TQuery::SetParam(const QString& name, const QVariant& value) {
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant TQuery::Param(const QString& name) const {
+    return m_params.value(name.toUpper());
+}
+
+void TQuery::Open() {
+    if (m_active) {
+        return;
+    }
+    if (BeforeOpen) {
+        BeforeOpen(*this);
+    }
+    fetch();
+    m_active = true;
+    rebuildView();
+    afterRowsChanged(1);
+    if (AfterOpen) {
+        AfterOpen(*this);
+    }
+    notifyScroll();
+}
+
+void TQuery::ExecSQL() {
+    if (m_connection == nullptr) {
+        throw EDatabaseError(QStringLiteral("Nenhuma conexão atribuída à consulta"));
+    }
+    QSqlQuery query(m_connection->Handle());
+    if (!query.prepare(positionalSql())) {
+        throw EDatabaseError(errorText(query.lastError()));
+    }
+    for (const QString& name : m_paramNames) {
+        query.addBindValue(Param(name));
+    }
+    if (!query.exec()) {
+        throw EDatabaseError(errorText(query.lastError()));
+    }
+}
+
+void TQuery::fetch() {
+    if (m_connection == nullptr) {
+        throw EDatabaseError(QStringLiteral("Nenhuma conexão atribuída à consulta"));
+    }
+    std::vector<Row> rows;
+    {
+        QSqlQuery query(m_connection->Handle());
+        query.setForwardOnly(true);
+        if (!query.prepare(positionalSql())) {
+            throw EDatabaseError(errorText(query.lastError()));
+        }
+        for (const QString& name : m_paramNames) {
+            query.addBindValue(Param(name));
+        }
+        if (!query.exec()) {
+            throw EDatabaseError(errorText(query.lastError()));
+        }
+        buildFields(query.record());
+        const int columns = query.record().count();
+        while (query.next()) {
+            Row row;
+            row.values.resize(m_fields.size());
+            for (int f = 0; f < m_fields.size(); ++f) {
+                const int column = m_sourceColumn[f];
+                if (column < 0 || column >= columns) {
+                    continue;
+                }
+                QVariant value = query.value(column);
+                if (m_fixedChar[f] && value.typeId() == QMetaType::QString) {
+                    value = trimmedRight(value.toString());
+                }
+                if (m_fields[f]->DataType() == TFieldType::Memo &&
+                    value.typeId() == QMetaType::QByteArray) {
+                    value = QString::fromUtf8(value.toByteArray());
+                }
+                row.values[f] = std::move(value);
+            }
+            rows.push_back(std::move(row));
+        }
+        if (query.lastError().isValid()) {
+            throw EDatabaseError(errorText(query.lastError()));
+        }
+    }  // the Qt query is released here, ending its read transaction
+    m_rows = std::move(rows);
+    computeCalculatedFields();
+}
+
+TFieldType TQuery::typeOf(const QSqlField& field) const {
+    switch (field.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+            return TFieldType::Integer;
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return TFieldType::LargeInt;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return TFieldType::Float;
+        case QMetaType::QDate:
+            return TFieldType::Date;
+        case QMetaType::QTime:
+            return TFieldType::Time;
+        case QMetaType::QDateTime:
+            return TFieldType::DateTime;
+        case QMetaType::QByteArray:
+            return TFieldType::Memo;
+        default:
+            break;
+    }
+    return field.length() > 0 && field.length() < 32768 ? TFieldType::String : TFieldType::Memo;
+}
+
+void TQuery::buildFields(const QSqlRecord& record) {
+    // Names of the select list; a name returned twice gets "_1", "_2", ...
+    QStringList names;
+    QHash<QString, int> seen;
+    for (int c = 0; c < record.count(); ++c) {
+        QString name = record.fieldName(c).trimmed().toUpper();
+        const int count = seen.value(name, 0);
+        seen.insert(name, count + 1);
+        if (count > 0) {
+            name += QLatin1Char('_') + QString::number(count);
+        }
+        names << name;
+    }
+
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_sourceColumn.clear();
+    m_fixedChar.clear();
+    const bool firebird =
+        m_connection != nullptr && TDbConnection::DriverOf(m_connection->Protocol()) == "QIBASE";
+    const bool declaredList = std::any_of(m_declared.begin(), m_declared.end(),
+                                          [](const auto& f) { return !f->Calculated(); });
+    auto addField = [&](TField* field, int column) {
+        field->m_index = m_fields.size();
+        m_fieldIndex.insert(field->FieldName().toUpper(), field->m_index);
+        m_fields << field;
+        m_sourceColumn << column;
+        m_fixedChar << (firebird && column >= 0 &&
+                        record.field(column).typeID() == kFirebirdFixedChar);
+    };
+    if (declaredList) {
+        for (const auto& field : m_declared) {
+            addField(field.get(),
+                     field->Calculated() ? -1 : names.indexOf(field->FieldName().toUpper()));
+        }
+        return;
+    }
+    // Fields made from the select list are kept across re-opening when their name and type stay.
+    std::vector<std::unique_ptr<TField>> previous = std::move(m_auto);
+    m_auto.clear();
+    for (int c = 0; c < names.size(); ++c) {
+        const TFieldType type = typeOf(record.field(c));
+        // The local engine speaks UTF-8 and gives sizes in bytes, four to a character.
+        const int length = qMax(0, record.field(c).length());
+        const int size = firebird && type == TFieldType::String ? length / 4 : length;
+        auto reuse = std::find_if(previous.begin(), previous.end(), [&](const auto& f) {
+            return f && f->FieldName() == names[c] && f->DataType() == type;
+        });
+        if (reuse != previous.end()) {
+            m_auto.push_back(std::move(*reuse));
+        } else {
+            m_auto.push_back(std::make_unique<TField>(this, names[c], type, size));
+        }
+        addField(m_auto.back().get(), c);
+    }
+    for (const auto& field : m_declared) {
+        addField(field.get(), -1);
+    }
+}
+
+void TQuery::computeCalculatedFields() {
+    if (!OnCalcFields) {
+        return;
+    }
+    for (Row& row : m_rows) {
+        m_calcRow = &row;
+        OnCalcFields(*this);
+    }
+    m_calcRow = nullptr;
+}
+
+void TQuery::Close() {
+    if (!m_active) {
+        return;
+    }
+    if (BeforeClose) {
+        BeforeClose(*this);
+    }
+    m_active = false;
+    m_rows.clear();
+    m_view.clear();
+    m_cursor = 0;
+    m_eof = m_bof = true;
+    if (m_disableCount == 0) {
+        emit RowsReset();
+    }
+}
+
+void TQuery::Refresh() {
+    if (!m_active) {
+        Open();
+        return;
+    }
+    if (BeforeRefresh) {
+        BeforeRefresh(*this);
+    }
+    const int recNo = RecNo();
+    fetch();
+    rebuildView();
+    afterRowsChanged(recNo);
+    if (AfterRefresh) {
+        AfterRefresh(*this);
+    }
+    notifyScroll();
+}
+
+TField* TQuery::FindField(const QString& name) const {
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    if (it != m_fieldIndex.constEnd()) {
+        return m_fields.at(*it);
+    }
+    for (const auto& field : m_declared) {
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+            return field.get();
+        }
+    }
+    return nullptr;
+}
+
+TField* TQuery::FieldByName(const QString& name) const {
+    TField* field = FindField(name);
+    if (field == nullptr) {
+        throw EAppError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    }
+    return field;
+}
+
+int TQuery::fieldIndexOrThrow(const QString& name) const {
+    TField* field = FieldByName(name);
+    if (field->Index() < 0) {
+        throw EAppError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    }
+    return field->Index();
+}
+
+TField* TQuery::DeclareField(const QString& name, TFieldType type, int size) {
+    m_declared.push_back(std::make_unique<TField>(this, name.toUpper(), type, size));
+    return m_declared.back().get();
+}
+
+TField* TQuery::DeclareCalculatedField(const QString& name, TFieldType type, int size) {
+    TField* field = DeclareField(name, type, size);
+    field->m_calculated = true;
+    return field;
+}
+
+QVariant TQuery::ValueAt(int row, int fieldIndex) const {
+    if (row < 0 || row >= static_cast<int>(m_view.size()) || fieldIndex < 0) {
+        return QVariant();
+    }
+    const Row& data = m_rows[m_view[row]];
+    return fieldIndex < data.values.size() ? data.values[fieldIndex] : QVariant();
+}
+
+QVariant TQuery::valueAt(int fieldIndex) const {
+    if (m_calcRow != nullptr) {
+        return fieldIndex >= 0 && fieldIndex < m_calcRow->values.size()
+                   ? m_calcRow->values[fieldIndex]
+                   : QVariant();
+    }
+    return ValueAt(m_cursor, fieldIndex);
+}
+
+void TQuery::setCalculatedValue(int fieldIndex, const QVariant& value) {
+    if (m_calcRow == nullptr || fieldIndex < 0 || fieldIndex >= m_calcRow->values.size()) {
+        throw EAppError(QStringLiteral("Not in calculate fields mode"));
+    }
+    m_calcRow->values[fieldIndex] = value;
+}
+
+// ---- navigation ----
+
+void TQuery::moveTo(int index) {
+    const int count = RecordCount();
+    m_bof = index < 0 || count == 0;
+    m_eof = index >= count || count == 0;
+    const int target = qBound(0, index, qMax(0, count - 1));
+    const bool moved = target != m_cursor;
+    m_cursor = target;
+    if (moved || m_bof || m_eof) {
+        notifyScroll();
+    }
+}
+
+void TQuery::First() {
+    m_cursor = -1;
+    moveTo(0);
+    m_bof = true;
+}
+
+void TQuery::Next() {
+    if (m_cursor + 1 >= RecordCount()) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_cursor + 1);
+}
+
+void TQuery::Prior() {
+    if (m_cursor <= 0) {
+        m_bof = true;
+        return;
+    }
+    moveTo(m_cursor - 1);
+}
+
+void TQuery::Last() {
+    m_cursor = -1;
+    moveTo(RecordCount() - 1);
+    m_eof = true;
+}
+
+void TQuery::SetRecNo(int recNo) {
+    if (recNo < 1 || recNo > RecordCount() || recNo == RecNo()) {
+        return;
+    }
+    moveTo(recNo - 1);
+}
+
+void TQuery::notifyScroll() {
+    if (m_disableCount > 0 || !m_active) {
+        return;
+    }
+    emit CurrentChanged(RecNo());
+    if (AfterScroll) {
+        AfterScroll(*this);
+    }
+}
+
+bool TQuery::Locate(const QString& fieldName, const QString& key, bool partialKey,
+                    bool caseInsensitive) {
+    const int index = fieldIndexOrThrow(fieldName);
+    const TField* field = m_fields.at(index);
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int row = 0; row < RecordCount(); ++row) {
+        const QString text = field->TextOf(ValueAt(row, index));
+        if (partialKey ? text.startsWith(key, cs) : text.compare(key, cs) == 0) {
+            m_eof = m_bof = false;
+            if (row != m_cursor) {
+                m_cursor = row;
+                notifyScroll();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- sort and master/detail ----
+
+void TQuery::SetSortedFields(const QString& spec) {
+    m_sortedFields = spec.trimmed();
+    if (!m_active) {
+        return;
+    }
+    const int row = m_view.empty() ? -1 : m_view[m_cursor];
+    rebuildView();
+    const auto it = std::find(m_view.begin(), m_view.end(), row);
+    afterRowsChanged(it == m_view.end() ? 1 : static_cast<int>(it - m_view.begin()) + 1);
+}
+
+void TQuery::applySort() {
+    std::vector<SortKey> keys;
+    const QStringList parts =
+        m_sortedFields.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const TField* field = FindField(words.value(0));
+        if (field == nullptr || field->Index() < 0) {
+            throw EAppError(
+                QStringLiteral("%1: Field '%2' not found").arg(objectName(), words.value(0)));
+        }
+        const bool descending =
+            words.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        keys.push_back({field->Index(), descending});
+    }
+    if (keys.empty()) {
+        return;
+    }
+    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    collator.setNumericMode(false);
+    // Text keys are computed once per row, not once per comparison.
+    std::vector<std::vector<QCollatorSortKey>> textKeys(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const TField* field = m_fields.at(keys[k].field);
+        if (field->IsNumeric() || field->DataType() == TFieldType::Date ||
+            field->DataType() == TFieldType::DateTime || field->DataType() == TFieldType::Time) {
+            continue;
+        }
+        textKeys[k].reserve(m_rows.size());
+        for (const Row& row : m_rows) {
+            textKeys[k].push_back(collator.sortKey(row.values.value(keys[k].field).toString()));
+        }
+    }
+    auto compare = [&](int a, int b) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const QVariant& va = m_rows[a].values[keys[k].field];
+            const QVariant& vb = m_rows[b].values[keys[k].field];
+            int result = 0;
+            if (va.isNull() || vb.isNull()) {
+                result = va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
+            } else if (!textKeys[k].empty()) {
+                result = textKeys[k][a].compare(textKeys[k][b]);
+            } else {
+                const auto order = QVariant::compare(va, vb);
+                result = order == QPartialOrdering::Less
+                             ? -1
+                             : (order == QPartialOrdering::Greater ? 1 : 0);
+            }
+            if (result != 0) {
+                return keys[k].descending ? result > 0 : result < 0;
+            }
+        }
+        return false;
+    };
+    std::stable_sort(m_view.begin(), m_view.end(), compare);
+}
+
+void TQuery::rebuildView() {
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    int detailIndex = -1;
+    QVariant masterValue;
+    const bool linked = m_master != nullptr;
+    if (linked) {
+        detailIndex = fieldIndexOrThrow(m_detailField);
+        const TField* masterField = m_master->Active() && !m_master->IsEmpty()
+                                        ? m_master->FindField(m_masterField)
+                                        : nullptr;
+        if (masterField == nullptr) {
+            return;  // no master row: no detail rows
+        }
+        masterValue = masterField->Value();
+    }
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        if (linked && m_rows[i].values.value(detailIndex) != masterValue) {
+            continue;
+        }
+        m_view.push_back(i);
+    }
+    applySort();
+}
+
+void TQuery::afterRowsChanged(int recNo) {
+    m_cursor = qBound(0, recNo - 1, qMax(0, RecordCount() - 1));
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (m_disableCount == 0) {
+        emit RowsReset();
+    }
+}
+
+void TQuery::SetMasterSource(TQuery* master, const QString& masterField,
+                             const QString& detailField) {
+    if (m_master) {
+        disconnect(m_masterConnection);
+        disconnect(m_masterResetConnection);
+    }
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = detailField;
+    if (master != nullptr) {
+        m_masterConnection =
+            connect(master, &TQuery::CurrentChanged, this, [this] { masterScrolled(); });
+        m_masterResetConnection =
+            connect(master, &TQuery::RowsReset, this, [this] { masterScrolled(); });
+    }
+    if (m_active) {
+        masterScrolled();
+    }
+}
+
+void TQuery::masterScrolled() {
+    if (!m_active) {
+        return;
+    }
+    rebuildView();
+    afterRowsChanged(1);
+    notifyScroll();
+}
+
+void TQuery::DisableControls() {
+    ++m_disableCount;
+}
+
+void TQuery::EnableControls() {
+    if (m_disableCount == 0) {
+        return;
+    }
+    if (--m_disableCount == 0 && m_active) {
+        emit RowsReset();
+        notifyScroll();
+    }
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/TDbConnection.h"
+#include "platform/TField.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A read-only query: fetches all its rows when opened and then works on them without the
+// database (navigation, locate, client-side sort, master/detail filtering). Parameters written
+// ":name" in the SQL text are always bound, never spliced into the text.
+class TQuery : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(TQuery&)>;
+
+    explicit TQuery(TDbConnection* connection = nullptr, QObject* parent = nullptr);
+    ~TQuery() override;
+
+    TDbConnection* Connection() const { return m_connection; }
+    void SetConnection(TDbConnection* connection);
+
+    const QString& SQL() const { return m_sql; }
+    void SetSQL(const QString& sql);
+    // With the check off, colons in the text are passed on as they stand.
+    void SetParamCheck(bool check);
+    QStringList ParamNames() const { return m_paramNames; }
+    void SetParam(const QString& name, const QVariant& value);
+    QVariant Param(const QString& name) const;
+
+    void Open();
+    void ExecSQL();
+    void Close();
+    // Re-runs the query with its parameters, staying on the same row number where possible.
+    void Refresh();
+    bool Active() const { return m_active; }
+
+    // Fields: data fields in select order (or declared order), then calculated fields.
+    const QList<TField*>& Fields() const { return m_fields; }
+    int FieldCount() const { return m_fields.size(); }
+    TField* FindField(const QString& name) const;
+    TField* FieldByName(const QString& name) const;
+    // Declares a field before opening: its description survives re-opening. Declaring any data
+    // field makes the declared fields, in declaration order, the query's whole field list.
+    TField* DeclareField(const QString& name, TFieldType type, int size = 0);
+    TField* DeclareCalculatedField(const QString& name, TFieldType type, int size = 0);
+    Handler OnCalcFields;
+
+    // Navigation over the visible rows (after sort and master filter).
+    int RecordCount() const { return static_cast<int>(m_view.size()); }
+    bool IsEmpty() const { return m_view.empty(); }
+    int RecNo() const { return m_view.empty() ? 0 : m_cursor + 1; }
+    void SetRecNo(int recNo);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    // Positions on the first visible row whose field text begins with (or equals) the key.
+    bool Locate(const QString& fieldName, const QString& key, bool partialKey = true,
+                bool caseInsensitive = false);
+
+    // Client-side sort: "FIELD1;FIELD2 DESC" (also "," as separator). Empty restores fetch order.
+    const QString& SortedFields() const { return m_sortedFields; }
+    void SetSortedFields(const QString& spec);
+
+    // Master/detail: shows only the fetched rows whose detail field equals the master's current
+    // value of the master field; follows the master's scrolling without a new query.
+    void SetMasterSource(TQuery* master, const QString& masterField, const QString& detailField);
+    TQuery* MasterSource() const { return m_master; }
+
+    // While display updates are suspended, views receive no notifications.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // Notifications, one handler each (assigning replaces the handler).
+    Handler BeforeOpen;
+    Handler AfterOpen;
+    Handler BeforeClose;
+    Handler AfterScroll;
+    Handler BeforeRefresh;
+    Handler AfterRefresh;
+
+    // Row access for views: value of a field in visible row `row` (0-based).
+    QVariant ValueAt(int row, int fieldIndex) const;
+    // Value of the current row.
+    QVariant valueAt(int fieldIndex) const;
+    void setCalculatedValue(int fieldIndex, const QVariant& value);
+
+signals:
+    // Rows or their order changed (open, close, refresh, sort, master move).
+    void RowsReset();
+    // The current row changed.
+    void CurrentChanged(int recNo);
+
+private:
+    struct Row {
+        QVector<QVariant> values;
+    };
+
+    void fetch();
+    void buildFields(const class QSqlRecord& record);
+    TFieldType typeOf(const class QSqlField& field) const;
+    void computeCalculatedFields();
+    void rebuildView();
+    void applySort();
+    void afterRowsChanged(int recNo);
+    void moveTo(int index);
+    void notifyScroll();
+    void masterScrolled();
+    void parseParams();
+    QString positionalSql() const;
+    int fieldIndexOrThrow(const QString& name) const;
+
+    QPointer<TDbConnection> m_connection;
+    QString m_sql;
+    bool m_paramCheck = true;
+    QStringList m_paramNames;           // in order of appearance (repeats included)
+    QHash<QString, QVariant> m_params;  // by upper-case name
+
+    std::vector<std::unique_ptr<TField>> m_declared;  // declared fields, kept across opens
+    std::vector<std::unique_ptr<TField>> m_auto;      // fields made from the select list
+    QList<TField*> m_fields;
+    QHash<QString, int> m_fieldIndex;  // upper-case name -> index
+    QVector<int> m_sourceColumn;       // field index -> column of the fetched record, -1 calc
+    QVector<bool> m_fixedChar;         // field index -> blank-padded CHAR column
+
+    std::vector<Row> m_rows;
+    std::vector<int> m_view;  // visible rows, as indexes into m_rows
+    int m_cursor = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_active = false;
+    Row* m_calcRow = nullptr;
+
+    QString m_sortedFields;
+    QPointer<TQuery> m_master;
+    QString m_masterField;
+    QString m_detailField;
+    QMetaObject::Connection m_masterConnection;
+    QMetaObject::Connection m_masterResetConnection;
+    int m_disableCount = 0;
+};

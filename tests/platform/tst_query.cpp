@@ -1,0 +1,268 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/EAppError.h"
+#include "platform/TQuery.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The read-only query on a real database file: fetch, fields, parameters, sort, locate and the
+// master/detail link.
+class TestQuery : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+
+    void exec(const QString& sql) { Api->RunSql(0, sql, true); }
+
+    std::unique_ptr<TQuery> open(const QString& sql) { return Api->RunSql(0, sql, false); }
+
+    static QStringList column(TQuery& query, const QString& field) {
+        QStringList values;
+        for (query.First(); !query.Eof(); query.Next()) {
+            values << query.FieldByName(field)->AsString();
+        }
+        return values;
+    }
+
+private slots:
+    void initTestCase() {
+        QnTest::InitEngine();
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        exec(
+            "insert into aae (aae_cli, aae_razao, aae_cnpj) values (7, 'Ação Elétrica', "
+            "'12345678000199')");
+        exec("insert into aae (aae_cli, aae_razao) values (12, 'beta')");
+        exec("insert into aae (aae_cli, aae_razao) values (120, 'Beta')");
+        exec("insert into aae (aae_cli, aae_razao) values (3, 'alfa')");
+        const char* equipment =
+            "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, aaa_potencia, "
+            "aaa_tensaop, "
+            "aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values ('%1', 1, '%1', 7, 1, '10', 13.8, "
+            "0, %2, 'A', 'kVA')";
+        exec(QString::fromLatin1(equipment).arg("S1").arg("1234.5"));
+        exec(QString::fromLatin1(equipment).arg("S2").arg("0.2"));
+        exec(
+            "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_amostragem) values (1, 'S1', "
+            "1, '2024-01-05')");
+        exec(
+            "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_amostragem) values (2, 'S2', "
+            "1, '2024-02-05')");
+        exec(
+            "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_amostragem) values (3, 'S1', "
+            "2, '2024-03-05')");
+        exec(
+            "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_obs) values (4, 'S2', 2, "
+            "'observação longa')");
+    }
+
+    void cleanupTestCase() { m_dir.reset(); }
+
+    void fieldsDescribeTheSelectList() {
+        auto query = open("select aae_cli, aae_razao, aae_cnpj from aae where aae_cli = 7");
+        QCOMPARE(query->FieldCount(), 3);
+        QCOMPARE(query->Fields().at(0)->FieldName(), QString("AAE_CLI"));
+        QCOMPARE(query->Fields().at(0)->DataType(), TFieldType::Integer);
+        QCOMPARE(query->Fields().at(1)->DataType(), TFieldType::String);
+        QCOMPARE(query->Fields().at(1)->Size(), 40);
+        QCOMPARE(query->FieldByName("aae_razao")->AsString(), QString("Ação Elétrica"));
+        QCOMPARE(query->RecordCount(), 1);
+        QCOMPARE(query->RecNo(), 1);
+        QVERIFY_THROWS_EXCEPTION(EAppError, query->FieldByName("nope"));
+    }
+
+    void duplicateNamesGetSuffix() {
+        auto query = open(
+            "select * from aac a join aac b on b.aac_amostra = a.aac_amostra where a.aac_amostra = "
+            "1");
+        QVERIFY(query->FindField("AAC_AMOSTRA") != nullptr);
+        QVERIFY(query->FindField("AAC_AMOSTRA_1") != nullptr);
+        QCOMPARE(query->FieldByName("AAC_AMOSTRA_1")->Index(), query->FieldCount() / 2);
+    }
+
+    void typesOfColumns() {
+        auto query = open(
+            "select aac_amostragem, aac_obs, aaa_vol from aac join aaa on aaa.aaa_serie = "
+            "aac.aaa_serie "
+            "where aac_amostra = 4");
+        QCOMPARE(query->FieldByName("AAC_AMOSTRAGEM")->DataType(), TFieldType::Date);
+        QVERIFY(query->FieldByName("AAC_AMOSTRAGEM")->IsNull());
+        QCOMPARE(query->FieldByName("AAC_OBS")->DataType(), TFieldType::Memo);
+        QCOMPARE(query->FieldByName("AAC_OBS")->AsString(), QString("observação longa"));
+        QCOMPARE(query->FieldByName("AAA_VOL")->DataType(), TFieldType::Float);
+        QCOMPARE(query->FieldByName("AAA_VOL")->AsString(), QString("0,2"));
+    }
+
+    void parametersAreBoundNotSpliced() {
+        auto query = Api->NewQuery(0);
+        query->SetSQL("select aae_cli from aae where aae_razao = :nome or aae_cli = :codigo");
+        QCOMPARE(query->ParamNames(), QStringList({"nome", "codigo"}));
+        query->SetParam("nome", "x' or '1'='1");
+        query->SetParam("codigo", 3);
+        query->Open();
+        QCOMPARE(column(*query, "AAE_CLI"), QStringList({"3"}));
+        query->SetParam("codigo", 12);
+        query->Refresh();
+        QCOMPARE(column(*query, "AAE_CLI"), QStringList({"12"}));
+    }
+
+    void colonsInsideQuotesAreNoParameters() {
+        auto query = Api->NewQuery(0);
+        query->SetSQL("select ':x' as a, aae_cli from aae where aae_cli = :c");
+        QCOMPARE(query->ParamNames(), QStringList({"c"}));
+        query->SetParam("c", 7);
+        query->Open();
+        QCOMPARE(query->FieldByName("A")->AsString(), QString(":x"));
+    }
+
+    void clientSideSort_data() {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("integer") << "AAE_CLI" << QStringList{"3", "7", "12", "120"};
+        QTest::newRow("descending") << "AAE_CLI DESC" << QStringList{"120", "12", "7", "3"};
+        QTest::newRow("text for people")
+            << "AAE_RAZAO;AAE_CLI" << QStringList{"7", "3", "12", "120"};
+        QTest::newRow("fetch order") << "" << QStringList{"7", "12", "120", "3"};
+    }
+
+    void clientSideSort() {
+        QFETCH(QString, spec);
+        QFETCH(QStringList, codes);
+        auto query = open("select aae_cli, aae_razao from aae order by aae_cli + 0 desc");
+        auto unsorted = open("select aae_cli, aae_razao from aae");
+        unsorted->SetSortedFields(spec);
+        if (spec.isEmpty()) {
+            // Without a sort the engine's order stands.
+            QCOMPARE(column(*unsorted, "AAE_CLI").size(), 4);
+            return;
+        }
+        query->SetSortedFields(spec);
+        QCOMPARE(column(*query, "AAE_CLI"), codes);
+    }
+
+    void sortKeepsCurrentRow() {
+        auto query = open("select aae_cli from aae");
+        query->SetSortedFields("AAE_CLI");
+        QVERIFY(query->Locate("AAE_CLI", "120", false));
+        query->SetSortedFields("AAE_CLI DESC");
+        QCOMPARE(query->FieldByName("AAE_CLI")->AsInteger(), 120);
+        QCOMPARE(query->RecNo(), 1);
+    }
+
+    void locate_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("found");
+        QTest::newRow("integer prefix") << "AAE_CLI"
+                                        << "12" << 12;
+        QTest::newRow("text case-sensitive") << "AAE_RAZAO"
+                                             << "Bet" << 120;
+        QTest::newRow("text lower") << "AAE_RAZAO"
+                                    << "be" << 12;
+        QTest::newRow("accented") << "AAE_RAZAO"
+                                  << "Açã" << 7;
+        QTest::newRow("none") << "AAE_RAZAO"
+                              << "zz" << -1;
+    }
+
+    void locate() {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(int, found);
+        auto query = open("select aae_cli, aae_razao from aae");
+        query->SetSortedFields("AAE_CLI");
+        query->Last();
+        const int before = query->RecNo();
+        QCOMPARE(query->Locate(field, key), found > 0);
+        if (found > 0) {
+            QCOMPARE(query->FieldByName("AAE_CLI")->AsInteger(), found);
+        } else {
+            QCOMPARE(query->RecNo(), before);
+        }
+    }
+
+    void masterDetailFiltersFetchedRows() {
+        auto master = open("select aaa_serie from aaa");
+        master->SetSortedFields("AAA_SERIE");
+        auto detail = open("select aac_amostra, aaa_serie from aac");
+        detail->SetSortedFields("AAC_AMOSTRA");
+        detail->SetMasterSource(master.get(), "AAA_SERIE", "AAA_SERIE");
+        QCOMPARE(column(*detail, "AAC_AMOSTRA"), QStringList({"1", "3"}));
+        QSignalSpy reset(detail.get(), &TQuery::RowsReset);
+        master->Next();
+        QVERIFY(reset.count() >= 1);
+        QCOMPARE(column(*detail, "AAC_AMOSTRA"), QStringList({"2", "4"}));
+        master->Close();
+        QCOMPARE(detail->RecordCount(), 0);
+    }
+
+    void calculatedFieldsAndDeclaredFields() {
+        auto query = Api->NewQuery(0);
+        query->SetSQL("select aac_amostra, aac_tipo, aaa_serie from aac");
+        TField* kind = query->DeclareField("AAC_TIPO", TFieldType::Integer);
+        kind->SetDisplayLabel("Tipo");
+        query->DeclareField("AAC_AMOSTRA", TFieldType::Integer)->SetDisplayFormat(",0");
+        query->DeclareCalculatedField("KIND_TEXT", TFieldType::String, 20);
+        query->OnCalcFields = [](TQuery& q) {
+            q.FieldByName("KIND_TEXT")
+                ->SetValue(q.FieldByName("AAC_TIPO")->AsInteger() == 1 ? "Croma" : "Físico");
+        };
+        query->SetSortedFields("AAC_AMOSTRA");
+        query->Open();
+        QCOMPARE(query->FieldCount(), 3);  // the declared list only
+        QCOMPARE(query->Fields().at(0)->FieldName(), QString("AAC_TIPO"));
+        QCOMPARE(column(*query, "KIND_TEXT"), QStringList({"Croma", "Croma", "Físico", "Físico"}));
+        query->Close();
+        query->Open();
+        QCOMPARE(query->FieldByName("AAC_TIPO")->DisplayLabel(), QString("Tipo"));
+        QVERIFY(query->Locate("KIND_TEXT", "Fís"));
+        QCOMPARE(query->FieldByName("AAC_AMOSTRA")->AsInteger(), 3);
+    }
+
+    void notificationsAndSuspendedDisplay() {
+        auto query = Api->NewQuery(0);
+        query->SetSQL("select aae_cli from aae");
+        QStringList events;
+        query->BeforeOpen = [&](TQuery&) { events << "beforeOpen"; };
+        query->AfterOpen = [&](TQuery&) { events << "afterOpen"; };
+        query->AfterScroll = [&](TQuery&) { events << "scroll"; };
+        query->BeforeRefresh = [&](TQuery&) { events << "beforeRefresh"; };
+        query->AfterRefresh = [&](TQuery&) { events << "afterRefresh"; };
+        query->Open();
+        query->Next();
+        query->Refresh();
+        QCOMPARE(events, QStringList({"beforeOpen", "afterOpen", "scroll", "scroll",
+                                      "beforeRefresh", "afterRefresh", "scroll"}));
+        QCOMPARE(query->RecNo(), 2);  // refresh keeps the row number
+        events.clear();
+        QSignalSpy reset(query.get(), &TQuery::RowsReset);
+        query->DisableControls();
+        query->Next();
+        query->SetSortedFields("AAE_CLI");
+        QVERIFY(events.isEmpty());
+        QCOMPARE(reset.count(), 0);
+        query->EnableControls();
+        QCOMPARE(reset.count(), 1);
+    }
+
+    void databaseErrorsCarryTheDatabaseMessage() {
+        try {
+            exec("insert into aae (aae_cli) values (7)");
+            QFAIL("duplicate key accepted");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(error.Message().contains("PK_AAE", Qt::CaseInsensitive) ||
+                         error.Message().contains("violation", Qt::CaseInsensitive),
+                     qPrintable(error.Message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, open("select nothing from nowhere"));
+        auto unbound = Api->NewQuery(5);
+        unbound->SetSQL("select 1 from rdb$database");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, unbound->Open());
+    }
+};
+
+QTEST_MAIN(TestQuery)
+#include "tst_query.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/MessageBoxes.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TAPI;
+class Tdm;
+
+namespace QnTest {
+
+// Points the embedded database engine at the build's own configuration. Call once per test
+// program, before the first database is opened.
+void InitEngine();
+
+// A complete program directory in a temporary folder: Data/qn.fdb (a copy of a template made
+// once per test program from the schema), System/conn.ini, System/install.ini. While it lives,
+// the program's AppDir, `Api` and `dm` point at it.
+class ProgramDir {
+public:
+    explicit ProgramDir(bool withConfiguration = true);
+    ~ProgramDir();
+
+    QString path() const;
+    QString file(const QString& relative) const;
+    // Creates the data module and reads the configuration, as the program does at start.
+    bool createDataModule();
+    void destroyDataModule();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TAPI> m_api;
+    std::unique_ptr<Tdm> m_dm;
+};
+
+// Records every message box and answers questions from a queue (Yes when the queue is empty).
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+
+    QList<BoxRequest> boxes;
+    QList<bool> answers;
+
+    QStringList texts() const;
+};
+
+// Connection data of the PostgreSQL server that ./test starts on 127.0.0.1; empty host when
+// the tests run without it.
+struct PgServer {
+    QString host;
+    int port = 0;
+    QString user;
+    QString database;
+    static PgServer fromEnvironment();
+};
+
+}  // namespace QnTest

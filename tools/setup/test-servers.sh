@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster and an SMTP server, both on 127.0.0.1 only, for the tests.
+# Sourced by ./test; exports QN_TEST_PG* and QN_TEST_SMTP_PORT for the test programs.
+
+QN_SERVERS_DIR=""
+QN_PG_BIN=""
+QN_PG_OWNER=""
+QN_SMTP_PID=""
+
+qn_free_port() {
+    /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+}
+
+# The server refuses to run as root: as root, the cluster belongs to the postgres user.
+qn_pg() {
+    if [ -n "$QN_PG_OWNER" ]; then
+        runuser -u "$QN_PG_OWNER" -- "$@"
+    else
+        "$@"
+    fi
+}
+
+qn_start_test_servers() {
+    QN_SERVERS_DIR="$(mktemp -d /tmp/qn-test-servers.XXXXXX)"
+    chmod 755 "$QN_SERVERS_DIR"
+    QN_PG_BIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+    if [ "$(id -u)" -eq 0 ]; then
+        QN_PG_OWNER=postgres
+        chown "$QN_PG_OWNER" "$QN_SERVERS_DIR"
+    fi
+    local port
+    port="$(qn_free_port)"
+    qn_pg "$QN_PG_BIN/initdb" -D "$QN_SERVERS_DIR/pg" -U qn_test --auth=trust -E UTF8 --locale=C >/dev/null
+    qn_pg "$QN_PG_BIN/pg_ctl" -D "$QN_SERVERS_DIR/pg" -l "$QN_SERVERS_DIR/pg.log" -w \
+        -o "-p $port -k $QN_SERVERS_DIR -c listen_addresses=127.0.0.1" start >/dev/null
+    # The laboratory's server keeps its texts in LATIN1.
+    qn_pg "$QN_PG_BIN/createdb" -h 127.0.0.1 -p "$port" -U qn_test -E LATIN1 -T template0 \
+        --lc-collate=C --lc-ctype=C quenara_test
+    export QN_TEST_PGHOST=127.0.0.1 QN_TEST_PGPORT="$port" QN_TEST_PGUSER=qn_test QN_TEST_PGDATABASE=quenara_test
+
+    local smtp_port
+    smtp_port="$(qn_free_port)"
+    /usr/bin/python3 -m aiosmtpd -n -d -l "127.0.0.1:$smtp_port" >"$QN_SERVERS_DIR/smtp.log" 2>&1 &
+    QN_SMTP_PID=$!
+    export QN_TEST_SMTP_HOST=127.0.0.1 QN_TEST_SMTP_PORT="$smtp_port"
+}
+
+qn_stop_test_servers() {
+    if [ -n "$QN_SMTP_PID" ]; then
+        kill "$QN_SMTP_PID" 2>/dev/null || true
+    fi
+    if [ -n "$QN_SERVERS_DIR" ] && [ -d "$QN_SERVERS_DIR/pg" ]; then
+        qn_pg "$QN_PG_BIN/pg_ctl" -D "$QN_SERVERS_DIR/pg" -m fast -w stop >/dev/null 2>&1 || true
+    fi
+    [ -n "$QN_SERVERS_DIR" ] && rm -rf "$QN_SERVERS_DIR"
+}
