@@ -165,13 +165,22 @@ void TQuery::ExecSQL() {
         throw EDatabaseError(QStringLiteral("Nenhuma conexão atribuída à consulta"));
     }
     QSqlQuery query(m_connection->Handle());
-    if (!query.prepare(positionalSql())) {
-        throw EDatabaseError(errorText(query.lastError()));
+    run(query);
+}
+
+// Statements without parameters run as they stand: some (DDL on PostgreSQL) cannot be prepared.
+void TQuery::run(QSqlQuery& query) const {
+    bool ok = false;
+    if (m_paramNames.isEmpty()) {
+        ok = query.exec(m_sql);
+    } else {
+        ok = query.prepare(positionalSql());
+        for (const QString& name : m_paramNames) {
+            query.addBindValue(Param(name));
+        }
+        ok = ok && query.exec();
     }
-    for (const QString& name : m_paramNames) {
-        query.addBindValue(Param(name));
-    }
-    if (!query.exec()) {
+    if (!ok) {
         throw EDatabaseError(errorText(query.lastError()));
     }
 }
@@ -184,15 +193,7 @@ void TQuery::fetch() {
     {
         QSqlQuery query(m_connection->Handle());
         query.setForwardOnly(true);
-        if (!query.prepare(positionalSql())) {
-            throw EDatabaseError(errorText(query.lastError()));
-        }
-        for (const QString& name : m_paramNames) {
-            query.addBindValue(Param(name));
-        }
-        if (!query.exec()) {
-            throw EDatabaseError(errorText(query.lastError()));
-        }
+        run(query);
         buildFields(query.record());
         const int columns = query.record().count();
         while (query.next()) {

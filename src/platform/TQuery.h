@@ -112,6 +112,7 @@ private:
     };
 
     void fetch();
+    void run(class QSqlQuery& query) const;
     void buildFields(const class QSqlRecord& record);
     TFieldType typeOf(const class QSqlField& field) const;
     void computeCalculatedFields();
