@@ -4,8 +4,10 @@
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "app/uInstallSettings.h"
 #include "app/uSetup.h"
 #include "app/uStartup.h"
+#include "db/uDatabaseCreator.h"
 #include "forms/uMain.h"
 #include "platform/EAppError.h"
 
@@ -48,6 +50,9 @@ int TCommandLine::Run(int argc, char** argv) {
     if (hasArgument(argc, argv, "--setup")) {
         QCoreApplication app(argc, argv);
         result = runSetup();
+    } else if (argc == 3 && qstrcmp(argv[1], "--create-database") == 0) {
+        QCoreApplication app(argc, argv);
+        result = runCreateDatabase(QString::fromLocal8Bit(argv[2]));
     } else {
         result = runWindows(argc, argv);
     }
@@ -60,6 +65,17 @@ int TCommandLine::runSetup() {
         for (const QString& line : TSetup::Run()) {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
+        return 0;
+    } catch (...) {
+        QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+}
+
+int TCommandLine::runCreateDatabase(const QString& fileName) {
+    try {
+        TDatabaseCreator::Create(QFileInfo(fileName).absoluteFilePath(),
+                                 TInstallSettings::DatabasePassword());
         return 0;
     } catch (...) {
         QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;

@@ -9,5 +9,6 @@ public:
 
 private:
     static int runSetup();
+    static int runCreateDatabase(const QString& fileName);
     static int runWindows(int argc, char** argv);
 };

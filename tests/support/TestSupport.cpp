@@ -16,10 +16,14 @@
 namespace QnTest {
 
 namespace {
-// One template database per test program; copies are cheap, creating is not.
+// The template made by the test run; a test program run alone makes its own once.
+// Copies are cheap, creating is not.
 QString templateDatabase() {
     static QTemporaryDir dir;
     static QString path;
+    if (path.isEmpty() && QFile::exists(QStringLiteral(QN_TEST_TEMPLATE))) {
+        path = QStringLiteral(QN_TEST_TEMPLATE);
+    }
     if (path.isEmpty()) {
         path = dir.path() + QStringLiteral("/template.fdb");
         TDatabaseCreator::Create(path, TInstallSettings::DefaultDatabasePassword());
