@@ -16,7 +16,7 @@ function(qn_layout_embedded_engine target_dir)
     endif()
     file(MAKE_DIRECTORY ${target_dir}/intl)
     file(WRITE ${target_dir}/firebird.conf
-        "# Written by the build: the program's own engine settings.\nServerMode = SuperClassic\n")
+        "# Written by the build: the program's own engine settings.\nServerMode = SuperClassic\nDefaultDbCachePages = 2048\n")
     foreach(entry plugins plugins.conf firebird.msg lib UDF)
         if(EXISTS ${fb_root}/${entry})
             file(CREATE_LINK ${fb_root}/${entry} ${target_dir}/${entry} SYMBOLIC)

@@ -204,6 +204,9 @@ void TQuery::fetch() {
                 if (column < 0 || column >= columns) {
                     continue;
                 }
+                if (query.isNull(column)) {
+                    continue;  // a null value stays an invalid variant, whatever the column's type
+                }
                 QVariant value = query.value(column);
                 if (m_fixedChar[f] && value.typeId() == QMetaType::QString) {
                     value = trimmedRight(value.toString());

@@ -89,6 +89,8 @@ private slots:
             "aac.aaa_serie "
             "where aac_amostra = 4");
         QCOMPARE(query->FieldByName("AAC_AMOSTRAGEM")->DataType(), TFieldType::Date);
+        auto noObservation = open("select aac_obs from aac where aac_amostra = 1");
+        QVERIFY(noObservation->FieldByName("AAC_OBS")->IsNull());
         QVERIFY(query->FieldByName("AAC_AMOSTRAGEM")->IsNull());
         QCOMPARE(query->FieldByName("AAC_OBS")->DataType(), TFieldType::Memo);
         QCOMPARE(query->FieldByName("AAC_OBS")->AsString(), QString("observação longa"));

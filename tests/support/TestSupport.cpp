@@ -34,6 +34,10 @@ QString templateDatabase() {
 
 void InitEngine() {
     TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_TEST_ENGINE_DIR));
+    // Each test program has a lock table of its own: its database files are its own too, and a
+    // crashed test program must not hold up the others.
+    static QTemporaryDir lockDir;
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir.path()));
 }
 
 ProgramDir::ProgramDir(bool withConfiguration) {

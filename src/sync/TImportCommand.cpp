@@ -1,0 +1,68 @@
+#include "sync/TImportCommand.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uDM.h"
+#include "platform/MessageBoxes.h"
+#include "sync/uFileImport.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+QString argumentAfter(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], name) == 0) {
+            return QString::fromLocal8Bit(argv[i + 1]);
+        }
+    }
+    return QString();
+}
+
+QString forConsole(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+}  // namespace
+
+int TImportCommand::Main(int argc, char** argv) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString fileName = argumentAfter(argc, argv, "--import");
+    if (fileName.isEmpty()) {
+        err << "uso: leitor-ensaios --import ARQUIVO" << Qt::endl;
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    // No windows here: every box becomes a line on standard error; questions are answered No.
+    MessageBoxes::SetHandler([&err](const BoxRequest& box) {
+        err << box.title << ": " << forConsole(box.text) << Qt::endl;
+        return box.buttons == BoxButtons::Ok;
+    });
+    Tdm dataModule;
+    const int result = dataModule.DataModuleCreate() ? Run(fileName, out, err) : 1;
+    MessageBoxes::SetHandler({});
+    return result;
+}
+
+int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& err) {
+    TFileImport import;
+    QObject::connect(&import, &TFileImport::LogEntryAdded, &import,
+                     [&out](const QString& entry) { out << forConsole(entry) << Qt::endl; });
+    bool opened = false;
+    QString failure;
+    try {
+        opened = import.Execute(fileName);
+    } catch (...) {
+        failure = TErrorGuard::CurrentExceptionMessage();
+    }
+    if (!opened && failure.isEmpty()) {
+        failure = import.OpenFailureText();
+    }
+    out << forConsole(import.SummaryText()) << Qt::endl;
+    if (!failure.isEmpty()) {
+        err << forConsole(failure) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+
+// The command `leitor-ensaios --import FILE`: the file import and the staging processing on the
+// program directory's local database, without any window.
+class TImportCommand {
+public:
+    // The whole command: application object, data module, message boxes on standard error.
+    static int Main(int argc, char** argv);
+
+    // Imports into the local database of the data module in place. Each "ERRO: " entry and the
+    // summary go to out, a failure's message to err. Exit code 0 when the import ran (even with
+    // rejected lines); 1 when the file could not be read or the processing failed.
+    static int Run(const QString& fileName, QTextStream& out, QTextStream& err);
+};

@@ -1,0 +1,433 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/EAppError.h"
+#include "platform/TQuery.h"
+#include "support/TestSupport.h"
+#include "sync/TImportCommand.h"
+#include "sync/uFileImport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+
+// The import of a laboratory file on a real database file: line splitting, the bytes of the
+// file, rejected lines, bad input, the processing after the lines, and the headless command.
+class TestFileImport : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_files;
+
+    static QVariant scalar(const QString& sql) {
+        auto query = Api->RunSql(0, sql, false);
+        return query->IsEmpty() ? QVariant() : query->Fields().at(0)->Value();
+    }
+
+    static int count(const QString& sql) { return scalar(sql).toInt(); }
+
+    static QString technicianNames() {
+        return scalar(
+                   "select list(nome, '|') from (select nome from tbfuncionarios order by "
+                   "idcodigo)")
+            .toString();
+    }
+
+    QString writeFile(const QByteArray& bytes) {
+        static int serial = 0;
+        const QString name = m_files->filePath(QString("import-%1.sql").arg(++serial));
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write the test file");
+        }
+        return name;
+    }
+
+    static QByteArray technician(int code, const QByteArray& name) {
+        return "insert into tbfuncionarios (idcodigo, nome, crq) values (" +
+               QByteArray::number(code) + ", '" + name + "', null);";
+    }
+
+    // The lines of one staged sample with one report of each kind, in the laboratory's form.
+    static QByteArray sampleLines(int number, const QByteArray& year = "1998",
+                                  const QByteArray& metano = "12,5") {
+        const QByteArray n = QByteArray::number(number);
+        return "Insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, numeroserie, "
+               "equipamento, fabricante, local, potencia, tensao, amostragem, volume, unidpot, "
+               "tag, temp_amb, temp_oleo, temp_oleo_amostra, umidade_rel_ar, categoria, ano, "
+               "observacoesrelatorio, clienteid) values (" +
+               n + ", '2026-11-02', '\xd3leo Mineral', 'Cromatografia', 'TR-" + n +
+               "', 'Transformador', 'WEG', 'SE S\xe3o Jo\xe3o', '500', '13,8', '2026-10-30', "
+               "'1.200', 'kVA', null, '25', '40', '38', '60', 'A', '" +
+               year + "', null, '7');\r\n" +
+               "Insert into tb_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
+               "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, etano, "
+               "acetileno, diagnostico, recomendacao, criticidade, ideng) values (" +
+               n + ", '2026-11-03', 'CR-" + n + "', '2026-11-04', '10', '2000', '50000', '" +
+               metano +
+               "', '300', '1500', '2', '3', '0', 'Condi\xe7\xe3o normal', 'Manter', '1', '');\r\n";
+    }
+
+    static QByteArray clearStaging() {
+        return "Delete from tb_entrada_amostra;\r\nDelete from tb_cromatografia;\r\n";
+    }
+
+    struct Outcome {
+        bool opened = false;
+        QString failure;
+    };
+
+    static Outcome runImport(TFileImport& import, const QString& fileName) {
+        Outcome outcome;
+        try {
+            outcome.opened = import.Execute(fileName);
+        } catch (const EAppError& error) {
+            outcome.failure = error.Message();
+        }
+        return outcome;
+    }
+
+private slots:
+    void initTestCase() { QnTest::InitEngine(); }
+
+    void init() {
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        m_files = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        m_dir.reset();
+        m_files.reset();
+    }
+
+    void lineBreaks_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("stored");
+        const QByteArray a = technician(1, "A");
+        const QByteArray b = technician(2, "B");
+        const QByteArray c = technician(3, "C");
+        QTest::newRow("line feeds") << a + "\n" + b << 2 << "A|B";
+        QTest::newRow("CRLF with a final break") << a + "\r\n" + b + "\r\n" << 2 << "A|B";
+        QTest::newRow("carriage returns") << a + "\r" + b + "\r" << 2 << "A|B";
+        QTest::newRow("mixed breaks") << a + "\r" + b + "\n" + c + "\r\n" << 3 << "A|B|C";
+        QTest::newRow("final break makes no line") << a + "\n" << 1 << "A";
+        QTest::newRow("empty file") << QByteArray() << 0 << "";
+        QTest::newRow("blank lines pass silently") << a + "\n\n   \n" + b << 4 << "A|B";
+        QTest::newRow("line feed then carriage return are two breaks")
+            << a + "\n\r" + b << 3 << "A|B";
+        // The carriage return is the last byte of the first read, its line feed the first of
+        // the next one.
+        QTest::newRow("CRLF split between reads")
+            << a + QByteArray(256 * 1024 - a.size() - 1, ' ') + "\r\n" + b << 2 << "A|B";
+    }
+
+    void lineBreaks() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, lines);
+        QFETCH(QString, stored);
+        TFileImport import;
+        const Outcome outcome = runImport(import, writeFile(content));
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QVERIFY(outcome.opened);
+        QCOMPARE(import.LineCount(), lines);
+        QCOMPARE(import.ProcessedCount(), lines);
+        QCOMPARE(import.Log(), QStringList());
+        QCOMPARE(technicianNames(), stored);
+        QCOMPARE(
+            import.SummaryText(),
+            QString("Processamento concluído.\r\nTotal de linhas: %1.\r\nLinhas processadas: %1")
+                .arg(lines));
+    }
+
+    // Each byte of the file stands for its character in the Windows Latin code page, which is the
+    // local database's character set.
+    void bytesArePassedOnAsTheirCharacters() {
+        TFileImport import;
+        runImport(import,
+                  writeFile(technician(1,
+                                       "Jos\xe9 Concei\xe7\xe3o \x93\xc1gua\x94 \x96 10\x80 "
+                                       "\xba\xaa")));
+        QCOMPARE(import.Log(), QStringList());
+        QCOMPARE(technicianNames(), QString("José Conceição “Água” – 10€ ºª"));
+    }
+
+    void statementsRunAsWritten_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("colons in a text value")
+            << technician(1, "Obs: a :b ::c :1") << "Obs: a :b ::c :1";
+        QTest::newRow("question mark in a text value") << technician(1, "Qual? ") << "Qual? ";
+        QTest::newRow("without a semicolon")
+            << QByteArray("insert into tbfuncionarios (idcodigo, nome) values (1, 'Sem')") << "Sem";
+        QTest::newRow("semicolon and blanks")
+            << QByteArray("insert into tbfuncionarios (idcodigo, nome) values (1, 'Com') ;  ")
+            << "Com";
+        QTest::newRow("lower case and leading blanks")
+            << QByteArray("   insert into TBFUNCIONARIOS (IDCODIGO, NOME) values (1, 'x');") << "x";
+    }
+
+    void statementsRunAsWritten() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, stored);
+        TFileImport import;
+        runImport(import, writeFile(line + "\r\n"));
+        QCOMPARE(import.Log(), QStringList());
+        QCOMPARE(technicianNames(), stored);
+    }
+
+    void rejectedLinesAreLoggedAndTheImportGoesOn() {
+        const QByteArray content = technician(1, "A") + "\n" + "isto não é SQL\n" +
+                                   technician(2, "B") + "\n" +
+                                   "insert into tbfuncionarios (idcodigo, nome) values (3, '" +
+                                   QByteArray(101, 'x') + "');\n" + technician(4, "D") + "\n";
+        TFileImport import;
+        QSignalSpy progress(&import, &TFileImport::ProgressChanged);
+        QSignalSpy logged(&import, &TFileImport::LogEntryAdded);
+        QSignalSpy steps(&import, &TFileImport::StepChanged);
+        const Outcome outcome = runImport(import, writeFile(content));
+        QVERIFY(outcome.failure.isEmpty());
+        QCOMPARE(import.LineCount(), 5);
+        QCOMPARE(import.ProcessedCount(), 5);
+        QCOMPARE(import.Log().size(), 2);
+        QVERIFY2(import.Log().at(0).startsWith("ERRO: Dynamic SQL Error"),
+                 qPrintable(import.Log().at(0)));
+        QVERIFY2(import.Log().at(1).startsWith("ERRO: arithmetic exception"),
+                 qPrintable(import.Log().at(1)));
+        QVERIFY(import.Log().at(1).contains("string right truncation"));
+        QCOMPARE(logged.size(), 2);
+        QCOMPARE(logged.at(0).at(0).toString(), import.Log().at(0));
+        QCOMPARE(technicianNames(), QString("A|B|D"));
+        // Progress: 0 of 5, one step per line, back to 0.
+        QCOMPARE(progress.size(), 7);
+        QCOMPARE(progress.first(), (QList<QVariant>{0, 5}));
+        QCOMPARE(progress.at(3), (QList<QVariant>{3, 5}));
+        QCOMPARE(progress.at(5), (QList<QVariant>{5, 5}));
+        QCOMPARE(progress.last(), (QList<QVariant>{0, 5}));
+        // The processing ran after the lines.
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.first().at(0).toString(), QString("Abrindo arquivos locais"));
+    }
+
+    void everyLineFails() {
+        TFileImport import;
+        QSignalSpy steps(&import, &TFileImport::StepChanged);
+        runImport(import, writeFile("um\ndois\r\ntrês\r"));
+        QCOMPARE(import.LineCount(), 3);
+        QCOMPARE(import.ProcessedCount(), 3);
+        QCOMPARE(import.Log().size(), 3);
+        for (const QString& entry : import.Log()) {
+            QVERIFY(entry.startsWith("ERRO: "));
+        }
+        QVERIFY(!steps.isEmpty());
+    }
+
+    void fileThatCannotBeOpened_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::newRow("missing") << "nao-existe.sql" << ENOENT;
+        QTest::newRow("a directory") << "" << EISDIR;
+    }
+
+    void fileThatCannotBeOpened() {
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        TFileImport import;
+        QSignalSpy steps(&import, &TFileImport::StepChanged);
+        const Outcome outcome = runImport(import, m_files->filePath(name));
+        QVERIFY(!outcome.opened);
+        QVERIFY(outcome.failure.isEmpty());
+        QCOMPARE(import.OpenFailureText(),
+                 QString("Não foi possível importar arquivo. Erro I/O: %1").arg(code));
+        QCOMPARE(import.LineCount(), 0);
+        QCOMPARE(import.ProcessedCount(), 0);
+        QVERIFY(steps.isEmpty());
+        QCOMPARE(
+            import.SummaryText(),
+            QString("Processamento concluído.\r\nTotal de linhas: 0.\r\nLinhas processadas: 0"));
+    }
+
+    // Bad input: every bad line is logged, nothing crashes, and neither the lines around it
+    // nor what was stored before are lost.
+    void badInput_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("rejected");
+        QTest::newRow("binary garbage")
+            << QByteArray("\x00\x01\x02\xff\xfe\x80\x81garbage\x1b\x00", 16) + "\n" +
+                   QByteArray("\x8d\x8f\x90\x9d\x00\x00\x00", 7) + "\n"
+            << 2;
+        QTest::newRow("line of several megabytes")
+            << "insert into tbfuncionarios (idcodigo, nome) values (5, '" +
+                   QByteArray(6 * 1024 * 1024, 'x') + "');\n"
+            << 1;
+        QTest::newRow("undefined byte of the code page")
+            << QByteArray("insert into tbfuncionarios (idcodigo, nome) values (5, 'a\x81');\n")
+            << 1;
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << "\xef\xbb\xbf" + technician(5, "Jos\xc3\xa9") + "\n"
+            << 1;
+        QTest::newRow("not SQL") << QByteArray("Relatório de ensaios\nFim.\n") << 2;
+        QTest::newRow("result table touched directly")
+            << QByteArray(
+                   "insert into aac (aac_amostra, aaa_serie, aac_tipo) values (1, 'X', "
+                   "1);\ninsert into aan (aac_amostra, aan_relatorio) values (1, 'Z');\n")
+            << 2;
+        QTest::newRow("transaction commands")
+            << QByteArray("rollback;\nset transaction;\nsavepoint s1;\nrelease savepoint s1;\n")
+            << 4;
+        QTest::newRow("commit line") << technician(5, "E") + "\ncommit;\n" << 0;
+        QTest::newRow("definition used by a later line")
+            << QByteArray("create table zz_extra (a integer);\ninsert into zz_extra values (1);\n")
+            << 0;
+    }
+
+    void badInput() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, rejected);
+        // A sample stored before the bad file.
+        TFileImport first;
+        runImport(first, writeFile(clearStaging() + sampleLines(1)));
+        QCOMPARE(first.Log(), QStringList());
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
+
+        TFileImport import;
+        const Outcome outcome =
+            runImport(import, writeFile(content + technician(99, "Depois") + "\n"));
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QCOMPARE(import.Log().size(), rejected);
+        QCOMPARE(import.ProcessedCount(), import.LineCount());
+        QCOMPARE(scalar("select nome from tbfuncionarios where idcodigo = 99").toString(),
+                 QString("Depois"));
+        QCOMPARE(scalar("select aaa_serie from aac where aac_amostra = 1").toString(),
+                 QString("TR-1"));
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
+    }
+
+    void utf8FileIsReadAsLatin() {
+        TFileImport import;
+        runImport(import, writeFile(technician(5, "Jos\xc3\xa9") + "\n"));
+        QCOMPARE(import.Log(), QStringList());
+        QCOMPARE(technicianNames(), QString("JosÃ©"));
+    }
+
+    // Staged values the processing rejects end the import after the lines, with the database's
+    // message; the lines stay, earlier samples stay, the failing one is not stored.
+    void processingFailureEndsTheImport_data() {
+        QTest::addColumn<QByteArray>("badSample");
+        QTest::newRow("ano not a number") << sampleLines(3, "19x8");
+        QTest::newRow("empty clienteid")
+            << QByteArray(sampleLines(3)).replace("null, '7');", "null, '');");
+        QTest::newRow("gas of points only") << sampleLines(3, "1998", "...");
+    }
+
+    void processingFailureEndsTheImport() {
+        QFETCH(QByteArray, badSample);
+        const QByteArray content = clearStaging() + sampleLines(2) + badSample + "bad line\n";
+        TFileImport import;
+        const Outcome outcome = runImport(import, writeFile(content));
+        QVERIFY2(outcome.failure.contains("conversion error from string"),
+                 qPrintable(outcome.failure));
+        QCOMPARE(import.LineCount(), 7);
+        QCOMPARE(import.ProcessedCount(), 7);
+        QCOMPARE(import.Log().size(), 1);
+        QCOMPARE(count("select count(*) from tb_entrada_amostra"), 2);
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 2"), 1);
+        QCOMPARE(count("select count(*) from aac where aac_amostra = 3"), 0);
+    }
+
+    // The processing replaces samples delivered again, also when the file does not touch the
+    // staged samples (an empty file processes the batch left there).
+    void redeliveredSamplesAreReplaced_data() {
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("delivered again") << clearStaging() + sampleLines(1);
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("file without samples") << technician(1, "A") + "\n";
+    }
+
+    void redeliveredSamplesAreReplaced() {
+        QFETCH(QByteArray, second);
+        TFileImport first;
+        runImport(first, writeFile(clearStaging() + sampleLines(1)));
+        Api->RunSql(0, "update aan set aan_metano = 999", true);
+        TFileImport import;
+        const Outcome outcome = runImport(import, writeFile(second));
+        QVERIFY(outcome.opened);
+        QCOMPARE(scalar("select aan_metano from aan").toDouble(), 12.5);
+        QCOMPARE(count("select count(*) from aac"), 1);
+    }
+
+    void headlessCommand_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("errors");
+        QTest::newRow("import with a rejected line")
+            << clearStaging() + sampleLines(1) + "bad line\n"
+            << false << 0
+            << "ERRO: Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column "
+               "1 - bad\nProcessamento concluído.\nTotal de linhas: 5.\nLinhas processadas: 5\n"
+            << "";
+        QTest::newRow("file that cannot be opened")
+            << QByteArray() << true << 1
+            << "Processamento concluído.\nTotal de linhas: 0.\nLinhas processadas: 0\n"
+            << "Não foi possível importar arquivo. Erro I/O: 2\n";
+        QTest::newRow("processing failure")
+            << clearStaging() + sampleLines(1, "abc") << false << 1
+            << "Processamento concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
+            << "conversion error from string \"abc\"\n";
+    }
+
+    void headlessCommand() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, missing);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, errors);
+        const QString fileName = missing ? m_files->filePath("nao-existe.sql") : writeFile(content);
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(TImportCommand::Run(fileName, outStream, errStream), exitCode);
+        QCOMPARE(out, output);
+        QCOMPARE(err, errors);
+    }
+
+    // The sample data shipped for people imports without a rejected line and brings every kind
+    // of result.
+    void sampleDataImportsCleanly() {
+        TFileImport import;
+        const Outcome outcome = runImport(
+            import, QStringLiteral(QN_SOURCE_DIR "/tools/sample-data/amostras-exemplo.sql"));
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QVERIFY(outcome.opened);
+        QCOMPARE(import.Log(), QStringList());
+        QVERIFY(count("select count(*) from aae") >= 3);
+        QVERIFY(count("select count(*) from aat") >= 2);
+        QVERIFY(count("select count(*) from aaa") >= 24);
+        QCOMPARE(count("select count(distinct aan_criticidade) from aan where aan_criticidade "
+                       "between 1 and 4"),
+                 4);
+        QCOMPARE(count("select count(distinct aao_criticidade) from aao where aao_criticidade "
+                       "between 1 and 3"),
+                 3);
+        QVERIFY(count("select count(*) from aan where aan_criticidade not between 1 and 4") > 0);
+        QCOMPARE(count("select count(distinct aal_cat) from aah"), 4);
+        QVERIFY(count("select count(*) from aas") > 0);
+        QVERIFY(count("select count(distinct aad_fluido) from aaa") >= 2);
+        QVERIFY(count("select count(distinct aab_tipo) from aaa") >= 3);
+        // Accented names arrive as the characters they are.
+        QVERIFY(count("select count(*) from aae where aae_razao containing 'ç' or aae_razao "
+                      "containing 'ã'") > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileImport)
+#include "tst_fileimport.moc"

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""Writes an import file for the import benchmark: N samples, each with two chromatography
+reports, one physico-chemical report and three history rows (7 lines per sample), after the
+"Delete from" lines, a few clients and technicians and the reference table.
+
+Each sample is of its own equipment, so every sample creates an equipment row and the lists the
+processing keeps grow with the batch. The output is the same for the same arguments.
+
+    /usr/bin/python3 tools/bench/make-bench-import.py --samples 1000 > bench-1000.sql
+"""
+
+import argparse
+import random
+import sys
+
+TABLES = ["tbclientes", "tbfuncionarios", "tb_fisico_quimico_x", "tb_entrada_amostra",
+          "tb_cromatografia", "tb_cromatografia_hist", "tb_fisico_quimico"]
+FLUIDS = ["Óleo Mineral Naftênico", "Óleo Mineral Parafínico", "Óleo Vegetal", "Silicone"]
+TYPES = ["Transformador de Potência", "Transformador de Distribuição", "Reator", "Regulador"]
+CATEGORIES = ["A", "B", "C", "X"]
+GASES = ["hidrogenio", "oxigenio", "nitrogenio", "metano", "monoxido", "dioxido", "etileno",
+         "etano", "acetileno"]
+HISTORY_GASES = ["hidrogenio", "metano", "monoxido", "dioxido", "etileno", "etano", "acetileno",
+                 "oxigenio", "nitrogenio"]
+CLIENTS = 10
+
+
+def quoted(value):
+    if value is None:
+        return "null"
+    if isinstance(value, int):
+        return str(value)
+    return "'" + value.replace("'", "''") + "'"
+
+
+def insert(table, row):
+    return "Insert into %s (%s) values (%s);" % (
+        table, ", ".join(name for name, _ in row), ", ".join(quoted(v) for _, v in row))
+
+
+def number(rnd, low, high):
+    return ("%.1f" % rnd.uniform(low, high)).replace(".", ",")
+
+
+def date(rnd):
+    return "20%02d-%02d-%02d" % (rnd.randint(18, 26), rnd.randint(1, 12), rnd.randint(1, 28))
+
+
+def lines(samples, seed):
+    rnd = random.Random(seed)
+    yield from ("Delete from %s;" % table for table in TABLES)
+    for code in range(1, CLIENTS + 1):
+        yield insert("tbclientes", [("codigo", code), ("empresa", "Cliente Número %d Ltda." % code),
+                                    ("cnpj", "%02d.345.678/0001-%02d" % (code, code)),
+                                    ("tag_caption", "Patrimônio")])
+    for code in range(1, 4):
+        yield insert("tbfuncionarios", [("idcodigo", code), ("nome", "Técnico %d" % code),
+                                        ("crq", "0412%04d" % code)])
+    for category in CATEGORIES:
+        for name in ["Rigidez Dielétrica", "Teor de Água", "Acidez", "Tensão Interfacial"]:
+            yield insert("tb_fisico_quimico_x", [("registro", "1"), ("caracteristica", name),
+                                                 ("classe", category),
+                                                 ("parametro", number(rnd, 0, 60))])
+    control = 1
+    for index in range(samples):
+        sample = 100000 + index
+        serial = "BT%06d" % index
+        client = str(index % CLIENTS + 1)
+        yield insert("tb_entrada_amostra", [
+            ("numeroid", sample), ("data", date(rnd)), ("fluido", FLUIDS[index % len(FLUIDS)]),
+            ("ensaio", "Cromatografia"), ("numeroserie", serial),
+            ("equipamento", TYPES[index % len(TYPES)]), ("fabricante", "WEG"),
+            ("local", "Subestação %d" % (index % 50)), ("potencia", "500"), ("tensao", "13,8"),
+            ("amostragem", date(rnd)), ("volume", "1.200,5"), ("unidpot", "kVA"),
+            ("tag", "TR-%d" % index), ("temp_amb", number(rnd, 15, 35)),
+            ("temp_oleo", number(rnd, 30, 70)), ("temp_oleo_amostra", number(rnd, 30, 70)),
+            ("umidade_rel_ar", number(rnd, 30, 90)),
+            ("categoria", CATEGORIES[index % len(CATEGORIES)]),
+            ("ano", str(1980 + index % 40)), ("observacoesRelatorio", "Coleta pela válvula."),
+            ("clienteid", client)])
+        for report in range(2):
+            yield insert("tb_cromatografia", [
+                ("amostra", sample), ("dt_ensaio", date(rnd)),
+                ("relatorio", "CR-%d-%d" % (sample, report)), ("dt_relatorio", date(rnd))]
+                + [(gas, number(rnd, 0, 5000)) for gas in GASES]
+                + [("diagnostico", "Concentrações dentro dos valores típicos."),
+                   ("recomendacao", "Manter a periodicidade."),
+                   ("criticidade", str(rnd.randint(1, 4))), ("ideng", str(rnd.randint(1, 3)))])
+        yield insert("tb_fisico_quimico", [
+            ("numeroamostra", sample), ("ensaio", date(rnd)), ("numerorelatorio", "FQ-%d" % sample),
+            ("datarelatorio", date(rnd))]
+            + [(column, number(rnd, 0, 80)) for column in
+               ["cor", "densidade", "teor_agua", "rigidez1", "rigidez2", "acidez",
+                "tensaointerfacial", "fatorpotencia"]]
+            + [("parecer", "Óleo em boas condições."), ("teor_pcb", "0"),
+               ("recomendacao", "Manter."), ("tensao_lida", number(rnd, 20, 60)),
+               ("criticidade", str(rnd.randint(1, 3))), ("ideng", "")])
+        for _ in range(3):
+            yield insert("tb_cromatografia_hist", [
+                ("numserial", serial), ("ctrl", control), ("dthisto", date(rnd))]
+                + [(gas, number(rnd, 0, 5000)) for gas in HISTORY_GASES]
+                + [("clienteid", client)])
+            control += 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--samples", type=int, required=True)
+    parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--output", help="file to write; default standard output")
+    args = parser.parse_args()
+    out = open(args.output, "wb") if args.output else sys.stdout.buffer
+    with out:
+        for line in lines(args.samples, args.seed):
+            out.write(line.encode("latin-1") + b"\r\n")
+
+
+if __name__ == "__main__":
+    main()
