@@ -8,8 +8,10 @@
 #include "app/uSetup.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
+#include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
 #include "platform/EAppError.h"
+#include "sync/TImportCommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -53,6 +55,11 @@ int TCommandLine::Run(int argc, char** argv) {
     } else if (argc == 3 && qstrcmp(argv[1], "--create-database") == 0) {
         QCoreApplication app(argc, argv);
         result = runCreateDatabase(QString::fromLocal8Bit(argv[2]));
+    } else if (argc == 3 && qstrcmp(argv[1], "--set-clearing-password") == 0) {
+        QCoreApplication app(argc, argv);
+        result = TDatabaseClearing::SetPasswordCommand(QString::fromLocal8Bit(argv[2]));
+    } else if (hasArgument(argc, argv, "--import")) {
+        result = TImportCommand::Main(argc, argv);
     } else {
         result = runWindows(argc, argv);
     }

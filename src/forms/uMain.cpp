@@ -1,8 +1,298 @@
 #include "forms/uMain.h"
 
 #include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "app/uEnvironment.h"
+#include "forms/uAbout.h"
+#include "forms/uActiveClient.h"
+#include "forms/uCCli.h"
+#include "forms/uDatabaseClearing.h"
+#include "forms/uILogin.h"
+#include "forms/uIWait.h"
+#include "platform/THelp.h"
+#include "platform/TStatusBar.h"
+#include "sync/uSyncFile.h"
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent) {
+#if __has_include("browse/uCEquip.h")
+#include "browse/uCEquip.h"
+#define QN_HAS_CEQUIP 1
+#endif
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QFont tahoma(int pixelSize) {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+}  // namespace
+
+TMain::TMain(QWidget* parent) : TIDefForm(parent) {
     setObjectName(QStringLiteral("Main"));
+    setWindowFlags(Qt::Window);
+    // The entry point owns the main window; see the class comment.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(tahoma(14));
     setWindowTitle(TErrorGuard::ApplicationTitle());
+
+    createActions();
+    buildMenu();
+    buildToolBar();
+    buildStatusBar();
+
+    imgBack = new QLabel(this);
+    imgBack->setObjectName(QStringLiteral("imgBack"));
+    imgBack->setAlignment(Qt::AlignCenter);
+    imgBack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgBack->setAutoFillBackground(true);
+    loadBackground();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(imgBack, 1);
+    layout->addWidget(StatusBar1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { TErrorGuard::Run([this] { Timer1Timer(); }); });
+    Timer1->start();
+    resize(1024, 700);
+}
+
+TMain::~TMain() = default;
+
+void TMain::createActions() {
+    actCancel->setText(QStringLiteral("Fechar"));
+    actCancel->setToolTip(QStringLiteral("Encerrar programa"));
+    actCancel->setIcon(ImageIcon(123));
+
+    actEquip = NewAction(QStringLiteral("actEquip"), QStringLiteral("Análises..."), 94,
+                         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { actEquipExecute(); });
+    actEquip->setToolTip(QStringLiteral("Equipamentos, Ensaios, Gráficos, Listagens, etc..."));
+#ifndef QN_HAS_CEQUIP
+    actEquip->setEnabled(false);  // the analyses manager is not part of this build
+#endif
+
+    // The online update and the settings dialogs are not part of this build yet.
+    actSync = NewAction(QStringLiteral("actSync"), QStringLiteral("Análises On-Line..."), 116,
+                        QKeySequence(Qt::CTRL | Qt::Key_U), nullptr);
+    actSync->setToolTip(QStringLiteral("Transferência de dados via Internet"));
+    actSync->setEnabled(false);
+
+    actCli = NewAction(QStringLiteral("actCli"), QStringLiteral("Clientes..."), 393, QKeySequence(),
+                       [this] { actCliExecute(); });
+
+    actImport = NewAction(QStringLiteral("actImport"), QStringLiteral("Importar Análises..."), 90,
+                          QKeySequence(Qt::CTRL | Qt::Key_F), [this] { actImportExecute(); });
+    actImport->setToolTip(
+        QStringLiteral("Tranferência de informações originadas em arquivos locais"));
+
+    actClearDB = NewAction(QStringLiteral("actClearDB"), QStringLiteral("Limpa Banco de Dados"), -1,
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                           [this] { actClearDBExecute(); });
+
+    actAbout = NewAction(QStringLiteral("actAbout"), QStringLiteral("Sobre..."), 175,
+                         QKeySequence(), [this] { actAboutExecute(); });
+
+    actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Conteúdo..."), -1,
+                        QKeySequence(Qt::Key_F1), [this] { actHelpExecute(); });
+
+    actConn = NewAction(QStringLiteral("actConn"), QStringLiteral("Conexão..."), 88, QKeySequence(),
+                        nullptr);
+    actConn->setEnabled(false);
+    actMail = NewAction(QStringLiteral("actMail"), QStringLiteral("EMail..."), 223, QKeySequence(),
+                        nullptr);
+    actMail->setEnabled(false);
+}
+
+void TMain::buildMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* registers = MainMenu1->addMenu(QStringLiteral("Cadastros"));
+    registers->addAction(actCli);
+    registers->addAction(actEquip);
+    registers->addSeparator();
+    registers->addAction(actCancel);
+    QMenu* tools = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
+    tools->addAction(actSync);
+    tools->addAction(actImport);
+    QMenu* settings = MainMenu1->addMenu(QStringLiteral("Confugrações"));
+    settings->addAction(actConn);
+    settings->addAction(actMail);
+    // A menu bar shows an action's icon instead of its caption: the top-level item gets an
+    // action of its own, without icon, that runs actAbout.
+    QAction* aboutItem = MainMenu1->addAction(actAbout->text());
+    aboutItem->setObjectName(QStringLiteral("mnAbout"));
+    connect(aboutItem, &QAction::triggered, actAbout, &QAction::trigger);
+}
+
+void TMain::buildToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setMovable(false);
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "QToolBar#ToolBar1 { border-top: 1px solid #c8c8c8; border-bottom: 1px solid #a0a0a0; "
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dde3ea); "
+        "padding: 1px; }"));
+    // Tool buttons drop a trailing "..." from captions; keep the captions as they are.
+    for (QAction* action : {actEquip, actSync, actImport, actCancel}) {
+        action->setIconText(action->text());
+    }
+    ToolBar1->addAction(actEquip);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(actSync);
+    ToolBar1->addAction(actImport);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(actCancel);
+    for (QAction* action : ToolBar1->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action))) {
+            button->setMinimumSize(151, 30);
+        }
+    }
+}
+
+void TMain::buildStatusBar() {
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->AddPanel(40, Qt::AlignCenter, false, QStringLiteral("Data"));
+    StatusBar1->AddPanel(130, Qt::AlignCenter, true);
+    StatusBar1->AddPanel(75, Qt::AlignCenter, false, QStringLiteral("Cliente Ativo"));
+    StatusBar1->AddPanel(350, Qt::AlignLeft, true);
+    StatusBar1->AddPanel(50, Qt::AlignLeft, true);
+}
+
+void TMain::loadBackground() {
+    const QString picture = TEnvironment::AppDir() + QStringLiteral("System/fundo.jpg");
+    if (QFileInfo::exists(picture)) {
+        imgBack->setPixmap(QPixmap(picture, "JPG"));
+    }
+}
+
+QString TMain::ClockText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+void TMain::Timer1Timer() {
+    StatusBar1->SetPanelText(1, ClockText(QDateTime::currentDateTime()));
+}
+
+void TMain::FormShow() {
+    TIDefForm::FormShow();
+    Timer1Timer();
+    if (!m_firstShowScheduled) {
+        m_firstShowScheduled = true;
+        // The choice may open the client list: let the main window appear behind it first.
+        QMetaObject::invokeMethod(
+            this, [this] { TErrorGuard::Run([this] { firstShow(); }); }, Qt::QueuedConnection);
+    }
+    setWindowTitle(TErrorGuard::ApplicationTitle());
+}
+
+void TMain::firstShow() {
+    const auto done = qScopeGuard([this] { m_firstShowDone = true; });
+    ChooseActiveClient();
+    FormActivate();
+}
+
+void TMain::FormActivate() {
+    const QString name = Api != nullptr ? Api->Info.Name() : QString();
+    StatusBar1->SetPanelText(3, name);
+    StatusBar1->SetPanelWidth(3, StatusBar1->Panel(3)->fontMetrics().horizontalAdvance(name) + 30);
+    if (NotYetActivated) {
+        NotYetActivated = false;
+        Timer1Timer();
+    }
+}
+
+void TMain::changeEvent(QEvent* event) {
+    TIDefForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        TErrorGuard::Run([this] { FormActivate(); });
+    }
+}
+
+void TMain::ChooseActiveClient() {
+    if (TActiveClient::ChooseSilently() != TClientChoice::MustChoose) {
+        return;
+    }
+    auto* list = new TCCli;
+    list->SetMustActivate(true);
+    list->ShowModal();
+}
+
+void TMain::actCancelExecute() {
+    close();
+}
+
+void TMain::actEquipExecute() {
+#ifdef QN_HAS_CEQUIP
+    auto* manager = new TCEquip;
+    manager->ShowModal();
+#endif
+}
+
+void TMain::actImportExecute() {
+    auto* import = new TSyncFile;
+    import->ShowModal();
+    ChooseActiveClient();
+    FormActivate();
+}
+
+void TMain::actCliExecute() {
+    auto* list = new TCCli;
+    list->SetMustActivate(false);
+    list->ShowModal();
+    FormActivate();
+}
+
+void TMain::actAboutExecute() {
+    auto* about = new TAbout;
+    about->ShowModal();
+}
+
+void TMain::actHelpExecute() {
+    THelp::ShowContents();
+}
+
+void TMain::actClearDBExecute() {
+    QPointer<TILogin> login = new TILogin;
+    login->ShowModal();
+    const int okCount = login ? login->OkCount() : 0;
+    const QString typed = login ? login->Edit1->text() : QString();
+    if (okCount == 0) {
+        return;
+    }
+    if (!TDatabaseClearing::PasswordMatches(typed)) {
+        Api->Out.Error(QStringLiteral("Senha incorreta."));
+        return;
+    }
+    if (!Api->Out.Confirm(TDatabaseClearing::ConfirmationText())) {
+        return;
+    }
+    ShowWait(QStringLiteral("Limpando sistema..."));
+    const auto hideWait = qScopeGuard([] { HideWait(); });
+    TDatabaseClearing::Run();
 }

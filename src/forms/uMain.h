@@ -1,11 +1,75 @@
 #pragma once
 
-#include <QMainWindow>
+#include "forms/uIDefForm.h"
 
-// The main window.
-class TMain : public QMainWindow {
+class QLabel;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class TStatusBar;
+
+// The main window: menu, tool bar, background picture and a status bar with the clock and the
+// active client. Every function of the program opens from here as a modal window.
+//
+// Unlike the other windows it does not free itself on close: the program's entry point owns it
+// for the whole run, and closing it ends the event loop.
+class TMain : public TIDefForm {
     Q_OBJECT
 
 public:
     explicit TMain(QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // Chooses the active client from the local client table: none, the only one silently, or
+    // the client list that insists on an activation.
+    void ChooseActiveClient();
+    // Panel 3 shows the active client's name, sized to the text + 30.
+    void FormActivate();
+    // Panel 1 shows the date and time.
+    void Timer1Timer();
+    // True once the active client was chosen after the first show.
+    bool FirstShowDone() const { return m_firstShowDone; }
+
+    QMenuBar* MainMenu1;
+    QToolBar* ToolBar1;
+    QLabel* imgBack;
+    TStatusBar* StatusBar1;
+    QTimer* Timer1;
+    bool NotYetActivated = true;
+
+    QAction* actEquip;
+    QAction* actSync;
+    QAction* actCli;
+    QAction* actImport;
+    QAction* actClearDB;
+    QAction* actAbout;
+    QAction* actHelp;
+    QAction* actConn;
+    QAction* actMail;
+
+    // "dd/mm/yyyy hh:nn:ss", the clock of panel 1.
+    static QString ClockText(const QDateTime& moment);
+
+protected:
+    void FormShow() override;
+    void actCancelExecute() override;
+    void changeEvent(QEvent* event) override;
+
+    void actEquipExecute();
+    void actImportExecute();
+    void actCliExecute();
+    void actAboutExecute();
+    void actHelpExecute();
+    void actClearDBExecute();
+
+private:
+    void createActions();
+    void buildMenu();
+    void buildToolBar();
+    void buildStatusBar();
+    void loadBackground();
+    void firstShow();
+
+    bool m_firstShowScheduled = false;
+    bool m_firstShowDone = false;
 };

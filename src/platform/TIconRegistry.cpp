@@ -6,7 +6,16 @@
 TIconRegistry::TIconRegistry(QObject* parent) : QObject(parent) {
     // Image numbers of the program's actions.
     m_entries = {
+        {18, {QStringLiteral("document-print"), QStringLiteral("▤"), QColor(70, 70, 110)}},
+        {21, {QStringLiteral("help-contents"), QStringLiteral("?"), QColor(0, 110, 140)}},
         {26, {QStringLiteral("emblem-default"), QStringLiteral("✔"), QColor(0, 128, 0)}},
+        {29, {QStringLiteral("edit-find"), QStringLiteral("?"), QColor(40, 90, 160)}},
+        {46, {QStringLiteral("view-refresh"), QStringLiteral("↻"), QColor(30, 120, 60)}},
+        {56, {QStringLiteral("document-properties"), QStringLiteral("≡"), QColor(40, 90, 160)}},
+        {61, {QStringLiteral("view-sort-ascending"), QStringLiteral("↓"), QColor(90, 90, 90)}},
+        {62, {QStringLiteral("view-filter"), QStringLiteral("▼"), QColor(150, 90, 20)}},
+        {83, {QStringLiteral("office-chart-line"), QStringLiteral("↗"), QColor(40, 120, 150)}},
+        {77, {QStringLiteral("dialog-password"), QStringLiteral("*"), QColor(200, 120, 20)}},
         {88, {QStringLiteral("network-server"), QStringLiteral("⇄"), QColor(40, 90, 160)}},
         {90, {QStringLiteral("document-open"), QStringLiteral("⇩"), QColor(200, 120, 20)}},
         {94, {QStringLiteral("x-office-spreadsheet"), QStringLiteral("A"), QColor(30, 120, 60)}},

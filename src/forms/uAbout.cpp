@@ -1,0 +1,125 @@
+#include "forms/uAbout.h"
+
+#include "app/uEnvironment.h"
+#include "app/uHelpers.h"
+#include "platform/TActionButton.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+QFont arial(int pixelSize, bool bold = false) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFrame* line(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+// The maker's logo: a drawn mark, so that the box needs no picture file.
+QPixmap makerLogo() {
+    QPixmap pixmap(120, 120);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 90, 160));
+    painter.drawEllipse(QRectF(10, 10, 100, 100));
+    painter.setBrush(QColor(255, 190, 0));
+    painter.drawEllipse(QRectF(38, 38, 44, 44));
+    painter.setPen(Qt::white);
+    painter.setFont(arial(40, true));
+    painter.drawText(QRectF(10, 10, 100, 100), Qt::AlignCenter, QStringLiteral("Q"));
+    return pixmap;
+}
+}  // namespace
+
+TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("Sobre"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    actOk->setEnabled(true);
+
+    auto* producedBy = new QLabel(QStringLiteral("Produzido por:"), this);
+    producedBy->setFont(arial(11));
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setPixmap(makerLogo());
+    auto* left = new QVBoxLayout;
+    left->addWidget(producedBy);
+    left->addWidget(logo);
+    left->addStretch(1);
+
+    auto* product = new QLabel(QStringLiteral("Quenara Telvix"), this);
+    product->setObjectName(QStringLiteral("Label1"));
+    product->setFont(arial(32, true));
+    Label5 = new QLabel(QStringLiteral("Leitor de ensaios"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFont(arial(16));
+    auto* support = new QLabel(QStringLiteral("Suporte"), this);
+    support->setFont(arial(16, true));
+    auto* right = new QVBoxLayout;
+    right->addWidget(product);
+    right->addWidget(line(this));
+    right->addWidget(Label5);
+    right->addSpacing(12);
+    right->addWidget(support);
+    right->addWidget(line(this));
+    for (const QString& contact :
+         {QStringLiteral("www.quenara.com.br"), QStringLiteral("suporte@quenara.com.br"),
+          QStringLiteral("(11) 4000-0000")}) {
+        auto* label = new QLabel(contact, this);
+        label->setFont(arial(16));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        right->addWidget(label);
+    }
+    right->addStretch(1);
+    auto* okButton = new TActionButton(actOk, this);
+    okButton->setObjectName(QStringLiteral("btOk"));
+    okButton->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    right->addLayout(buttons);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(24);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // fixed dialog border
+}
+
+void TAbout::FormActivate() {
+    if (m_buildShown) {
+        return;
+    }
+    m_buildShown = true;
+    Label5->setText(Label5->text() + QStringLiteral(" (Build ") +
+                    FileVersionText(TEnvironment::ProgramFilePath()) + QStringLiteral(")"));
+}
+
+void TAbout::changeEvent(QEvent* event) {
+    TIDefForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+}

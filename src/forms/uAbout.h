@@ -1,0 +1,24 @@
+#pragma once
+
+#include "forms/uIDefForm.h"
+
+class QLabel;
+
+// The about box: product, program version and support contacts.
+class TAbout : public TIDefForm {
+    Q_OBJECT
+
+public:
+    explicit TAbout(QWidget* parent = nullptr);
+
+    QLabel* Label5;
+
+    // Appends " (Build <version of the running program's file>)" to Label5, once.
+    void FormActivate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool m_buildShown = false;
+};

@@ -1,0 +1,25 @@
+#include "forms/uActiveClient.h"
+
+#include "app/uAPI.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+TClientChoice TActiveClient::ChooseSilently() {
+    const std::unique_ptr<TQuery> clients = Api->RunSql(0, ClientListSql(), false);
+    switch (clients->RecordCount()) {
+        case 0:
+            return TClientChoice::None;
+        case 1:
+            clients->First();
+            ActivateCurrent(*clients);
+            return TClientChoice::Activated;
+        default:
+            return TClientChoice::MustChoose;
+    }
+}
+
+void TActiveClient::ActivateCurrent(const TQuery& clients) {
+    Api->Info.Activate(clients.FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
+                       clients.FieldByName(QStringLiteral("AAE_RAZAO"))->AsString(),
+                       clients.FieldByName(QStringLiteral("AAE_CNPJ"))->AsString());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class TQuery;
+
+// What choosing the active client from the local client table came to.
+enum class TClientChoice { None, Activated, MustChoose };
+
+// The active client's data side: the client table and the copy of one row into Api->Info.
+class TActiveClient {
+public:
+    static QString ClientListSql() { return QStringLiteral("select * from aae"); }
+
+    // Reads the client table: no row changes nothing; exactly one row becomes the active client;
+    // two or more need the user's choice.
+    static TClientChoice ChooseSilently();
+
+    // Copies AAE_CLI, AAE_RAZAO and AAE_CNPJ of the query's current row into Api->Info.
+    static void ActivateCurrent(const TQuery& clients);
+};

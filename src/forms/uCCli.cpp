@@ -1,0 +1,55 @@
+#include "forms/uCCli.h"
+
+#include "app/uAPI.h"
+#include "app/uHelpers.h"
+#include "forms/uActiveClient.h"
+#include "forms/uCCliData.h"
+#include "platform/TQuery.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+TCCli::TCCli(QWidget* parent) : TIDefBrowse(parent) {
+    setObjectName(QStringLiteral("CCli"));
+    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+    PageControl1->setTabText(0, QStringLiteral("Clientes"));
+    TCCliData::Prepare(*IBrwSrc);
+
+    actActive = NewAction(QStringLiteral("actActive"), QStringLiteral("Ativar"), 26,
+                          QKeySequence(Qt::CTRL | Qt::Key_A), [this] { actActiveExecute(); });
+    actActive->setToolTip(QStringLiteral(
+        "Fixa cliente para filtros automáticos, como ensaios cromatográficos e físico-químicos"));
+    actActive->setEnabled(false);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(actActive);
+    if (QWidget* button = ToolBar1->widgetForAction(actActive)) {
+        button->setMinimumSize(52, 44);
+    }
+}
+
+void TCCli::RefreshActionStates() {
+    TIDefBrowse::RefreshActionStates();
+    if (BrowseSource() != nullptr && BrowseSource()->Active()) {
+        actActive->setEnabled(BrowseSource()->RecordCount() > 1);
+    }
+}
+
+void TCCli::actActiveExecute() {
+    TActiveClient::ActivateCurrent(*IBrwSrc);
+    if (m_mustActivate) {
+        close();
+        return;
+    }
+    InformBracketed(QStringLiteral("Cliente \"%1\" ativado.").arg(Api->Info.Name()));
+}
+
+void TCCli::FormClose(TCloseAction& action) {
+    if (m_mustActivate && Api->Info.Name().isEmpty()) {
+        action = TCloseAction::None;
+        WarnBox(QStringLiteral("É obrigatório ativar um cliente antes de prosseguir!"));
+        return;
+    }
+    TIDefBrowse::FormClose(action);
+}

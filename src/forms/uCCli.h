@@ -1,0 +1,26 @@
+#pragma once
+
+#include "browse/uIBrowse.h"
+
+// The client list: activates the client the program works for. Opened by the program itself
+// (MustActivate) it cannot be closed before a client with a company name is active.
+class TCCli : public TIDefBrowse {
+    Q_OBJECT
+
+public:
+    explicit TCCli(QWidget* parent = nullptr);
+
+    bool MustActivate() const { return m_mustActivate; }
+    void SetMustActivate(bool flag) { m_mustActivate = flag; }
+
+    void RefreshActionStates() override;
+
+    QAction* actActive;
+
+protected:
+    void actActiveExecute();
+    void FormClose(TCloseAction& action) override;
+
+private:
+    bool m_mustActivate = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class TQuery;
+
+// The client list's query: SQL and the grid's fields.
+class TCCliData {
+public:
+    static QString Sql() { return QStringLiteral("select * from aae;"); }
+    static QString CnpjMask() { return QStringLiteral("99.999.999/9999-99;0;"); }
+
+    // Puts the SQL and the shown fields (code, company name, C.N.P.J.) into the query.
+    static void Prepare(TQuery& query);
+};

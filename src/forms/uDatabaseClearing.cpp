@@ -1,0 +1,66 @@
+#include "forms/uDatabaseClearing.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "app/uInstallSettings.h"
+#include "platform/EAppError.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+#include <QTextStream>
+
+#include <memory>
+
+QString TDatabaseClearing::ConfirmationText() {
+    return QStringLiteral(
+        "Confirmar limpeza do banco de dados?\r\n\r\n"
+        "OBS: TODAS AS INFORMAÇÕES SERÃO EXCLUÍDAS PERMANENTEMENTE!");
+}
+
+QString TDatabaseClearing::DeleteStatement(const QString& relationName) {
+    QString name = relationName;
+    while (name.endsWith(QLatin1Char(' '))) {
+        name.chop(1);
+    }
+    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral("delete from \"%1\"").arg(name);
+}
+
+bool TDatabaseClearing::PasswordMatches(const QString& typed) {
+    return TInstallSettings::ClearingPasswordMatches(typed.toUpper());
+}
+
+void TDatabaseClearing::SetPassword(const QString& password) {
+    const QString normalised = password.trimmed().toUpper();
+    if (normalised.isEmpty()) {
+        throw EAppError(QStringLiteral("A senha de limpeza não pode ser vazia."));
+    }
+    TInstallSettings::SetClearingPassword(normalised);
+}
+
+int TDatabaseClearing::SetPasswordCommand(const QString& password) {
+    try {
+        SetPassword(password);
+        QTextStream(stdout) << "Senha de limpeza alterada em " << TInstallSettings::FileName()
+                            << Qt::endl;
+        return 0;
+    } catch (...) {
+        QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+}
+
+QStringList TDatabaseClearing::Run() {
+    QStringList emptied;
+    const std::unique_ptr<TQuery> catalogue = Api->RunSql(0, CatalogueSql(), false);
+    const TField* name = catalogue->Fields().value(0, nullptr);
+    if (name == nullptr) {
+        return emptied;
+    }
+    for (catalogue->First(); !catalogue->Eof(); catalogue->Next()) {
+        const QString table = name->AsString();
+        Api->RunSql(0, DeleteStatement(table), true);
+        emptied << table.trimmed();
+    }
+    return emptied;
+}

@@ -1,0 +1,226 @@
+#include "forms/uIDefForm.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uDM.h"
+#include "platform/TIconRegistry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+// The published properties of the flat look, in the order they are set.
+const std::pair<const char*, const char*> kFlatProperties[] = {
+    {"BevelKind", "bkFlat"},
+    {"BevelInner", "bvSpace"},
+    {"BevelOuter", "bvRaised"},
+    {"BorderStyle", "bsNone"},
+};
+
+bool isFlatCandidate(const QObject* component) {
+    return component->inherits("TMaskEdit") || component->inherits("TDBMemo");
+}
+
+void setPropertyIfPresent(QObject* component, const char* name, const QVariant& value) {
+    if (component->metaObject()->indexOfProperty(name) >= 0) {
+        component->setProperty(name, value);
+    }
+}
+}  // namespace
+
+TIDefForm::TIDefForm(QWidget* parent)
+    : QDialog(parent), alDef(new QObject(this)), actOk(nullptr), actCancel(nullptr) {
+    setObjectName(QStringLiteral("IDefForm"));
+    alDef->setObjectName(QStringLiteral("alDef"));
+    setWindowTitle(QStringLiteral("Formulário Padrão"));
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(14);
+    setFont(font);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setResult(QDialog::Rejected);  // modal result "none" until Ok or Cancel
+
+    actOk = NewAction(QStringLiteral("actOk"), QStringLiteral("Ok"), 166, QKeySequence(),
+                      [this] { actOkExecute(); });
+    actOk->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
+    actOk->setEnabled(false);
+    actCancel = NewAction(QStringLiteral("actCancel"), QStringLiteral("Cancelar"), 301,
+                          QKeySequence(Qt::Key_Escape), [this] { actCancelExecute(); });
+}
+
+TIDefForm::~TIDefForm() = default;
+
+QIcon TIDefForm::ImageIcon(int imageNumber) {
+    return dm != nullptr && dm->Icons != nullptr ? dm->Icons->Icon(imageNumber) : QIcon();
+}
+
+QAction* TIDefForm::NewAction(const QString& name, const QString& caption, int imageNumber,
+                              const QKeySequence& shortcut, const std::function<void()>& handler) {
+    auto* action = new QAction(caption, alDef);
+    action->setObjectName(name);
+    if (imageNumber >= 0) {
+        action->setIcon(ImageIcon(imageNumber));
+    }
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+    }
+    AddAction(action, handler);
+    return action;
+}
+
+void TIDefForm::AddAction(QAction* action, const std::function<void()>& handler) {
+    if (action->parent() != alDef) {
+        action->setParent(alDef);
+    }
+    addAction(action);  // short-cuts work while this window is active
+    if (handler) {
+        connect(action, &QAction::triggered, this, [handler] { TErrorGuard::Run(handler); });
+    }
+}
+
+int TIDefForm::ShowModal() {
+    exec();
+    return m_okCount;
+}
+
+int TIDefForm::exec() {
+    // QDialog::exec() deletes a free-on-close dialog before returning; the opener still has to
+    // read the window's state, so the deletion waits for the next turn of the event loop.
+    const bool freeOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_closeAction = TCloseAction::Free;
+    const int result = QDialog::exec();
+    if (freeOnClose && m_closeAction == TCloseAction::Free) {
+        deleteLater();
+    } else if (freeOnClose) {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return result;
+}
+
+void TIDefForm::ApplyFlatStyle(QObject* component) {
+    if (component == nullptr) {
+        return;
+    }
+    if (isFlatCandidate(component)) {
+        for (const auto& [name, value] : kFlatProperties) {
+            setPropertyIfPresent(component, name, QString::fromLatin1(value));
+        }
+        setPropertyIfPresent(component, "ButtonFlat", true);
+    }
+    const QObjectList owned = component->children();
+    for (QObject* child : owned) {
+        ApplyFlatStyle(child);
+    }
+}
+
+void TIDefForm::FormShow() {
+    ApplyFlatStyle(this);
+}
+
+void TIDefForm::FormClose(TCloseAction& action) {
+    action = TCloseAction::Free;
+}
+
+void TIDefForm::actOkExecute() {
+    ++m_okCount;
+    accept();
+}
+
+void TIDefForm::actCancelExecute() {
+    reject();
+}
+
+void TIDefForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;  // restored by the window system, not shown by the program
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Buttons take Enter only when they have the focus or were made default on purpose;
+        // otherwise Enter belongs to the move-to-next-control rule.
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (!button->isDefault()) {
+                button->setAutoDefault(false);
+            }
+        }
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            centreOnScreen();
+        }
+    }
+    TErrorGuard::Run([this] { FormShow(); });
+}
+
+void TIDefForm::centreOnScreen() {
+    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (target == nullptr) {
+        return;
+    }
+    QRect frame = geometry();
+    frame.moveCenter(target->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+bool TIDefForm::hasDefaultButton() const {
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+        return button->isDefault() && button->isVisible();
+    });
+}
+
+void TIDefForm::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (modifiers == Qt::NoModifier) {
+            if (hasDefaultButton()) {
+                QDialog::keyPressEvent(event);  // the default button takes Enter
+                return;
+            }
+            auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+            if (button != nullptr && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
+            event->accept();
+            focusNextChild();
+            return;
+        }
+        // Ctrl+Enter reaches here only while actOk is disabled: nothing happens.
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        event->accept();  // only actCancel closes a window by Esc
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TIDefForm::done(int result) {
+    TCloseAction action = TCloseAction::Free;
+    if (!TErrorGuard::Run([this, &action] { FormClose(action); })) {
+        return;
+    }
+    if (action == TCloseAction::None) {
+        return;
+    }
+    m_closeAction = action;
+    if (action == TCloseAction::Hide && testAttribute(Qt::WA_DeleteOnClose)) {
+        // Hidden, not freed: keep the window for a later show.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        QDialog::done(result);
+        setAttribute(Qt::WA_DeleteOnClose);
+        return;
+    }
+    QDialog::done(result);
+}

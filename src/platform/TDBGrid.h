@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <functional>
+
+class QPainter;
+class TField;
+class TQuery;
+class TQueryTableModel;
+
+// The read-only data-aware grid: a table view over a TQuery through TQueryTableModel. Columns are
+// the visible fields (labels, widths in characters, display formats); the view's current row and
+// the query's record number follow each other both ways. Rows are drawn alternately white (odd
+// record numbers) and light green (even); the focused cell in the selection colours.
+//
+// Custom drawing: SetOnDrawColumnCell replaces the drawing of every cell; the handler may call
+// DrawRowBackground and DefaultDrawColumnCell to keep the standard look and add its own.
+class TDBGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    // One cell being drawn.
+    struct Cell {
+        QPainter* painter = nullptr;
+        QStyleOptionViewItem option;  // rect, font, palette, state of the cell
+        QModelIndex index;
+        int recNo = 0;    // record number of the row (1-based)
+        int dataCol = 0;  // column in the grid
+        TField* field = nullptr;
+        bool focused = false;  // the current cell
+        QRect Rect() const { return option.rect; }
+    };
+    using DrawHandler = std::function<void(TDBGrid& grid, const Cell& cell)>;
+
+    static const QColor& EvenRowColor();  // RGB(217, 234, 217)
+
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    void SetDataSet(TQuery* dataSet);
+    TQuery* DataSet() const;
+    TQueryTableModel* Model() const { return m_model; }
+
+    // The field of the current column, or null.
+    TField* SelectedField() const;
+
+    void SetOnDrawColumnCell(DrawHandler handler) { m_onDraw = std::move(handler); }
+    // Fills a cell that is not the focused one with its row colour.
+    void DrawRowBackground(const Cell& cell) const;
+    // Draws the cell's text the standard way (the focused cell in the selection colours).
+    void DefaultDrawColumnCell(const Cell& cell) const;
+    // The background of a row of the given record number.
+    static QColor RowColor(int recNo);
+
+    // Column widths from the fields' display widths (characters x average character width).
+    void ApplyColumnWidths();
+
+signals:
+    // The current cell moved to another column (the row is followed through the query).
+    void ColumnEnter();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class TDBGridDelegate;
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const;
+    void followDataSet();
+    void modelWasReset();
+
+    TQueryTableModel* m_model;
+    DrawHandler m_onDraw;
+    bool m_syncing = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "platform/TQuery.h"
+
+// A read-only data-aware memo: shows the text of one field of a query's current row and follows
+// the query's scrolling. Carries the bevel and border properties of the flat look (see
+// TIDefForm::ApplyFlatStyle).
+class TDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString BevelKind READ BevelKind WRITE SetBevelKind)
+    Q_PROPERTY(QString BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(QString BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE SetBorderStyle)
+
+public:
+    explicit TDBMemo(QWidget* parent = nullptr);
+
+    void SetDataField(TQuery* dataSet, const QString& fieldName);
+    TQuery* DataSet() const { return m_dataSet; }
+    const QString& DataField() const { return m_fieldName; }
+
+    const QString& BevelKind() const { return m_bevelKind; }
+    void SetBevelKind(const QString& kind);
+    const QString& BevelInner() const { return m_bevelInner; }
+    void SetBevelInner(const QString& bevel) { m_bevelInner = bevel; }
+    const QString& BevelOuter() const { return m_bevelOuter; }
+    void SetBevelOuter(const QString& bevel) { m_bevelOuter = bevel; }
+    const QString& BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(const QString& style);
+
+    bool IsFlat() const;
+
+private:
+    void showValue();
+    void updateLook();
+
+    QPointer<TQuery> m_dataSet;
+    QString m_fieldName;
+    QMetaObject::Connection m_resetConnection;
+    QMetaObject::Connection m_scrollConnection;
+    QString m_bevelKind = QStringLiteral("bkNone");
+    QString m_bevelInner = QStringLiteral("bvRaised");
+    QString m_bevelOuter = QStringLiteral("bvLowered");
+    QString m_borderStyle = QStringLiteral("bsSingle");
+};

@@ -1,0 +1,52 @@
+#include "platform/TFilenameEdit.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
+#include <QToolButton>
+
+TFilenameEdit::TFilenameEdit(QWidget* parent) : TMaskEdit(parent), m_button(new QToolButton(this)) {
+    m_button->setObjectName(QStringLiteral("btBrowse"));
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_button->setToolTip(QStringLiteral("Procurar arquivo"));
+    connect(m_button, &QToolButton::clicked, this, &TFilenameEdit::Browse);
+    placeButton();
+}
+
+bool TFilenameEdit::ButtonFlat() const {
+    return m_button->autoRaise();
+}
+
+void TFilenameEdit::SetButtonFlat(bool flat) {
+    m_button->setAutoRaise(flat);
+}
+
+void TFilenameEdit::Browse() {
+    const QString start = text().isEmpty() ? QString() : QFileInfo(text()).absolutePath();
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, m_dialogTitle.isEmpty() ? QStringLiteral("Abrir") : m_dialogTitle, start, m_filter);
+    if (!chosen.isEmpty()) {
+        setText(QDir::toNativeSeparators(chosen));
+    }
+}
+
+void TFilenameEdit::resizeEvent(QResizeEvent* event) {
+    TMaskEdit::resizeEvent(event);
+    placeButton();
+}
+
+void TFilenameEdit::changeEvent(QEvent* event) {
+    TMaskEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        m_button->setEnabled(isEnabled());
+    }
+}
+
+void TFilenameEdit::placeButton() {
+    const int side = qMax(16, height() - 4);
+    m_button->setGeometry(width() - side - 2, 2, side, side);
+    setTextMargins(0, 0, side + 2, 0);
+}

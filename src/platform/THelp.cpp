@@ -1,0 +1,50 @@
+#include "platform/THelp.h"
+
+#include "app/uEnvironment.h"
+#include "platform/EAppError.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace {
+THelp::Opener& openerSlot() {
+    static THelp::Opener opener;
+    return opener;
+}
+}  // namespace
+
+QString THelp::FileName() {
+    return TEnvironment::AppDir() + QStringLiteral("help/index.html");
+}
+
+QUrl THelp::ContentsUrl() {
+    return QUrl::fromLocalFile(FileName());
+}
+
+QUrl THelp::ContextUrl(int context) {
+    QUrl url = ContentsUrl();
+    url.setFragment(QStringLiteral("ctx-%1").arg(context));
+    return url;
+}
+
+void THelp::ShowContents() {
+    open(ContentsUrl());
+}
+
+void THelp::ShowContext(int context) {
+    open(ContextUrl(context));
+}
+
+void THelp::SetOpener(Opener opener) {
+    openerSlot() = std::move(opener);
+}
+
+void THelp::open(const QUrl& url) {
+    if (!QFileInfo::exists(FileName())) {
+        throw EAppError(QStringLiteral("Arquivo de ajuda não encontrado: %1").arg(FileName()));
+    }
+    const bool opened = openerSlot() ? openerSlot()(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        throw EAppError(QStringLiteral("Não foi possível abrir a ajuda: %1").arg(url.toString()));
+    }
+}

@@ -1,0 +1,181 @@
+#include "sync/uSyncFile.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uHelpers.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TActionButton.h"
+#include "platform/TFilenameEdit.h"
+#include "platform/THelp.h"
+#include "sync/uFileImport.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+constexpr int kHelpContext = 241;
+}
+
+TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
+    setObjectName(QStringLiteral("SyncFile"));
+    setWindowTitle(QStringLiteral("Atualização"));
+    Label1->setText(QStringLiteral("Importação de Análises"));
+    Label2->setText(QStringLiteral("Importa de ensios registrados em arquivos texto."));
+    SetPicture(90);
+
+    actimport = NewAction(QStringLiteral("actimport"), QStringLiteral("Importar"), 90,
+                          QKeySequence(), [this] { actimportExecute(); });
+    actimport->setEnabled(false);
+    actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 175,
+                        QKeySequence(Qt::Key_F1), [this] { actHelpExecute(); });
+
+    PageControl1 = new QTabWidget(Body());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Progresso da Importação"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Log"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Arquivo a Importar "), TabSheet1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    FilenameEdit1 = new TFilenameEdit(GroupBox1);
+    FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
+    FilenameEdit1->SetDialogTitle(QStringLiteral("Arquivo a Importar"));
+    FilenameEdit1->SetFilter(QStringLiteral("Arquivos texto (*.txt *.sql);;Todos os arquivos (*)"));
+    (new QVBoxLayout(GroupBox1))->addWidget(FilenameEdit1);
+    connect(FilenameEdit1, &QLineEdit::textChanged, this,
+            [this] { TErrorGuard::Run([this] { FilenameEdit1Change(); }); });
+
+    GroupBox2 = new QGroupBox(QStringLiteral(" Progresso "), TabSheet1);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    ProgressBar1 = new QProgressBar(GroupBox2);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    (new QVBoxLayout(GroupBox2))->addWidget(ProgressBar1);
+
+    GroupBox3 = new QGroupBox(QStringLiteral(" Excutando Processo "), TabSheet1);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    Label3 = new QLabel(GroupBox3);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label3->setMinimumHeight(Label3->fontMetrics().height() * 2);
+    (new QVBoxLayout(GroupBox3))->addWidget(Label3);
+
+    auto* progressLayout = new QVBoxLayout(TabSheet1);
+    progressLayout->addWidget(GroupBox1);
+    progressLayout->addWidget(GroupBox2);
+    progressLayout->addWidget(GroupBox3);
+    progressLayout->addStretch(1);
+
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    (new QVBoxLayout(TabSheet2))->addWidget(Memo1);
+    connect(Memo1, &QPlainTextEdit::textChanged, this,
+            [this] { TErrorGuard::Run([this] { Memo1Change(); }); });
+
+    SpeedButton1 = new TActionButton(actimport, Body());
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    auto* helpButton = new TActionButton(actHelp, Body());
+    helpButton->setObjectName(QStringLiteral("btHelp"));
+    auto* closeButton = new TActionButton(actCancel, Body());
+    closeButton->setObjectName(QStringLiteral("btCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton);
+    buttons->addStretch(1);
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(buttons);
+    resize(620, 480);
+}
+
+TSyncFile::~TSyncFile() = default;
+
+void TSyncFile::FilenameEdit1Change() {
+    actimport->setEnabled(!FilenameEdit1->FileName().isEmpty());
+}
+
+int TSyncFile::logLineCount() const {
+    return Memo1->document()->isEmpty() ? 0 : Memo1->document()->blockCount();
+}
+
+void TSyncFile::Memo1Change() {
+    const int lines = logLineCount();
+    PageControl1->setTabText(
+        1, lines == 0 ? QStringLiteral("Log") : QStringLiteral("Log - Mensagens: %1").arg(lines));
+}
+
+void TSyncFile::actHelpExecute() {
+    THelp::ShowContext(kHelpContext);
+}
+
+void TSyncFile::SyncStepChanged(const QString& text) {
+    Label3->setText(text);
+    Label3->repaint();
+}
+
+void TSyncFile::setCommandsEnabled(bool enabled) {
+    FilenameEdit1->setEnabled(enabled);
+    actimport->setEnabled(enabled && !FilenameEdit1->FileName().isEmpty());
+    // Closing or opening help while the import pumps messages would pull the window away.
+    actCancel->setEnabled(enabled);
+    actHelp->setEnabled(enabled);
+}
+
+void TSyncFile::FormClose(TCloseAction& action) {
+    if (m_running) {
+        action = TCloseAction::None;
+        return;
+    }
+    TIWizard::FormClose(action);
+}
+
+void TSyncFile::runImport(TFileImport& import) {
+    connect(&import, &TFileImport::ProgressChanged, this, [this](int position, int maximum) {
+        ProgressBar1->setMaximum(qMax(1, maximum));
+        ProgressBar1->setValue(position);
+    });
+    connect(&import, &TFileImport::LogEntryAdded, Memo1, &QPlainTextEdit::appendPlainText);
+    connect(&import, &TFileImport::StepChanged, this, &TSyncFile::SyncStepChanged);
+    connect(&import, &TFileImport::SubStepChanged, this, &TSyncFile::SyncStepChanged);
+    if (!import.Execute(FilenameEdit1->FileName())) {
+        MessageBoxes::Show({TErrorGuard::ApplicationTitle(), import.OpenFailureText(),
+                            BoxIcon::None, BoxButtons::Ok});
+    }
+}
+
+void TSyncFile::actimportExecute() {
+    m_running = true;
+    setCommandsEnabled(false);
+    TFileImport import;
+    std::exception_ptr failure;
+    try {
+        runImport(import);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_lineCount = import.LineCount();
+    m_processedCount = import.ProcessedCount();
+    m_running = false;
+    InformBracketed(import.SummaryText());
+    setCommandsEnabled(true);
+    if (failure) {
+        std::rethrow_exception(failure);  // shown by the general error handling
+    }
+}

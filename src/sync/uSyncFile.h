@@ -1,0 +1,59 @@
+#pragma once
+
+#include "forms/uIWizard.h"
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class TFilenameEdit;
+class TFileImport;
+
+// The import window: executes a laboratory file of SQL lines into the staging tables and runs
+// the staging processing (TFileImport does the work; the window shows its progress, its log and
+// the summary). The window stays open after an import.
+class TSyncFile : public TIWizard {
+    Q_OBJECT
+
+public:
+    explicit TSyncFile(QWidget* parent = nullptr);
+    ~TSyncFile() override;
+
+    // Counters of the last import.
+    int LineCount() const { return m_lineCount; }
+    int ProcessedCount() const { return m_processedCount; }
+    bool Running() const { return m_running; }
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QGroupBox* GroupBox1;
+    TFilenameEdit* FilenameEdit1;
+    QGroupBox* GroupBox2;
+    QProgressBar* ProgressBar1;
+    QGroupBox* GroupBox3;
+    QLabel* Label3;
+    QPlainTextEdit* Memo1;
+    QPushButton* SpeedButton1;
+    QAction* actimport;
+    QAction* actHelp;
+
+protected:
+    void FilenameEdit1Change();
+    void Memo1Change();
+    void actimportExecute();
+    void actHelpExecute();
+    void SyncStepChanged(const QString& text);
+    void FormClose(TCloseAction& action) override;
+
+private:
+    void setCommandsEnabled(bool enabled);
+    void runImport(TFileImport& import);
+    int logLineCount() const;
+
+    int m_lineCount = 0;
+    int m_processedCount = 0;
+    bool m_running = false;
+};

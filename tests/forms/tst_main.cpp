@@ -1,0 +1,423 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "app/uHelpers.h"
+#include "forms/uAbout.h"
+#include "forms/uCCli.h"
+#include "forms/uDatabaseClearing.h"
+#include "forms/uILogin.h"
+#include "forms/uIWait.h"
+#include "forms/uMain.h"
+#include "platform/TDBGrid.h"
+#include "platform/TField.h"
+#include "platform/TFilenameEdit.h"
+#include "platform/THelp.h"
+#include "platform/TQuery.h"
+#include "platform/TQueryTableModel.h"
+#include "platform/TStatusBar.h"
+#include "support/TestSupport.h"
+#include "sync/uSyncFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// Runs `act` on the modal window of type T as soon as it shows (the opener is blocked in its
+// modal run meanwhile). Gives up after a few seconds, so that a missing window fails the test
+// instead of hanging it.
+template <class T>
+void onModal(std::function<void(T*)> act, bool* seen = nullptr) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, seen, tries] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            if (seen != nullptr) {
+                *seen = true;
+            }
+            // Short-cuts reach only the active window.
+            QApplication::setActiveWindow(window);
+            act(window);
+        } else if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+void addClient(int code, const QString& name, const QString& cnpj) {
+    auto query = Api->NewQuery(0);
+    query->SetSQL(
+        QStringLiteral("insert into aae (aae_cli, aae_razao, aae_cnpj) values "
+                       "(:cli, :razao, :cnpj)"));
+    query->SetParam(QStringLiteral("cli"), code);
+    query->SetParam(QStringLiteral("razao"), name.isNull() ? QVariant() : QVariant(name));
+    query->SetParam(QStringLiteral("cnpj"), cnpj);
+    query->ExecSQL();
+}
+
+int rowsIn(const QString& table) {
+    return Api->RunSql(0, QStringLiteral("select count(*) from %1").arg(table), false)
+        ->Fields()
+        .at(0)
+        ->AsInteger();
+}
+
+int rowsInAllTables() {
+    int total = 0;
+    auto tables = Api->RunSql(0, TDatabaseClearing::CatalogueSql(), false);
+    for (tables->First(); !tables->Eof(); tables->Next()) {
+        total += rowsIn(QLatin1Char('"') + tables->Fields().at(0)->AsString().trimmed() +
+                        QLatin1Char('"'));
+    }
+    return total;
+}
+}  // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void statusBarAtFirstShow_data();
+    void statusBarAtFirstShow();
+    void menuAndToolBar();
+    void listInsistsOnAnActiveClient();
+    void listFromTheMenuActivatesAndInforms();
+    void aboutShowsTheBuild();
+    void helpAndEscReachTheirActions();
+    void clearing_data();
+    void clearing();
+    void clearingStopsAtTheFirstFailure();
+    void clearingPasswordCommand();
+    void importChoosesTheNewClient();
+
+private:
+    TMain* showMain();
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    QPointer<TMain> m_main;
+};
+
+void TestMain::initTestCase() {
+    QnTest::InitEngine();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestMain::init() {
+    m_dir = std::make_unique<QnTest::ProgramDir>();
+    QVERIFY(m_dir->createDataModule());
+}
+
+void TestMain::cleanup() {
+    delete m_main;
+    THelp::SetOpener({});
+    m_dir.reset();
+}
+
+TMain* TestMain::showMain() {
+    m_main = new TMain;
+    m_main->show();
+    QApplication::setActiveWindow(m_main);
+    return m_main;
+}
+
+void TestMain::statusBarAtFirstShow_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no client") << QStringList() << "";
+    QTest::newRow("one client, activated silently")
+        << QStringList({"Elétrica Sul S.A."}) << "Elétrica Sul S.A.";
+}
+
+void TestMain::statusBarAtFirstShow() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, shown);
+    for (int i = 0; i < names.size(); ++i) {
+        addClient(i + 1, names[i], QStringLiteral("12345678000199"));
+    }
+    QnTest::BoxRecorder boxes;
+    TMain* main = showMain();
+    // The clock is there at once, not a second later.
+    static const QRegularExpression clock(
+        QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+    QVERIFY(clock.match(main->StatusBar1->PanelText(1)).hasMatch());
+    QTRY_VERIFY(main->FirstShowDone());
+    QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("Data"));
+    QCOMPARE(main->StatusBar1->PanelText(2), QStringLiteral("Cliente Ativo"));
+    QCOMPARE(main->StatusBar1->PanelText(3), shown);
+    QCOMPARE(main->StatusBar1->PanelWidth(3),
+             main->StatusBar1->Panel(3)->fontMetrics().horizontalAdvance(shown) + 30);
+    QCOMPARE(Api->Info.Name(), shown);
+    QCOMPARE(main->windowTitle(), QStringLiteral("Leitor de Ensaios Quenara"));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestMain::menuAndToolBar() {
+    TMain* main = showMain();
+    QStringList menus;
+    for (QAction* action : main->MainMenu1->actions()) {
+        menus << action->text();
+    }
+    QCOMPARE(menus, QStringList({"Cadastros", "Ferramentas", "Confugrações", "Sobre..."}));
+    QStringList tools;
+    for (QAction* action : main->ToolBar1->actions()) {
+        auto* button = qobject_cast<QToolButton*>(main->ToolBar1->widgetForAction(action));
+        tools << (action->isSeparator() ? QStringLiteral("|") : button->text());
+    }
+    QCOMPARE(tools, QStringList({"Análises...", "|", "Análises On-Line...", "Importar Análises...",
+                                 "|", "Fechar"}));
+    QCOMPARE(main->ToolBar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QCOMPARE(main->actImport->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(main->actCancel->toolTip(), QStringLiteral("Encerrar programa"));
+    // Reachable only by their keys.
+    for (QAction* hidden : {main->actClearDB, main->actHelp}) {
+        QVERIFY(hidden->associatedObjects().size() == 1);  // the window itself
+    }
+}
+
+void TestMain::listInsistsOnAnActiveClient() {
+    addClient(1, QString(), QStringLiteral("11111111000111"));
+    addClient(2, QStringLiteral("Força e Luz"), QStringLiteral("22222222000122"));
+    QnTest::BoxRecorder boxes;
+    bool listSeen = false;
+    bool stayedAfterEsc = false;
+    bool stayedAfterEmptyName = false;
+    bool activeEnabled = false;
+    onModal<TCCli>(
+        [&](TCCli* list) {
+            activeEnabled = list->actActive->isEnabled();
+            QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
+            stayedAfterEsc = list->isVisible();
+            list->IBrwSrc->SetRecNo(1);  // the client without a company name
+            list->actActive->trigger();
+            stayedAfterEmptyName = list->isVisible();
+            list->IBrwSrc->SetRecNo(2);
+            list->actActive->trigger();
+        },
+        &listSeen);
+    TMain* main = showMain();
+    QTRY_COMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Força e Luz"));
+    QVERIFY(listSeen);
+    QVERIFY(activeEnabled);
+    QVERIFY(stayedAfterEsc);
+    QVERIFY(stayedAfterEmptyName);
+    QCOMPARE(boxes.texts(), QStringList({"É obrigatório ativar um cliente antes de prosseguir!",
+                                         "É obrigatório ativar um cliente antes de prosseguir!"}));
+    QCOMPARE(boxes.boxes.first().title, QStringLiteral("Atenção"));
+    QCOMPARE(Api->Info.Code(), 2);
+    QCOMPARE(Api->Info.Cnpj(), QStringLiteral("22222222000122"));
+}
+
+void TestMain::listFromTheMenuActivatesAndInforms() {
+    addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
+    TMain* main = showMain();
+    QTRY_VERIFY(main->FirstShowDone());
+    QCOMPARE(Api->Info.Name(), QStringLiteral("Usina Norte"));
+    // One client: nothing to choose.
+    bool enabledWithOne = true;
+    onModal<TCCli>([&](TCCli* list) {
+        enabledWithOne = list->actActive->isEnabled();
+        list->actCancel->trigger();
+    });
+    main->actCli->trigger();
+    QVERIFY(!enabledWithOne);
+
+    addClient(2, QStringLiteral("Cia [Filial Sul] Ltda"), QStringLiteral("22222222000122"));
+    QnTest::BoxRecorder boxes;
+    QString cnpjShown;
+    bool stayedOpen = false;
+    onModal<TCCli>([&](TCCli* list) {
+        const int cnpjColumn = 2;
+        cnpjShown = list->DBGrid1->Model()->index(1, cnpjColumn).data().toString();
+        list->IBrwSrc->SetRecNo(2);
+        list->actActive->trigger();
+        stayedOpen = list->isVisible();
+        list->actCancel->trigger();
+    });
+    main->actCli->trigger();
+    QVERIFY(stayedOpen);
+    QCOMPARE(cnpjShown, QStringLiteral("22.222.222/0001-22"));
+    // The bracketed part of the message is what shows.
+    QCOMPARE(boxes.texts(), QStringList({"Filial Sul"}));
+    QCOMPARE(boxes.boxes.first().title, QStringLiteral("Informação"));
+    QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Cia [Filial Sul] Ltda"));
+}
+
+void TestMain::aboutShowsTheBuild() {
+    QString label;
+    onModal<TAbout>([&](TAbout* about) {
+        QApplication::setActiveWindow(about);
+        QTRY_VERIFY(about->Label5->text().contains(QStringLiteral("Build")));
+        label = about->Label5->text();
+        QTest::keyClick(about, Qt::Key_Return);  // the default button "Ok"
+    });
+    TMain* main = showMain();
+    main->actAbout->trigger();
+    QCOMPARE(label, QStringLiteral("Leitor de ensaios (Build %1)").arg(ProgramVersionText()));
+    QVERIFY(!ProgramVersionText().isEmpty());
+}
+
+void TestMain::helpAndEscReachTheirActions() {
+    QDir(m_dir->path()).mkpath(QStringLiteral("help"));
+    QFile::copy(QStringLiteral(QN_SOURCE_DIR "/help/index.html"), m_dir->file("help/index.html"));
+    QList<QUrl> opened;
+    THelp::SetOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    TMain* main = showMain();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_F1);
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(m_dir->file("help/index.html"))}));
+    QTest::keyClick(main, Qt::Key_Escape);
+    QVERIFY(!main->isVisible());
+}
+
+void TestMain::clearing_data() {
+    QTest::addColumn<QString>("typed");  // empty: the prompt is cancelled
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("emptied");
+    const QString question = TDatabaseClearing::ConfirmationText();
+    QTest::newRow("cancelled prompt") << "" << true << QStringList() << false;
+    QTest::newRow("wrong password")
+        << "telvix.02" << true << QStringList({"Senha incorreta."}) << false;
+    QTest::newRow("answer no") << "telvix.01" << false << QStringList({question}) << false;
+    QTest::newRow("lower case entry matches")
+        << "telvix.01" << true << QStringList({question}) << true;
+}
+
+void TestMain::clearing() {
+    QFETCH(QString, typed);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, emptied);
+    addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
+    Api->RunSql(0, QStringLiteral("insert into tbclientes (codigo, empresa) values (1, 'X')"),
+                true);
+    QCOMPARE(rowsInAllTables(), 2);
+    QnTest::BoxRecorder recorder;
+    recorder.answers << answer;
+    QString entry;
+    QString shown;
+    onModal<TILogin>([&](TILogin* login) {
+        QCOMPARE(login->windowTitle(), QStringLiteral("Autenticação"));
+        QVERIFY(!login->actOk->isEnabled());
+        if (typed.isEmpty()) {
+            QTest::keyClick(login->Edit1, Qt::Key_Escape);
+            return;
+        }
+        typeText(login->Edit1, typed);
+        entry = login->Edit1->text();
+        shown = login->Edit1->displayText();
+        QTest::keyClick(login->Edit1, Qt::Key_Return, Qt::ControlModifier);
+    });
+    TMain* main = showMain();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(recorder.texts(), boxes);
+    if (!typed.isEmpty()) {
+        QCOMPARE(entry, typed.toUpper());
+        QCOMPARE(shown, QString(typed.size(), QLatin1Char('*')));
+    }
+    if (boxes.value(0) == QStringLiteral("Senha incorreta.")) {
+        QCOMPARE(recorder.boxes.first().title, QStringLiteral("Não Conformidade"));
+    }
+    QCOMPARE(rowsInAllTables(), emptied ? 0 : 2);
+    QVERIFY(WaitWindow() == nullptr);
+    // The active client stays as it was.
+    QCOMPARE(Api->Info.Name(), QStringLiteral("Usina Norte"));
+}
+
+void TestMain::clearingStopsAtTheFirstFailure() {
+    // Tables made after the schema come last in the catalogue: the parent's delete fails while
+    // its child still references it.
+    Api->RunSql(0, QStringLiteral("create table zz_parent (id integer primary key)"), true);
+    Api->RunSql(0, QStringLiteral("create table zz_child (id integer references zz_parent (id))"),
+                true);
+    Api->RunSql(0, QStringLiteral("insert into zz_parent values (1)"), true);
+    Api->RunSql(0, QStringLiteral("insert into zz_child values (1)"), true);
+    addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
+    QnTest::BoxRecorder recorder;
+    recorder.answers << true;
+    onModal<TILogin>([&](TILogin* login) {
+        typeText(login->Edit1, QStringLiteral("TELVIX.01"));
+        login->actOk->trigger();
+    });
+    TMain* main = showMain();
+    main->actClearDB->trigger();
+    QCOMPARE(recorder.boxes.size(), 2);
+    QCOMPARE(recorder.boxes.at(1).title, QStringLiteral("Leitor de Ensaios Quenara"));
+    QCOMPARE(recorder.boxes.at(1).icon, BoxIcon::Critical);
+    QVERIFY(WaitWindow() == nullptr);
+    QCOMPARE(rowsIn(QStringLiteral("aae")), 0);
+    QCOMPARE(rowsIn(QStringLiteral("zz_parent")), 1);
+    QCOMPARE(rowsIn(QStringLiteral("zz_child")), 1);
+    QVERIFY(main->isVisible());
+}
+
+void TestMain::clearingPasswordCommand() {
+    QCOMPARE(TDatabaseClearing::SetPasswordCommand(QStringLiteral("nova.2024")), 0);
+    QVERIFY(TDatabaseClearing::PasswordMatches(QStringLiteral("NOVA.2024")));
+    QVERIFY(TDatabaseClearing::PasswordMatches(QStringLiteral("nova.2024")));
+    QVERIFY(!TDatabaseClearing::PasswordMatches(QStringLiteral("TELVIX.01")));
+    QCOMPARE(TDatabaseClearing::SetPasswordCommand(QStringLiteral("  ")), 1);
+    QVERIFY(TDatabaseClearing::PasswordMatches(QStringLiteral("NOVA.2024")));
+    // Never stored in clear.
+    QFile settings(m_dir->file(QStringLiteral("System/install.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY(!settings.readAll().toUpper().contains("NOVA.2024"));
+    QCOMPARE(TDatabaseClearing::DeleteStatement(QStringLiteral("AAE    ")),
+             QStringLiteral("delete from \"AAE\""));
+}
+
+void TestMain::importChoosesTheNewClient() {
+    QFile file(m_dir->file(QStringLiteral("clientes.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "insert into tbclientes (codigo, empresa, cnpj) values "
+        "(15, 'Companhia El\xe9trica', '12.345.678/0001-99');\r\n");
+    file.close();
+    QnTest::BoxRecorder boxes;
+    onModal<TSyncFile>([&](TSyncFile* window) {
+        window->FilenameEdit1->setText(file.fileName());
+        window->actimport->trigger();
+        window->actCancel->trigger();
+    });
+    TMain* main = showMain();
+    QTRY_VERIFY(main->FirstShowDone());
+    QCOMPARE(main->StatusBar1->PanelText(3), QString());
+    main->actImport->trigger();
+    QCOMPARE(boxes.texts().size(), 1);  // the summary
+    QCOMPARE(Api->Info.Code(), 15);
+    QCOMPARE(Api->Info.Name(), QStringLiteral("Companhia Elétrica"));
+    QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Companhia Elétrica"));
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"
