@@ -106,6 +106,18 @@ private:
     void updateParameters();
     void updateEquipment(TSyncStatement& sample, int fluid, int type);
     void storeSample(TSyncStatement& sample);
+    // The statements and staging columns of one kind of report.
+    struct ReportKind {
+        TSyncStatement& stored;
+        TSyncStatement& staged;
+        TSyncStatement& insert;
+        QString storedNumberColumn;
+        QString stagedNumberColumn;
+        QString issueDateColumn;
+        QString testDateColumn;
+        QStringList valueColumns;
+    };
+    void storeReports(const ReportKind& kind, const QVariant& sampleNumber);
     void storeChromatography(const QVariant& sampleNumber);
     void storePhysicoChemical(const QVariant& sampleNumber);
     void storeHistory(const QVariant& serial);
@@ -533,67 +545,52 @@ void TSync::Run::storeSample(TSyncStatement& sample) {
     insert.Exec();
 }
 
-void TSync::Run::storeChromatography(const QVariant& sampleNumber) {
+// The reports of one kind staged for a sample and not yet stored for it are inserted.
+void TSync::Run::storeReports(const ReportKind& kind, const QVariant& sampleNumber) {
     QSet<QString> stored;
-    m_storedCroma->Bind(QStringLiteral("amostra"), sampleNumber);
-    m_storedCroma->Exec();
-    while (m_storedCroma->Next()) {
-        stored.insert(m_storedCroma->Text(QStringLiteral("aan_relatorio")));
+    kind.stored.Bind(QStringLiteral("amostra"), sampleNumber);
+    kind.stored.Exec();
+    while (kind.stored.Next()) {
+        stored.insert(kind.stored.Text(kind.storedNumberColumn));
     }
-    m_stagedCroma->Bind(QStringLiteral("amostra"), sampleNumber);
-    m_stagedCroma->Exec();
-    TSyncStatement& staged = *m_stagedCroma;
-    TSyncStatement& insert = *m_insertCroma;
-    while (staged.Next()) {
-        const QString report = staged.Text(QStringLiteral("relatorio"));
+    kind.staged.Bind(QStringLiteral("amostra"), sampleNumber);
+    kind.staged.Exec();
+    while (kind.staged.Next()) {
+        const QString report = kind.staged.Text(kind.stagedNumberColumn);
         if (stored.contains(report)) {
             continue;
         }
-        insert.Bind(QStringLiteral("amostra"), sampleNumber);
-        insert.Bind(QStringLiteral("relatorio"), staged.Value(QStringLiteral("relatorio")));
-        insert.Bind(QStringLiteral("data"), staged.DateOrZero(QStringLiteral("dt_relatorio")));
-        insert.Bind(QStringLiteral("dtensaio"), staged.DateOrZero(QStringLiteral("dt_ensaio")));
-        for (const QString& gas : kGases) {
-            insert.Bind(gas, numberValue(staged.Text(gas)));
+        kind.insert.Bind(QStringLiteral("amostra"), sampleNumber);
+        kind.insert.Bind(QStringLiteral("relatorio"), kind.staged.Value(kind.stagedNumberColumn));
+        kind.insert.Bind(QStringLiteral("data"), kind.staged.DateOrZero(kind.issueDateColumn));
+        kind.insert.Bind(QStringLiteral("dtensaio"), kind.staged.DateOrZero(kind.testDateColumn));
+        for (const QString& column : kind.valueColumns) {
+            kind.insert.Bind(column, numberValue(kind.staged.Text(column)));
         }
-        insert.Bind(QStringLiteral("criticidade"), staged.Text(QStringLiteral("criticidade")));
-        insert.Bind(QStringLiteral("ideng"), textOrNull(staged.Text(QStringLiteral("ideng"))));
-        insert.Exec();
+        kind.insert.Bind(QStringLiteral("criticidade"),
+                         kind.staged.Text(QStringLiteral("criticidade")));
+        kind.insert.Bind(QStringLiteral("ideng"),
+                         textOrNull(kind.staged.Text(QStringLiteral("ideng"))));
+        kind.insert.Exec();
         stored.insert(report);
     }
 }
 
+void TSync::Run::storeChromatography(const QVariant& sampleNumber) {
+    storeReports({*m_storedCroma, *m_stagedCroma, *m_insertCroma, QStringLiteral("aan_relatorio"),
+                  QStringLiteral("relatorio"), QStringLiteral("dt_relatorio"),
+                  QStringLiteral("dt_ensaio"), kGases},
+                 sampleNumber);
+}
+
 void TSync::Run::storePhysicoChemical(const QVariant& sampleNumber) {
-    QSet<QString> stored;
-    m_storedFisico->Bind(QStringLiteral("amostra"), sampleNumber);
-    m_storedFisico->Exec();
-    while (m_storedFisico->Next()) {
-        stored.insert(m_storedFisico->Text(QStringLiteral("aao_relatorio")));
-    }
-    m_stagedFisico->Bind(QStringLiteral("amostra"), sampleNumber);
-    m_stagedFisico->Exec();
-    TSyncStatement& staged = *m_stagedFisico;
-    TSyncStatement& insert = *m_insertFisico;
     static const QStringList kValues{
         "cor",           "densidade", "rigidez1",    "rigidez2", "acidez", "tensaointerfacial",
         "fatorpotencia", "teor_pcb",  "tensao_lida", "teor_agua"};
-    while (staged.Next()) {
-        const QString report = staged.Text(QStringLiteral("numerorelatorio"));
-        if (stored.contains(report)) {
-            continue;
-        }
-        insert.Bind(QStringLiteral("amostra"), sampleNumber);
-        insert.Bind(QStringLiteral("relatorio"), staged.Value(QStringLiteral("numerorelatorio")));
-        insert.Bind(QStringLiteral("data"), staged.DateOrZero(QStringLiteral("datarelatorio")));
-        insert.Bind(QStringLiteral("dtensaio"), staged.DateOrZero(QStringLiteral("ensaio")));
-        for (const QString& column : kValues) {
-            insert.Bind(column, numberValue(staged.Text(column)));
-        }
-        insert.Bind(QStringLiteral("criticidade"), staged.Text(QStringLiteral("criticidade")));
-        insert.Bind(QStringLiteral("ideng"), textOrNull(staged.Text(QStringLiteral("ideng"))));
-        insert.Exec();
-        stored.insert(report);
-    }
+    storeReports({*m_storedFisico, *m_stagedFisico, *m_insertFisico,
+                  QStringLiteral("aao_relatorio"), QStringLiteral("numerorelatorio"),
+                  QStringLiteral("datarelatorio"), QStringLiteral("ensaio"), kValues},
+                 sampleNumber);
 }
 
 void TSync::Run::storeHistory(const QVariant& serial) {
