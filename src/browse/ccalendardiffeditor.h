@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+
+// "Datas Personalizadas": two month calendars for the custom interval. OK takes the dates shown
+// in the calendars; Cancel keeps the dates the editor was opened with.
+class Tcalendardiffeditor : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tcalendardiffeditor(QWidget* parent = nullptr);
+
+    QDateTime InitialDate() const { return m_initialDate; }
+    QDateTime FinalDate() const { return m_finalDate; }
+    void SetInitialDate(const QDateTime& date);
+    void SetFinalDate(const QDateTime& date);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QCalendarWidget* MonthCalendar1;
+    QCalendarWidget* MonthCalendar2;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    void BitBtn1Click();
+
+    QDateTime m_initialDate;
+    QDateTime m_finalDate;
+};

@@ -1,0 +1,402 @@
+#include "browse/uCEquip.h"
+
+#include "app/TErrorGuard.h"
+#include "browse/TCriticality.h"
+#include "browse/uCEquipData.h"
+#include "browse/uCEquipDet.h"
+#include "browse/uCEquipDetCroma.h"
+#include "browse/uCEquipDetFisico.h"
+#include "browse/uCEquipQry.h"
+#include "platform/TField.h"
+#include "platform/THelp.h"
+#include "platform/TQuery.h"
+#include "platform/TStatusBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TCEquip* CEquip = nullptr;
+
+namespace {
+constexpr int kButtonWidth = 59;
+constexpr double kResultShare = 0.4;  // the result pages take 40 % of the grids' height
+}  // namespace
+
+TCEquip::TCEquip(QWidget* parent) : TIDefBrowse(parent) {
+    setObjectName(QStringLiteral("CEquip"));
+    setWindowTitle(QStringLiteral("Gerenciamento de Análises"));
+    CEquip = this;
+
+    m_data = new TCEquipData(IBrwSrc, this);
+    Croma = m_data->Croma;
+    Fisico = m_data->Fisico;
+    gCromato = m_data->gCromato;
+    xlsCroma = m_data->xlsCroma;
+    xlsFisico = m_data->xlsFisico;
+    // Before a refresh, as the action states always were; after it too, so that "Detalhes"
+    // follows the rows the refresh brought.
+    for (TQuery* results : {Croma, Fisico}) {
+        results->BeforeRefresh = [this](TQuery&) { IBrwSrcAfterRefresh(); };
+        results->AfterRefresh = [this](TQuery&) { IBrwSrcAfterRefresh(); };
+    }
+
+    PageControl1->setTabText(0, QStringLiteral("Equipamentos"));
+    createActions();
+    buildToolBar();
+    buildResultPages();
+    buildStatusBar();
+
+    for (TDBGrid* grid : {DBGrid1, DBGrid2, DBGrid3}) {
+        hookGrid(grid);
+    }
+    Panel2->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    resize(1024, 660);
+}
+
+TCEquip::~TCEquip() {
+    if (CEquip == this) {
+        CEquip = nullptr;
+    }
+}
+
+QDateTime TCEquip::DateFrom() const {
+    return m_data->DateFrom();
+}
+
+QDateTime TCEquip::DateTo() const {
+    return m_data->DateTo();
+}
+
+void TCEquip::createActions() {
+    connect(actView, &QAction::triggered, this,
+            [this] { TErrorGuard::Run([this] { actViewExecute(); }); });
+    actFiltro = NewAction(QStringLiteral("actFiltro"), QStringLiteral("Filtro"), 62, QKeySequence(),
+                          [this] { actFiltroExecute(); });
+    actQREquipList =
+        NewAction(QStringLiteral("actQREquipList"), QStringLiteral("Listagem de Equipamentos..."),
+                  18, QKeySequence(), [this] { actQREquipListExecute(); });
+    actQRHistCroma =
+        NewAction(QStringLiteral("actQRHistCroma"), QStringLiteral("Histórico Cromatográfico..."),
+                  18, QKeySequence(), [this] { actQRHistCromaExecute(); });
+    actQRHistFisico =
+        NewAction(QStringLiteral("actQRHistFisico"), QStringLiteral("Histórico Físico-Químico..."),
+                  18, QKeySequence(), [this] { actQRHistFisicoExecute(); });
+    actChartCroma = NewAction(QStringLiteral("actChartCroma"), QStringLiteral("Cromatográficos..."),
+                              83, QKeySequence(), [this] { actChartCromaExecute(); });
+    actChartFisico =
+        NewAction(QStringLiteral("actChartFisico"), QStringLiteral("Físico-Químico..."), 83,
+                  QKeySequence(), [this] { actChartFisicoExecute(); });
+    actXlsEquip = NewAction(QStringLiteral("actXlsEquip"), QStringLiteral("Equipamentos..."), 94,
+                            QKeySequence(), [this] { actXlsEquipExecute(); });
+    actXlsCroma =
+        NewAction(QStringLiteral("actXlsCroma"), QStringLiteral("Análises Cromatográficas..."), 94,
+                  QKeySequence(), [this] { actXlsCromaExecute(); });
+    actXlsFisico =
+        NewAction(QStringLiteral("actXlsFisico"), QStringLiteral("Análises Físico-Química..."), 94,
+                  QKeySequence(), [this] { actXlsFisicoExecute(); });
+    actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21,
+                        QKeySequence(Qt::Key_F1), [this] { actHelpExecute(); });
+
+    // The chart, report and export windows are attached by their own modules; until then their
+    // commands are listed but disabled.
+    for (QAction* action : {actQREquipList, actQRHistCroma, actQRHistFisico, actChartCroma,
+                            actChartFisico, actXlsEquip, actXlsCroma, actXlsFisico}) {
+        action->setEnabled(false);
+    }
+}
+
+QToolButton* TCEquip::newMenuButton(const QString& name, const QString& caption, int image,
+                                    QMenu* menu) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setIcon(ImageIcon(image));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(menu);
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+void TCEquip::buildToolBar() {
+    pmRel->addAction(actQREquipList);
+    pmRel->addAction(actQRHistCroma);
+    pmRel->addAction(actQRHistFisico);
+    pmChart = new QMenu(this);
+    pmChart->setObjectName(QStringLiteral("pmChart"));
+    pmChart->addAction(actChartCroma);
+    pmChart->addAction(actChartFisico);
+    pmExcel = new QMenu(this);
+    pmExcel->setObjectName(QStringLiteral("pmExcel"));
+    pmExcel->addAction(actXlsEquip);
+    pmExcel->addAction(actXlsCroma);
+    pmExcel->addAction(actXlsFisico);
+
+    ToolBar1->addAction(actFiltro);
+    tbRel = newMenuButton(QStringLiteral("tbRel"), QStringLiteral("Relatórios"), 18, pmRel);
+    tbChart = newMenuButton(QStringLiteral("tbChart"), QStringLiteral("Gráficos"), 83, pmChart);
+    tbExcel = newMenuButton(QStringLiteral("tbExcel"), QStringLiteral("MS-Excel"), 94, pmExcel);
+    for (QAction* action : ToolBar1->actions()) {
+        if (QWidget* button = ToolBar1->widgetForAction(action)) {
+            button->setMinimumSize(kButtonWidth, 44);
+        }
+    }
+}
+
+void TCEquip::buildStatusBar() {
+    StatusBar1->SetPanelText(0, QStringLiteral("Registros"));
+    StatusBar1->Panel(0)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const QString widest = QStringLiteral("Amostras compreendidas entre: 00/00/0000 e 00/00/0000");
+    StatusBar1->SetPanelWidth(4, StatusBar1->fontMetrics().horizontalAdvance(widest) + 16);
+}
+
+TDBGrid* TCEquip::newResultGrid(QWidget* page, const QString& name, int tag, TQuery* dataSet) {
+    auto* grid = new TDBGrid(page);
+    grid->setObjectName(name);
+    grid->setProperty("Tag", tag);
+    grid->setFrameShape(DBGrid1->frameShape());
+    grid->horizontalHeader()->setFont(DBGrid1->horizontalHeader()->font());
+    grid->SetDataSet(dataSet);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    return grid;
+}
+
+void TCEquip::buildResultPages() {
+    PageControl2 = new QTabWidget(Panel2);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setProperty("Tag", 3);
+    PageControl2->setFocusPolicy(Qt::NoFocus);
+    PageControl2->tabBar()->setFocusPolicy(Qt::NoFocus);
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl2->addTab(TabSheet2, QStringLiteral("Análises Cromatográficas"));
+    PageControl2->addTab(TabSheet3, QStringLiteral("Análises Físico-Quimícas"));
+    DBGrid2 = newResultGrid(TabSheet2, QStringLiteral("DBGrid2"), 2, Croma);
+    DBGrid3 = newResultGrid(TabSheet3, QStringLiteral("DBGrid3"), 3, Fisico);
+    Panel2->layout()->addWidget(PageControl2);
+    PageControl2->tabBar()->installEventFilter(this);
+}
+
+void TCEquip::hookGrid(TDBGrid* grid) {
+    grid->SetOnDrawColumnCell(
+        [this](TDBGrid& drawn, const TDBGrid::Cell& cell) { DBGrid1DrawColumnCell(drawn, cell); });
+    grid->viewport()->installEventFilter(this);
+}
+
+void TCEquip::FormShow() {
+    TIDefBrowse::FormShow();
+    sizeResultPages();
+    RefreshActionStates();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCEquip::sizeResultPages() {
+    PageControl2->setFixedHeight(qRound(Panel2->height() * kResultShare));
+}
+
+bool TCEquip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel2 && event->type() == QEvent::Resize) {
+        sizeResultPages();
+    } else if (watched == PageControl2->tabBar() && event->type() == QEvent::MouseButtonRelease) {
+        TErrorGuard::Run([this] { PageControl2MouseUp(); });
+    } else if (event->type() == QEvent::MouseButtonDblClick &&
+               (watched == DBGrid1->viewport() || watched == DBGrid2->viewport() ||
+                watched == DBGrid3->viewport())) {
+        // Also on an empty grid, and also while "Detalhes" is disabled.
+        TErrorGuard::Run([this] { actViewExecute(); });
+        return true;
+    }
+    return TIDefBrowse::eventFilter(watched, event);
+}
+
+// A control of this window took the focus from another one of its controls (not merely the
+// window coming back to the front): entering a grid selects its dataset.
+void TCEquip::focusChanged(QWidget* now) {
+    if (now == nullptr || now->window() != this || now == m_activeControl) {
+        return;
+    }
+    m_activeControl = now;
+    if (now == DBGrid1 || now == DBGrid2 || now == DBGrid3 || now == PageControl2) {
+        const int tag = now->property("Tag").toInt();
+        TErrorGuard::Run([this, tag] { DBGridEnter(tag); });
+    }
+}
+
+void TCEquip::DBGridEnter(int tag) {
+    TQuery* const previous = BrowseSource();
+    switch (tag) {
+        case 1:
+            SetBrowseSource(IBrwSrc);
+            break;
+        case 2:
+            SetBrowseSource(Croma);
+            break;
+        case 3:
+            SetBrowseSource(Fisico);
+            break;
+        default:
+            return;
+    }
+    // The dataset browsed so far keeps no record-counter handler: its refreshes would write
+    // its own position into the counter of another grid's dataset.
+    if (previous != nullptr && previous != BrowseSource()) {
+        previous->AfterScroll = nullptr;
+    }
+    m_activeGrid = tag;
+    ApplyDateFilter();
+}
+
+void TCEquip::PageControl2MouseUp() {
+    TDBGrid* grid = PageControl2->currentIndex() == 0 ? DBGrid2 : DBGrid3;
+    grid->setFocus(Qt::MouseFocusReason);
+}
+
+void TCEquip::ApplyDateFilter() {
+    m_data->ApplyDateFilter();
+    StatusBar1->SetPanelText(4, m_data->IntervalText());
+}
+
+void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
+    grid.DrawRowBackground(cell);
+    grid.DefaultDrawColumnCell(cell);
+
+    const bool chromatography = grid.property("Tag").toInt() == 2;
+    TQuery* results = chromatography ? Croma : Fisico;
+    const QString column = chromatography ? QStringLiteral("AAN_CRITICIDADE_DESC")
+                                          : QStringLiteral("AAO_CRITICIDADE_DESC");
+    if (cell.field == nullptr || cell.field->DataSet() != results ||
+        cell.field->FieldName() != column) {
+        return;
+    }
+    const TField* codeField = results->FindField(
+        chromatography ? QStringLiteral("AAN_CRITICIDADE") : QStringLiteral("AAO_CRITICIDADE"));
+    const QVariant code =
+        codeField != nullptr ? results->ValueAt(cell.recNo - 1, codeField->Index()) : QVariant();
+
+    QPainter* painter = cell.painter;
+    const QPalette& palette = cell.option.palette;
+    const QRect rect = cell.Rect();
+    painter->save();
+    painter->fillRect(
+        rect, cell.focused ? palette.color(QPalette::Highlight) : TDBGrid::RowColor(cell.recNo));
+    // Edges as the classic grid counts them: right and bottom lie just outside the rectangle.
+    const int left = rect.left() + 2;
+    const int top = rect.top() + 2;
+    const int bottom = rect.top() + rect.height() - 2;
+    const int right = left + (bottom - top) - 3;
+    painter->fillRect(QRect(left, top, right - left, bottom - top), TCriticality::Color(code));
+
+    const QRect textRect(QPoint(right + 2, top), QPoint(rect.right(), bottom - 1));
+    painter->setClipRect(textRect);
+    painter->setFont(cell.option.font);
+    painter->setPen(palette.color(cell.focused ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(textRect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      cell.index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+void TCEquip::actViewExecute() {
+    TIBrowseDet* detail = nullptr;
+    switch (m_activeGrid) {
+        case 1:
+            detail = new TCEquipDet(this);
+            break;
+        case 2:
+            detail = new TCEquipDetCroma(this);
+            break;
+        case 3:
+            detail = new TCEquipDetFisico(this);
+            break;
+        default:
+            return;
+    }
+    detail->ShowModal();
+}
+
+void TCEquip::actFiltroExecute() {
+    QPointer<TCEquipQry> dialog = new TCEquipQry(this);
+    dialog->ShowModal();
+    if (!dialog || dialog->OkCount() == 0) {
+        return;
+    }
+    // An unchanged interval re-runs nothing.
+    if (m_data->ChangeInterval(dialog->BeginDate(), dialog->EndDate())) {
+        StatusBar1->SetPanelText(4, m_data->IntervalText());
+    }
+}
+
+// The chart, report and export windows come with their own modules; their actions stay disabled
+// until then. What the manager does around each window is here already: the window is created and
+// shown modally at the marked line.
+
+void TCEquip::actChartCromaExecute() {
+    if (!gCromato->Active()) {
+        gCromato->Open();
+    }
+    ApplyDateFilter();
+    // TGCromato_MI: reads gCromato, Croma and the current equipment row.
+}
+
+void TCEquip::actChartFisicoExecute() {
+    // TGFisicoQuimico: reads Fisico and the current equipment row; nothing is re-queried.
+}
+
+void TCEquip::actQREquipListExecute() {
+    const int recNo = IBrwSrc->RecNo();
+    // TQREquipList over IBrwSrc.
+    IBrwSrc->SetRecNo(recNo);
+}
+
+void TCEquip::actQRHistCromaExecute() {
+    gCromato->Open();
+    const int recNo = Croma->RecNo();
+    const auto restore = qScopeGuard([this, recNo] {
+        Croma->SetRecNo(recNo);
+        gCromato->Close();
+    });
+    // TQRCromatoHist over Croma.
+}
+
+void TCEquip::actQRHistFisicoExecute() {
+    const int recNo = Fisico->RecNo();
+    // TQRFisicoHist over Fisico.
+    Fisico->SetRecNo(recNo);
+}
+
+void TCEquip::actXlsEquipExecute() {
+    // TCEquipExcel: list "Equipamentos" over IBrwSrc.
+}
+
+void TCEquip::actXlsCromaExecute() {
+    xlsCroma->Open();
+    const auto close = qScopeGuard([this] { xlsCroma->Close(); });
+    // TCEquipExcel: list "Croma" over xlsCroma.
+}
+
+void TCEquip::actXlsFisicoExecute() {
+    xlsFisico->Open();
+    const auto close = qScopeGuard([this] { xlsFisico->Close(); });
+    // TCEquipExcel: list "Fisico" over xlsFisico.
+}
+
+void TCEquip::actHelpExecute() {
+    THelp::ShowContext(100);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "browse/uIBrowse.h"
+#include "platform/TDBGrid.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class TCEquipData;
+
+// "Gerenciamento de Análises": the active client's equipment above, and below it the
+// chromatography and physico-chemical results of the selected equipment within a date interval,
+// each with its criticality square. The hub of the result windows: they read its datasets.
+class TCEquip : public TIDefBrowse {
+    Q_OBJECT
+
+public:
+    explicit TCEquip(QWidget* parent = nullptr);
+    ~TCEquip() override;
+
+    // The grid last entered: 1 equipment, 2 chromatography, 3 physico-chemical.
+    int ActiveGrid() const { return m_activeGrid; }
+    QDateTime DateFrom() const;
+    QDateTime DateTo() const;
+    TCEquipData* Data() const { return m_data; }
+
+    // Binds the interval to the result, chart and export queries, refreshes the open ones and
+    // shows the interval in the status bar.
+    void ApplyDateFilter();
+
+    // Datasets other windows read by name (IBrwSrc comes from the browse base).
+    TQuery* Croma;
+    TQuery* Fisico;
+    TQuery* gCromato;
+    TQuery* xlsCroma;
+    TQuery* xlsFisico;
+
+    QTabWidget* PageControl2;
+    QWidget* TabSheet2;
+    QWidget* TabSheet3;
+    TDBGrid* DBGrid2;
+    TDBGrid* DBGrid3;
+    QMenu* pmChart;
+    QMenu* pmExcel;
+    QToolButton* tbRel;
+    QToolButton* tbChart;
+    QToolButton* tbExcel;
+
+    QAction* actFiltro;
+    QAction* actQREquipList;
+    QAction* actQRHistCroma;
+    QAction* actQRHistFisico;
+    QAction* actChartCroma;
+    QAction* actChartFisico;
+    QAction* actXlsEquip;
+    QAction* actXlsCroma;
+    QAction* actXlsFisico;
+    QAction* actHelp;
+
+    void DBGridEnter(int tag);
+    void PageControl2MouseUp();
+    void DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell);
+    void actViewExecute();
+    void actFiltroExecute();
+    void actChartCromaExecute();
+    void actChartFisicoExecute();
+    void actQREquipListExecute();
+    void actQRHistCromaExecute();
+    void actQRHistFisicoExecute();
+    void actXlsEquipExecute();
+    void actXlsCromaExecute();
+    void actXlsFisicoExecute();
+    void actHelpExecute();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildResultPages();
+    TDBGrid* newResultGrid(QWidget* page, const QString& name, int tag, TQuery* dataSet);
+    void hookGrid(TDBGrid* grid);
+    void focusChanged(QWidget* now);
+    void sizeResultPages();
+    QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);
+
+    TCEquipData* m_data;
+    int m_activeGrid = 1;
+    QPointer<QWidget> m_activeControl;  // the control that last had the focus in this window
+};
+
+// The analyses manager while it is open; other windows read its datasets through it.
+extern TCEquip* CEquip;

@@ -1,0 +1,550 @@
+#include "browse/uCEquipData.h"
+
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "browse/TCriticality.h"
+#include "platform/DisplayFormat.h"
+#include "platform/TClock.h"
+#include "platform/TQuery.h"
+
+namespace {
+
+constexpr auto S = TFieldType::String;
+constexpr auto I = TFieldType::Integer;
+constexpr auto F = TFieldType::Float;
+constexpr auto D = TFieldType::Date;
+constexpr auto M = TFieldType::Memo;
+
+const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
+
+struct FieldDef {
+    const char* name;
+    TFieldType type;
+    int size = 0;
+    QString label = {};
+    int width = 0;
+    QString format = {};
+    bool visible = true;
+    bool required = false;
+    QString mask = {};
+    bool calculated = false;
+    bool readOnly = false;
+};
+
+void declare(TQuery* query, const FieldDef& def) {
+    const QString name = QString::fromLatin1(def.name);
+    TField* field = def.calculated ? query->DeclareCalculatedField(name, def.type, def.size)
+                                   : query->DeclareField(name, def.type, def.size);
+    field->SetDisplayLabel(def.label);
+    field->SetDisplayWidth(def.width);
+    field->SetDisplayFormat(def.format);
+    field->SetVisible(def.visible);
+    field->SetRequired(def.required);
+    field->SetEditMask(def.mask);
+    field->SetReadOnly(def.readOnly);
+}
+
+void declare(TQuery* query, std::initializer_list<FieldDef> defs) {
+    for (const FieldDef& def : defs) {
+        declare(query, def);
+    }
+}
+
+QString lines(std::initializer_list<const char*> parts) {
+    QStringList result;
+    for (const char* part : parts) {
+        result << QString::fromUtf8(part);
+    }
+    return result.join(QLatin1Char('\n'));
+}
+
+// The last instant of the current month: only its date is bound.
+QDateTime endOfThisMonth(const QDateTime& now) {
+    const QDate date = now.date();
+    return QDateTime(QDate(date.year(), date.month(), date.daysInMonth()), QTime(23, 59, 59, 999));
+}
+
+TQuery* newQuery(QObject* parent, const QString& name, const QString& sql) {
+    auto* query = new TQuery(dm != nullptr ? dm->fbConn : nullptr, parent);
+    query->setObjectName(name);
+    query->SetSQL(sql);
+    return query;
+}
+
+// The sample columns shared by both result queries (and their export twins).
+const FieldDef kEntrada{
+    .name = "AAC_DATA", .type = D, .label = "Entrada", .format = kDateFormat, .required = true};
+const FieldDef kAmostragem{.name = "AAC_AMOSTRAGEM",
+                           .type = D,
+                           .label = "Amostragem",
+                           .format = kDateFormat,
+                           .required = true};
+
+FieldDef gas(const char* name, const char* label) {
+    return {.name = name,
+            .type = F,
+            .label = QString::fromUtf8(label),
+            .format = ",0",
+            .required = true};
+}
+
+}  // namespace
+
+TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("CEquipData"));
+    if (equipment != nullptr) {
+        IBrwSrc = equipment;
+        m_borrowedEquipment = equipment;
+        IBrwSrc->SetParamCheck(true);
+        IBrwSrc->SetSQL(SqlIBrwSrc());
+    } else {
+        IBrwSrc = newQuery(this, QStringLiteral("IBrwSrc"), SqlIBrwSrc());
+    }
+    Croma = newQuery(this, QStringLiteral("Croma"), SqlCroma());
+    Fisico = newQuery(this, QStringLiteral("Fisico"), SqlFisico());
+    gCromato = newQuery(this, QStringLiteral("gCromato"), SqlGCromato());
+    xlsCroma = newQuery(this, QStringLiteral("xlsCroma"), SqlXlsCroma());
+    xlsFisico = newQuery(this, QStringLiteral("xlsFisico"), SqlXlsFisico());
+
+    declareEquipment();
+    declareCroma(Croma);
+    declareFisico(Fisico);
+    declareGCromato();
+    declareXlsCroma();
+    declareFisico(xlsFisico);
+    declare(xlsFisico, {{.name = "AAC_AMOSTRA_1", .type = I, .required = true},
+                        {.name = "AAA_TAG", .type = S, .size = 50, .label = "Série Cliente"}});
+
+    IBrwSrc->BeforeOpen = [this](TQuery&) { IBrwSrcBeforeOpen(); };
+    IBrwSrc->AfterOpen = [this](TQuery&) { IBrwSrcAfterOpen(); };
+    IBrwSrc->AfterScroll = [this](TQuery&) { IBrwSrcAfterScroll(); };
+
+    // The result and chart queries show the rows of the selected equipment only, filtering the
+    // fetched rows as the equipment grid moves.
+    for (TQuery* detail : {Croma, Fisico, gCromato}) {
+        detail->SetMasterSource(IBrwSrc, QStringLiteral("AAA_SERIE"), QStringLiteral("AAA_SERIE"));
+    }
+    Croma->SetSortedFields(QStringLiteral("AAA_SERIE;AAN_DTENSAIO"));
+    Fisico->SetSortedFields(QStringLiteral("AAA_SERIE;AAO_DTENSAIO"));
+    gCromato->SetSortedFields(QStringLiteral("AAA_SERIE"));
+    xlsCroma->SetSortedFields(QStringLiteral("AAA_SERIE;AAN_DTENSAIO"));
+    xlsFisico->SetSortedFields(QStringLiteral("AAA_SERIE;AAO_DTENSAIO"));
+
+    Croma->OnCalcFields = [this](TQuery& query) { CromaCalcFields(query); };
+    Fisico->OnCalcFields = [this](TQuery& query) { FisicoCalcFields(query); };
+    xlsFisico->OnCalcFields = [this](TQuery& query) { FisicoCalcFields(query); };
+
+    const QDateTime now = TClock::Now();
+    m_dateFrom = now.addMonths(-3);
+    m_dateTo = endOfThisMonth(now);
+    for (TQuery* query : {Croma, Fisico, gCromato}) {
+        bindDates(query);
+    }
+}
+
+TCEquipData::~TCEquipData() {
+    if (m_borrowedEquipment) {
+        m_borrowedEquipment->BeforeOpen = nullptr;
+        m_borrowedEquipment->AfterOpen = nullptr;
+        m_borrowedEquipment->AfterScroll = nullptr;
+    }
+}
+
+QString TCEquipData::SqlIBrwSrc() {
+    return lines({"select a.aaa_serie, a.aab_tipo, b.aab_descri, a.aaa_descri,",
+                  "       a.aaa_fabricante, a.aad_fluido, d.aad_descri, a.aae_cli,",
+                  "       e.aae_razao, e.aae_cnpj, a.aal_cat, a.aaa_subest,",
+                  "       a.aaa_fabricacao, a.aaa_potencia, a.aaa_tensaop, a.aaa_tensaos,",
+                  "       a.aaa_vol, a.aaa_data, a.aaa_tag, e.aae_tag_cap, a.aaa_unidpot",
+                  "  from aaa a", "       join aab b", "         on b.aab_tipo = a.aab_tipo",
+                  "       join aad d", "         on d.aad_fluido = a.aad_fluido",
+                  "       join aae e", "         on e.aae_cli = a.aae_cli       ",
+                  "where a.aae_cli = :codcli"});
+}
+
+QString TCEquipData::SqlCroma() {
+    return lines({"select a.*, b.*, d.*", "  from aac a", "       join aan b",
+                  "         on b.aac_amostra = a.aac_amostra",
+                  "       and b.aan_data between :de and :ate", "       join aaa c",
+                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+                  "         on d.aat_id = b.aat_id"});
+}
+
+QString TCEquipData::SqlFisico() {
+    return lines({"select a.*, b.*, d.*", "  from aac a", "       join aao b",
+                  "         on b.aac_amostra = a.aac_amostra",
+                  "       and b.aao_data between :de and :ate", "       join aaa c",
+                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+                  "         on d.aat_id = b.aat_id"});
+}
+
+QString TCEquipData::SqlGCromato() {
+    return lines(
+        {"select b.aan_dtensaio, b.aan_monoxido / 100 as aan_monoxido,",
+         "       b.aan_hidrogenio, b.aan_metano, b.aan_etileno, b.aan_etano,",
+         "       b.aan_acetileno, b.aan_oxigenio / 1000 as aan_oxigenio, a.aaa_serie,",
+         "       b.aan_nitrogenio / 1000 as aan_nitrogenio, b.aan_dioxido / 1000 as aan_dioxido",
+         "  from aac a", "       join aan b", "         on b.aac_amostra = a.aac_amostra",
+         "       and b.aan_data between :de and :ate", "       join aaa c",
+         "         on c.aaa_serie = a.aaa_serie"});
+}
+
+QString TCEquipData::SqlXlsCroma() {
+    return lines(
+        {"select a.AAC_AMOSTRA, a.AAA_SERIE, c.AAA_TAG, a.AAC_DATA, a.AAC_AMOSTRAGEM, "
+         "a.AAC_TEMPAMO, a.AAC_TEMPAMB,",
+         "       a.AAC_TEMPOLEO, a.AAC_UMIDADE, b.AAN_HIDROGENIO, b.AAN_OXIGENIO, "
+         "b.AAN_NITROGENIO, b.AAN_METANO,",
+         "       b.AAN_MONOXIDO, b.AAN_DIOXIDO, b.AAN_ETILENO, b.AAN_ETANO, "
+         "b.AAN_ACETILENO, b.AAN_RECOMEN,",
+         "       b.AAN_PARECER, b.AAN_RELATORIO, b.AAN_DATA, b.AAN_DTENSAIO, a.AAC_OBS",
+         "  from aac a", "       join aan b", "         on b.aac_amostra = a.aac_amostra",
+         "       and b.aan_data between :de and :ate", "       join aaa c",
+         "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+         "         on d.aat_id = b.aat_id"});
+}
+
+QString TCEquipData::SqlXlsFisico() {
+    return lines({"select a.*, b.*, d.*, c.aaa_tag", "  from aac a", "       join aao b",
+                  "         on b.aac_amostra = a.aac_amostra",
+                  "       and b.aao_data between :de and :ate", "       join aaa c",
+                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+                  "         on d.aat_id = b.aat_id"});
+}
+
+void TCEquipData::declareEquipment() {
+    declare(IBrwSrc,
+            {{.name = "AAA_SERIE",
+              .type = S,
+              .size = 25,
+              .label = "Série",
+              .width = 20,
+              .required = true},
+             {.name = "AAA_TAG", .type = S, .size = 50, .label = "Tag", .width = 20},
+             {.name = "AAA_FABRICANTE", .type = S, .size = 60, .label = "Fabricante", .width = 15},
+             {.name = "AAA_FABRICACAO", .type = I, .label = "Fabricação", .width = 10},
+             {.name = "AAA_SUBEST", .type = S, .size = 80, .label = "Subestação", .width = 25},
+             {.name = "AAB_TIPO", .type = I, .visible = false, .required = true},
+             {.name = "AAB_DESCRI", .type = S, .size = 60, .label = "Equipamento", .width = 22},
+             {.name = "AAA_DESCRI",
+              .type = S,
+              .size = 60,
+              .label = "Descrição",
+              .width = 36,
+              .required = true},
+             {.name = "AAD_FLUIDO", .type = I, .width = 13, .visible = false, .required = true},
+             {.name = "AAD_DESCRI", .type = S, .size = 60, .label = "Fluído", .width = 25},
+             {.name = "AAA_VOL",
+              .type = F,
+              .label = "Volume",
+              .width = 12,
+              .format = "0",
+              .required = true},
+             {.name = "AAE_CLI",
+              .type = I,
+              .label = "Cliente",
+              .width = 12,
+              .visible = false,
+              .required = true},
+             {.name = "AAE_RAZAO",
+              .type = S,
+              .size = 40,
+              .label = "Razão Social",
+              .width = 48,
+              .visible = false},
+             {.name = "AAE_CNPJ",
+              .type = S,
+              .size = 14,
+              .label = "C.N.P.J.",
+              .width = 17,
+              .visible = false,
+              .mask = "99.999.999/9999-99;0;"},
+             {.name = "AAL_CAT",
+              .type = S,
+              .size = 1,
+              .label = "Categoria",
+              .width = 12,
+              .required = true},
+             {.name = "AAA_TENSAOP",
+              .type = F,
+              .label = "Tensão Primária",
+              .width = 16,
+              .format = ",0.#0",
+              .required = true},
+             {.name = "AAA_TENSAOS",
+              .type = F,
+              .label = "Tensão Secundária",
+              .width = 16,
+              .format = ",0.#0",
+              .required = true},
+             {.name = "AAA_POTENCIA",
+              .type = S,
+              .size = 10,
+              .label = "Potência",
+              .width = 16,
+              .required = true},
+             {.name = "AAA_DATA",
+              .type = D,
+              .label = "Data",
+              .width = 12,
+              .format = kDateFormat,
+              .visible = false,
+              .required = true},
+             {.name = "AAE_TAG_CAP", .type = S, .size = 20, .visible = false},
+             {.name = "AAA_UNIDPOT", .type = S, .size = 3, .visible = false, .required = true}});
+}
+
+void TCEquipData::declareCroma(TQuery* query) {
+    declare(
+        query,
+        {{.name = "AAN_CRITICIDADE_DESC",
+          .type = S,
+          .size = 25,
+          .label = "Criticidade",
+          .width = 15,
+          .calculated = true},
+         {.name = "AAC_AMOSTRA", .type = I, .label = "Amostra", .visible = false, .required = true},
+         {.name = "AAA_SERIE", .type = S, .size = 25, .visible = false, .required = true},
+         {.name = "AAC_TIPO", .type = I, .visible = false, .required = true},
+         kEntrada,
+         kAmostragem,
+         {.name = "AAN_RELATORIO", .type = S, .size = 30, .label = "Relatório", .required = true},
+         {.name = "AAN_DATA",
+          .type = D,
+          .label = "Emissão",
+          .format = kDateFormat,
+          .required = true},
+         {.name = "AAN_DTENSAIO",
+          .type = D,
+          .label = "Ensaio",
+          .format = kDateFormat,
+          .required = true},
+         gas("AAN_HIDROGENIO", "Hidrogênio (H2)"),
+         gas("AAN_OXIGENIO", "Oxigênio (O2)"),
+         gas("AAN_NITROGENIO", "Nitrogênio (N2)"),
+         gas("AAN_METANO", "Metano (CH4)"),
+         gas("AAN_MONOXIDO", "Monóxido de Carbono (CO)"),
+         gas("AAN_DIOXIDO", "Dióxido de Carbono (CO2)"),
+         gas("AAN_ETILENO", "Etileno (C2H4)"),
+         gas("AAN_ETANO", "Etano (C2H6)"),
+         gas("AAN_ACETILENO", "Acetileno (C2H2)"),
+         {.name = "AAN_PARECER", .type = M, .label = "Parecer", .visible = false},
+         {.name = "AAN_RECOMEN", .type = M, .label = "Recomendações", .visible = false},
+         {.name = "AAC_ORIGEM", .type = I, .visible = false},
+         {.name = "AAC_TEMPAMO", .type = F, .label = "Temperatura Amostragem", .visible = false},
+         {.name = "AAC_TEMPAMB", .type = F, .visible = false},
+         {.name = "AAC_TEMPOLEO", .type = F, .visible = false},
+         {.name = "AAC_UMIDADE", .type = F, .visible = false},
+         {.name = "AAC_OBS", .type = M, .visible = false},
+         {.name = "AAT_ID", .type = I, .visible = false},
+         {.name = "AAT_NOME", .type = S, .size = 60, .visible = false, .required = true},
+         {.name = "AAT_CRQ", .type = S, .size = 15, .visible = false},
+         {.name = "AAN_CRITICIDADE", .type = I, .visible = false}});
+}
+
+void TCEquipData::declareFisico(TQuery* query) {
+    auto value = [](const char* name, const char* label, const char* format) {
+        return FieldDef{.name = name,
+                        .type = F,
+                        .label = QString::fromUtf8(label),
+                        .format = QString::fromLatin1(format),
+                        .required = true};
+    };
+    declare(
+        query,
+        {{.name = "AAO_CRITICIDADE_DESC",
+          .type = S,
+          .size = 25,
+          .label = "Criticidade",
+          .width = 15,
+          .calculated = true},
+         {.name = "AAC_AMOSTRA", .type = I, .label = "Amostra", .visible = false, .required = true},
+         kEntrada,
+         kAmostragem,
+         {.name = "AAO_RELATORIO", .type = S, .size = 30, .label = "Relatório", .required = true},
+         {.name = "AAO_DATA",
+          .type = D,
+          .label = "Emissão",
+          .format = kDateFormat,
+          .required = true},
+         {.name = "AAO_DTENSAIO",
+          .type = D,
+          .label = "Ensaio",
+          .format = kDateFormat,
+          .required = true},
+         value("AAO_COR", "Cor", ",0.0"),
+         value("AAO_DENSIDADE", "Densidade", ",0.##0"),
+         value("AAO_TEORAGUA", "Teor Água", "0"),
+         value("AAO_RIGIDEZ1", "Rigidez NBR-6869", "0"),
+         value("AAO_RIGIDEZ2", "Rigidez NBR IEC-60156", "0"),
+         value("AAO_ACIDEZ", "Acidez", ",0.#0"),
+         value("AAO_TENSAOINTERFACIAL", "Tensão Interfacial", "0"),
+         value("AAO_FATORPOTENCIA", "Potencia", ",0.#0"),
+         value("AAO_TEORPCB", "Teor de PCB", ",0.0"),
+         {.name = "AAO_TENSAOLIDA",
+          .type = F,
+          .label = "Tensão Lida",
+          .format = "0",
+          .visible = false,
+          .required = true},
+         {.name = "AAO_PARECER", .type = M, .label = "Diagnóstico", .visible = false},
+         {.name = "AAO_RECOMEN", .type = M, .label = "Recomendação", .visible = false},
+         {.name = "AAA_SERIE", .type = S, .size = 25, .visible = false, .required = true},
+         {.name = "AAC_TIPO", .type = I, .visible = false, .required = true},
+         {.name = "AAC_ORIGEM", .type = I, .visible = false},
+         {.name = "AAC_TEMPAMO", .type = F, .visible = false},
+         {.name = "AAC_TEMPAMB", .type = F, .visible = false},
+         {.name = "AAC_TEMPOLEO", .type = F, .visible = false},
+         {.name = "AAC_UMIDADE", .type = F, .visible = false},
+         {.name = "AAC_OBS", .type = M, .visible = false},
+         {.name = "AAT_ID", .type = I, .visible = false},
+         {.name = "AAT_NOME", .type = S, .size = 60, .visible = false, .required = true},
+         {.name = "AAT_CRQ", .type = S, .size = 15, .visible = false},
+         {.name = "AAO_CRITICIDADE", .type = I, .visible = false}});
+}
+
+void TCEquipData::declareGCromato() {
+    auto value = [](const char* name, bool readOnly = false) {
+        return FieldDef{.name = name, .type = F, .format = ",0", .readOnly = readOnly};
+    };
+    declare(gCromato, {{.name = "AAN_DTENSAIO", .type = D},
+                       value("AAN_MONOXIDO"),
+                       value("AAN_HIDROGENIO"),
+                       value("AAN_METANO"),
+                       value("AAN_ETILENO"),
+                       value("AAN_ETANO"),
+                       value("AAN_ACETILENO"),
+                       value("AAN_OXIGENIO", true),
+                       {.name = "AAA_SERIE", .type = S, .size = 25},
+                       value("AAN_NITROGENIO", true),
+                       value("AAN_DIOXIDO", true)});
+}
+
+void TCEquipData::declareXlsCroma() {
+    declare(
+        xlsCroma,
+        {{.name = "AAN_CRITICIDADE_DESC",
+          .type = S,
+          .size = 25,
+          .label = "Criticidade",
+          .calculated = true},
+         {.name = "AAC_AMOSTRA", .type = I, .label = "Amostra", .visible = false},
+         {.name = "AAA_SERIE", .type = S, .size = 25, .visible = false},
+         {.name = "AAA_TAG", .type = S, .size = 50},
+         kEntrada,
+         kAmostragem,
+         {.name = "AAN_RELATORIO", .type = S, .size = 30, .label = "Relatório", .required = true},
+         {.name = "AAN_DATA",
+          .type = D,
+          .label = "Emissão",
+          .format = kDateFormat,
+          .required = true},
+         {.name = "AAN_DTENSAIO",
+          .type = D,
+          .label = "Ensaio",
+          .format = kDateFormat,
+          .required = true},
+         gas("AAN_HIDROGENIO", "Hidrogênio (H2)"),
+         gas("AAN_OXIGENIO", "Oxigênio (O2)"),
+         gas("AAN_NITROGENIO", "Nitrogênio (N2)"),
+         gas("AAN_METANO", "Metano (CH4)"),
+         gas("AAN_MONOXIDO", "Monóxido de Carbono (CO)"),
+         gas("AAN_DIOXIDO", "Dióxido de Carbono (CO2)"),
+         gas("AAN_ETILENO", "Etileno (C2H4)"),
+         gas("AAN_ETANO", "Etano (C2H6)"),
+         gas("AAN_ACETILENO", "Acetileno (C2H2)"),
+         {.name = "AAN_PARECER", .type = M, .label = "Parecer"},
+         {.name = "AAN_RECOMEN", .type = M, .label = "Recomendações"},
+         {.name = "AAC_TEMPAMO", .type = F, .label = "Temperatura Amostragem"},
+         {.name = "AAC_TEMPAMB", .type = F},
+         {.name = "AAC_TEMPOLEO", .type = F},
+         {.name = "AAC_UMIDADE", .type = F},
+         {.name = "AAC_OBS", .type = M}});
+}
+
+void TCEquipData::bindDates(TQuery* query) const {
+    query->SetParam(QStringLiteral("de"), m_dateFrom.date());
+    query->SetParam(QStringLiteral("ate"), m_dateTo.date());
+}
+
+// An open query whose bound dates do not change holds the rows a re-run would fetch again
+// (nothing writes the database while the manager is open), so only the others re-run: entering a
+// grid costs nothing, a new interval re-runs what is open.
+void TCEquipData::ApplyDateFilter() {
+    QList<TQuery*> stale;
+    for (TQuery* query : {Croma, gCromato, Fisico, xlsCroma, xlsFisico}) {
+        if (query->Active() && !boundToInterval(query)) {
+            stale << query;
+        }
+        bindDates(query);
+    }
+    for (TQuery* query : {Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
+        if (stale.contains(query)) {
+            query->Refresh();
+        }
+    }
+}
+
+bool TCEquipData::boundToInterval(const TQuery* query) const {
+    return query->Param(QStringLiteral("de")) == QVariant(m_dateFrom.date()) &&
+           query->Param(QStringLiteral("ate")) == QVariant(m_dateTo.date());
+}
+
+bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
+    if (from == m_dateFrom && to == m_dateTo) {
+        return false;
+    }
+    m_dateFrom = from;
+    m_dateTo = to;
+    ApplyDateFilter();
+    return true;
+}
+
+QString TCEquipData::IntervalText() const {
+    return QStringLiteral("Amostras compreendidas entre: ") +
+           DisplayFormat::FormatDateTime(kDateFormat, m_dateFrom) + QStringLiteral(" e ") +
+           DisplayFormat::FormatDateTime(kDateFormat, m_dateTo);
+}
+
+QString TCEquipData::TagCaption() const {
+    return IBrwSrc->FieldByName(QStringLiteral("AAA_TAG"))->DisplayLabel();
+}
+
+void TCEquipData::IBrwSrcBeforeOpen() {
+    IBrwSrc->SetParam(QStringLiteral("codcli"), Api != nullptr ? Api->Info.Code() : 0);
+}
+
+// All rows belong to the active client, so the first row carries the client's caption.
+void TCEquipData::IBrwSrcAfterOpen() {
+    const QString caption = IBrwSrc->IsEmpty()
+                                ? QString()
+                                : IBrwSrc->FieldByName(QStringLiteral("AAE_TAG_CAP"))->AsString();
+    IBrwSrc->FieldByName(QStringLiteral("AAA_TAG"))
+        ->SetDisplayLabel(caption.trimmed().isEmpty() ? QStringLiteral("Série Cliente") : caption);
+}
+
+// Runs while the equipment list opens (and until the browse window takes the notification
+// over): opens the result queries. An open one already holds the rows of the bound interval for
+// every equipment, and follows the equipment through its detail link, so it is not re-run.
+void TCEquipData::IBrwSrcAfterScroll() {
+    if (IBrwSrc->IsEmpty()) {
+        return;
+    }
+    for (TQuery* results : {Croma, Fisico}) {
+        if (!results->Active()) {
+            results->Open();
+        }
+    }
+}
+
+void TCEquipData::CromaCalcFields(TQuery& query) {
+    query.FieldByName(QStringLiteral("AAN_CRITICIDADE_DESC"))
+        ->SetValue(
+            TCriticality::ChromatographyLabel(query.FieldByName("AAN_CRITICIDADE")->Value()));
+}
+
+void TCEquipData::FisicoCalcFields(TQuery& query) {
+    query.FieldByName(QStringLiteral("AAO_CRITICIDADE_DESC"))
+        ->SetValue(
+            TCriticality::PhysicoChemicalLabel(query.FieldByName("AAO_CRITICIDADE")->Value()));
+}

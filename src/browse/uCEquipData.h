@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class TQuery;
+
+// The data of the analyses manager, without widgets: the equipment query of the active client,
+// the result queries that follow it, the chart and export queries, and the date interval that
+// limits the results (both bounds inclusive, compared with the emission date).
+class TCEquipData : public QObject {
+    Q_OBJECT
+
+public:
+    // `equipment` is the equipment query when a window already owns one (the browse window's
+    // IBrwSrc); otherwise the data makes its own.
+    explicit TCEquipData(TQuery* equipment = nullptr, QObject* parent = nullptr);
+    ~TCEquipData() override;
+
+    TQuery* IBrwSrc;
+    TQuery* Croma;
+    TQuery* Fisico;
+    TQuery* gCromato;
+    TQuery* xlsCroma;
+    TQuery* xlsFisico;
+
+    QDateTime DateFrom() const { return m_dateFrom; }
+    QDateTime DateTo() const { return m_dateTo; }
+
+    // Binds the interval to the result, chart and export queries and re-runs the open ones whose
+    // dates change.
+    void ApplyDateFilter();
+    // Takes a new interval; false (and nothing re-run) when both bounds are unchanged.
+    bool ChangeInterval(const QDateTime& from, const QDateTime& to);
+    // "Amostras compreendidas entre: dd/mm/yyyy e dd/mm/yyyy"
+    QString IntervalText() const;
+
+    // The caption of the client's own equipment identification ("Série Cliente" when unset).
+    QString TagCaption() const;
+
+    static QString SqlIBrwSrc();
+    static QString SqlCroma();
+    static QString SqlFisico();
+    static QString SqlGCromato();
+    static QString SqlXlsCroma();
+    static QString SqlXlsFisico();
+
+    void IBrwSrcBeforeOpen();
+    void IBrwSrcAfterOpen();
+    void IBrwSrcAfterScroll();
+    void CromaCalcFields(TQuery& query);
+    void FisicoCalcFields(TQuery& query);
+
+private:
+    void bindDates(TQuery* query) const;
+    bool boundToInterval(const TQuery* query) const;
+    void declareEquipment();
+    void declareCroma(TQuery* query);
+    void declareFisico(TQuery* query);
+    void declareGCromato();
+    void declareXlsCroma();
+
+    QPointer<TQuery> m_borrowedEquipment;  // not owned: its handlers are released on destruction
+    QDateTime m_dateFrom;
+    QDateTime m_dateTo;
+};

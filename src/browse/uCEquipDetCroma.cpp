@@ -1,0 +1,41 @@
+#include "browse/uCEquipDetCroma.h"
+
+#include "app/uDM.h"
+#include "browse/uCEquip.h"
+#include "platform/TQuery.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
+    setObjectName(QStringLiteral("CEquipDetCroma"));
+    setWindowTitle(QStringLiteral("Detalhe Cromatográfico"));
+    PageControl1->setTabText(0, QStringLiteral("Detalhamento Cromatográfico"));
+    CromaHisto = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
+    CromaHisto->setObjectName(QStringLiteral("CromaHisto"));
+
+    // The report it prints comes with the report forms; until then the command is shown disabled.
+    actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Impirmir..."), 18,
+                         QKeySequence(), nullptr);
+    actPrint->setEnabled(false);
+    AddToolButton(actPrint);
+    actHelp = NewHelpAction(120, QKeySequence(Qt::Key_F1));
+
+    TQuery* equipment = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
+    TQuery* croma = CEquip != nullptr ? CEquip->Croma : nullptr;
+    DataSource1 = croma;
+    AddEquipmentGroup(equipment);
+    AddTestGroup(croma, QStringLiteral("AAN"));
+    AddValuesGroup(croma,
+                   {{"Hidrogênio (H2)", "AAN_HIDROGENIO"},
+                    {"Oxigênio (O2)", "AAN_OXIGENIO"},
+                    {"Nitrogênio (N2)", "AAN_NITROGENIO"},
+                    {"Monóxido de Carbono (CO)", "AAN_MONOXIDO"},
+                    {"Dióxido de Carbono (CO2)", "AAN_DIOXIDO"}},
+                   {{"Metano (CH4)", "AAN_METANO"},
+                    {"Etileno (C2H4)", "AAN_ETILENO"},
+                    {"Etano (C2H6)", "AAN_ETANO"},
+                    {"Acetileno (C2H2)", "AAN_ACETILENO"}});
+    AddMemoGroup(QStringLiteral(" Parecer  "), croma, QStringLiteral("AAN_PARECER"));
+    AddMemoGroup(QStringLiteral(" Recomendações "), croma, QStringLiteral("AAN_RECOMEN"));
+}

@@ -1,0 +1,42 @@
+#include "browse/uCEquipDetFisico.h"
+
+#include "app/uDM.h"
+#include "browse/uCEquip.h"
+#include "platform/TQuery.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
+    setObjectName(QStringLiteral("CEquipDetFisico"));
+    setWindowTitle(QStringLiteral("Detalhe Físico-Químico"));
+    PageControl1->setTabText(0, QStringLiteral("Detalhamento Físico-Químico"));
+    Valores = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
+    Valores->setObjectName(QStringLiteral("Valores"));
+
+    // The report it prints comes with the report forms; until then the command is shown disabled.
+    actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
+                         QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+    actPrint->setToolTip(QStringLiteral("Imprimir ficha desse ensaior específico"));
+    actPrint->setEnabled(false);
+    AddToolButton(actPrint);
+    actHelp = NewHelpAction(140, QKeySequence(Qt::Key_F1));
+
+    TQuery* equipment = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
+    TQuery* fisico = CEquip != nullptr ? CEquip->Fisico : nullptr;
+    DataSource1 = fisico;
+    AddEquipmentGroup(equipment);
+    AddTestGroup(fisico, QStringLiteral("AAO"));
+    AddValuesGroup(fisico,
+                   {{"Cor", "AAO_COR"},
+                    {"Densidade a 20/4 ºC", "AAO_DENSIDADE"},
+                    {"Fator de Potência a 100 ºC (%)", "AAO_FATORPOTENCIA"},
+                    {"Índice de Neutralização (mgKOH/g)", "AAO_ACIDEZ"},
+                    {"Rigidez Dielétrica  NBR-6869 (kV)", "AAO_RIGIDEZ1"}},
+                   {{"Rigidez Dielétrica  NBR IEC-60156 (kV)", "AAO_RIGIDEZ2"},
+                    {"Tensão Interfacial, a 25 ºC (mN/m)", "AAO_TENSAOINTERFACIAL"},
+                    {"Teor de Água (ppm)", "AAO_TEORAGUA"},
+                    {"Teor de PCB (mgkg)", "AAO_TEORPCB"}});
+    AddMemoGroup(QStringLiteral(" Diagnóstico "), fisico, QStringLiteral("AAO_PARECER"));
+    AddMemoGroup(QStringLiteral(" Recomendações "), fisico, QStringLiteral("AAO_RECOMEN"));
+}

@@ -1,0 +1,66 @@
+#include "browse/uCEquipQry.h"
+
+#include "browse/ccalendardiff.h"
+#include "browse/uFrameData.h"
+#include "platform/TActionButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TCEquipQry::TCEquipQry(QWidget* parent) : TIWizard(parent) {
+    setObjectName(QStringLiteral("CEquipQry"));
+    setWindowTitle(QStringLiteral("Filtrar"));
+    SetPicture(62);
+    Label1->setText(QStringLiteral("Período de Listagem de Amostras"));
+    Label2->setText(QStringLiteral("Ensaios cromatográficos e físico-químicos"));
+    actOk->setEnabled(true);
+
+    Label3 = new QLabel(QStringLiteral("Período do Ensaios"), Body());
+    Label3->setObjectName(QStringLiteral("Label3"));
+    FrameData1 = new TFrameData(Body());
+    FrameData1->setObjectName(QStringLiteral("FrameData1"));
+    Label3->setBuddy(FrameData1->ComboBox1);
+    Label4 = new QLabel(Body());
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 a 00/00/0000")) + 8);
+
+    FrameData1->CCalendarDiff1->SetDisplayInterval(Label4);
+    FrameData1->ComboBox1->setCurrentIndex(diLastTwelveMonths);
+    FrameData1->CCalendarDiff1->SetInterval(diLastTwelveMonths);
+
+    auto* okButton = new TActionButton(actOk, Body());
+    okButton->setObjectName(QStringLiteral("btOk"));
+    auto* cancelButton = new TActionButton(actCancel, Body());
+    cancelButton->setObjectName(QStringLiteral("btCancel"));
+
+    auto* period = new QGridLayout;
+    period->addWidget(Label3, 0, 0, 1, 2);
+    period->addWidget(FrameData1, 1, 0);
+    period->addWidget(Label4, 1, 1);
+    period->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->addLayout(period);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    resize(470, 230);
+}
+
+QDateTime TCEquipQry::BeginDate() const {
+    return FrameData1->CCalendarDiff1->BeginDate();
+}
+
+QDateTime TCEquipQry::EndDate() const {
+    return FrameData1->CCalendarDiff1->EndDate();
+}

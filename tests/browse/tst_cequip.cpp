@@ -1,0 +1,636 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "browse/TCriticality.h"
+#include "browse/ccalendardiff.h"
+#include "browse/ccalendardiffeditor.h"
+#include "browse/uCEquip.h"
+#include "browse/uCEquipData.h"
+#include "browse/uCEquipDet.h"
+#include "browse/uCEquipDetCroma.h"
+#include "browse/uCEquipDetFisico.h"
+#include "browse/uCEquipQry.h"
+#include "browse/uFrameData.h"
+#include "forms/uMain.h"
+#include "platform/TClock.h"
+#include "platform/TDBEdit.h"
+#include "platform/TDBGrid.h"
+#include "platform/TDBMemo.h"
+#include "platform/THelp.h"
+#include "platform/TMaskEdit.h"
+#include "platform/TQuery.h"
+#include "platform/TQueryTableModel.h"
+#include "platform/TStatusBar.h"
+#include "support/TestSupport.h"
+#include "sync/uFileImport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `answer` on the first modal window of class T that shows up (once), then lets the modal
+// run go on. Counts how many were seen.
+template <class T>
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(T*)> answer) : m_answer(std::move(answer)) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (window == nullptr || seen > 0) {
+                return;
+            }
+            m_seen = window;
+            ++seen;
+            m_answer(window);
+            // A failed check inside the answer returns early: never leave the modal run hanging.
+            if (m_seen && m_seen->isVisible()) {
+                m_seen->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int seen = 0;
+
+private:
+    std::function<void(T*)> m_answer;
+    QPointer<T> m_seen;
+    QTimer m_timer;
+};
+
+QStringList menuTexts(const QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+    }
+    return texts;
+}
+
+QString editText(QWidget* window, const QString& field) {
+    auto* edit = window->findChild<TDBEdit*>(QStringLiteral("ed") + field);
+    return edit != nullptr ? edit->text() : QStringLiteral("<no box for %1>").arg(field);
+}
+
+QStringList groupTitles(QWidget* window) {
+    QStringList titles;
+    for (QGroupBox* group : window->findChildren<QGroupBox*>()) {
+        titles << group->title();
+    }
+    return titles;
+}
+
+QStringList labelTexts(QWidget* parent) {
+    QStringList texts;
+    for (QLabel* label : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+QStringList reports(TQuery* query, const QString& field) {
+    QStringList values;
+    const int index = query->FieldByName(field)->Index();
+    for (int row = 0; row < query->RecordCount(); ++row) {
+        values << query->ValueAt(row, index).toString();
+    }
+    return values;
+}
+
+const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
+
+}  // namespace
+
+// The analyses manager in-process: its layout, the grids following the equipment, the browsed
+// dataset following the grid entered, the filter dialog, the detail windows and bad input.
+class TestCEquip : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    QPointer<TCEquip> m_window;
+    QStringList m_helpUrls;
+
+    TCEquip* openManager(int client = 7) {
+        Api->Info.Activate(client, QStringLiteral("Cliente"), QString());
+        m_window = new TCEquip;
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        if (!QTest::qWaitForWindowActive(m_window)) {
+            qWarning("manager not active");
+        }
+        // Activation puts the focus into the equipment grid, which "enters" it.
+        if (!QTest::qWaitFor([this] { return QApplication::focusWidget() == m_window->DBGrid1; })) {
+            qWarning("the equipment grid did not get the focus");
+        }
+        return m_window;
+    }
+
+    void selectEquipment(const QString& serie) {
+        QVERIFY(m_window->IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false));
+    }
+
+    void enterPage(int page) {
+        QApplication::setActiveWindow(m_window);
+        QTabBar* tabs = m_window->PageControl2->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        TDBGrid* grid = page == 0 ? m_window->DBGrid2 : m_window->DBGrid3;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    }
+
+    // Runs "Filtro" and lets `choose` act on the dialog before it is answered by `confirm`.
+    void runFilter(const std::function<void(TCEquipQry*)>& choose, bool confirm) {
+        int listPosition = -1;
+        ModalDriver<TCEquipQry> driver([&](TCEquipQry* dialog) {
+            listPosition = dialog->FrameData1->ComboBox1->currentIndex();
+            choose(dialog);
+            (confirm ? dialog->actOk : dialog->actCancel)->trigger();
+        });
+        m_window->actFiltro->trigger();
+        QCOMPARE(driver.seen, 1);
+        // Whatever the interval in use, the dialog opens at "Últimos 12 meses".
+        QCOMPARE(listPosition, int(diLastTwelveMonths));
+    }
+
+    static void choose(TCEquipQry* dialog, TCInterval kind) {
+        dialog->FrameData1->ComboBox1->setCurrentIndex(kind);
+        emit dialog->FrameData1->ComboBox1->activated(kind);
+    }
+
+private slots:
+    void initTestCase() {
+        QnTest::InitEngine();
+        TClock::SetSource([] { return kNow; });
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        QDir(m_dir->path()).mkpath(QStringLiteral("help"));
+        QFile help(m_dir->file(QStringLiteral("help/index.html")));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.write("<html></html>");
+        help.close();
+        THelp::SetOpener([this](const QUrl& url) {
+            m_helpUrls << url.fragment();
+            return true;
+        });
+
+        TFileImport import;
+        QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/browse/manager.sql")));
+        QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
+    }
+
+    void cleanup() {
+        delete m_window;
+        QVERIFY(CEquip == nullptr);
+        m_helpUrls.clear();
+    }
+
+    void cleanupTestCase() {
+        THelp::SetOpener({});
+        TClock::SetSource({});
+        m_dir.reset();
+    }
+
+    void opensOnTheActiveClientsEquipment() {
+        TCEquip* w = openManager();
+        QCOMPARE(CEquip, w);
+        QCOMPARE(w->windowTitle(), QString("Gerenciamento de Análises"));
+        QCOMPARE(w->ActiveGrid(), 1);
+        QCOMPARE(w->BrowseSource(), w->IBrwSrc);
+        QCOMPARE(w->IBrwSrc->RecordCount(), 2);
+        QCOMPARE(w->StatusBar1->PanelText(0), QString("Registros"));
+        QCOMPARE(w->StatusBar1->PanelText(3), QString("2"));
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 15/02/2025 e 31/05/2025"));
+        QCOMPARE(w->PageControl1->tabText(0), QString("Equipamentos"));
+        QCOMPARE(w->PageControl2->tabText(0), QString("Análises Cromatográficas"));
+        QCOMPARE(w->PageControl2->tabText(1), QString("Análises Físico-Quimícas"));
+        QVERIFY(qAbs(w->PageControl2->height() - qRound(w->Panel2->height() * 0.4)) <= 1);
+
+        // The client's tag caption in the grid title and in "Ordem".
+        QCOMPARE(w->DBGrid1->Model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("TAG Sete"));
+        QCOMPARE(menuTexts(w->pmOrder),
+                 QStringList({"Série*", "TAG Sete", "Fabricante", "Fabricação", "Subestação",
+                              "Equipamento", "Descrição", "Fluído", "Categoria", "Potência"}));
+
+        QStringList buttons;
+        for (QAction* action : w->ToolBar1->actions()) {
+            QWidget* button = w->ToolBar1->widgetForAction(action);
+            auto* tool = qobject_cast<QToolButton*>(button);
+            buttons << (tool != nullptr ? tool->text() : QStringLiteral("|"));
+        }
+        QCOMPARE(buttons, QStringList({"Detalhes", "Localizar", "Atualizar", "|", "Série", "Filtro",
+                                       "Relatórios", "Gráficos", "MS-Excel"}));
+        QCOMPARE(menuTexts(w->tbRel->menu()),
+                 QStringList({"Listagem de Equipamentos...", "Histórico Cromatográfico...",
+                              "Histórico Físico-Químico..."}));
+        QCOMPARE(menuTexts(w->tbChart->menu()),
+                 QStringList({"Cromatográficos...", "Físico-Químico..."}));
+        QCOMPARE(menuTexts(w->tbExcel->menu()),
+                 QStringList({"Equipamentos...", "Análises Cromatográficas...",
+                              "Análises Físico-Química..."}));
+        QVERIFY(w->actView->isEnabled());
+    }
+
+    void resultGridsFollowTheSelectedEquipment() {
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-FROM", "C-NOTECH", "C-TO"}));
+        QCOMPARE(w->DBGrid2->Model()->rowCount(), 3);
+        QCOMPARE(reports(w->Fisico, "AAO_RELATORIO"), QStringList({"F-FROM", "F-ODD", "F-TO"}));
+        selectEquipment("S200");
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-S200"}));
+        QCOMPARE(w->DBGrid3->Model()->rowCount(), 1);
+        // The grids read the labels of the criticality codes.
+        selectEquipment("S100");
+        const int column =
+            w->DBGrid2->Model()->ColumnOfField(w->Croma->FieldByName("AAN_CRITICIDADE_DESC"));
+        QCOMPARE(column, 0);
+        QCOMPARE(w->DBGrid2->Model()->index(0, column).data().toString(), QString("Acomp. 2"));
+        QCOMPARE(w->DBGrid3->Model()->index(1, column).data().toString(), QString("Nenhuma"));
+    }
+
+    void enteringAGridSwitchesTheBrowsedDataset() {
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        enterPage(1);
+        QCOMPARE(w->ActiveGrid(), 3);
+        QCOMPARE(w->BrowseSource(), w->Fisico);
+        QCOMPARE(menuTexts(w->pmOrder), QStringList({"Criticidade*", "Relatório"}));
+        QCOMPARE(w->StatusBar1->PanelText(3), QString("3"));
+
+        QSignalSpy cromaRuns(w->Croma, &TQuery::RowsReset);
+        enterPage(0);
+        QCOMPARE(w->ActiveGrid(), 2);
+        QCOMPARE(w->BrowseSource(), w->Croma);
+        QCOMPARE(menuTexts(w->pmOrder), QStringList({"Criticidade*", "Relatório"}));
+        // The interval did not change: entering fetches nothing again.
+        QCOMPARE(cromaRuns.count(), 0);
+
+        // Searching the chromatography results by "Relatório".
+        w->OrderActions().at(1)->trigger();
+        QCOMPARE(w->tbOrder->text(), QString("Relatório"));
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-FROM", "C-NOTECH", "C-TO"}));
+        w->edSearch->setText("C-T");
+        w->actFind->trigger();
+        QCOMPARE(w->Croma->FieldByName("AAN_RELATORIO")->AsString(), QString("C-TO"));
+        QCOMPARE(w->StatusBar1->PanelText(1), QString("3"));
+
+        // Coming back from another window does not count as entering the grid.
+        const int before = cromaRuns.count();
+        ModalDriver<TCEquipDetCroma> driver([](TCEquipDetCroma* d) { d->actCancel->trigger(); });
+        w->actView->trigger();
+        QCOMPARE(driver.seen, 1);
+        QApplication::setActiveWindow(w);
+        QTest::qWait(20);
+        QCOMPARE(cromaRuns.count(), before);
+
+        w->DBGrid1->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(w->ActiveGrid(), 1);
+        QCOMPARE(w->BrowseSource(), w->IBrwSrc);
+        QCOMPARE(w->StatusBar1->PanelText(3), QString("2"));
+    }
+
+    void filterPaths() {
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        const QDateTime from = w->DateFrom();
+        QSignalSpy runs(w->Croma, &TQuery::RowsReset);
+
+        runFilter([](TCEquipQry* d) { choose(d, diNone); }, false);
+        QCOMPARE(w->DateFrom(), from);
+        QCOMPARE(runs.count(), 0);
+
+        runFilter(
+            [](TCEquipQry* d) {
+                QCOMPARE(d->windowTitle(), QString("Filtrar"));
+                QCOMPARE(d->Label1->text(), QString("Período de Listagem de Amostras"));
+                QCOMPARE(d->Label2->text(), QString("Ensaios cromatográficos e físico-químicos"));
+                QCOMPARE(d->Label3->text(), QString("Período do Ensaios"));
+                QCOMPARE(d->Label4->text(), QString("15/05/2024 a 15/05/2025"));
+            },
+            true);
+        QCOMPARE(w->DateFrom(), QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 15/05/2024 e 15/05/2025"));
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-YEAR", "C-FROM", "C-NOTECH"}));
+
+        runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 01/01/1800 e 31/12/2800"));
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO").first(), QString("C-OLD"));
+        QCOMPARE(w->Croma->RecordCount(), 5);
+
+        // The same bounds again: nothing re-runs.
+        runs.clear();
+        runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
+        QCOMPARE(runs.count(), 0);
+
+        // A custom interval whose end lies before its start lists nothing, and fails nowhere.
+        runFilter(
+            [](TCEquipQry* d) {
+                ModalDriver<Tcalendardiffeditor> editor([](Tcalendardiffeditor* e) {
+                    e->MonthCalendar1->setSelectedDate(QDate(2025, 6, 30));
+                    e->MonthCalendar2->setSelectedDate(QDate(2025, 1, 1));
+                    e->BitBtn1->click();
+                });
+                choose(d, diCustomDates);
+                QCOMPARE(editor.seen, 1);
+                QCOMPARE(d->Label4->text(), QString("30/06/2025 a 01/01/2025"));
+            },
+            true);
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 30/06/2025 e 01/01/2025"));
+        QCOMPARE(w->Croma->RecordCount(), 0);
+        QCOMPARE(w->Fisico->RecordCount(), 0);
+    }
+
+    void detailsOpenTheWindowOfTheActiveGrid_data() {
+        QTest::addColumn<int>("page");  // -1 the equipment grid
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("helpTopic");
+        QTest::newRow("equipment") << -1 << "TCEquipDet"
+                                   << "ctx-160";
+        QTest::newRow("chromatography") << 0 << "TCEquipDetCroma"
+                                        << "ctx-120";
+        QTest::newRow("physico-chemical") << 1 << "TCEquipDetFisico"
+                                          << "ctx-140";
+    }
+
+    void detailsOpenTheWindowOfTheActiveGrid() {
+        QFETCH(int, page);
+        QFETCH(QString, windowClass);
+        QFETCH(QString, helpTopic);
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        if (page >= 0) {
+            enterPage(page);
+            TQuery* results = page == 0 ? w->Croma : w->Fisico;
+            results->SetRecNo(2);
+        }
+        QString seenClass;
+        bool closedByEsc = false;
+        ModalDriver<TIBrowseDet> driver([&](TIBrowseDet* detail) {
+            seenClass = QString::fromLatin1(detail->metaObject()->className());
+            QApplication::setActiveWindow(detail);
+            if (QTest::qWaitForWindowActive(detail)) {
+                QTest::keyClick(detail, Qt::Key_F1);
+                QTest::keyClick(detail, Qt::Key_Escape);
+                closedByEsc = detail->isHidden();
+            }
+            if (!closedByEsc) {
+                detail->actCancel->trigger();
+            }
+        });
+        w->actView->trigger();
+        QCOMPARE(driver.seen, 1);
+        QVERIFY(closedByEsc);
+        QCOMPARE(seenClass, windowClass);
+        QCOMPARE(m_helpUrls, QStringList({helpTopic}));
+    }
+
+    void equipmentDetailShowsTheCurrentEquipment() {
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        ModalDriver<TCEquipDet> driver([](TCEquipDet* d) {
+            QCOMPARE(d->windowTitle(), QString("Informações detalhadas do Equipamento"));
+            QCOMPARE(d->PageControl1->tabText(0), QString("Transformador - S100"));
+            QCOMPARE(d->lbTag->text(), QString("TAG Sete"));
+            QCOMPARE(editText(d, "AAA_SERIE"), QString("S100"));
+            QCOMPARE(editText(d, "AAA_TAG"), QString("T-01"));
+            // The processing keeps the first 15 characters of the sub-station.
+            QCOMPARE(editText(d, "AAA_SUBEST"), QString("Subestação Nort"));
+            QCOMPARE(editText(d, "AAD_DESCRI"), QString("Óleo Mineral Naftênico"));
+            QCOMPARE(editText(d, "AAA_VOL"), QString("1235"));
+            QCOMPARE(editText(d, "AAA_TENSAOP"), QString("13,80"));
+            QCOMPARE(editText(d, "AAA_UNIDPOT"), QString("kVA"));
+            QCOMPARE(groupTitles(d), QStringList({" Fluído ", " Tensão (kV)", " Potência "}));
+            QCOMPARE(d->ToolBar1->actions().first()->text(), QString("Fechar"));
+            d->actOk->trigger();
+        });
+        w->actView->trigger();
+        QCOMPARE(driver.seen, 1);
+
+        // An equipment whose optional fields are empty.
+        selectEquipment("S200");
+        ModalDriver<TCEquipDet> second([](TCEquipDet* d) {
+            QCOMPARE(editText(d, "AAA_SERIE"), QString("S200"));
+            QCOMPARE(editText(d, "AAA_TAG"), QString());
+            QCOMPARE(editText(d, "AAA_FABRICACAO"), QString());
+            d->actOk->trigger();
+        });
+        w->actView->trigger();
+        QCOMPARE(second.seen, 1);
+    }
+
+    void resultDetailsShowTheCurrentResult() {
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        enterPage(0);
+        QVERIFY(w->Croma->Locate("AAN_RELATORIO", "C-NOTECH", false));
+        ModalDriver<TCEquipDetCroma> croma([](TCEquipDetCroma* d) {
+            QCOMPARE(d->windowTitle(), QString("Detalhe Cromatográfico"));
+            QCOMPARE(d->PageControl1->tabText(0), QString("Detalhamento Cromatográfico"));
+            QCOMPARE(groupTitles(d), QStringList({" Equipamento ", " Ensaio ", " Valores Obtidos ",
+                                                  " Parecer  ", " Recomendações "}));
+            QCOMPARE(d->actPrint->text(), QString("Impirmir..."));
+            QCOMPARE(editText(d, "AAN_RELATORIO"), QString("C-NOTECH"));
+            QCOMPARE(editText(d, "AAN_ACETILENO"), QString("33"));
+            QCOMPARE(editText(d, "AAN_ETANO"), QString("22"));
+            QCOMPARE(editText(d, "AAN_OXIGENIO"), QString("1.000"));
+            QCOMPARE(editText(d, "AAN_DATA"), QString("01/04/2025"));
+            QCOMPARE(editText(d, "AAA_SERIE"), QString("S100"));
+            auto* memo = d->findChild<TDBMemo*>("mmAAN_RECOMEN");
+            QVERIFY(memo != nullptr);
+            QCOMPARE(memo->toPlainText(), QString("Manter a periodicidade normal de amostragem."));
+            // Labels beside their boxes, in reading order.
+            auto* values = d->findChildren<QGroupBox*>().at(2);
+            QCOMPARE(
+                labelTexts(values),
+                QStringList({"Hidrogênio (H2)", "Oxigênio (O2)", "Nitrogênio (N2)",
+                             "Monóxido de Carbono (CO)", "Dióxido de Carbono (CO2)", "Metano (CH4)",
+                             "Etileno (C2H4)", "Etano (C2H6)", "Acetileno (C2H2)"}));
+            d->actOk->trigger();
+        });
+        w->actView->trigger();
+        QCOMPARE(croma.seen, 1);
+
+        enterPage(1);
+        QVERIFY(w->Fisico->Locate("AAO_RELATORIO", "F-TO", false));
+        ModalDriver<TCEquipDetFisico> fisico([](TCEquipDetFisico* d) {
+            QCOMPARE(d->windowTitle(), QString("Detalhe Físico-Químico"));
+            QCOMPARE(groupTitles(d), QStringList({" Equipamento ", " Ensaio ", " Valores Obtidos ",
+                                                  " Diagnóstico ", " Recomendações "}));
+            QCOMPARE(d->actPrint->text(), QString("Imprimir..."));
+            QCOMPARE(d->actPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+            QCOMPARE(editText(d, "AAO_DATA"), QString("31/05/2025"));
+            // "Entrada" is the day the sample was stored here, not the emission date.
+            const QString entry = CEquip->Fisico->FieldByName("AAC_DATA")->DisplayText();
+            QVERIFY(!entry.isEmpty() && entry != "31/05/2025");
+            QCOMPARE(editText(d, "AAC_DATA"), entry);
+            QCOMPARE(editText(d, "AAO_DENSIDADE"), QString("0,877"));
+            auto* values = d->findChildren<QGroupBox*>().at(2);
+            QCOMPARE(labelTexts(values).value(4), QString("Rigidez Dielétrica  NBR-6869 (kV)"));
+            QCOMPARE(labelTexts(values).value(8), QString("Teor de PCB (mgkg)"));
+            d->actOk->trigger();
+        });
+        w->actView->trigger();
+        QCOMPARE(fisico.seen, 1);
+    }
+
+    void doubleClickOnAnEmptyResultGridOpensAnEmptyDetail() {
+        TCEquip* w = openManager();
+        selectEquipment("S200");
+        enterPage(1);
+        QVERIFY(w->Fisico->Locate("AAO_RELATORIO", "F-S200", false));
+        w->Fisico->SetSortedFields("AAO_RELATORIO");
+        // Nothing in this interval: the grid is empty and "Detalhes" disabled.
+        w->Data()->ChangeInterval(QDateTime(QDate(2001, 1, 1), QTime()),
+                                  QDateTime(QDate(2001, 1, 2), QTime()));
+        QCOMPARE(w->Fisico->RecordCount(), 0);
+        QVERIFY(!w->actView->isEnabled());
+        ModalDriver<TCEquipDetFisico> driver([](TCEquipDetFisico* d) {
+            QCOMPARE(editText(d, "AAO_RELATORIO"), QString());
+            QCOMPARE(editText(d, "AAO_TEORPCB"), QString());
+            QCOMPARE(editText(d, "AAA_SERIE"), QString("S200"));
+            d->actOk->trigger();
+        });
+        QTest::mouseDClick(w->DBGrid3->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(driver.seen, 1);
+    }
+
+    void criticalitySquares_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("code 3, chromatography")
+            << 0 << "C-FROM" << QColor(255, 128, 0) << "Acomp. 2";
+        QTest::newRow("code 4, chromatography") << 0 << "C-TO" << QColor(255, 0, 0) << "Acomp. 3";
+        QTest::newRow("code 2, chromatography")
+            << 0 << "C-NOTECH" << QColor(255, 255, 0) << "Acomp. 1";
+        QTest::newRow("code 3, physico-chemical")
+            << 1 << "F-FROM" << QColor(255, 128, 0) << "Prog. Rec.";
+        QTest::newRow("code 4, physico-chemical") << 1 << "F-TO" << QColor(255, 0, 0) << "Nenhuma";
+        QTest::newRow("code 9, physico-chemical")
+            << 1 << "F-ODD" << TCriticality::NeutralColor() << "Nenhuma";
+    }
+
+    void criticalitySquares() {
+        QFETCH(int, page);
+        QFETCH(QString, report);
+        QFETCH(QColor, colour);
+        QFETCH(QString, label);
+        TCEquip* w = openManager();
+        w->resize(1200, 800);
+        selectEquipment("S100");
+        enterPage(page);
+        TDBGrid* grid = page == 0 ? w->DBGrid2 : w->DBGrid3;
+        TQuery* results = page == 0 ? w->Croma : w->Fisico;
+        const QString prefix = page == 0 ? "AAN" : "AAO";
+        const int row = reports(results, prefix + "_RELATORIO").indexOf(report);
+        QVERIFY(row >= 0);
+        // Another row is current, so the square is drawn over the row colour.
+        results->SetRecNo(row == 0 ? 2 : 1);
+        grid->setFocus();
+        const int column =
+            grid->Model()->ColumnOfField(results->FieldByName(prefix + "_CRITICIDADE_DESC"));
+        const QModelIndex index = grid->Model()->index(row, column);
+        QCOMPARE(index.data().toString(), label);
+        const QRect cell = grid->visualRect(index);
+        const QImage image = grid->viewport()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(cell.left() + 5, cell.center().y())), colour);
+        // The rest of the cell keeps the row colour, beyond the square and the label.
+        QCOMPARE(QColor(image.pixel(cell.right() - 2, cell.top() + 2)), TDBGrid::RowColor(row + 1));
+    }
+
+    void searchTextThatIsNoValidInteger() {
+        TCEquip* w = openManager();
+        QnTest::BoxRecorder boxes;
+        QAction* byYear = nullptr;
+        for (QAction* action : w->OrderActions()) {
+            if (action->text() == "Fabricação") {
+                byYear = action;
+            }
+        }
+        QVERIFY(byYear != nullptr);
+        byYear->trigger();
+        w->actLoc->trigger();
+        QTest::keyClick(w->edSearch, Qt::Key_X);
+        QCOMPARE(boxes.texts(), QStringList({"Somente números são aceitos em campos numéricos!"}));
+        QCOMPARE(w->edSearch->text(), QString());
+
+        const int recNo = w->IBrwSrc->RecNo();
+        w->edSearch->setText("99999999999");
+        w->actFind->trigger();
+        QCOMPARE(boxes.boxes.size(), 2);
+        QCOMPARE(boxes.boxes.last().icon, BoxIcon::Critical);
+        QCOMPARE(w->IBrwSrc->RecNo(), recNo);
+        QVERIFY(w->isVisible());
+    }
+
+    void helpTopic() {
+        TCEquip* w = openManager();
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(m_helpUrls, QStringList({"ctx-100"}));
+    }
+
+    void clientWithoutEquipment() {
+        TCEquip* w = openManager(0);
+        QCOMPARE(w->IBrwSrc->RecordCount(), 0);
+        QCOMPARE(w->DBGrid2->Model()->rowCount(), 0);
+        QVERIFY(!w->actView->isEnabled());
+        QCOMPARE(w->DBGrid1->Model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("Série Cliente"));
+        enterPage(0);
+        QVERIFY(w->Croma->Active());
+        QCOMPARE(w->Croma->RecordCount(), 0);
+        QVERIFY(!w->actView->isEnabled());
+    }
+
+    void mainWindowOpensTheManager() {
+        Api->Info.Activate(7, QStringLiteral("Cliente"), QString());
+        auto main = std::make_unique<TMain>();
+        QVERIFY(main->actEquip->isEnabled());
+        QPointer<TCEquip> seen;
+        ModalDriver<TCEquip> driver([&](TCEquip* manager) {
+            seen = manager;
+            QCOMPARE(CEquip, manager);
+            QCOMPARE(manager->IBrwSrc->RecordCount(), 2);
+            manager->actCancel->trigger();
+        });
+        main->actEquip->trigger();
+        QCOMPARE(driver.seen, 1);
+        // The manager frees itself once closed; the instance pointer goes with it.
+        QTRY_VERIFY(seen.isNull());
+        QVERIFY(CEquip == nullptr);
+    }
+
+    void clientWithoutTagCaption() {
+        TCEquip* w = openManager(8);
+        QCOMPARE(w->DBGrid1->Model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("Série Cliente"));
+        QCOMPARE(menuTexts(w->pmOrder).value(1), QString("Série Cliente"));
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-S800"}));
+    }
+};
+
+QTEST_MAIN(TestCEquip)
+#include "tst_cequip.moc"

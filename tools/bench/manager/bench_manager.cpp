@@ -1,0 +1,275 @@
+// The analyses manager on a client of 2,000 transformers with 40,000 results (20 per equipment,
+// half chromatography, half physico-chemical, spread over five years): time to open the
+// manager's queries, to refresh the result queries, to move through the equipment list, to
+// re-sort and to search the fetched rows, to open the window and to switch grids, and the peak
+// memory. Runs on a scratch copy of the program directory's empty database; prints figures.
+//
+//   build/bench/bench_manager [equipment] [results per equipment]
+#include "app/uAPI.h"
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "app/uStartup.h"
+#include "browse/uCEquip.h"
+#include "browse/uCEquipData.h"
+#include "db/uDatabaseCreator.h"
+#include "platform/TDbConnection.h"
+#include "platform/TQuery.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+double millis(const std::function<void()>& action) {
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// Median of several runs, for the cheap operations.
+double medianMillis(int runs, const std::function<void()>& action) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(millis(action));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const QString& what, double ms) {
+    out << QStringLiteral("%1 %2 ms\n").arg(what, -58).arg(ms, 9, 'f', 2);
+    out.flush();
+}
+
+void exec(QSqlQuery& query) {
+    if (!query.exec()) {
+        qFatal("%s", qPrintable(query.lastError().text()));
+    }
+}
+
+// One client, `equipment` transformers, `perEquipment` results each, in one transaction.
+void fill(int equipment, int perEquipment) {
+    TDbConnection* conn = dm->fbConn;
+    Api->RunSql(0,
+                "insert into aae values (1, 'Cliente de Teste Ltda.', '12345678000199', "
+                "'Patrimônio')",
+                true);
+    Api->RunSql(0, "insert into aab values (1, 'Transformador de Potência')", true);
+    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral Naftênico')", true);
+    Api->RunSql(0, "insert into aal values ('A')", true);
+    Api->RunSql(0, "insert into aat values (1, 'Técnico Responsável', '04123456')", true);
+    conn->StartTransaction();
+    QSqlQuery aaa(conn->Handle());
+    aaa.prepare(
+        "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
+        "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
+        "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
+        "(?, 1, ?, 1, ?, 'WEG', ?, 1, '500', 13.8, 0.38, 1200.5, '2020-01-01', 'A', "
+        "'kVA', ?)");
+    QSqlQuery aac(conn->Handle());
+    aac.prepare(
+        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem, "
+        "aac_tempamb, aac_tempamo, aac_tempoleo, aac_umidade, aac_obs) values "
+        "(?, ?, ?, ?, ?, 25, 60, 55, 40, 'Coleta pela válvula inferior.')");
+    QSqlQuery aan(conn->Handle());
+    aan.prepare(
+        "insert into aan values (?, ?, ?, ?, 12, 21500, 54321, 3, 250, 1800, 4, 5, 6, "
+        "'Concentrações de gases dentro dos valores típicos para o equipamento.', "
+        "'Manter a periodicidade normal de amostragem.', ?, 1)");
+    QSqlQuery aao(conn->Handle());
+    aao.prepare(
+        "insert into aao values (?, ?, ?, ?, 1.5, 0.877, 62, 71, 0.025, 38, 0.35, 0, 30, "
+        "15, 'Óleo em boas condições.', 'Manter.', ?, 1)");
+    const QDate today = QDate::currentDate();
+    const int days = 5 * 365;
+    int sample = 1;
+    for (int e = 0; e < equipment; ++e) {
+        const QString serie = QStringLiteral("TR%1").arg(e, 5, 10, QLatin1Char('0'));
+        aaa.addBindValue(serie);
+        aaa.addBindValue(serie);
+        aaa.addBindValue(QStringLiteral("Subestação %1").arg(e % 97));
+        aaa.addBindValue(1970 + e % 50);
+        aaa.addBindValue(QStringLiteral("P-%1").arg(e));
+        exec(aaa);
+        for (int r = 0; r < perEquipment; ++r, ++sample) {
+            const bool chromatography = r % 2 == 0;
+            const QDate date = today.addDays(-((sample * 37) % days));
+            aac.addBindValue(sample);
+            aac.addBindValue(serie);
+            aac.addBindValue(chromatography ? 1 : 2);
+            aac.addBindValue(date);
+            aac.addBindValue(date.addDays(-3));
+            exec(aac);
+            QSqlQuery& result = chromatography ? aan : aao;
+            result.addBindValue(sample);
+            result.addBindValue(QStringLiteral("R-%1/%2").arg(sample).arg(date.year()));
+            result.addBindValue(date);
+            result.addBindValue(date.addDays(-1));
+            result.addBindValue(1 + sample % 4);
+            exec(result);
+        }
+    }
+    aaa.clear();
+    aac.clear();
+    aan.clear();
+    aao.clear();
+    conn->Commit();
+}
+
+// Rows of a result table in the manager's interval: what each result query fetches.
+int countIn(const TCEquipData& data, const char* table, const char* dateColumn) {
+    auto query = Api->NewQuery(0);
+    query->SetSQL(QStringLiteral("select count(*) from %1 where %2 between :de and :ate")
+                      .arg(QLatin1String(table), QLatin1String(dateColumn)));
+    query->SetParam("de", data.DateFrom().date());
+    query->SetParam("ate", data.DateTo().date());
+    query->Open();
+    return query->Fields().first()->AsInteger();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const int equipment = argc > 1 ? atoi(argv[1]) : 2000;
+    const int perEquipment = argc > 2 ? atoi(argv[2]) : 20;
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Data");
+    QDir(dir.path()).mkpath("System");
+    TEnvironment::Initialize(dir.path());
+    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    TInstallSettings::WriteDefaults();
+    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
+    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+
+    QApplication app(argc, argv);
+    TAPI api;
+    Api = &api;
+    Tdm dataModule;
+    if (!dataModule.DataModuleCreate()) {
+        return 1;
+    }
+    out << QStringLiteral("client of %1 transformers, %2 results\n")
+               .arg(equipment)
+               .arg(equipment * perEquipment);
+    report("filling the database (one transaction)",
+           millis([&] { fill(equipment, perEquipment); }));
+    Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
+
+    const QDateTime allFrom(QDate(1800, 1, 1), QTime(0, 0));
+    const QDateTime allTo(QDate(2800, 12, 31), QTime(0, 0));
+    for (const bool allDates : {false, true}) {
+        out << (allDates ? "\n-- interval \"Todas as Datas\"\n"
+                         : "\n-- initial interval (three months back to the end of this month)\n");
+        TCEquipData data;
+        if (allDates) {
+            data.ChangeInterval(allFrom, allTo);
+        }
+        report("open the manager's queries (equipment, results)",
+               millis([&] { data.IBrwSrc->Open(); }));
+        // From here on the browse window owns the equipment query's scroll notification.
+        data.IBrwSrc->AfterScroll = nullptr;
+        out << QStringLiteral(
+                   "   rows fetched: equipment %1, chromatography %2, "
+                   "physico-chemical %3\n")
+                   .arg(data.IBrwSrc->RecordCount())
+                   .arg(countIn(data, "aan", "aan_data"))
+                   .arg(countIn(data, "aao", "aao_data"));
+        // A new interval of the same dates (one second later) re-runs nothing; one day earlier
+        // re-runs both result queries.
+        report("apply an interval of the same dates (nothing re-runs)",
+               millis([&] { data.ChangeInterval(data.DateFrom().addSecs(1), data.DateTo()); }));
+        report("apply a new interval: refresh of both result queries",
+               millis([&] { data.ChangeInterval(data.DateFrom().addDays(-1), data.DateTo()); }));
+        const int moves = 200;
+        report(QStringLiteral("move to the next equipment, results follow (mean of %1)").arg(moves),
+               millis([&] {
+                   for (int i = 0; i < moves; ++i) {
+                       data.IBrwSrc->Next();
+                   }
+               }) / moves);
+        report("re-sort equipment by \"Subestação\"",
+               medianMillis(3, [&] {
+                   data.IBrwSrc->SetSortedFields("AAA_SUBEST");
+                   data.IBrwSrc->SetSortedFields("AAA_SERIE");
+               }) / 2);
+        report("re-sort chromatography results by \"Relatório\"",
+               medianMillis(3, [&] {
+                   data.Croma->SetSortedFields("AAN_RELATORIO");
+                   data.Croma->SetSortedFields("AAA_SERIE;AAN_DTENSAIO");
+               }) / 2);
+        const QString last = QStringLiteral("TR%1").arg(equipment - 1, 5, 10, QLatin1Char('0'));
+        report("search the last equipment (Locate, prefix)", medianMillis(5, [&] {
+                   data.IBrwSrc->First();
+                   data.IBrwSrc->Locate("AAA_SERIE", last, true, false);
+               }));
+        report("search a tag that does not exist (whole list)",
+               medianMillis(5, [&] { data.IBrwSrc->Locate("AAA_TAG", "nada", true, false); }));
+    }
+
+    for (const bool allDates : {false, true}) {
+        out << (allDates ? "\n-- the window, \"Todas as Datas\"\n"
+                         : "\n-- the window, initial interval\n");
+        TCEquip* window = nullptr;
+        report("create the window", millis([&] {
+                   window = new TCEquip;
+                   if (allDates) {
+                       window->Data()->ChangeInterval(allFrom, allTo);
+                   }
+               }));
+        report("show it: open the queries, lay out, first paint", millis([&] {
+                   window->show();
+                   QApplication::processEvents();
+               }));
+        report("enter the chromatography grid", millis([&] {
+                   window->DBGridEnter(2);
+                   QApplication::processEvents();
+               }));
+        report("enter the physico-chemical grid", millis([&] {
+                   window->DBGridEnter(3);
+                   QApplication::processEvents();
+               }));
+        report("enter the equipment grid", millis([&] {
+                   window->DBGridEnter(1);
+                   QApplication::processEvents();
+               }));
+        report("next equipment, result grids repainted (mean of 50)",
+               millis([&] {
+                   for (int i = 0; i < 50; ++i) {
+                       window->IBrwSrc->Next();
+                       QApplication::processEvents();
+                   }
+               }) / 50);
+        report("close the window", millis([&] {
+                   delete window;
+                   QApplication::processEvents();
+               }));
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    out << QStringLiteral("\npeak memory: %1 MB\n").arg(usage.ru_maxrss / 1024);
+    Api = nullptr;
+    return 0;
+}
