@@ -224,6 +224,7 @@ void TQuery::fetch() {
         }
     }  // the Qt query is released here, ending its read transaction
     m_rows = std::move(rows);
+    m_sortKeys.clear();
     computeCalculatedFields();
 }
 
@@ -334,6 +335,7 @@ void TQuery::Close() {
     }
     m_active = false;
     m_rows.clear();
+    m_sortKeys.clear();
     m_view.clear();
     m_cursor = 0;
     m_eof = m_bof = true;
@@ -533,20 +535,15 @@ void TQuery::applySort() {
     if (keys.empty()) {
         return;
     }
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setNumericMode(false);
-    // Text keys are computed once per row, not once per comparison.
-    std::vector<std::vector<QCollatorSortKey>> textKeys(keys.size());
+    // Text keys are computed once per fetched row and field, not on every sort or master move.
+    std::vector<const std::vector<QCollatorSortKey>*> textKeys(keys.size(), nullptr);
     for (size_t k = 0; k < keys.size(); ++k) {
         const TField* field = m_fields.at(keys[k].field);
         if (field->IsNumeric() || field->DataType() == TFieldType::Date ||
             field->DataType() == TFieldType::DateTime || field->DataType() == TFieldType::Time) {
             continue;
         }
-        textKeys[k].reserve(m_rows.size());
-        for (const Row& row : m_rows) {
-            textKeys[k].push_back(collator.sortKey(row.values.value(keys[k].field).toString()));
-        }
+        textKeys[k] = &sortKeysOf(keys[k].field);
     }
     auto compare = [&](int a, int b) {
         for (size_t k = 0; k < keys.size(); ++k) {
@@ -555,8 +552,8 @@ void TQuery::applySort() {
             int result = 0;
             if (va.isNull() || vb.isNull()) {
                 result = va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
-            } else if (!textKeys[k].empty()) {
-                result = textKeys[k][a].compare(textKeys[k][b]);
+            } else if (textKeys[k] != nullptr) {
+                result = (*textKeys[k])[a].compare((*textKeys[k])[b]);
             } else {
                 const auto order = QVariant::compare(va, vb);
                 result = order == QPartialOrdering::Less
@@ -570,6 +567,20 @@ void TQuery::applySort() {
         return false;
     };
     std::stable_sort(m_view.begin(), m_view.end(), compare);
+}
+
+const std::vector<QCollatorSortKey>& TQuery::sortKeysOf(int fieldIndex) {
+    auto it = m_sortKeys.find(fieldIndex);
+    if (it == m_sortKeys.end()) {
+        QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(m_rows.size());
+        for (const Row& row : m_rows) {
+            keys.push_back(collator.sortKey(row.values.value(fieldIndex).toString()));
+        }
+        it = m_sortKeys.emplace(fieldIndex, std::move(keys)).first;
+    }
+    return it->second;
 }
 
 void TQuery::rebuildView() {

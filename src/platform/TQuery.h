@@ -3,6 +3,7 @@
 #include "platform/TDbConnection.h"
 #include "platform/TField.h"
 
+#include <QCollatorSortKey>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -118,6 +120,7 @@ private:
     void computeCalculatedFields();
     void rebuildView();
     void applySort();
+    const std::vector<QCollatorSortKey>& sortKeysOf(int fieldIndex);
     void afterRowsChanged(int recNo);
     void moveTo(int index);
     void notifyScroll();
@@ -140,6 +143,7 @@ private:
     QVector<bool> m_fixedChar;         // field index -> blank-padded CHAR column
 
     std::vector<Row> m_rows;
+    std::map<int, std::vector<QCollatorSortKey>> m_sortKeys;  // by field index, for m_rows
     std::vector<int> m_view;  // visible rows, as indexes into m_rows
     int m_cursor = 0;
     bool m_eof = true;
