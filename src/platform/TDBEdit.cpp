@@ -3,25 +3,14 @@
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 
-TDBEdit::TDBEdit(QWidget* parent) : TMaskEdit(parent) {
+TDBEdit::TDBEdit(QWidget* parent)
+    : TMaskEdit(parent),
+      m_link(new TFieldLink([this](const TField* field) { showValue(field); }, this)) {
     setReadOnly(true);
 }
 
-void TDBEdit::SetDataField(TQuery* dataSet, const QString& fieldName) {
-    disconnect(m_resetConnection);
-    disconnect(m_scrollConnection);
-    m_dataSet = dataSet;
-    m_fieldName = fieldName;
-    if (dataSet != nullptr) {
-        m_resetConnection = connect(dataSet, &TQuery::RowsReset, this, &TDBEdit::showValue);
-        m_scrollConnection = connect(dataSet, &TQuery::CurrentChanged, this, &TDBEdit::showValue);
-    }
-    showValue();
-}
-
-void TDBEdit::showValue() {
-    const TField* field = m_dataSet ? m_dataSet->FindField(m_fieldName) : nullptr;
-    if (field == nullptr || !m_dataSet->Active() || m_dataSet->IsEmpty()) {
+void TDBEdit::showValue(const TField* field) {
+    if (field == nullptr) {
         setText(QString());
         return;
     }

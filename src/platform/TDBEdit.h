@@ -2,9 +2,7 @@
 
 #include "platform/TMaskEdit.h"
 
-#include <QPointer>
-
-#include "platform/TQuery.h"
+#include "platform/TFieldLink.h"
 
 // A read-only data-aware edit: shows one field of a query's current row (through the field's
 // edit mask when it has one, its display text otherwise) and follows the query's scrolling.
@@ -14,15 +12,14 @@ class TDBEdit : public TMaskEdit {
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
 
-    void SetDataField(TQuery* dataSet, const QString& fieldName);
-    TQuery* DataSet() const { return m_dataSet; }
-    const QString& DataField() const { return m_fieldName; }
+    void SetDataField(TQuery* dataSet, const QString& fieldName) {
+        m_link->SetDataField(dataSet, fieldName);
+    }
+    TQuery* DataSet() const { return m_link->DataSet(); }
+    const QString& DataField() const { return m_link->DataField(); }
 
 private:
-    void showValue();
+    void showValue(const TField* field);
 
-    QPointer<TQuery> m_dataSet;
-    QString m_fieldName;
-    QMetaObject::Connection m_resetConnection;
-    QMetaObject::Connection m_scrollConnection;
+    TFieldLink* m_link;
 };

@@ -3,26 +3,14 @@
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TDBMemo::TDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent),
+      m_link(new TFieldLink([this](const TField* field) { showValue(field); }, this)) {
     setReadOnly(true);
 }
 
-void TDBMemo::SetDataField(TQuery* dataSet, const QString& fieldName) {
-    disconnect(m_resetConnection);
-    disconnect(m_scrollConnection);
-    m_dataSet = dataSet;
-    m_fieldName = fieldName;
-    if (dataSet != nullptr) {
-        m_resetConnection = connect(dataSet, &TQuery::RowsReset, this, &TDBMemo::showValue);
-        m_scrollConnection = connect(dataSet, &TQuery::CurrentChanged, this, &TDBMemo::showValue);
-    }
-    showValue();
-}
-
-void TDBMemo::showValue() {
-    const TField* field = m_dataSet ? m_dataSet->FindField(m_fieldName) : nullptr;
-    const bool hasRow = field != nullptr && m_dataSet->Active() && !m_dataSet->IsEmpty();
-    setPlainText(hasRow ? field->AsString() : QString());
+void TDBMemo::showValue(const TField* field) {
+    setPlainText(field != nullptr ? field->AsString() : QString());
 }
 
 void TDBMemo::SetBevelKind(const QString& kind) {

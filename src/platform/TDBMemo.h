@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QPointer>
 
-#include "platform/TQuery.h"
+#include "platform/TFieldLink.h"
 
 // A read-only data-aware memo: shows the text of one field of a query's current row and follows
 // the query's scrolling. Carries the bevel and border properties of the flat look (see
@@ -18,9 +17,11 @@ class TDBMemo : public QPlainTextEdit {
 public:
     explicit TDBMemo(QWidget* parent = nullptr);
 
-    void SetDataField(TQuery* dataSet, const QString& fieldName);
-    TQuery* DataSet() const { return m_dataSet; }
-    const QString& DataField() const { return m_fieldName; }
+    void SetDataField(TQuery* dataSet, const QString& fieldName) {
+        m_link->SetDataField(dataSet, fieldName);
+    }
+    TQuery* DataSet() const { return m_link->DataSet(); }
+    const QString& DataField() const { return m_link->DataField(); }
 
     const QString& BevelKind() const { return m_bevelKind; }
     void SetBevelKind(const QString& kind);
@@ -34,13 +35,10 @@ public:
     bool IsFlat() const;
 
 private:
-    void showValue();
+    void showValue(const TField* field);
     void updateLook();
 
-    QPointer<TQuery> m_dataSet;
-    QString m_fieldName;
-    QMetaObject::Connection m_resetConnection;
-    QMetaObject::Connection m_scrollConnection;
+    TFieldLink* m_link;
     QString m_bevelKind = QStringLiteral("bkNone");
     QString m_bevelInner = QStringLiteral("bvRaised");
     QString m_bevelOuter = QStringLiteral("bvLowered");
