@@ -506,8 +506,8 @@ bool TQuery::Locate(const QString& fieldName, const QString& key, bool partialKe
 
 // ---- sort and master/detail ----
 
-void TQuery::SetSortedFields(const QString& spec) {
-    m_sortedFields = spec.trimmed();
+void TQuery::SetSortedFields(const QString& sortFields) {
+    m_sortedFields = sortFields.trimmed();
     if (!m_active) {
         return;
     }

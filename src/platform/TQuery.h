@@ -76,7 +76,7 @@ public:
 
     // Client-side sort: "FIELD1;FIELD2 DESC" (also "," as separator). Empty restores fetch order.
     const QString& SortedFields() const { return m_sortedFields; }
-    void SetSortedFields(const QString& spec);
+    void SetSortedFields(const QString& sortFields);
 
     // Master/detail: shows only the fetched rows whose detail field equals the master's current
     // value of the master field; follows the master's scrolling without a new query.

@@ -121,7 +121,7 @@ private slots:
     }
 
     void clientSideSort_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("sortFields");
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("integer") << "AAE_CLI" << QStringList{"3", "7", "12", "120"};
         QTest::newRow("descending") << "AAE_CLI DESC" << QStringList{"120", "12", "7", "3"};
@@ -131,17 +131,17 @@ private slots:
     }
 
     void clientSideSort() {
-        QFETCH(QString, spec);
+        QFETCH(QString, sortFields);
         QFETCH(QStringList, codes);
         auto query = open("select aae_cli, aae_razao from aae order by aae_cli + 0 desc");
         auto unsorted = open("select aae_cli, aae_razao from aae");
-        unsorted->SetSortedFields(spec);
-        if (spec.isEmpty()) {
+        unsorted->SetSortedFields(sortFields);
+        if (sortFields.isEmpty()) {
             // Without a sort the engine's order stands.
             QCOMPARE(column(*unsorted, "AAE_CLI").size(), 4);
             return;
         }
-        query->SetSortedFields(spec);
+        query->SetSortedFields(sortFields);
         QCOMPARE(column(*query, "AAE_CLI"), codes);
     }
 
