@@ -1,0 +1,75 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uStartup.h"
+#include "platform/TDbConnection.h"
+#include "platform/TQuery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The real program beside a running one: both open the same local database file at once, as the
+// program's own engine settings promise (the window open while a command-line import runs).
+class TestTwoProcesses : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString program() const { return m_dir.filePath("leitor-ensaios"); }
+
+    int run(const QStringList& arguments, QByteArray* output = nullptr) {
+        QProcess process;
+        process.start(program(), arguments);
+        if (!process.waitForFinished(120000)) {
+            return -1;
+        }
+        if (output != nullptr) {
+            *output = process.readAllStandardOutput() + process.readAllStandardError();
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+private slots:
+    void initTestCase() {
+        // A program directory of its own: the executable, its engine settings, set up anew.
+        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program()));
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(m_dir.path()).mkpath("Lib");
+        // The engine loads its character sets only from a real directory, not through a link.
+        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
+                                          m_dir.filePath("Lib/firebird")}),
+                 0);
+        QCOMPARE(run({"--setup"}), 0);
+        // This process uses the engine exactly as the program does (same settings, same locks).
+        TEnvironment::Initialize(m_dir.path());
+        TStartup::PrepareEmbeddedEngine(TEnvironment::LibDir() + "firebird");
+    }
+
+    void importWhileAnotherProcessHoldsTheDatabase() {
+        TAPI api;
+        Api = &api;
+        Tdm dataModule;
+        QVERIFY(dataModule.DataModuleCreate());
+        Api->RunSql(0, "select count(*) from aae", false);
+        QVERIFY(dm->fbConn->Connected());
+
+        QByteArray output;
+        const int exitCode = run(
+            {"--import", QStringLiteral(QN_SOURCE_DIR "/tools/sample-data/amostras-exemplo.sql")},
+            &output);
+        QVERIFY2(exitCode == 0, output.constData());
+        QVERIFY2(output.contains("Linhas processadas: 636"), output.constData());
+
+        // What the other process stored is visible here, on the connection that stayed open.
+        auto clients = Api->RunSql(0, "select count(*) from aae", false);
+        QVERIFY(clients->Fields().at(0)->AsInteger() > 0);
+        Api = nullptr;
+    }
+};
+
+QTEST_MAIN(TestTwoProcesses)
+#include "tst_twoprocesses.moc"
