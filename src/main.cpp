@@ -1,3 +1,5 @@
 #include "app/uCommandLine.h"
 
-int main(int argc, char** argv) { return TCommandLine::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return TCommandLine::Run(argc, argv);
+}

@@ -9,7 +9,8 @@
 // Database errors carry the database's own message.
 class EAppError : public std::exception {
 public:
-    explicit EAppError(QString message) : m_message(std::move(message)), m_utf8(m_message.toStdString()) {}
+    explicit EAppError(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toStdString()) {}
     const QString& Message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
 

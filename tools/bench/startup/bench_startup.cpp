@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     QDir(dir.path()).mkpath("System");
     QFile::copy(QStringLiteral(QN_APP_DIR "/Data/qn.fdb"), dir.filePath("Data/qn.fdb"));
     QFile::copy(QStringLiteral(QN_APP_DIR "/System/conn.ini"), dir.filePath("System/conn.ini"));
-    QFile::copy(QStringLiteral(QN_APP_DIR "/System/install.ini"), dir.filePath("System/install.ini"));
+    QFile::copy(QStringLiteral(QN_APP_DIR "/System/install.ini"),
+                dir.filePath("System/install.ini"));
     TEnvironment::Initialize(dir.path());
     TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
 
@@ -58,8 +59,9 @@ int main(int argc, char** argv) {
         Api->RunSql(0, "select count(*) from aae", false);
         dm->fbConn->Disconnect();
     }
-    QTextStream(stdout) << "open local database + first query + close: " << open.nsecsElapsed() / 1e6 / rounds
-                        << " ms each (" << rounds << " rounds)\n";
+    QTextStream(stdout) << "open local database + first query + close: "
+                        << open.nsecsElapsed() / 1e6 / rounds << " ms each (" << rounds
+                        << " rounds)\n";
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
