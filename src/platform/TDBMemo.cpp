@@ -14,21 +14,11 @@ void TDBMemo::showValue(const TField* field) {
 }
 
 void TDBMemo::SetBevelKind(const QString& kind) {
-    m_bevelKind = kind;
-    updateLook();
+    m_look.BevelKind = kind;
+    m_look.ApplyTo(this, "QPlainTextEdit", "");
 }
 
 void TDBMemo::SetBorderStyle(const QString& style) {
-    m_borderStyle = style;
-    updateLook();
-}
-
-bool TDBMemo::IsFlat() const {
-    return m_bevelKind == QLatin1String("bkFlat") && m_borderStyle == QLatin1String("bsNone");
-}
-
-void TDBMemo::updateLook() {
-    setStyleSheet(IsFlat() ? QStringLiteral("QPlainTextEdit { border: 1px solid #a0a0a0; "
-                                            "border-radius: 0px; }")
-                           : QString());
+    m_look.BorderStyle = style;
+    m_look.ApplyTo(this, "QPlainTextEdit", "");
 }

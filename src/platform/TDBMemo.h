@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TFlatLook.h"
+
 #include <QPlainTextEdit>
 
 #include "platform/TFieldLink.h"
@@ -23,24 +25,20 @@ public:
     TQuery* DataSet() const { return m_link->DataSet(); }
     const QString& DataField() const { return m_link->DataField(); }
 
-    const QString& BevelKind() const { return m_bevelKind; }
+    const QString& BevelKind() const { return m_look.BevelKind; }
     void SetBevelKind(const QString& kind);
-    const QString& BevelInner() const { return m_bevelInner; }
-    void SetBevelInner(const QString& bevel) { m_bevelInner = bevel; }
-    const QString& BevelOuter() const { return m_bevelOuter; }
-    void SetBevelOuter(const QString& bevel) { m_bevelOuter = bevel; }
-    const QString& BorderStyle() const { return m_borderStyle; }
+    const QString& BevelInner() const { return m_look.BevelInner; }
+    void SetBevelInner(const QString& bevel) { m_look.BevelInner = bevel; }
+    const QString& BevelOuter() const { return m_look.BevelOuter; }
+    void SetBevelOuter(const QString& bevel) { m_look.BevelOuter = bevel; }
+    const QString& BorderStyle() const { return m_look.BorderStyle; }
     void SetBorderStyle(const QString& style);
 
-    bool IsFlat() const;
+    bool IsFlat() const { return m_look.IsFlat(); }
 
 private:
     void showValue(const TField* field);
-    void updateLook();
 
     TFieldLink* m_link;
-    QString m_bevelKind = QStringLiteral("bkNone");
-    QString m_bevelInner = QStringLiteral("bvRaised");
-    QString m_bevelOuter = QStringLiteral("bvLowered");
-    QString m_borderStyle = QStringLiteral("bsSingle");
+    TFlatLook m_look;
 };

@@ -23,22 +23,11 @@ QString TMaskEdit::Text() const {
 }
 
 void TMaskEdit::SetBevelKind(const QString& kind) {
-    m_bevelKind = kind;
-    updateLook();
+    m_look.BevelKind = kind;
+    m_look.ApplyTo(this, "QLineEdit", "padding: 1px 2px;");
 }
 
 void TMaskEdit::SetBorderStyle(const QString& style) {
-    m_borderStyle = style;
-    updateLook();
-}
-
-bool TMaskEdit::IsFlat() const {
-    return m_bevelKind == QLatin1String("bkFlat") && m_borderStyle == QLatin1String("bsNone");
-}
-
-void TMaskEdit::updateLook() {
-    // A flat bevel without border: one thin line instead of the sunken 3D frame.
-    setStyleSheet(IsFlat() ? QStringLiteral("QLineEdit { border: 1px solid #a0a0a0; "
-                                            "border-radius: 0px; padding: 1px 2px; }")
-                           : QString());
+    m_look.BorderStyle = style;
+    m_look.ApplyTo(this, "QLineEdit", "padding: 1px 2px;");
 }

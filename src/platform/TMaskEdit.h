@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TFlatLook.h"
+
 #include <QLineEdit>
 
 // The masked edit: a line edit with a Delphi edit mask ("99.999.999/9999-99;0;"). Text() gives
@@ -23,24 +25,19 @@ public:
     // not save literals; the text without blanks otherwise; the plain text without a mask.
     QString Text() const;
 
-    const QString& BevelKind() const { return m_bevelKind; }
+    const QString& BevelKind() const { return m_look.BevelKind; }
     void SetBevelKind(const QString& kind);
-    const QString& BevelInner() const { return m_bevelInner; }
-    void SetBevelInner(const QString& bevel) { m_bevelInner = bevel; }
-    const QString& BevelOuter() const { return m_bevelOuter; }
-    void SetBevelOuter(const QString& bevel) { m_bevelOuter = bevel; }
-    const QString& BorderStyle() const { return m_borderStyle; }
+    const QString& BevelInner() const { return m_look.BevelInner; }
+    void SetBevelInner(const QString& bevel) { m_look.BevelInner = bevel; }
+    const QString& BevelOuter() const { return m_look.BevelOuter; }
+    void SetBevelOuter(const QString& bevel) { m_look.BevelOuter = bevel; }
+    const QString& BorderStyle() const { return m_look.BorderStyle; }
     void SetBorderStyle(const QString& style);
 
     // True once the flat bevel without border is in effect.
-    bool IsFlat() const;
+    bool IsFlat() const { return m_look.IsFlat(); }
 
 private:
-    void updateLook();
-
     QString m_editMask;
-    QString m_bevelKind = QStringLiteral("bkNone");
-    QString m_bevelInner = QStringLiteral("bvRaised");
-    QString m_bevelOuter = QStringLiteral("bvLowered");
-    QString m_borderStyle = QStringLiteral("bsSingle");
+    TFlatLook m_look;
 };
