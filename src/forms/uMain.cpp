@@ -3,6 +3,7 @@
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uEnvironment.h"
+#include "browse/uCEquip.h"
 #include "forms/uAbout.h"
 #include "forms/uActiveClient.h"
 #include "forms/uCCli.h"
@@ -13,10 +14,6 @@
 #include "platform/TStatusBar.h"
 #include "sync/uSyncFile.h"
 
-#if __has_include("browse/uCEquip.h")
-#include "browse/uCEquip.h"
-#define QN_HAS_CEQUIP 1
-#endif
 
 #include <QAction>
 #include <QDateTime>
@@ -90,9 +87,6 @@ void TMain::createActions() {
     actEquip = NewAction(QStringLiteral("actEquip"), QStringLiteral("Análises..."), 94,
                          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { actEquipExecute(); });
     actEquip->setToolTip(QStringLiteral("Equipamentos, Ensaios, Gráficos, Listagens, etc..."));
-#ifndef QN_HAS_CEQUIP
-    actEquip->setEnabled(false);  // the analyses manager is not part of this build
-#endif
 
     // The online update and the settings dialogs are not part of this build yet.
     actSync = NewAction(QStringLiteral("actSync"), QStringLiteral("Análises On-Line..."), 116,
@@ -248,10 +242,8 @@ void TMain::actCancelExecute() {
 }
 
 void TMain::actEquipExecute() {
-#ifdef QN_HAS_CEQUIP
     auto* manager = new TCEquip;
     manager->ShowModal();
-#endif
 }
 
 void TMain::actImportExecute() {
