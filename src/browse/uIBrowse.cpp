@@ -7,6 +7,7 @@
 #include "platform/TActionButton.h"
 #include "platform/TDBGrid.h"
 #include "platform/TField.h"
+#include "platform/TFonts.h"
 #include "platform/TMaskEdit.h"
 #include "platform/TQuery.h"
 #include "platform/TQueryTableModel.h"
@@ -168,8 +169,7 @@ void TIDefBrowse::buildGrid() {
     DBGrid1->setProperty("Tag", 1);
     DBGrid1->setFrameShape(QFrame::NoFrame);
     QFont titleFont = DBGrid1->horizontalHeader()->font();
-    titleFont.setFamilies(
-        {QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    TFonts::SetFamily(titleFont, QStringLiteral("Segoe UI"));
     titleFont.setPixelSize(11);
     DBGrid1->horizontalHeader()->setFont(titleFont);
     DBGrid1->SetDataSet(IBrwSrc);

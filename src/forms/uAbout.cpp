@@ -3,6 +3,7 @@
 #include "app/uEnvironment.h"
 #include "app/uHelpers.h"
 #include "platform/TActionButton.h"
+#include "platform/TFonts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QFont arial(int pixelSize, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QFrame* line(QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -43,7 +36,7 @@ QPixmap makerLogo() {
     painter.setBrush(QColor(255, 190, 0));
     painter.drawEllipse(QRectF(38, 38, 44, 44));
     painter.setPen(Qt::white);
-    painter.setFont(arial(40, true));
+    painter.setFont(TFonts::Design(QStringLiteral("Arial"), 40, true));
     painter.drawText(QRectF(10, 10, 100, 100), Qt::AlignCenter, QStringLiteral("Q"));
     return pixmap;
 }
@@ -59,7 +52,7 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
     actOk->setEnabled(true);
 
     auto* producedBy = new QLabel(QStringLiteral("Produzido por:"), this);
-    producedBy->setFont(arial(11));
+    producedBy->setFont(TFonts::Design(QStringLiteral("Arial"), 11));
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setPixmap(makerLogo());
@@ -70,12 +63,12 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
 
     auto* product = new QLabel(QStringLiteral("Quenara Telvix"), this);
     product->setObjectName(QStringLiteral("Label1"));
-    product->setFont(arial(32, true));
+    product->setFont(TFonts::Design(QStringLiteral("Arial"), 32, true));
     Label5 = new QLabel(QStringLiteral("Leitor de ensaios"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(arial(16));
+    Label5->setFont(TFonts::Design(QStringLiteral("Arial"), 16));
     auto* support = new QLabel(QStringLiteral("Suporte"), this);
-    support->setFont(arial(16, true));
+    support->setFont(TFonts::Design(QStringLiteral("Arial"), 16, true));
     auto* right = new QVBoxLayout;
     right->addWidget(product);
     right->addWidget(line(this));
@@ -87,7 +80,7 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
          {QStringLiteral("www.quenara.com.br"), QStringLiteral("suporte@quenara.com.br"),
           QStringLiteral("(11) 4000-0000")}) {
         auto* label = new QLabel(contact, this);
-        label->setFont(arial(16));
+        label->setFont(TFonts::Design(QStringLiteral("Arial"), 16));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         right->addWidget(label);
     }

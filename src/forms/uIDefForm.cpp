@@ -2,6 +2,7 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
+#include "platform/TFonts.h"
 #include "platform/TIconRegistry.h"
 
 #include <QAbstractButton>
@@ -37,11 +38,7 @@ TIDefForm::TIDefForm(QWidget* parent)
     setObjectName(QStringLiteral("IDefForm"));
     alDef->setObjectName(QStringLiteral("alDef"));
     setWindowTitle(QStringLiteral("Formulário Padrão"));
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(14);
-    setFont(font);
+    setFont(TFonts::Design(QStringLiteral("Segoe UI"), 14));
     setAttribute(Qt::WA_DeleteOnClose);
     setResult(QDialog::Rejected);  // modal result "none" until Ok or Cancel
 

@@ -10,10 +10,11 @@
 #include "forms/uDatabaseClearing.h"
 #include "forms/uILogin.h"
 #include "forms/uIWait.h"
+#include "platform/DisplayFormat.h"
+#include "platform/TFonts.h"
 #include "platform/THelp.h"
 #include "platform/TStatusBar.h"
 #include "sync/uSyncFile.h"
-
 
 #include <QAction>
 #include <QDateTime>
@@ -30,22 +31,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QFont tahoma(int pixelSize) {
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-}  // namespace
-
 TMain::TMain(QWidget* parent) : TIDefForm(parent) {
     setObjectName(QStringLiteral("Main"));
     setWindowFlags(Qt::Window);
     // The entry point owns the main window; see the class comment.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFont(tahoma(14));
+    setFont(TFonts::Design(QStringLiteral("Tahoma"), 14));
     setWindowTitle(TErrorGuard::ApplicationTitle());
 
     createActions();
@@ -186,7 +177,7 @@ void TMain::loadBackground() {
 }
 
 QString TMain::ClockText(const QDateTime& moment) {
-    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return DisplayFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), moment);
 }
 
 void TMain::Timer1Timer() {
