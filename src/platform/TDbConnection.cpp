@@ -1,16 +1,10 @@
 #include "platform/TDbConnection.h"
 
 #include "platform/EAppError.h"
+#include "platform/TSqlText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-QString messageOf(const QSqlError& error) {
-    const QString own = error.databaseText().trimmed();
-    return own.isEmpty() ? error.text().trimmed() : own;
-}
-}  // namespace
 
 TDbConnection::TDbConnection(const QString& connectionName, const QString& protocol,
                              QObject* parent)
@@ -79,7 +73,7 @@ void TDbConnection::Connect() {
                           : QSqlDatabase::addDatabase(driver, m_connectionName);
     applySettings(db);
     if (!db.open()) {
-        const QString message = messageOf(db.lastError());
+        const QString message = TSqlText::ErrorMessage(db.lastError());
         throw EDatabaseError(message);
     }
 }
@@ -114,7 +108,7 @@ void TDbConnection::StartTransaction() {
         return;
     }
     if (!db.transaction()) {
-        throw EDatabaseError(messageOf(db.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(db.lastError()));
     }
     m_inTransaction = true;
 }
@@ -126,7 +120,7 @@ void TDbConnection::Commit() {
     QSqlDatabase db = Handle();
     m_inTransaction = false;
     if (!db.commit()) {
-        throw EDatabaseError(messageOf(db.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(db.lastError()));
     }
 }
 
@@ -142,6 +136,6 @@ void TDbConnection::Rollback() {
 void TDbConnection::ExecuteDirect(const QString& sql) {
     QSqlQuery query(Handle());
     if (!query.exec(sql)) {
-        throw EDatabaseError(messageOf(query.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TSqlText.h"
 
 #include <QCollator>
 #include <QRegularExpression>
@@ -13,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-QString errorText(const QSqlError& error) {
-    const QString own = error.databaseText().trimmed();
-    return own.isEmpty() ? error.text().trimmed() : own;
-}
-
 // Fixed-width CHAR columns of the local engine arrive padded with blanks.
 constexpr int kFirebirdFixedChar = 452;
 
@@ -27,10 +23,6 @@ QString trimmedRight(const QString& text) {
         --end;
     }
     return text.left(end);
-}
-
-bool isNameChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 struct SortKey {
@@ -63,76 +55,11 @@ void TQuery::SetParamCheck(bool check) {
     parseParams();
 }
 
-// Finds ":name" outside quoted texts and comments; "::" (a cast) is not a parameter.
 void TQuery::parseParams() {
-    m_paramNames.clear();
-    if (!m_paramCheck) {
-        return;
-    }
-    QChar quote;
-    for (int i = 0; i < m_sql.size(); ++i) {
-        const QChar c = m_sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote) {
-                quote = QChar();
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char(':')) {
-            if (i + 1 < m_sql.size() && m_sql.at(i + 1) == QLatin1Char(':')) {
-                ++i;
-                continue;
-            }
-            int end = i + 1;
-            while (end < m_sql.size() && isNameChar(m_sql.at(end))) {
-                ++end;
-            }
-            if (end > i + 1) {
-                m_paramNames << m_sql.mid(i + 1, end - i - 1);
-                i = end - 1;
-            }
-        }
-    }
-}
-
-// The SQL text with each ":name" replaced by "?", for positional binding.
-QString TQuery::positionalSql() const {
-    if (m_paramNames.isEmpty()) {
-        return m_sql;
-    }
-    QString result;
-    result.reserve(m_sql.size());
-    QChar quote;
-    for (int i = 0; i < m_sql.size(); ++i) {
-        const QChar c = m_sql.at(i);
-        if (!quote.isNull()) {
-            result += c;
-            if (c == quote) {
-                quote = QChar();
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            result += c;
-        } else if (c == QLatin1Char(':') && i + 1 < m_sql.size() &&
-                   m_sql.at(i + 1) == QLatin1Char(':')) {
-            result += QLatin1String("::");
-            ++i;
-        } else if (c == QLatin1Char(':') && i + 1 < m_sql.size() && isNameChar(m_sql.at(i + 1))) {
-            int end = i + 1;
-            while (end < m_sql.size() && isNameChar(m_sql.at(end))) {
-                ++end;
-            }
-            result += QLatin1Char('?');
-            i = end - 1;
-        } else {
-            result += c;
-        }
-    }
-    return result;
+    const TSqlText::Parsed parsed =
+        m_paramCheck ? TSqlText::Parse(m_sql) : TSqlText::Parsed{m_sql, {}};
+    m_positionalSql = parsed.positional;
+    m_paramNames = parsed.names;
 }
 
 void TQuery::SetParam(const QString& name, const QVariant& value) {
@@ -174,14 +101,14 @@ void TQuery::run(QSqlQuery& query) const {
     if (m_paramNames.isEmpty()) {
         ok = query.exec(m_sql);
     } else {
-        ok = query.prepare(positionalSql());
+        ok = query.prepare(m_positionalSql);
         for (const QString& name : m_paramNames) {
             query.addBindValue(Param(name));
         }
         ok = ok && query.exec();
     }
     if (!ok) {
-        throw EDatabaseError(errorText(query.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
     }
 }
 
@@ -220,7 +147,7 @@ void TQuery::fetch() {
             rows.push_back(std::move(row));
         }
         if (query.lastError().isValid()) {
-            throw EDatabaseError(errorText(query.lastError()));
+            throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
         }
     }  // the Qt query is released here, ending its read transaction
     m_rows = std::move(rows);

@@ -126,12 +126,12 @@ private:
     void notifyScroll();
     void masterScrolled();
     void parseParams();
-    QString positionalSql() const;
     int fieldIndexOrThrow(const QString& name) const;
 
     QPointer<TDbConnection> m_connection;
     QString m_sql;
     bool m_paramCheck = true;
+    QString m_positionalSql;            // the text with "?" for each parameter
     QStringList m_paramNames;           // in order of appearance (repeats included)
     QHash<QString, QVariant> m_params;  // by upper-case name
 

@@ -2,31 +2,21 @@
 
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TSqlText.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
-namespace {
-QString messageOf(const QSqlError& error) {
-    const QString own = error.databaseText().trimmed();
-    return own.isEmpty() ? error.text().trimmed() : own;
-}
-}  // namespace
-
 TSyncStatement::TSyncStatement(TDbConnection* connection, const QString& sql)
     : m_query(connection->Handle()) {
-    // The processing's own texts hold no colons inside literals, so a plain scan suffices.
-    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QString positional = sql;
-    for (auto it = param.globalMatch(sql); it.hasNext();) {
-        m_paramNames << it.next().captured(1).toUpper();
+    const TSqlText::Parsed parsed = TSqlText::Parse(sql);
+    for (const QString& name : parsed.names) {
+        m_paramNames << name.toUpper();
     }
-    positional.replace(param, QStringLiteral("?"));
-    m_sql = positional;
+    m_sql = parsed.positional;
     m_query.setForwardOnly(true);
     if (!m_query.prepare(m_sql)) {
-        throw EDatabaseError(messageOf(m_query.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
     }
 }
 
@@ -46,7 +36,7 @@ void TSyncStatement::Bind(const QString& name, const QVariant& value) {
 
 void TSyncStatement::Exec() {
     if (!m_query.exec()) {
-        throw EDatabaseError(messageOf(m_query.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
     }
     if (m_query.isSelect() && m_columns.isEmpty()) {
         const QSqlRecord record = m_query.record();
@@ -61,7 +51,7 @@ bool TSyncStatement::Next() {
         return true;
     }
     if (m_query.lastError().isValid()) {
-        throw EDatabaseError(messageOf(m_query.lastError()));
+        throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
     }
     return false;
 }
