@@ -1,0 +1,155 @@
+#include "dga/TDuvalMethod.h"
+
+#include "dga/TDgaNumber.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+// Points closer than this to an edge lie on it; the shares are computed in %.
+constexpr double EdgeTolerance = 1e-9;
+
+bool onSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
+    const QPointF ab = b - a;
+    const QPointF ap = p - a;
+    const double length = std::hypot(ab.x(), ab.y());
+    if (length == 0.0) {
+        return std::hypot(ap.x(), ap.y()) <= EdgeTolerance;
+    }
+    const double cross = (ab.x() * ap.y() - ab.y() * ap.x()) / length;
+    const double along = (ab.x() * ap.x() + ab.y() * ap.y()) / (length * length);
+    return std::abs(cross) <= EdgeTolerance && along >= -EdgeTolerance &&
+           along <= 1.0 + EdgeTolerance;
+}
+
+bool containsWithEdges(const QList<QPointF>& polygon, const QPointF& p) {
+    bool inside = false;
+    for (qsizetype i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[j];
+        if (onSegment(p, a, b)) {
+            return true;
+        }
+        if ((a.y() > p.y()) != (b.y() > p.y()) &&
+            p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x()) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+QString shareText(TDgaGas gas, double share) {
+    return QStringLiteral("%1 %2 %").arg(QString::fromLatin1(TDgaSample::Name(gas)),
+                                         TDgaNumber::Text(share));
+}
+}  // namespace
+
+TDuvalMethod::Reading TDuvalMethod::Classify(const TDuvalZones::Method& method,
+                                             const TDgaSample& sample) {
+    Reading reading;
+    QString shares;
+    reading.Point = method.Shape == TDuvalZones::Kind::Triangle
+                        ? trianglePoint(method, sample, &shares)
+                        : pentagonPoint(sample, &shares);
+    if (!reading.Point) {
+        reading.Reason = QStringLiteral("%1: gases não medidos ou todos nulos").arg(method.Name);
+        return reading;
+    }
+    reading.Zone = ZoneAt(method, *reading.Point);
+    reading.Reason = QStringLiteral("%1: %2: zona %3")
+                         .arg(method.Name, shares,
+                              reading.Zone.isEmpty() ? QStringLiteral("nenhuma") : reading.Zone);
+    return reading;
+}
+
+std::optional<QPointF> TDuvalMethod::PointOf(const TDuvalZones::Method& method,
+                                             const TDgaSample& sample) {
+    QString unused;
+    return method.Shape == TDuvalZones::Kind::Triangle ? trianglePoint(method, sample, &unused)
+                                                       : pentagonPoint(sample, &unused);
+}
+
+QString TDuvalMethod::ZoneAt(const TDuvalZones::Method& method, const QPointF& point) {
+    for (const TDuvalZones::Zone& zone : method.Zones) {
+        for (const QList<QPointF>& polygon : zone.Polygons) {
+            if (containsWithEdges(polygon, point)) {
+                return zone.Code;
+            }
+        }
+    }
+    return {};
+}
+
+std::optional<QPointF> TDuvalMethod::trianglePoint(const TDuvalZones::Method& method,
+                                                   const TDgaSample& sample, QString* shares) {
+    double total = 0.0;
+    for (TDgaGas gas : method.Corners) {
+        if (!sample.Has(gas)) {
+            return std::nullopt;
+        }
+        total += sample.Value(gas);
+    }
+    if (total <= 0.0) {
+        return std::nullopt;
+    }
+    std::array<double, 3> share{};
+    QStringList texts;
+    for (std::size_t i = 0; i < share.size(); ++i) {
+        share[i] = 100.0 * sample.Value(method.Corners[i]) / total;
+        texts.append(shareText(method.Corners[i], share[i]));
+    }
+    *shares = texts.join(QStringLiteral(", "));
+    return TDuvalZones::TrianglePlane(share[0], share[1], share[2]);
+}
+
+std::optional<QPointF> TDuvalMethod::pentagonPoint(const TDgaSample& sample, QString* shares) {
+    const auto& axes = TDuvalZones::PentagonAxes();
+    double total = 0.0;
+    for (TDgaGas gas : axes) {
+        if (!sample.Has(gas)) {
+            return std::nullopt;
+        }
+        total += sample.Value(gas);
+    }
+    if (total <= 0.0) {
+        return std::nullopt;
+    }
+    std::array<double, 5> share{};
+    QStringList texts;
+    for (std::size_t i = 0; i < share.size(); ++i) {
+        share[i] = 100.0 * sample.Value(axes[i]) / total;
+        texts.append(shareText(axes[i], share[i]));
+    }
+    const QPointF centroid = PentagonCentroid(share);
+    *shares = QStringLiteral("%1; centroide (%2; %3)")
+                  .arg(texts.join(QStringLiteral(", ")), TDgaNumber::Text(centroid.x()),
+                       TDgaNumber::Text(centroid.y()));
+    return centroid;
+}
+
+QPointF TDuvalMethod::PentagonCentroid(const std::array<double, 5>& shares) {
+    // A gas at zero would put its summit on the centre and fold the polygon; like Duval's own
+    // sheets, a vanishing share keeps the polygon's shape.
+    constexpr double Vanishing = 1e-10;
+    std::array<QPointF, 5> summits;
+    for (std::size_t i = 0; i < summits.size(); ++i) {
+        const double radians =
+            TDuvalZones::PentagonAxisDegrees(static_cast<int>(i)) * std::numbers::pi / 180.0;
+        const double share = std::max(shares[i], Vanishing);
+        summits[i] = QPointF(share * std::cos(radians), share * std::sin(radians));
+    }
+    double area2 = 0.0;
+    double cx = 0.0;
+    double cy = 0.0;
+    for (std::size_t i = 0; i < summits.size(); ++i) {
+        const QPointF& a = summits[i];
+        const QPointF& b = summits[(i + 1) % summits.size()];
+        const double cross = a.x() * b.y() - b.x() * a.y();
+        area2 += cross;
+        cx += (a.x() + b.x()) * cross;
+        cy += (a.y() + b.y()) * cross;
+    }
+    return {cx / (3.0 * area2), cy / (3.0 * area2)};
+}

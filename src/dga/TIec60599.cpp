@@ -1,0 +1,151 @@
+#include "dga/TIec60599.h"
+
+#include "dga/TDgaNumber.h"
+
+#include <QStringList>
+
+#include <array>
+#include <limits>
+
+namespace {
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// One ratio's admitted interval; open at an infinite end, both ends included otherwise, and an
+// "any value" interval where the table says the ratio is not significant.
+struct Interval {
+    double low;
+    double high;
+    bool lowOpen;
+    bool highOpen;
+
+    bool contains(double value) const {
+        const bool aboveLow = std::isinf(low) || (lowOpen ? value > low : value >= low);
+        const bool belowHigh = std::isinf(high) || (highOpen ? value < high : value <= high);
+        return aboveLow && belowHigh;
+    }
+};
+
+constexpr Interval Any{-Infinity, Infinity, true, true};
+constexpr Interval below(double high) {
+    return {-Infinity, high, true, true};
+}
+constexpr Interval above(double low) {
+    return {low, Infinity, true, true};
+}
+constexpr Interval between(double low, double high) {
+    return {low, high, false, false};
+}
+
+struct CodeRow {
+    const char* code;
+    Interval c2h2ToC2h4;
+    Interval ch4ToH2;
+    Interval c2h4ToC2h6;
+};
+
+// IEC 60599, Table 1 (basic gas ratios), in table order; the first matching row gives the code.
+const std::array<CodeRow, 6> CodeRows{{
+    {"PD", Any, below(0.1), below(0.2)},
+    {"D1", above(1.0), between(0.1, 0.5), above(1.0)},
+    {"D2", between(0.6, 2.5), between(0.1, 1.0), above(2.0)},
+    {"T1", Any, above(1.0), below(1.0)},
+    {"T2", below(0.1), above(1.0), between(1.0, 4.0)},
+    {"T3", below(0.2), above(1.0), above(4.0)},
+}};
+
+// IEC 60599, Annex A: ranges of 90 % typical concentrations in power transformers (µL/L).
+const std::array<TIec60599::TypicalRange, 7> TypicalRows{{
+    {TDgaGas::H2, 50, 150},
+    {TDgaGas::CH4, 30, 130},
+    {TDgaGas::C2H6, 20, 90},
+    {TDgaGas::C2H4, 60, 280},
+    {TDgaGas::C2H2, 2, 20},  // no on-load tap changer communicating with the main tank
+    {TDgaGas::CO, 400, 600},
+    {TDgaGas::CO2, 3800, 14000},
+}};
+constexpr TIec60599::TypicalRange CommunicatingTapChangerAcetylene{TDgaGas::C2H2, 60, 280};
+
+// A ratio whose denominator is zero is infinite, or zero when both gases are.
+double ratio(double numerator, double denominator) {
+    if (denominator > 0.0) {
+        return numerator / denominator;
+    }
+    return numerator > 0.0 ? Infinity : 0.0;
+}
+
+QString ratioText(double value) {
+    return std::isinf(value) ? QStringLiteral("∞") : TDgaNumber::Text(value);
+}
+}  // namespace
+
+TIec60599::Reading TIec60599::Evaluate(const TDgaSample& sample) {
+    Reading reading;
+    const QString ratios = ratiosReason(sample, &reading.Code);
+    const QString typical = typicalReason(sample, &reading.AboveTypical);
+    reading.Reason = QStringLiteral("IEC 60599: %1; %2").arg(ratios, typical);
+    return reading;
+}
+
+QString TIec60599::CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6) {
+    for (const CodeRow& row : CodeRows) {
+        if (row.c2h2ToC2h4.contains(c2h2ToC2h4) && row.ch4ToH2.contains(ch4ToH2) &&
+            row.c2h4ToC2h6.contains(c2h4ToC2h6)) {
+            return QString::fromLatin1(row.code);
+        }
+    }
+    return QStringLiteral("ND");
+}
+
+TIec60599::TypicalRange TIec60599::Typical(TDgaGas gas) {
+    for (const TypicalRange& row : TypicalRows) {
+        if (row.Gas == gas) {
+            return row;
+        }
+    }
+    return {gas, 0.0, Infinity};
+}
+
+TIec60599::TypicalRange TIec60599::TypicalAcetyleneWithCommunicatingTapChanger() {
+    return CommunicatingTapChangerAcetylene;
+}
+
+QString TIec60599::ratiosReason(const TDgaSample& sample, QString* code) {
+    const std::array<TDgaGas, 5> needed{TDgaGas::H2, TDgaGas::CH4, TDgaGas::C2H6, TDgaGas::C2H4,
+                                        TDgaGas::C2H2};
+    double total = 0.0;
+    for (TDgaGas gas : needed) {
+        if (!sample.Has(gas)) {
+            return QStringLiteral("razões sem diagnóstico (gás não medido)");
+        }
+        total += sample.Value(gas);
+    }
+    if (total <= 0.0) {
+        return QStringLiteral("razões sem diagnóstico (gases nulos)");
+    }
+    const double r1 = ratio(sample.Value(TDgaGas::C2H2), sample.Value(TDgaGas::C2H4));
+    const double r2 = ratio(sample.Value(TDgaGas::CH4), sample.Value(TDgaGas::H2));
+    const double r5 = ratio(sample.Value(TDgaGas::C2H4), sample.Value(TDgaGas::C2H6));
+    *code = CodeFor(r1, r2, r5);
+    return QStringLiteral("C2H2/C2H4 = %1, CH4/H2 = %2, C2H4/C2H6 = %3: %4")
+        .arg(ratioText(r1), ratioText(r2), ratioText(r5), *code);
+}
+
+QString TIec60599::typicalReason(const TDgaSample& sample, bool* above) {
+    QStringList exceeded;
+    for (const TypicalRange& row : TypicalRows) {
+        if (sample.Has(row.Gas) && sample.Value(row.Gas) > row.High) {
+            exceeded.append(QStringLiteral("%1 = %2 > %3")
+                                .arg(QString::fromLatin1(TDgaSample::Name(row.Gas)),
+                                     TDgaNumber::Text(sample.Value(row.Gas)),
+                                     TDgaNumber::Text(row.High)));
+        }
+    }
+    *above = !exceeded.isEmpty();
+    const QString limits = QStringLiteral(
+        "valores típicos 90 % (extremo superior de cada faixa; C2H2 sem comutador sob carga "
+        "comunicante)");
+    if (exceeded.isEmpty()) {
+        return QStringLiteral("nenhum gás acima dos %1").arg(limits);
+    }
+    return QStringLiteral("acima dos %1: %2").arg(limits, exceeded.join(QStringLiteral(", ")));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dga/TDgaSample.h"
+
+#include <QString>
+
+// IEC 60599: the fault code of the three basic gas ratios (C2H2/C2H4, CH4/H2, C2H4/C2H6) and the
+// comparison with the typical 90 % concentration values of power transformers.
+class TIec60599 {
+public:
+    struct Reading {
+        // PD, D1, D2, T1, T2, T3; ND when the ratios match no row; empty without the gases.
+        QString Code;
+        bool AboveTypical = false;
+        QString Reason;
+    };
+
+    // The typical values are ranges; the upper end of each range is the limit.
+    struct TypicalRange {
+        TDgaGas Gas;
+        double Low;
+        double High;
+    };
+
+    static Reading Evaluate(const TDgaSample& sample);
+    // The code of one set of ratios; ND when no row matches.
+    static QString CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6);
+
+    // The range used for a gas; acetylene is taken for equipment without an on-load tap changer
+    // communicating with the main tank, since the program does not know whether one is there.
+    static TypicalRange Typical(TDgaGas gas);
+    // Acetylene with an on-load tap changer communicating with the main tank.
+    static TypicalRange TypicalAcetyleneWithCommunicatingTapChanger();
+
+private:
+    static QString ratiosReason(const TDgaSample& sample, QString* code);
+    static QString typicalReason(const TDgaSample& sample, bool* above);
+};

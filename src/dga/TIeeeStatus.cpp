@@ -1,0 +1,220 @@
+#include "dga/TIeeeStatus.h"
+
+#include "dga/TDgaNumber.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+using Oxygen = TIeeeTables::Oxygen;
+
+constexpr double DaysPerYear = 365.25;
+constexpr double DaysPerMonth = DaysPerYear / 12.0;
+constexpr int RateMonthsMax = 24;
+constexpr double RateMonthsMin = 4.0;
+constexpr double ShortWindowMonthsMax = 10.0;
+
+QString gasName(TDgaGas gas) {
+    return QString::fromLatin1(TDgaSample::Name(gas));
+}
+
+QList<TDgaSample> samplesBefore(const TDgaSample& current, const QList<TDgaSample>& earlier) {
+    QList<TDgaSample> before;
+    if (!current.Date.isValid()) {
+        return before;
+    }
+    for (const TDgaSample& sample : earlier) {
+        if (sample.Date.isValid() && sample.Date < current.Date) {
+            before.append(sample);
+        }
+    }
+    std::stable_sort(before.begin(), before.end(),
+                     [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+    return before;
+}
+
+QString ageNote(std::optional<int> age, TIeeeTables::AgeBand band) {
+    if (age && *age < 0) {
+        return QStringLiteral("ano de fabricação posterior ao ensaio: idade desconhecida");
+    }
+    if (age) {
+        return QStringLiteral("%1 (%2)").arg(TIeeeTables::AgeText(band)).arg(*age);
+    }
+    return TIeeeTables::AgeText(band);
+}
+}  // namespace
+
+TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
+                                          const QList<TDgaSample>& earlier,
+                                          std::optional<int> age) {
+    Result result;
+    QString oxygenNote;
+    result.Oxygen = oxygenOf(current, &oxygenNote);
+    result.Age = TIeeeTables::BandOf(age);
+    const QList<TDgaSample> before = samplesBefore(current, earlier);
+
+    QStringList reasons;
+    bool askConfirmation = false;
+    for (TDgaGas gas : TIeeeTables::Gases()) {
+        if (!current.Has(gas)) {
+            continue;
+        }
+        const GasFinding finding = evaluateGas(gas, current, before, result.Oxygen, result.Age);
+        if (finding.status > result.Status) {
+            result.Status = finding.status;
+            reasons = finding.reasons;
+            askConfirmation = finding.askConfirmation;
+        } else if (finding.status == result.Status) {
+            reasons += finding.reasons;
+            askConfirmation = askConfirmation || finding.askConfirmation;
+        }
+    }
+    if (result.Status == 0) {
+        result.Reason = QStringLiteral("nenhum gás medido");
+        return result;
+    }
+    if (result.Status == 1) {
+        reasons = QStringList{QStringLiteral(
+            "todos os gases dentro da Tabela 1 (percentil 90), sem variação significativa")};
+    }
+    if (askConfirmation) {
+        reasons.append(QStringLiteral("coletar amostra de confirmação"));
+    }
+    result.Reason =
+        QStringLiteral("%1, %2: %3")
+            .arg(oxygenNote, ageNote(age, result.Age), reasons.join(QStringLiteral("; ")));
+    return result;
+}
+
+TIeeeTables::Oxygen TIeeeStatus::oxygenOf(const TDgaSample& sample, QString* note) {
+    const double o2 = sample.Value(TDgaGas::O2);
+    const double n2 = sample.Value(TDgaGas::N2);
+    if (!sample.Has(TDgaGas::O2) || !sample.Has(TDgaGas::N2) || n2 <= 0.0) {
+        // Without the ratio the lower limits of the free-breathing column are used: most
+        // equipment breathes through a conservator, and those limits miss fewer faults.
+        *note = QStringLiteral(
+            "O2/N2 desconhecido (O2 ou N2 não medido): usada a coluna O2/N2 > 0,2, "
+            "de limites mais baixos");
+        return Oxygen::Above02;
+    }
+    const double ratio = o2 / n2;
+    const Oxygen oxygen = ratio <= 0.2 ? Oxygen::AtMost02 : Oxygen::Above02;
+    *note = QStringLiteral("O2/N2 = %1 (%2)")
+                .arg(TDgaNumber::Text(ratio), TIeeeTables::OxygenText(oxygen));
+    return oxygen;
+}
+
+TIeeeStatus::GasFinding TIeeeStatus::evaluateGas(TDgaGas gas, const TDgaSample& current,
+                                                 const QList<TDgaSample>& before, Oxygen oxygen,
+                                                 TIeeeTables::AgeBand age) {
+    GasFinding finding;
+    const double value = current.Value(gas);
+    const double table1 = TIeeeTables::Table1(gas, oxygen, age);
+    const double table2 = TIeeeTables::Table2(gas, oxygen, age);
+    QStringList changes;
+    if (const auto delta = changeBeyondTable3(gas, current, before, oxygen)) {
+        changes.append(*delta);
+    }
+    if (const auto rate = rateBeyondTable4(gas, current, before, oxygen)) {
+        changes.append(*rate);
+    }
+    const QString level = QStringLiteral("%1 = %2").arg(gasName(gas), TDgaNumber::Text(value));
+    if (value > table2) {
+        finding.status = 3;
+        finding.reasons.append(QStringLiteral("%1 acima da Tabela 2 (percentil 95) = %2")
+                                   .arg(level, TDgaNumber::Text(table2)));
+    } else if (value > table1) {
+        finding.status = changes.isEmpty() ? 2 : 3;
+        finding.reasons.append(QStringLiteral("%1 acima da Tabela 1 (percentil 90) = %2")
+                                   .arg(level, TDgaNumber::Text(table1)));
+    } else if (!changes.isEmpty()) {
+        finding.status = 2;
+        finding.askConfirmation = true;
+        finding.reasons.append(QStringLiteral("%1 dentro da Tabela 1 (percentil 90) = %2")
+                                   .arg(level, TDgaNumber::Text(table1)));
+    }
+    finding.reasons += changes;
+    return finding;
+}
+
+std::optional<QString> TIeeeStatus::changeBeyondTable3(TDgaGas gas, const TDgaSample& current,
+                                                       const QList<TDgaSample>& before,
+                                                       Oxygen oxygen) {
+    for (auto it = before.crbegin(); it != before.crend(); ++it) {
+        if (!it->Has(gas)) {
+            continue;
+        }
+        const double increase = current.Value(gas) - it->Value(gas);
+        const double limit = TIeeeTables::Table3(gas, oxygen);
+        if (increase > limit) {
+            return QStringLiteral("%1 subiu %2 desde %3, acima da Tabela 3 (percentil 95) = %4")
+                .arg(gasName(gas), TDgaNumber::Text(increase),
+                     it->Date.toString(QStringLiteral("dd/MM/yyyy")), TDgaNumber::Text(limit));
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
+                                                     const QList<TDgaSample>& before,
+                                                     Oxygen oxygen) {
+    const QDate oldestAllowed = current.Date.addMonths(-RateMonthsMax);
+    QList<TDgaSample> window;
+    for (const TDgaSample& sample : before) {
+        if (sample.Has(gas) && sample.Date >= oldestAllowed) {
+            window.append(sample);
+        }
+    }
+    if (window.isEmpty()) {
+        return std::nullopt;
+    }
+    window.append(current);
+    const double months = window.first().Date.daysTo(current.Date) / DaysPerMonth;
+    const std::optional<double> rate = RatePerYear(window, gas);
+    if (!rate || months < RateMonthsMin) {
+        return std::nullopt;
+    }
+    const auto span = months < ShortWindowMonthsMax ? TIeeeTables::RateWindow::From4To9Months
+                                                    : TIeeeTables::RateWindow::From10To24Months;
+    const double limit = TIeeeTables::Table4(gas, oxygen, span);
+    if (*rate <= limit) {
+        return std::nullopt;
+    }
+    return QStringLiteral(
+               "%1 sobe %2 por ano em %3 amostras (%4), acima da Tabela 4 (percentil 95) = %5")
+        .arg(gasName(gas), TDgaNumber::Text(*rate), QString::number(window.size()),
+             TIeeeTables::WindowText(span), TDgaNumber::Text(limit));
+}
+
+std::optional<double> TIeeeStatus::RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas) {
+    QSet<QDate> dates;
+    QList<TDgaSample> usable;
+    for (const TDgaSample& sample : samples) {
+        if (sample.Date.isValid() && sample.Has(gas)) {
+            usable.append(sample);
+            dates.insert(sample.Date);
+        }
+    }
+    if (dates.size() < 3) {
+        return std::nullopt;
+    }
+    const QDate origin = usable.first().Date;
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (const TDgaSample& sample : usable) {
+        meanX += origin.daysTo(sample.Date) / DaysPerYear;
+        meanY += sample.Value(gas);
+    }
+    meanX /= usable.size();
+    meanY /= usable.size();
+    double sxy = 0.0;
+    double sxx = 0.0;
+    for (const TDgaSample& sample : usable) {
+        const double dx = origin.daysTo(sample.Date) / DaysPerYear - meanX;
+        sxy += dx * (sample.Value(gas) - meanY);
+        sxx += dx * dx;
+    }
+    return sxy / sxx;
+}

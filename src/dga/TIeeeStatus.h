@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dga/TDgaSample.h"
+#include "dga/TIeeeTables.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The IEEE C57.104-2019 DGA status of one result (1, 2 or 3; 0 when no gas was measured) with
+// its reason in words. Each gas gets a status from its level against Tables 1 and 2 and its
+// change against Tables 3 and 4; the result takes the worst gas:
+//   above Table 2                                   -> 3
+//   above Table 1 with a change beyond Table 3 or 4 -> 3
+//   above Table 1 (up to Table 2), no such change   -> 2
+//   within Table 1 but a change beyond Table 3 or 4 -> 2, and a confirmation sample is asked for
+//   within Table 1, no such change                  -> 1
+class TIeeeStatus {
+public:
+    struct Result {
+        int Status = 0;
+        QString Reason;
+        TIeeeTables::Oxygen Oxygen = TIeeeTables::Oxygen::Above02;
+        TIeeeTables::AgeBand Age = TIeeeTables::AgeBand::Unknown;
+    };
+
+    // `earlier` holds the equipment's other results; only those dated before `current` count.
+    static Result Evaluate(const TDgaSample& current, const QList<TDgaSample>& earlier,
+                           std::optional<int> age);
+
+    // The least-squares slope of the gas over the samples, in µL/L per year; empty with fewer
+    // than three distinct dates.
+    static std::optional<double> RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas);
+
+private:
+    struct GasFinding {
+        int status = 1;
+        QStringList reasons;
+        bool askConfirmation = false;
+    };
+
+    static TIeeeTables::Oxygen oxygenOf(const TDgaSample& sample, QString* note);
+    static GasFinding evaluateGas(TDgaGas gas, const TDgaSample& current,
+                                  const QList<TDgaSample>& before, TIeeeTables::Oxygen oxygen,
+                                  TIeeeTables::AgeBand age);
+    static std::optional<QString> changeBeyondTable3(TDgaGas gas, const TDgaSample& current,
+                                                     const QList<TDgaSample>& before,
+                                                     TIeeeTables::Oxygen oxygen);
+    static std::optional<QString> rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
+                                                   const QList<TDgaSample>& before,
+                                                   TIeeeTables::Oxygen oxygen);
+};

@@ -1,0 +1,173 @@
+#include "dga/TIeeeTables.h"
+
+namespace {
+using Oxygen = TIeeeTables::Oxygen;
+using AgeBand = TIeeeTables::AgeBand;
+using RateWindow = TIeeeTables::RateWindow;
+
+// One row of Table 1 or 2: a gas in one O2/N2 column, by age band (unknown, 1-9, 10-30, >30).
+struct LevelRow {
+    TDgaGas gas;
+    Oxygen oxygen;
+    std::array<double, 4> byAge;
+};
+
+// Table 1: 90th percentile gas levels (µL/L).
+constexpr LevelRow Table1Rows[] = {
+    {TDgaGas::H2, Oxygen::AtMost02, {80, 75, 75, 100}},
+    {TDgaGas::CH4, Oxygen::AtMost02, {90, 45, 90, 110}},
+    {TDgaGas::C2H6, Oxygen::AtMost02, {90, 30, 90, 150}},
+    {TDgaGas::C2H4, Oxygen::AtMost02, {50, 20, 50, 90}},
+    {TDgaGas::C2H2, Oxygen::AtMost02, {1, 1, 1, 1}},
+    {TDgaGas::CO, Oxygen::AtMost02, {900, 900, 900, 900}},
+    {TDgaGas::CO2, Oxygen::AtMost02, {9000, 5000, 10000, 10000}},
+    {TDgaGas::H2, Oxygen::Above02, {40, 40, 40, 40}},
+    {TDgaGas::CH4, Oxygen::Above02, {20, 20, 20, 20}},
+    {TDgaGas::C2H6, Oxygen::Above02, {15, 15, 15, 15}},
+    {TDgaGas::C2H4, Oxygen::Above02, {50, 25, 60, 60}},
+    {TDgaGas::C2H2, Oxygen::Above02, {2, 2, 2, 2}},
+    {TDgaGas::CO, Oxygen::Above02, {500, 500, 500, 500}},
+    {TDgaGas::CO2, Oxygen::Above02, {5000, 3500, 5500, 5500}},
+};
+
+// Table 2: 95th percentile gas levels (µL/L).
+constexpr LevelRow Table2Rows[] = {
+    {TDgaGas::H2, Oxygen::AtMost02, {200, 200, 200, 200}},
+    {TDgaGas::CH4, Oxygen::AtMost02, {150, 100, 150, 200}},
+    {TDgaGas::C2H6, Oxygen::AtMost02, {175, 70, 175, 250}},
+    {TDgaGas::C2H4, Oxygen::AtMost02, {100, 40, 95, 175}},
+    {TDgaGas::C2H2, Oxygen::AtMost02, {2, 2, 2, 4}},
+    {TDgaGas::CO, Oxygen::AtMost02, {1100, 1100, 1100, 1100}},
+    {TDgaGas::CO2, Oxygen::AtMost02, {12500, 7000, 14000, 14000}},
+    {TDgaGas::H2, Oxygen::Above02, {90, 90, 90, 90}},
+    {TDgaGas::CH4, Oxygen::Above02, {50, 60, 60, 30}},
+    {TDgaGas::C2H6, Oxygen::Above02, {40, 30, 40, 40}},
+    {TDgaGas::C2H4, Oxygen::Above02, {100, 80, 125, 125}},
+    {TDgaGas::C2H2, Oxygen::Above02, {7, 7, 7, 7}},
+    {TDgaGas::CO, Oxygen::Above02, {600, 600, 600, 600}},
+    {TDgaGas::CO2, Oxygen::Above02, {7000, 5000, 8000, 8000}},
+};
+
+// Tables 3 and 4 give acetylene as "any increase"; a change of more than 0.5 µL/L (half the usual
+// reporting step) is read as an increase, so that rounding alone does not count.
+constexpr double AnyAcetyleneIncrease = 0.5;
+
+struct ChangeRow {
+    TDgaGas gas;
+    double atMost02;
+    double above02;
+};
+
+// Table 3: 95th percentile increase between consecutive samples (µL/L).
+constexpr ChangeRow Table3Rows[] = {
+    {TDgaGas::H2, 40, 25},
+    {TDgaGas::CH4, 30, 10},
+    {TDgaGas::C2H6, 25, 9},
+    {TDgaGas::C2H4, 20, 20},
+    {TDgaGas::C2H2, AnyAcetyleneIncrease, AnyAcetyleneIncrease},
+    {TDgaGas::CO, 250, 100},
+    {TDgaGas::CO2, 2500, 1200},
+};
+
+struct RateRow {
+    TDgaGas gas;
+    RateWindow window;
+    double atMost02;
+    double above02;
+};
+
+// Table 4: 95th percentile rates of increase (µL/L per year), by span of the samples.
+constexpr RateRow Table4Rows[] = {
+    {TDgaGas::H2, RateWindow::From4To9Months, 20, 10},
+    {TDgaGas::CH4, RateWindow::From4To9Months, 10, 4},
+    {TDgaGas::C2H6, RateWindow::From4To9Months, 9, 3},
+    {TDgaGas::C2H4, RateWindow::From4To9Months, 7, 5},
+    {TDgaGas::C2H2, RateWindow::From4To9Months, AnyAcetyleneIncrease, AnyAcetyleneIncrease},
+    {TDgaGas::CO, RateWindow::From4To9Months, 100, 80},
+    {TDgaGas::CO2, RateWindow::From4To9Months, 1000, 600},
+    {TDgaGas::H2, RateWindow::From10To24Months, 20, 10},
+    {TDgaGas::CH4, RateWindow::From10To24Months, 10, 4},
+    {TDgaGas::C2H6, RateWindow::From10To24Months, 9, 3},
+    {TDgaGas::C2H4, RateWindow::From10To24Months, 7, 5},
+    {TDgaGas::C2H2, RateWindow::From10To24Months, AnyAcetyleneIncrease, AnyAcetyleneIncrease},
+    {TDgaGas::CO, RateWindow::From10To24Months, 100, 80},
+    {TDgaGas::CO2, RateWindow::From10To24Months, 1000, 600},
+};
+
+template <std::size_t N>
+double levelOf(const LevelRow (&rows)[N], TDgaGas gas, Oxygen oxygen, AgeBand age) {
+    for (const LevelRow& row : rows) {
+        if (row.gas == gas && row.oxygen == oxygen) {
+            return row.byAge[static_cast<std::size_t>(age)];
+        }
+    }
+    return 0.0;
+}
+}  // namespace
+
+const std::array<TDgaGas, 7>& TIeeeTables::Gases() {
+    static const std::array<TDgaGas, 7> gases{TDgaGas::H2,   TDgaGas::CH4,  TDgaGas::C2H6,
+                                              TDgaGas::C2H4, TDgaGas::C2H2, TDgaGas::CO,
+                                              TDgaGas::CO2};
+    return gases;
+}
+
+double TIeeeTables::Table1(TDgaGas gas, Oxygen oxygen, AgeBand age) {
+    return levelOf(Table1Rows, gas, oxygen, age);
+}
+
+double TIeeeTables::Table2(TDgaGas gas, Oxygen oxygen, AgeBand age) {
+    return levelOf(Table2Rows, gas, oxygen, age);
+}
+
+double TIeeeTables::Table3(TDgaGas gas, Oxygen oxygen) {
+    for (const ChangeRow& row : Table3Rows) {
+        if (row.gas == gas) {
+            return oxygen == Oxygen::AtMost02 ? row.atMost02 : row.above02;
+        }
+    }
+    return 0.0;
+}
+
+double TIeeeTables::Table4(TDgaGas gas, Oxygen oxygen, RateWindow window) {
+    for (const RateRow& row : Table4Rows) {
+        if (row.gas == gas && row.window == window) {
+            return oxygen == Oxygen::AtMost02 ? row.atMost02 : row.above02;
+        }
+    }
+    return 0.0;
+}
+
+TIeeeTables::AgeBand TIeeeTables::BandOf(std::optional<int> age) {
+    if (!age || *age < 0) {
+        return AgeBand::Unknown;
+    }
+    if (*age <= 9) {
+        return AgeBand::From1To9;
+    }
+    return *age <= 30 ? AgeBand::From10To30 : AgeBand::Over30;
+}
+
+QString TIeeeTables::OxygenText(Oxygen oxygen) {
+    return oxygen == Oxygen::AtMost02 ? QStringLiteral("O2/N2 ≤ 0,2")
+                                      : QStringLiteral("O2/N2 > 0,2");
+}
+
+QString TIeeeTables::AgeText(AgeBand age) {
+    switch (age) {
+        case AgeBand::From1To9:
+            return QStringLiteral("idade 1-9 anos");
+        case AgeBand::From10To30:
+            return QStringLiteral("idade 10-30 anos");
+        case AgeBand::Over30:
+            return QStringLiteral("idade > 30 anos");
+        case AgeBand::Unknown:
+            break;
+    }
+    return QStringLiteral("idade desconhecida");
+}
+
+QString TIeeeTables::WindowText(RateWindow window) {
+    return window == RateWindow::From4To9Months ? QStringLiteral("4-9 meses")
+                                                : QStringLiteral("10-24 meses");
+}
