@@ -1,0 +1,208 @@
+#include "platform/TReport.h"
+
+#include "platform/DisplayFormat.h"
+#include "platform/EAppError.h"
+#include "platform/TClock.h"
+#include "platform/TQuery.h"
+#include "platform/TRtfText.h"
+
+struct TReport::Layout {
+    TReportDocument document;
+    QString printDate;
+    double y = 0;             // millimetres used on the current page
+    double headerBottom = 0;  // where the current page's headers end
+};
+
+namespace {
+constexpr double kFitTolerance = 0.01;  // millimetres of rounding a band may overrun
+
+// The date in the short format, a blank and the long time; the time is left out at midnight.
+QString printMoment(const QDateTime& now) {
+    QString text = DisplayFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy"), now);
+    if (now.time() != QTime(0, 0)) {
+        text += QLatin1Char(' ') + DisplayFormat::FormatDateTime(QStringLiteral("hh:nn:ss"), now);
+    }
+    return text;
+}
+}  // namespace
+
+TReport::TReport() = default;
+TReport::~TReport() = default;
+
+TReportBand* TReport::AddBand(TReportBandType type, const QString& name, double height) {
+    m_bands.push_back(std::make_unique<TReportBand>(type, name, height));
+    return m_bands.back().get();
+}
+
+TReportBand* TReport::Band(const QString& name) const {
+    for (const auto& band : m_bands) {
+        if (band->Name == name) {
+            return band.get();
+        }
+    }
+    throw EAppError(QStringLiteral("Banda de relatório não encontrada: %1").arg(name));
+}
+
+TReportBand* TReport::FirstBand(TReportBandType type) const {
+    for (const auto& band : m_bands) {
+        if (band->Type == type) {
+            return band.get();
+        }
+    }
+    return nullptr;
+}
+
+TReportElement* TReport::Element(const QString& name) const {
+    for (const auto& band : m_bands) {
+        if (TReportElement* element = band->Find(name)) {
+            return element;
+        }
+    }
+    throw EAppError(QStringLiteral("Elemento de relatório não encontrado: %1").arg(name));
+}
+
+double TReport::PageWidth() const {
+    const QSizeF paper = QPageSize(PaperSize).size(QPageSize::Millimeter);
+    const double width = Orientation == QPageLayout::Landscape ? paper.height() : paper.width();
+    return width - Margins.left() - Margins.right();
+}
+
+double TReport::PageHeight() const {
+    const QSizeF paper = QPageSize(PaperSize).size(QPageSize::Millimeter);
+    const double height = Orientation == QPageLayout::Landscape ? paper.width() : paper.height();
+    return height - Margins.top() - Margins.bottom();
+}
+
+TReportDocument TReport::Prepare() {
+    BeforePrepare();
+    Layout layout;
+    layout.document.Title = Title;
+    layout.document.PaperSize = PaperSize;
+    layout.document.Orientation = Orientation;
+    layout.document.Margins = Margins;
+    layout.printDate = printMoment(TClock::Now());
+
+    if (!PrintIfEmpty && DataSet != nullptr && (!DataSet->Active() || DataSet->IsEmpty())) {
+        return std::move(layout.document);
+    }
+    startPage(layout);
+    placeDetails(layout);
+    for (const auto& band : m_bands) {
+        if (band->Type == TReportBandType::Summary) {
+            placeBand(layout, *band);
+        }
+    }
+    return std::move(layout.document);
+}
+
+void TReport::startPage(Layout& layout) {
+    layout.document.Pages.append(TReportPage(layout.document.Pages.size() + 1));
+    layout.y = 0;
+    placeBandsOfType(layout, TReportBandType::PageHeader);
+    placeBandsOfType(layout, TReportBandType::ColumnHeader);
+    layout.headerBottom = layout.y;
+}
+
+void TReport::placeBandsOfType(Layout& layout, TReportBandType type) {
+    for (const auto& band : m_bands) {
+        if (band->Type == type) {
+            placeBand(layout, *band);
+        }
+    }
+}
+
+void TReport::placeDetails(Layout& layout) {
+    std::vector<TReportBand*> details;
+    for (const auto& band : m_bands) {
+        if (band->Type == TReportBandType::Detail) {
+            details.push_back(band.get());
+        }
+    }
+    if (DataSet == nullptr) {
+        for (TReportBand* band : details) {
+            placeBand(layout, *band);
+        }
+        return;
+    }
+    if (!DataSet->Active()) {
+        return;
+    }
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+        for (TReportBand* band : details) {
+            placeBand(layout, *band);
+        }
+    }
+}
+
+void TReport::placeBand(Layout& layout, TReportBand& band) {
+    bool print = band.Enabled;
+    if (band.BeforePrint) {
+        band.BeforePrint(band, print);
+    }
+    if (!print) {
+        return;
+    }
+    const bool header =
+        band.Type == TReportBandType::PageHeader || band.Type == TReportBandType::ColumnHeader;
+    // A band that does not fit goes to a new page, unless the page holds only its headers: a band
+    // taller than a page is then cut at the page's edge instead of starting pages forever.
+    if (!header && layout.y + band.Height > PageHeight() + kFitTolerance &&
+        layout.y > layout.headerBottom) {
+        startPage(layout);
+    }
+    for (const auto& element : band.Elements()) {
+        placeElement(layout, band, *element);
+    }
+    layout.y += band.Height;
+}
+
+void TReport::placeElement(Layout& layout, const TReportBand& band, TReportElement& element) {
+    const int pageNumber = layout.document.Pages.size();
+    QString text = element.TextToPrint(layout.printDate, pageNumber);
+    bool print = element.Enabled;
+    if (element.OnPrint) {
+        element.OnPrint(element, text, print);
+    }
+    if (!print) {
+        return;
+    }
+    TPlacedElement placed;
+    placed.kind = element.Kind;
+    placed.name = element.Name;
+    placed.band = band.Name;
+    // Nothing is drawn below the band's own bottom edge or outside the printable area.
+    const QRectF bandArea(0, layout.y, PageWidth(), qMin(band.Height, PageHeight() - layout.y));
+    if (element.Kind == TReportElementKind::Line) {
+        placed.rect =
+            QRectF(element.Rect.left(), element.Rect.top() + layout.y, element.Rect.width(), 0);
+        if (placed.rect.top() > bandArea.bottom()) {
+            return;
+        }
+    } else {
+        placed.rect = element.Rect.translated(0, layout.y).intersected(bandArea);
+        if (placed.rect.isEmpty()) {
+            return;
+        }
+    }
+    placed.text = text;
+    if (element.Kind == TReportElementKind::RichText && TRtfText::IsRtf(text)) {
+        const TRtfText::Result rich = TRtfText::Read(text);
+        placed.text = rich.plain;
+        placed.richHtml = rich.html;
+    }
+    placed.fontFamily = element.FontFamily;
+    placed.fontSize = element.FontSize;
+    placed.bold = element.Bold;
+    placed.fontColor = element.FontColor;
+    placed.background = element.Color;
+    placed.outline = element.OutlineColor;
+    placed.alignment = element.Alignment;
+    placed.wordWrap = element.WordWrap;
+    placed.tag = element.Tag;
+    placed.picture = element.Picture;
+    placed.chart = element.ChartPainter;
+    if (element.Kind == TReportElementKind::Chart) {
+        placed.text = element.ChartTitle;
+    }
+    layout.document.Pages.last().Append(placed);
+}

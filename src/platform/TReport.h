@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/TReportBand.h"
+#include "platform/TReportDocument.h"
+
+#include <QDateTime>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TQuery;
+
+// A report laid out in millimetres: paper, margins and bands of elements. Prepare() runs the
+// before-print handlers, walks the dataset and places every printed element on pages (new pages
+// repeat the page and column headers); the result is rendered to the preview, a printer or a
+// PDF, and read back by tests.
+class TReport {
+public:
+    TReport();
+    virtual ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
+
+    QString Title;
+    QPageSize::PageSizeId PaperSize = QPageSize::A4;
+    QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+    QMarginsF Margins{10.0, 10.0, 10.0, 10.0};  // millimetres
+    TQuery* DataSet = nullptr;                  // not owned; one detail band per row
+    bool PrintIfEmpty = true;
+
+    TReportBand* AddBand(TReportBandType type, const QString& name, double height);
+    TReportBand* Band(const QString& name) const;
+    TReportBand* FirstBand(TReportBandType type) const;
+    // The element of that name on any band; throws when missing.
+    TReportElement* Element(const QString& name) const;
+
+    // The printable width and height inside the margins, in millimetres.
+    double PageWidth() const;
+    double PageHeight() const;
+
+    // Produces the pages. The dataset is walked from its first row to its end (the caller puts it
+    // back on its row); the moment of printing is taken once.
+    TReportDocument Prepare();
+
+protected:
+    // Runs once before the pages are produced.
+    virtual void BeforePrepare() {}
+
+private:
+    struct Layout;
+    void placeBand(Layout& layout, TReportBand& band);
+    void startPage(Layout& layout);
+    void placeBandsOfType(Layout& layout, TReportBandType type);
+    void placeDetails(Layout& layout);
+    void placeElement(Layout& layout, const TReportBand& band, TReportElement& element);
+
+    std::vector<std::unique_ptr<TReportBand>> m_bands;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/TReportElement.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum class TReportBandType {
+    PageHeader,    // at the top of every page
+    ColumnHeader,  // below the page header on every page
+    Detail,        // once per row of the report's dataset (once without a dataset)
+    Summary,       // once after the last detail
+};
+
+// A horizontal strip of a report holding elements; it owns them.
+class TReportBand {
+public:
+    // Runs before the band is placed; may change its elements or forbid printing it.
+    using BeforePrintHandler = std::function<void(TReportBand& band, bool& print)>;
+
+    TReportBand(TReportBandType type, const QString& name, double height);
+
+    TReportBandType Type;
+    QString Name;
+    double Height;  // millimetres
+    bool Enabled = true;
+    BeforePrintHandler BeforePrint;
+
+    // Adds an element; elements are processed in the order they were added.
+    TReportElement* Add(TReportElementKind kind, const QString& name, const QRectF& rect);
+    TReportElement* Find(const QString& name) const;
+    TReportElement* ElementByName(const QString& name) const;  // throws when missing
+    const std::vector<std::unique_ptr<TReportElement>>& Elements() const { return m_elements; }
+
+private:
+    std::vector<std::unique_ptr<TReportElement>> m_elements;
+};

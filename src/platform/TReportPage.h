@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/TReportElement.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+// One element as it was placed on a page: everything the renderer draws, nothing it computes.
+struct TPlacedElement {
+    TReportElementKind kind = TReportElementKind::Label;
+    QString name;
+    QString band;
+    QRectF rect;  // millimetres from the top-left corner of the printable area
+    QString text;
+    QString richHtml;  // rich texts: the text as formatted HTML
+    QString fontFamily;
+    double fontSize = 9.0;
+    bool bold = false;
+    QColor fontColor;
+    QColor background;  // invalid: transparent
+    QColor outline;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = false;
+    int tag = 0;
+    QImage picture;
+    TReportChartPainter chart;
+};
+
+// A produced page: its number and its placed elements in drawing order.
+class TReportPage {
+public:
+    explicit TReportPage(int number) : m_number(number) {}
+
+    int Number() const { return m_number; }
+    const QList<TPlacedElement>& Elements() const { return m_elements; }
+    void Append(const TPlacedElement& element) { m_elements.append(element); }
+
+    // The first element of that name, or nullptr.
+    const TPlacedElement* Find(const QString& name) const;
+    // Every element of that name, top to bottom.
+    QList<const TPlacedElement*> FindAll(const QString& name) const;
+    // The texts of every text-bearing element, in drawing order.
+    QStringList Texts() const;
+    // The first element whose text equals `text`, or nullptr.
+    const TPlacedElement* FindText(const QString& text) const;
+
+private:
+    int m_number;
+    QList<TPlacedElement> m_elements;
+};

@@ -1,0 +1,115 @@
+#include "platform/TReportPainter.h"
+
+#include "platform/TFonts.h"
+#include "platform/TReportDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace {
+constexpr double kMmPerInch = 25.4;
+constexpr double kHairlineMm = 0.2;
+
+QFont fontOf(const TPlacedElement& element) {
+    QFont font;
+    TFonts::SetFamily(font, element.fontFamily);
+    font.setPointSizeF(element.fontSize);
+    font.setBold(element.bold);
+    return font;
+}
+
+QPen outlinePen(const QColor& color, double dotsPerMm) {
+    QPen pen(color);
+    pen.setWidthF(qMax(1.0, kHairlineMm * dotsPerMm));
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+}  // namespace
+
+void TReportPainter::PaintPage(QPainter& painter, const TReportDocument& document,
+                               const TReportPage& page) {
+    const double dotsPerMm = painter.device()->logicalDpiX() / kMmPerInch;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.translate(document.Margins.left() * dotsPerMm, document.Margins.top() * dotsPerMm);
+    for (const TPlacedElement& element : page.Elements()) {
+        paintElement(painter, element, dotsPerMm);
+    }
+    painter.restore();
+}
+
+void TReportPainter::paintElement(QPainter& painter, const TPlacedElement& element,
+                                  double dotsPerMm) {
+    const QRectF box(element.rect.left() * dotsPerMm, element.rect.top() * dotsPerMm,
+                     element.rect.width() * dotsPerMm, element.rect.height() * dotsPerMm);
+    painter.save();
+    painter.setClipRect(box.adjusted(-1, -1, 1, 1));
+    switch (element.kind) {
+        case TReportElementKind::Shape:
+            painter.setPen(outlinePen(element.outline, dotsPerMm));
+            painter.setBrush(element.background.isValid() ? QBrush(element.background)
+                                                          : QBrush(Qt::NoBrush));
+            painter.drawRect(box);
+            break;
+        case TReportElementKind::Line:
+            painter.setPen(outlinePen(element.outline, dotsPerMm));
+            painter.drawLine(box.topLeft(), box.topRight());
+            break;
+        case TReportElementKind::Image:
+            if (!element.picture.isNull()) {
+                painter.drawImage(box, element.picture);
+            }
+            break;
+        case TReportElementKind::Chart:
+            if (element.chart) {
+                element.chart(painter, box);
+            }
+            break;
+        case TReportElementKind::RichText:
+            paintRichText(painter, element, box);
+            break;
+        default:
+            paintText(painter, element, box);
+            break;
+    }
+    painter.restore();
+}
+
+void TReportPainter::paintText(QPainter& painter, const TPlacedElement& element,
+                               const QRectF& box) {
+    if (element.background.isValid()) {
+        painter.fillRect(box, element.background);
+    }
+    painter.setFont(fontOf(element));
+    painter.setPen(element.fontColor);
+    const int flags =
+        int(element.alignment) | (element.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    painter.drawText(box, flags, element.text);
+}
+
+void TReportPainter::paintRichText(QPainter& painter, const TPlacedElement& element,
+                                   const QRectF& box) {
+    if (element.background.isValid()) {
+        painter.fillRect(box, element.background);
+    }
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(painter.device());
+    document.setDefaultFont(fontOf(element));
+    document.setDocumentMargin(0);
+    if (element.richHtml.isEmpty()) {
+        document.setPlainText(element.text);
+    } else {
+        document.setHtml(element.richHtml);
+    }
+    document.setTextWidth(box.width());
+    painter.translate(box.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, element.fontColor);
+    context.clip = QRectF(0, 0, box.width(), box.height());
+    painter.setClipRect(context.clip);
+    document.documentLayout()->draw(&painter, context);
+}
