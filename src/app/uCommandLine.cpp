@@ -8,6 +8,7 @@
 #include "app/uSetup.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
+#include "dga/TDgaCsvCommand.h"
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
 #include "platform/EAppError.h"
@@ -40,6 +41,11 @@ bool hasArgument(int argc, char** argv, const char* name) {
 }  // namespace
 
 int TCommandLine::Run(int argc, char** argv) {
+    // Reading gas results from a file needs neither the program directory nor a database.
+    if (argc == 3 && qstrcmp(argv[1], "--dga") == 0) {
+        QCoreApplication app(argc, argv);
+        return TDgaCsvCommand::Main(QString::fromLocal8Bit(argv[2]));
+    }
     try {
         TStartup::PrepareSearchPath(programFile(argv));
     } catch (const EAppError& error) {

@@ -1,0 +1,181 @@
+#include "dga/TDgaCsvCommand.h"
+
+#include "dga/TDgaInterpreter.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+constexpr int ExitOk = 0;
+constexpr int ExitNotThisKind = 1;
+constexpr int ExitMissingFile = 2;
+
+constexpr std::array<TDgaGas, DgaGasCount> ColumnGases{TDgaGas::H2,   TDgaGas::CH4,  TDgaGas::C2H6,
+                                                       TDgaGas::C2H4, TDgaGas::C2H2, TDgaGas::CO,
+                                                       TDgaGas::CO2,  TDgaGas::O2,   TDgaGas::N2};
+constexpr int FirstGasColumn = 3;
+constexpr int ColumnCount = FirstGasColumn + DgaGasCount;
+}  // namespace
+
+const QString TDgaCsvCommand::InputHeader =
+    QStringLiteral("equipamento,data,fabricacao,h2,ch4,c2h6,c2h4,c2h2,co,co2,o2,n2");
+const QString TDgaCsvCommand::OutputHeader = QStringLiteral(
+    "equipamento,data,ieee_status,ieee_motivo,duval1,duval4,pentagono1,iec60599,acima_tipicos");
+
+int TDgaCsvCommand::Main(const QString& fileName) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int code = Run(fileName, out, err);
+    out.flush();
+    err.flush();
+    return code;
+}
+
+int TDgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& err) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err << "arquivo não encontrado ou ilegível: " << fileName << Qt::endl;
+        return ExitMissingFile;
+    }
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    QString header = in.readLine();
+    if (header.startsWith(QChar(0xFEFF))) {
+        header.remove(0, 1);
+    }
+    if (header.trimmed().compare(InputHeader, Qt::CaseInsensitive) != 0) {
+        err << "cabeçalho esperado: " << InputHeader << Qt::endl;
+        return ExitNotThisKind;
+    }
+    QList<Row> rows;
+    for (int lineNumber = 2; !in.atEnd(); ++lineNumber) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        QString error;
+        if (const auto row = parseRow(line, lineNumber, &error)) {
+            rows.append(*row);
+        } else {
+            err << "linha " << lineNumber << ": " << error << Qt::endl;
+        }
+    }
+    QHash<QString, QList<Row>> byEquipment;
+    for (const Row& row : rows) {
+        byEquipment[row.equipment].append(row);
+    }
+    out << OutputHeader << '\n';
+    for (const Row& row : rows) {
+        out << outputLine(row, byEquipment.value(row.equipment)) << '\n';
+    }
+    return ExitOk;
+}
+
+std::optional<TDgaCsvCommand::Row> TDgaCsvCommand::parseRow(const QString& line, int lineNumber,
+                                                            QString* error) {
+    const QStringList fields = SplitLine(line);
+    if (fields.size() != ColumnCount) {
+        *error = QStringLiteral("%1 colunas, esperadas %2").arg(fields.size()).arg(ColumnCount);
+        return std::nullopt;
+    }
+    Row row;
+    row.lineNumber = lineNumber;
+    row.equipment = fields[0].trimmed();
+    if (row.equipment.isEmpty()) {
+        *error = QStringLiteral("equipamento vazio");
+        return std::nullopt;
+    }
+    row.sample.Date = QDate::fromString(fields[1].trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!row.sample.Date.isValid()) {
+        *error = QStringLiteral("data inválida: %1").arg(fields[1]);
+        return std::nullopt;
+    }
+    bool isYear = false;
+    const int year = fields[2].trimmed().toInt(&isYear);
+    if (isYear) {
+        row.manufactureYear = year;  // anything else is an unknown age
+    }
+    for (int i = 0; i < DgaGasCount; ++i) {
+        const QString text = fields[FirstGasColumn + i].trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        if (!isNumber) {
+            *error =
+                QStringLiteral("valor inválido em %1: %2")
+                    .arg(QString::fromLatin1(TDgaSample::Name(ColumnGases[i])).toLower(), text);
+            return std::nullopt;
+        }
+        row.sample.Set(ColumnGases[i], value);
+    }
+    return row;
+}
+
+QString TDgaCsvCommand::outputLine(const Row& row, const QList<Row>& rows) {
+    TDgaInterpreter::Input input;
+    input.Current = row.sample;
+    input.ManufactureYear = row.manufactureYear;
+    for (const Row& other : rows) {
+        if (other.lineNumber != row.lineNumber) {
+            input.Earlier.append(other.sample);
+        }
+    }
+    const TDgaReading reading = TDgaInterpreter::Read(input);
+    const QStringList fields{
+        field(row.equipment),
+        row.sample.Date.toString(QStringLiteral("yyyy-MM-dd")),
+        reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus) : QString(),
+        Quoted(reading.IeeeReason),
+        reading.Duval1,
+        reading.Duval4,
+        reading.Pentagon1,
+        reading.Iec60599,
+        reading.AboveTypical ? QStringLiteral("1") : QStringLiteral("0")};
+    return fields.join(QLatin1Char(','));
+}
+
+QString TDgaCsvCommand::field(const QString& text) {
+    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                             text.contains(QLatin1Char('\n'));
+    return needsQuotes ? Quoted(text) : text;
+}
+
+QString TDgaCsvCommand::Quoted(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QStringList TDgaCsvCommand::SplitLine(const QString& line) {
+    QStringList fields;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    fields.append(current);
+    return fields;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dga/TDgaSample.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
+// `leitor-ensaios --dga FILE.csv`: reads dissolved-gas results from a CSV file, treats the rows
+// of one equipment in date order as its history, and prints the program's reading of each row.
+// Needs no database and no display.
+class TDgaCsvCommand {
+public:
+    static const QString InputHeader;
+    static const QString OutputHeader;
+
+    // 0 when the file was read (malformed rows are reported on `err` and skipped), 1 for a file
+    // that is not of this kind, 2 for a missing or unreadable file.
+    static int Run(const QString& fileName, QTextStream& out, QTextStream& err);
+    // From the command line: prints to the process's standard output and error.
+    static int Main(const QString& fileName);
+
+    // Splits one CSV line; quotes may enclose commas and doubled quotes.
+    static QStringList SplitLine(const QString& line);
+    static QString Quoted(const QString& text);
+
+private:
+    struct Row {
+        int lineNumber = 0;
+        QString equipment;
+        TDgaSample sample;
+        std::optional<int> manufactureYear;
+    };
+
+    static std::optional<Row> parseRow(const QString& line, int lineNumber, QString* error);
+    static QString outputLine(const Row& row, const QList<Row>& rows);
+    static QString field(const QString& text);
+};
