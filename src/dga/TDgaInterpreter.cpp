@@ -23,38 +23,39 @@ bool isOneOf(const QString& zone, std::initializer_list<const char*> codes) {
 
 TDgaReading TDgaInterpreter::Read(const Input& input) {
     TDgaReading reading;
+    const bool words = input.WithReasons;
     const TIeeeStatus::Result ieee = TIeeeStatus::Evaluate(
-        input.Current, input.Earlier, AgeOf(input.Current.Date, input.ManufactureYear));
+        input.Current, input.Earlier, AgeOf(input.Current.Date, input.ManufactureYear), words);
     reading.IeeeStatus = ieee.Status;
     reading.IeeeReason = ieee.Reason;
     reading.OtherFluid = IsOtherFluid(input.Fluid);
-    if (reading.OtherFluid) {
+    if (reading.OtherFluid && words) {
         reading.IeeeReason =
             QStringLiteral("critérios para óleo mineral (%1); %2").arg(input.Fluid, ieee.Reason);
     }
 
-    const TDuvalMethod::Reading duval1 =
-        TDuvalMethod::Classify(TDuvalZones::Triangle1(), input.Current);
-    reading.Duval1 = duval1.Zone;
-    reading.MethodReasons.append(duval1.Reason);
+    const auto classify = [&](const TDuvalZones::Method& method) {
+        const TDuvalMethod::Reading duval = TDuvalMethod::Classify(method, input.Current, words);
+        if (words) {
+            reading.MethodReasons.append(duval.Reason);
+        }
+        return duval.Zone;
+    };
+    reading.Duval1 = classify(TDuvalZones::Triangle1());
     if (isOneOf(reading.Duval1, {"PD", "T1", "T2"})) {
-        const auto duval4 = TDuvalMethod::Classify(TDuvalZones::Triangle4(), input.Current);
-        reading.Duval4 = duval4.Zone;
-        reading.MethodReasons.append(duval4.Reason);
+        reading.Duval4 = classify(TDuvalZones::Triangle4());
     }
     if (isOneOf(reading.Duval1, {"T2", "T3"})) {
-        const auto duval5 = TDuvalMethod::Classify(TDuvalZones::Triangle5(), input.Current);
-        reading.Duval5 = duval5.Zone;
-        reading.MethodReasons.append(duval5.Reason);
+        reading.Duval5 = classify(TDuvalZones::Triangle5());
     }
-    const auto pentagon = TDuvalMethod::Classify(TDuvalZones::Pentagon1(), input.Current);
-    reading.Pentagon1 = pentagon.Zone;
-    reading.MethodReasons.append(pentagon.Reason);
+    reading.Pentagon1 = classify(TDuvalZones::Pentagon1());
 
-    const TIec60599::Reading iec = TIec60599::Evaluate(input.Current);
+    const TIec60599::Reading iec = TIec60599::Evaluate(input.Current, words);
     reading.Iec60599 = iec.Code;
     reading.AboveTypical = iec.AboveTypical;
-    reading.MethodReasons.append(iec.Reason);
+    if (words) {
+        reading.MethodReasons.append(iec.Reason);
+    }
 
     reading.Disagreement = Disagrees(input.LabCriticality, reading, &reading.DisagreementReason);
     return reading;

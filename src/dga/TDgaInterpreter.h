@@ -20,6 +20,8 @@ public:
         std::optional<int> ManufactureYear;
         QString Fluid;  // empty when unknown
         std::optional<int> LabCriticality;
+        // Without reasons only the codes are computed (the grids' case); the words are left empty.
+        bool WithReasons = true;
     };
 
     static TDgaReading Read(const Input& input);

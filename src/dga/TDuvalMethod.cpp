@@ -14,14 +14,14 @@ constexpr double EdgeTolerance = 1e-9;
 bool onSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     const QPointF ab = b - a;
     const QPointF ap = p - a;
-    const double length = std::hypot(ab.x(), ab.y());
-    if (length == 0.0) {
-        return std::hypot(ap.x(), ap.y()) <= EdgeTolerance;
+    const double squaredLength = ab.x() * ab.x() + ab.y() * ab.y();
+    if (squaredLength == 0.0) {
+        return ap.x() * ap.x() + ap.y() * ap.y() <= EdgeTolerance * EdgeTolerance;
     }
-    const double cross = (ab.x() * ap.y() - ab.y() * ap.x()) / length;
-    const double along = (ab.x() * ap.x() + ab.y() * ap.y()) / (length * length);
-    return std::abs(cross) <= EdgeTolerance && along >= -EdgeTolerance &&
-           along <= 1.0 + EdgeTolerance;
+    const double cross = ab.x() * ap.y() - ab.y() * ap.x();
+    const double along = (ab.x() * ap.x() + ab.y() * ap.y()) / squaredLength;
+    return cross * cross <= EdgeTolerance * EdgeTolerance * squaredLength &&
+           along >= -EdgeTolerance && along <= 1.0 + EdgeTolerance;
 }
 
 bool containsWithEdges(const QList<QPointF>& polygon, const QPointF& p) {
@@ -47,12 +47,17 @@ QString shareText(TDgaGas gas, double share) {
 }  // namespace
 
 TDuvalMethod::Reading TDuvalMethod::Classify(const TDuvalZones::Method& method,
-                                             const TDgaSample& sample) {
+                                             const TDgaSample& sample, bool withReason) {
     Reading reading;
     QString shares;
+    QString* sharesText = withReason ? &shares : nullptr;
     reading.Point = method.Shape == TDuvalZones::Kind::Triangle
-                        ? trianglePoint(method, sample, &shares)
-                        : pentagonPoint(sample, &shares);
+                        ? trianglePoint(method, sample, sharesText)
+                        : pentagonPoint(sample, sharesText);
+    if (!withReason) {
+        reading.Zone = reading.Point ? ZoneAt(method, *reading.Point) : QString();
+        return reading;
+    }
     if (!reading.Point) {
         reading.Reason = QStringLiteral("%1: gases não medidos ou todos nulos").arg(method.Name);
         return reading;
@@ -66,9 +71,8 @@ TDuvalMethod::Reading TDuvalMethod::Classify(const TDuvalZones::Method& method,
 
 std::optional<QPointF> TDuvalMethod::PointOf(const TDuvalZones::Method& method,
                                              const TDgaSample& sample) {
-    QString unused;
-    return method.Shape == TDuvalZones::Kind::Triangle ? trianglePoint(method, sample, &unused)
-                                                       : pentagonPoint(sample, &unused);
+    return method.Shape == TDuvalZones::Kind::Triangle ? trianglePoint(method, sample, nullptr)
+                                                       : pentagonPoint(sample, nullptr);
 }
 
 QString TDuvalMethod::ZoneAt(const TDuvalZones::Method& method, const QPointF& point) {
@@ -84,6 +88,7 @@ QString TDuvalMethod::ZoneAt(const TDuvalZones::Method& method, const QPointF& p
 
 std::optional<QPointF> TDuvalMethod::trianglePoint(const TDuvalZones::Method& method,
                                                    const TDgaSample& sample, QString* shares) {
+    // `shares` receives the shares in words, unless it is null.
     double total = 0.0;
     for (TDgaGas gas : method.Corners) {
         if (!sample.Has(gas)) {
@@ -98,9 +103,13 @@ std::optional<QPointF> TDuvalMethod::trianglePoint(const TDuvalZones::Method& me
     QStringList texts;
     for (std::size_t i = 0; i < share.size(); ++i) {
         share[i] = 100.0 * sample.Value(method.Corners[i]) / total;
-        texts.append(shareText(method.Corners[i], share[i]));
+        if (shares) {
+            texts.append(shareText(method.Corners[i], share[i]));
+        }
     }
-    *shares = texts.join(QStringLiteral(", "));
+    if (shares) {
+        *shares = texts.join(QStringLiteral(", "));
+    }
     return TDuvalZones::TrianglePlane(share[0], share[1], share[2]);
 }
 
@@ -120,9 +129,14 @@ std::optional<QPointF> TDuvalMethod::pentagonPoint(const TDgaSample& sample, QSt
     QStringList texts;
     for (std::size_t i = 0; i < share.size(); ++i) {
         share[i] = 100.0 * sample.Value(axes[i]) / total;
-        texts.append(shareText(axes[i], share[i]));
+        if (shares) {
+            texts.append(shareText(axes[i], share[i]));
+        }
     }
     const QPointF centroid = PentagonCentroid(share);
+    if (!shares) {
+        return centroid;
+    }
     *shares = QStringLiteral("%1; centroide (%2; %3)")
                   .arg(texts.join(QStringLiteral(", ")), TDgaNumber::Text(centroid.x()),
                        TDgaNumber::Text(centroid.y()));

@@ -19,7 +19,8 @@ public:
         QString Reason;
     };
 
-    static Reading Classify(const TDuvalZones::Method& method, const TDgaSample& sample);
+    static Reading Classify(const TDuvalZones::Method& method, const TDgaSample& sample,
+                            bool withReason = true);
     static std::optional<QPointF> PointOf(const TDuvalZones::Method& method,
                                           const TDgaSample& sample);
     // Empty when the point lies in no zone.

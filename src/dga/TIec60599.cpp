@@ -6,6 +6,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -73,13 +74,37 @@ double ratio(double numerator, double denominator) {
     return numerator > 0.0 ? Infinity : 0.0;
 }
 
+// C2H2/C2H4, CH4/H2, C2H4/C2H6; empty when a gas is missing or all are zero.
+std::optional<std::array<double, 3>> ratiosOf(const TDgaSample& sample) {
+    const std::array<TDgaGas, 5> needed{TDgaGas::H2, TDgaGas::CH4, TDgaGas::C2H6, TDgaGas::C2H4,
+                                        TDgaGas::C2H2};
+    double total = 0.0;
+    for (TDgaGas gas : needed) {
+        if (!sample.Has(gas)) {
+            return std::nullopt;
+        }
+        total += sample.Value(gas);
+    }
+    if (total <= 0.0) {
+        return std::nullopt;
+    }
+    return std::array<double, 3>{ratio(sample.Value(TDgaGas::C2H2), sample.Value(TDgaGas::C2H4)),
+                                 ratio(sample.Value(TDgaGas::CH4), sample.Value(TDgaGas::H2)),
+                                 ratio(sample.Value(TDgaGas::C2H4), sample.Value(TDgaGas::C2H6))};
+}
+
 QString ratioText(double value) {
     return std::isinf(value) ? QStringLiteral("∞") : TDgaNumber::Text(value);
 }
 }  // namespace
 
-TIec60599::Reading TIec60599::Evaluate(const TDgaSample& sample) {
+TIec60599::Reading TIec60599::Evaluate(const TDgaSample& sample, bool withReason) {
     Reading reading;
+    if (!withReason) {
+        reading.Code = codeOf(sample);
+        reading.AboveTypical = aboveTypical(sample);
+        return reading;
+    }
     const QString ratios = ratiosReason(sample, &reading.Code);
     const QString typical = typicalReason(sample, &reading.AboveTypical);
     reading.Reason = QStringLiteral("IEC 60599: %1; %2").arg(ratios, typical);
@@ -109,22 +134,26 @@ TIec60599::TypicalRange TIec60599::TypicalAcetyleneWithCommunicatingTapChanger()
     return CommunicatingTapChangerAcetylene;
 }
 
-QString TIec60599::ratiosReason(const TDgaSample& sample, QString* code) {
-    const std::array<TDgaGas, 5> needed{TDgaGas::H2, TDgaGas::CH4, TDgaGas::C2H6, TDgaGas::C2H4,
-                                        TDgaGas::C2H2};
-    double total = 0.0;
-    for (TDgaGas gas : needed) {
-        if (!sample.Has(gas)) {
-            return QStringLiteral("razões sem diagnóstico (gás não medido)");
+QString TIec60599::codeOf(const TDgaSample& sample) {
+    const auto ratios = ratiosOf(sample);
+    return ratios ? CodeFor((*ratios)[0], (*ratios)[1], (*ratios)[2]) : QString();
+}
+
+bool TIec60599::aboveTypical(const TDgaSample& sample) {
+    for (const TypicalRange& row : TypicalRows) {
+        if (sample.Has(row.Gas) && sample.Value(row.Gas) > row.High) {
+            return true;
         }
-        total += sample.Value(gas);
     }
-    if (total <= 0.0) {
-        return QStringLiteral("razões sem diagnóstico (gases nulos)");
+    return false;
+}
+
+QString TIec60599::ratiosReason(const TDgaSample& sample, QString* code) {
+    const std::optional<std::array<double, 3>> ratios = ratiosOf(sample);
+    if (!ratios) {
+        return QStringLiteral("razões sem diagnóstico (gás não medido ou todos nulos)");
     }
-    const double r1 = ratio(sample.Value(TDgaGas::C2H2), sample.Value(TDgaGas::C2H4));
-    const double r2 = ratio(sample.Value(TDgaGas::CH4), sample.Value(TDgaGas::H2));
-    const double r5 = ratio(sample.Value(TDgaGas::C2H4), sample.Value(TDgaGas::C2H6));
+    const auto [r1, r2, r5] = *ratios;
     *code = CodeFor(r1, r2, r5);
     return QStringLiteral("C2H2/C2H4 = %1, CH4/H2 = %2, C2H4/C2H6 = %3: %4")
         .arg(ratioText(r1), ratioText(r2), ratioText(r5), *code);

@@ -22,7 +22,7 @@ public:
         double High;
     };
 
-    static Reading Evaluate(const TDgaSample& sample);
+    static Reading Evaluate(const TDgaSample& sample, bool withReason = true);
     // The code of one set of ratios; ND when no row matches.
     static QString CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6);
 
@@ -35,4 +35,6 @@ public:
 private:
     static QString ratiosReason(const TDgaSample& sample, QString* code);
     static QString typicalReason(const TDgaSample& sample, bool* above);
+    static QString codeOf(const TDgaSample& sample);
+    static bool aboveTypical(const TDgaSample& sample);
 };

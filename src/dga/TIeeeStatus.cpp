@@ -2,8 +2,6 @@
 
 #include "dga/TDgaNumber.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace {
@@ -46,8 +44,8 @@ QString ageNote(std::optional<int> age, TIeeeTables::AgeBand band) {
 }  // namespace
 
 TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
-                                          const QList<TDgaSample>& earlier,
-                                          std::optional<int> age) {
+                                          const QList<TDgaSample>& earlier, std::optional<int> age,
+                                          bool withReason) {
     Result result;
     QString oxygenNote;
     result.Oxygen = oxygenOf(current, &oxygenNote);
@@ -60,7 +58,8 @@ TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
         if (!current.Has(gas)) {
             continue;
         }
-        const GasFinding finding = evaluateGas(gas, current, before, result.Oxygen, result.Age);
+        const GasFinding finding =
+            evaluateGas(gas, current, before, result.Oxygen, result.Age, withReason);
         if (finding.status > result.Status) {
             result.Status = finding.status;
             reasons = finding.reasons;
@@ -69,6 +68,9 @@ TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
             reasons += finding.reasons;
             askConfirmation = askConfirmation || finding.askConfirmation;
         }
+    }
+    if (!withReason) {
+        return result;
     }
     if (result.Status == 0) {
         result.Reason = QStringLiteral("nenhum gás medido");
@@ -107,17 +109,24 @@ TIeeeTables::Oxygen TIeeeStatus::oxygenOf(const TDgaSample& sample, QString* not
 
 TIeeeStatus::GasFinding TIeeeStatus::evaluateGas(TDgaGas gas, const TDgaSample& current,
                                                  const QList<TDgaSample>& before, Oxygen oxygen,
-                                                 TIeeeTables::AgeBand age) {
+                                                 TIeeeTables::AgeBand age, bool withReason) {
     GasFinding finding;
     const double value = current.Value(gas);
     const double table1 = TIeeeTables::Table1(gas, oxygen, age);
     const double table2 = TIeeeTables::Table2(gas, oxygen, age);
     QStringList changes;
-    if (const auto delta = changeBeyondTable3(gas, current, before, oxygen)) {
+    if (const auto delta = changeBeyondTable3(gas, current, before, oxygen, withReason)) {
         changes.append(*delta);
     }
-    if (const auto rate = rateBeyondTable4(gas, current, before, oxygen)) {
+    if (const auto rate = rateBeyondTable4(gas, current, before, oxygen, withReason)) {
         changes.append(*rate);
+    }
+    if (!withReason) {
+        finding.status = value > table2      ? 3
+                         : value > table1    ? (changes.isEmpty() ? 2 : 3)
+                         : changes.isEmpty() ? 1
+                                             : 2;
+        return finding;
     }
     const QString level = QStringLiteral("%1 = %2").arg(gasName(gas), TDgaNumber::Text(value));
     if (value > table2) {
@@ -140,13 +149,16 @@ TIeeeStatus::GasFinding TIeeeStatus::evaluateGas(TDgaGas gas, const TDgaSample& 
 
 std::optional<QString> TIeeeStatus::changeBeyondTable3(TDgaGas gas, const TDgaSample& current,
                                                        const QList<TDgaSample>& before,
-                                                       Oxygen oxygen) {
+                                                       Oxygen oxygen, bool withReason) {
     for (auto it = before.crbegin(); it != before.crend(); ++it) {
         if (!it->Has(gas)) {
             continue;
         }
         const double increase = current.Value(gas) - it->Value(gas);
         const double limit = TIeeeTables::Table3(gas, oxygen);
+        if (increase > limit && !withReason) {
+            return QString();
+        }
         if (increase > limit) {
             return QStringLiteral("%1 subiu %2 desde %3, acima da Tabela 3 (percentil 95) = %4")
                 .arg(gasName(gas), TDgaNumber::Text(increase),
@@ -158,21 +170,21 @@ std::optional<QString> TIeeeStatus::changeBeyondTable3(TDgaGas gas, const TDgaSa
 }
 
 std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
-                                                     const QList<TDgaSample>& before,
-                                                     Oxygen oxygen) {
+                                                     const QList<TDgaSample>& before, Oxygen oxygen,
+                                                     bool withReason) {
     const QDate oldestAllowed = current.Date.addMonths(-RateMonthsMax);
-    QList<TDgaSample> window;
+    SampleRefs window;
     for (const TDgaSample& sample : before) {
         if (sample.Has(gas) && sample.Date >= oldestAllowed) {
-            window.append(sample);
+            window.append(&sample);
         }
     }
     if (window.isEmpty()) {
         return std::nullopt;
     }
-    window.append(current);
-    const double months = window.first().Date.daysTo(current.Date) / DaysPerMonth;
-    const std::optional<double> rate = RatePerYear(window, gas);
+    window.append(&current);
+    const double months = window.first()->Date.daysTo(current.Date) / DaysPerMonth;
+    const std::optional<double> rate = slopePerYear(window, gas);
     if (!rate || months < RateMonthsMin) {
         return std::nullopt;
     }
@@ -182,6 +194,9 @@ std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSamp
     if (*rate <= limit) {
         return std::nullopt;
     }
+    if (!withReason) {
+        return QString();
+    }
     return QStringLiteral(
                "%1 sobe %2 por ano em %3 amostras (%4), acima da Tabela 4 (percentil 95) = %5")
         .arg(gasName(gas), TDgaNumber::Text(*rate), QString::number(window.size()),
@@ -189,32 +204,50 @@ std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSamp
 }
 
 std::optional<double> TIeeeStatus::RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas) {
-    QSet<QDate> dates;
-    QList<TDgaSample> usable;
+    SampleRefs refs;
     for (const TDgaSample& sample : samples) {
-        if (sample.Date.isValid() && sample.Has(gas)) {
-            usable.append(sample);
-            dates.insert(sample.Date);
-        }
+        refs.append(&sample);
     }
-    if (dates.size() < 3) {
+    std::stable_sort(refs.begin(), refs.end(),
+                     [](const TDgaSample* a, const TDgaSample* b) { return a->Date < b->Date; });
+    return slopePerYear(refs, gas);
+}
+
+std::optional<double> TIeeeStatus::slopePerYear(const SampleRefs& samples, TDgaGas gas) {
+    // `samples` are in date order.
+    QVarLengthArray<QPair<double, double>, 16> points;
+    int dates = 0;
+    QDate origin;
+    QDate lastDate;
+    for (const TDgaSample* sample : samples) {
+        if (!sample->Date.isValid() || !sample->Has(gas)) {
+            continue;
+        }
+        if (!origin.isValid()) {
+            origin = sample->Date;
+        }
+        if (sample->Date != lastDate) {
+            ++dates;
+            lastDate = sample->Date;
+        }
+        points.append({double(origin.daysTo(sample->Date)) / DaysPerYear, sample->Value(gas)});
+    }
+    if (dates < 3) {
         return std::nullopt;
     }
-    const QDate origin = usable.first().Date;
     double meanX = 0.0;
     double meanY = 0.0;
-    for (const TDgaSample& sample : usable) {
-        meanX += origin.daysTo(sample.Date) / DaysPerYear;
-        meanY += sample.Value(gas);
+    for (const auto& [x, y] : points) {
+        meanX += x;
+        meanY += y;
     }
-    meanX /= usable.size();
-    meanY /= usable.size();
+    meanX /= points.size();
+    meanY /= points.size();
     double sxy = 0.0;
     double sxx = 0.0;
-    for (const TDgaSample& sample : usable) {
-        const double dx = origin.daysTo(sample.Date) / DaysPerYear - meanX;
-        sxy += dx * (sample.Value(gas) - meanY);
-        sxx += dx * dx;
+    for (const auto& [x, y] : points) {
+        sxy += (x - meanX) * (y - meanY);
+        sxx += (x - meanX) * (x - meanX);
     }
     return sxy / sxx;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -27,14 +28,17 @@ public:
     };
 
     // `earlier` holds the equipment's other results; only those dated before `current` count.
+    // Without the reason only the status is computed (the grids' case).
     static Result Evaluate(const TDgaSample& current, const QList<TDgaSample>& earlier,
-                           std::optional<int> age);
+                           std::optional<int> age, bool withReason = true);
 
     // The least-squares slope of the gas over the samples, in µL/L per year; empty with fewer
     // than three distinct dates.
     static std::optional<double> RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas);
 
 private:
+    using SampleRefs = QVarLengthArray<const TDgaSample*, 16>;
+
     struct GasFinding {
         int status = 1;
         QStringList reasons;
@@ -44,11 +48,12 @@ private:
     static TIeeeTables::Oxygen oxygenOf(const TDgaSample& sample, QString* note);
     static GasFinding evaluateGas(TDgaGas gas, const TDgaSample& current,
                                   const QList<TDgaSample>& before, TIeeeTables::Oxygen oxygen,
-                                  TIeeeTables::AgeBand age);
+                                  TIeeeTables::AgeBand age, bool withReason);
     static std::optional<QString> changeBeyondTable3(TDgaGas gas, const TDgaSample& current,
                                                      const QList<TDgaSample>& before,
-                                                     TIeeeTables::Oxygen oxygen);
+                                                     TIeeeTables::Oxygen oxygen, bool withReason);
     static std::optional<QString> rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
                                                    const QList<TDgaSample>& before,
-                                                   TIeeeTables::Oxygen oxygen);
+                                                   TIeeeTables::Oxygen oxygen, bool withReason);
+    static std::optional<double> slopePerYear(const SampleRefs& samples, TDgaGas gas);
 };
