@@ -1,0 +1,153 @@
+#include "browse/TDgaHistory.h"
+
+#include "app/uAPI.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+struct GasColumn {
+    TDgaGas gas;
+    const char* suffix;
+};
+
+constexpr std::array<GasColumn, DgaGasCount> GasColumns{{
+    {TDgaGas::H2, "_HIDROGENIO"},
+    {TDgaGas::CH4, "_METANO"},
+    {TDgaGas::C2H6, "_ETANO"},
+    {TDgaGas::C2H4, "_ETILENO"},
+    {TDgaGas::C2H2, "_ACETILENO"},
+    {TDgaGas::CO, "_MONOXIDO"},
+    {TDgaGas::CO2, "_DIOXIDO"},
+    {TDgaGas::O2, "_OXIGENIO"},
+    {TDgaGas::N2, "_NITROGENIO"},
+}};
+
+const QString kEquipmentSql = QStringLiteral(
+    "select c.aaa_serie, c.aaa_fabricacao, d.aad_descri"
+    "  from aaa c"
+    "       join aad d"
+    "         on d.aad_fluido = c.aad_fluido"
+    " where %1");
+
+const QString kReportSql = QStringLiteral(
+    "select a.aaa_serie, b.aan_dtensaio, b.aan_hidrogenio, b.aan_metano, b.aan_etano,"
+    "       b.aan_etileno, b.aan_acetileno, b.aan_monoxido, b.aan_dioxido, b.aan_oxigenio,"
+    "       b.aan_nitrogenio"
+    "  from aac a"
+    "       join aan b"
+    "         on b.aac_amostra = a.aac_amostra"
+    "       join aaa c"
+    "         on c.aaa_serie = a.aaa_serie"
+    " where %1");
+
+const QString kHistorySql = QStringLiteral(
+    "select c.aaa_serie, h.aas_data, h.aas_hidrogenio, h.aas_metano, h.aas_etano,"
+    "       h.aas_etileno, h.aas_acetileno, h.aas_monoxido, h.aas_dioxido, h.aas_oxigenio,"
+    "       h.aas_nitrogenio"
+    "  from aas h"
+    "       join aaa c"
+    "         on c.aaa_serie = h.aaa_serie and c.aae_cli = h.aae_cli"
+    " where %1");
+
+const QString kClientCondition = QStringLiteral("c.aae_cli = :value");
+const QString kSerialCondition = QStringLiteral("c.aaa_serie = :value");
+
+std::unique_ptr<TQuery> openQuery(const QString& sql, const QVariant& value) {
+    std::unique_ptr<TQuery> query = Api->NewQuery(0);
+    query->SetSQL(sql);
+    query->SetParam(QStringLiteral("value"), value);
+    query->Open();
+    return query;
+}
+}  // namespace
+
+void TDgaHistory::LoadClient(int clientCode) {
+    load(kClientCondition, clientCode);
+}
+
+void TDgaHistory::LoadEquipment(const QString& serial) {
+    load(kSerialCondition, serial);
+}
+
+void TDgaHistory::load(const QString& condition, const QVariant& value) {
+    m_equipment.clear();
+    const auto equipment = openQuery(kEquipmentSql.arg(condition), value);
+    for (equipment->First(); !equipment->Eof(); equipment->Next()) {
+        Equipment& entry =
+            m_equipment[equipment->FieldByName(QStringLiteral("AAA_SERIE"))->AsString()];
+        const TField* year = equipment->FieldByName(QStringLiteral("AAA_FABRICACAO"));
+        if (!year->IsNull()) {
+            entry.ManufactureYear = year->AsInteger();
+        }
+        entry.Fluid = equipment->FieldByName(QStringLiteral("AAD_DESCRI"))->AsString();
+    }
+    // Reports first: a history entry of a date already read is the same result again.
+    addSamples(kReportSql, condition, value, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
+    addSamples(kHistorySql, condition, value, QStringLiteral("AAS"), QStringLiteral("AAS_DATA"));
+    for (Equipment& entry : m_equipment) {
+        std::stable_sort(entry.Samples.begin(), entry.Samples.end(),
+                         [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+    }
+    m_loaded = true;
+}
+
+void TDgaHistory::addSamples(const QString& sql, const QString& condition, const QVariant& value,
+                             const QString& prefix, const QString& dateField) {
+    const auto query = openQuery(sql.arg(condition), value);
+    QHash<QString, QSet<QDate>> datesRead;
+    for (const auto& [serial, entry] : m_equipment.asKeyValueRange()) {
+        for (const TDgaSample& sample : entry.Samples) {
+            datesRead[serial].insert(sample.Date);
+        }
+    }
+    for (query->First(); !query->Eof(); query->Next()) {
+        const QString serial = query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+        const TDgaSample sample = SampleOf(*query, prefix, dateField);
+        if (!sample.Date.isValid() || datesRead[serial].contains(sample.Date)) {
+            continue;
+        }
+        datesRead[serial].insert(sample.Date);
+        m_equipment[serial].Samples.append(sample);
+    }
+}
+
+const TDgaHistory::Equipment* TDgaHistory::Find(const QString& serial) const {
+    const auto it = m_equipment.constFind(serial);
+    return it == m_equipment.cend() ? nullptr : &it.value();
+}
+
+TDgaInterpreter::Input TDgaHistory::InputFor(const TQuery& result, bool withReasons) const {
+    TDgaInterpreter::Input input;
+    input.WithReasons = withReasons;
+    input.Current = SampleOf(result, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
+    const TField* criticality = result.FindField(QStringLiteral("AAN_CRITICIDADE"));
+    if (criticality != nullptr && !criticality->IsNull()) {
+        input.LabCriticality = criticality->AsInteger();
+    }
+    if (const Equipment* equipment =
+            Find(result.FieldByName(QStringLiteral("AAA_SERIE"))->AsString())) {
+        input.Earlier = equipment->Samples;
+        input.ManufactureYear = equipment->ManufactureYear;
+        input.Fluid = equipment->Fluid;
+    }
+    return input;
+}
+
+TDgaSample TDgaHistory::SampleOf(const TQuery& row, const QString& prefix,
+                                 const QString& dateField) {
+    TDgaSample sample;
+    sample.Date = row.FieldByName(dateField)->AsDate();
+    for (const GasColumn& column : GasColumns) {
+        const TField* field = row.FieldByName(prefix + QLatin1String(column.suffix));
+        if (!field->IsNull()) {
+            sample.Set(column.gas, field->AsFloat());
+        }
+    }
+    return sample;
+}

@@ -1,0 +1,98 @@
+#include "browse/TDgaOpinionPage.h"
+
+#include "browse/TCriticality.h"
+#include "browse/TDgaDiagram.h"
+#include "dga/TDuvalMethod.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+QGroupBox* framed(const QString& title, QWidget* content) {
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(content);
+    return box;
+}
+
+QString orDash(const QString& code) {
+    return code.isEmpty() ? QStringLiteral("-") : code;
+}
+}  // namespace
+
+TDgaOpinionPage::TDgaOpinionPage(QWidget* parent)
+    : QWidget(parent),
+      m_text(new QPlainTextEdit),
+      m_triangle(new TDgaDiagram(TDuvalZones::Triangle1())),
+      m_pentagon(new TDgaDiagram(TDuvalZones::Pentagon1())) {
+    setObjectName(QStringLiteral("tsSegundaOpiniao"));
+    m_text->setObjectName(QStringLiteral("mmSegundaOpiniao"));
+    m_text->setReadOnly(true);
+    m_triangle->setObjectName(QStringLiteral("DuvalTriangulo1"));
+    m_pentagon->setObjectName(QStringLiteral("DuvalPentagono1"));
+
+    auto* diagrams = new QHBoxLayout;
+    diagrams->addWidget(framed(QStringLiteral(" Triângulo de Duval 1 "), m_triangle));
+    diagrams->addWidget(framed(QStringLiteral(" Pentágono de Duval 1 "), m_pentagon));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(framed(QStringLiteral(" Métodos publicados "), m_text), 2);
+    layout->addLayout(diagrams, 3);
+}
+
+void TDgaOpinionPage::Show(const TDgaInterpreter::Input& input) {
+    TDgaInterpreter::Input withReasons = input;
+    withReasons.WithReasons = true;
+    m_reading = TDgaInterpreter::Read(withReasons);
+    m_text->setPlainText(Lines(m_reading, input.LabCriticality).join(QLatin1Char('\n')));
+    place(m_triangle, input);
+    place(m_pentagon, input);
+}
+
+QString TDgaOpinionPage::Text() const {
+    return m_text->toPlainText();
+}
+
+QStringList TDgaOpinionPage::Lines(const TDgaReading& reading, std::optional<int> labCriticality) {
+    QStringList lines;
+    lines << QStringLiteral("Laboratório: %1 (criticidade e parecer sem alteração)")
+                 .arg(TCriticality::ChromatographyLabel(labCriticality ? QVariant(*labCriticality)
+                                                                       : QVariant()));
+    lines << QStringLiteral("IEEE C57.104-2019: status %1 - %2")
+                 .arg(reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus)
+                                             : QStringLiteral("-"),
+                      reading.IeeeReason);
+    lines << QStringLiteral("Duval: Triângulo 1 %1, Triângulo 4 %2, Triângulo 5 %3, Pentágono 1 %4")
+                 .arg(orDash(reading.Duval1), orDash(reading.Duval4), orDash(reading.Duval5),
+                      orDash(reading.Pentagon1));
+    lines << QStringLiteral("IEC 60599: %1; acima dos valores típicos: %2")
+                 .arg(orDash(reading.Iec60599),
+                      reading.AboveTypical ? QStringLiteral("sim") : QStringLiteral("não"));
+    lines << reading.MethodReasons;
+    if (reading.Disagreement) {
+        lines << QStringLiteral("Discordância: %1").arg(reading.DisagreementReason);
+    }
+    return lines;
+}
+
+void TDgaOpinionPage::place(TDgaDiagram* diagram, const TDgaInterpreter::Input& input) {
+    QList<TDgaSample> earlier;
+    for (const TDgaSample& sample : input.Earlier) {
+        if (sample.Date.isValid() && input.Current.Date.isValid() &&
+            sample.Date < input.Current.Date) {
+            earlier.append(sample);
+        }
+    }
+    std::stable_sort(earlier.begin(), earlier.end(),
+                     [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+    QList<QPointF> path;
+    for (const TDgaSample& sample : earlier) {
+        if (const auto point = TDuvalMethod::PointOf(diagram->Method(), sample)) {
+            path.append(*point);
+        }
+    }
+    diagram->SetPoints(path, TDuvalMethod::PointOf(diagram->Method(), input.Current));
+}

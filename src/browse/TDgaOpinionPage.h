@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dga/TDgaInterpreter.h"
+#include "dga/TDgaReading.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class TDgaDiagram;
+
+// The "Segunda opinião" page of the chromatography detail: every method's result with its reason,
+// and Duval Triangle 1 and Pentagon 1 with the current sample and the equipment's earlier ones.
+class TDgaOpinionPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TDgaOpinionPage(QWidget* parent = nullptr);
+
+    void Show(const TDgaInterpreter::Input& input);
+
+    const TDgaReading& Reading() const { return m_reading; }
+    QString Text() const;
+    TDgaDiagram* Triangle1() const { return m_triangle; }
+    TDgaDiagram* Pentagon1() const { return m_pentagon; }
+
+    // The lines of the page's text for a reading.
+    static QStringList Lines(const TDgaReading& reading, std::optional<int> labCriticality);
+
+private:
+    static void place(TDgaDiagram* diagram, const TDgaInterpreter::Input& input);
+
+    QPlainTextEdit* m_text;
+    TDgaDiagram* m_triangle;
+    TDgaDiagram* m_pentagon;
+    TDgaReading m_reading;
+};

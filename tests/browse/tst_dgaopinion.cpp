@@ -1,0 +1,180 @@
+#include "app/uAPI.h"
+#include "browse/TDgaDiagram.h"
+#include "browse/TDgaHistory.h"
+#include "browse/TDgaOpinionPage.h"
+#include "dga/TDuvalMethod.h"
+#include "platform/TQuery.h"
+#include "support/TestSupport.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void exec(const QString& sql) {
+    Api->RunSql(0, sql, true);
+}
+
+void equipment(const QString& serie, const QString& year, int fluid) {
+    exec(QStringLiteral(
+             "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_fabricacao, "
+             "aad_fluido, aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) "
+             "values ('%1', 1, '%1', 7, %2, %3, '500', 13.8, 0.38, 1000, 'A', 'kVA')")
+             .arg(serie, year)
+             .arg(fluid));
+}
+
+// A report of a sealed transformer (O2/N2 = 0,02) with the given hydrogen.
+void report(int sample, const QString& serie, const QString& date, double hydrogen,
+            int criticality) {
+    exec(QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (%1, '%2', 1)")
+             .arg(sample)
+             .arg(serie));
+    exec(QStringLiteral(
+             "insert into aan (aac_amostra, aan_relatorio, aan_data, aan_dtensaio, "
+             "aan_hidrogenio, aan_oxigenio, aan_nitrogenio, aan_metano, aan_monoxido, "
+             "aan_dioxido, aan_etileno, aan_etano, aan_acetileno, aan_criticidade) values "
+             "(%1, 'R-%1', '%2', '%2', %3, 1000, 50000, 20, 300, 2500, 10, 15, 0, %4)")
+             .arg(sample)
+             .arg(date)
+             .arg(hydrogen)
+             .arg(criticality));
+}
+
+void historyEntry(const QString& serie, int control, const QString& date, double hydrogen) {
+    exec(QStringLiteral(
+             "insert into aas (aaa_serie, aae_cli, aas_ctrl, aas_data, aas_hidrogenio, "
+             "aas_oxigenio, aas_nitrogenio, aas_metano, aas_monoxido, aas_dioxido, aas_etileno, "
+             "aas_etano, aas_acetileno) values ('%1', 7, %2, '%3', %4, 1000, 50000, 20, 300, "
+             "2500, 10, 15, 0)")
+             .arg(serie)
+             .arg(control)
+             .arg(date)
+             .arg(hydrogen));
+}
+
+std::unique_ptr<TQuery> resultRow(int sample) {
+    return Api->RunSql(0,
+                       QStringLiteral("select a.*, b.* from aac a join aan b on b.aac_amostra = "
+                                      "a.aac_amostra where a.aac_amostra = %1")
+                           .arg(sample),
+                       false);
+}
+
+}  // namespace
+
+// The program's reading of a chromatography result on a real database file: the equipment's
+// history as read from reports and history entries, and the "Segunda opinião" page drawn from it.
+class TestDgaOpinion : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QnTest::InitEngine();
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        exec(QStringLiteral("insert into aab values (1, 'Transformador')"));
+        exec(QStringLiteral("insert into aad values (1, 'Óleo Mineral')"));
+        exec(QStringLiteral("insert into aad values (2, 'Óleo Vegetal')"));
+        exec(QStringLiteral("insert into aal values ('A')"));
+        exec(QStringLiteral("insert into aae values (7, 'Companhia Sete', NULL, NULL)"));
+        equipment(QStringLiteral("TR1"), QStringLiteral("2000"), 1);
+        equipment(QStringLiteral("TR2"), QStringLiteral("NULL"), 2);
+        historyEntry(QStringLiteral("TR1"), 1, QStringLiteral("2022-01-10"), 5);
+        report(1, QStringLiteral("TR1"), QStringLiteral("2023-01-10"), 10, 1);
+        report(2, QStringLiteral("TR1"), QStringLiteral("2023-07-10"), 30, 1);
+        // The laboratory's history repeats the report of this date with another value.
+        historyEntry(QStringLiteral("TR1"), 2, QStringLiteral("2023-07-10"), 999);
+        report(3, QStringLiteral("TR1"), QStringLiteral("2024-01-10"), 60, 1);
+        report(4, QStringLiteral("TR2"), QStringLiteral("2024-02-01"), 5, 4);
+    }
+
+    void cleanupTestCase() { m_dir.reset(); }
+
+    void historyOfOneEquipment() {
+        TDgaHistory history;
+        history.LoadEquipment(QStringLiteral("TR1"));
+        const TDgaHistory::Equipment* tr1 = history.Find(QStringLiteral("TR1"));
+        QVERIFY(tr1 != nullptr);
+        QCOMPARE(tr1->ManufactureYear.value_or(0), 2000);
+        QCOMPARE(tr1->Fluid, QStringLiteral("Óleo Mineral"));
+        QList<QDate> dates;
+        QList<double> hydrogen;
+        for (const TDgaSample& sample : tr1->Samples) {
+            dates << sample.Date;
+            hydrogen << sample.Value(TDgaGas::H2);
+        }
+        QCOMPARE(dates, (QList<QDate>{QDate(2022, 1, 10), QDate(2023, 1, 10), QDate(2023, 7, 10),
+                                      QDate(2024, 1, 10)}));
+        // The report wins over the history entry of its date.
+        QCOMPARE(hydrogen, (QList<double>{5, 10, 30, 60}));
+        QVERIFY(history.Find(QStringLiteral("TR2")) == nullptr);
+    }
+
+    void historyOfAClient() {
+        TDgaHistory history;
+        history.LoadClient(7);
+        QCOMPARE(history.Find(QStringLiteral("TR1"))->Samples.size(), 4);
+        const TDgaHistory::Equipment* tr2 = history.Find(QStringLiteral("TR2"));
+        QVERIFY(tr2 != nullptr);
+        QVERIFY(!tr2->ManufactureYear.has_value());
+        QCOMPARE(tr2->Samples.size(), 1);
+        history.LoadClient(8);
+        QVERIFY(history.Find(QStringLiteral("TR1")) == nullptr);
+    }
+
+    void pageShowsReasonsAndDrawsHistory() {
+        TDgaHistory history;
+        history.LoadEquipment(QStringLiteral("TR1"));
+        const auto row = resultRow(3);
+        QVERIFY(!row->IsEmpty());
+        TDgaOpinionPage page;
+        page.resize(900, 700);
+        page.Show(history.InputFor(*row, false));
+        // H2 5, 10, 30, 60 over two years: about 26 µL/L a year, beyond Table 4 (20) while
+        // every level is within Table 1 (75 at 24 years): IEEE C57.104-2019 status 2.
+        QCOMPARE(page.Reading().IeeeStatus, 2);
+        const QString text = page.Text();
+        QVERIFY2(text.contains(QStringLiteral("acima da Tabela 4")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("coletar amostra de confirmação")));
+        QVERIFY(text.contains(QStringLiteral("Laboratório: Rotina")));
+        QVERIFY(text.contains(QStringLiteral("Triângulo de Duval 1: CH4")));
+        QVERIFY(text.contains(QStringLiteral("Pentágono de Duval 1: H2")));
+
+        TDgaDiagram* triangle = page.Triangle1();
+        QCOMPARE(triangle->Path().size(), 3);
+        const TDgaSample current =
+            TDgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
+        QCOMPARE(triangle->Current(), TDuvalMethod::PointOf(TDuvalZones::Triangle1(), current));
+        QCOMPARE(page.Pentagon1()->Path().size(), 3);
+        QVERIFY(page.Pentagon1()->Current().has_value());
+
+        // The current sample is drawn as a red point where the diagram maps it.
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QImage image = triangle->grab().toImage();
+        const QPoint at = triangle->ToWidget(*triangle->Current()).toPoint();
+        QCOMPARE(image.pixelColor(at), QColor(255, 0, 0));
+    }
+
+    void pageOfAnotherFluidWithoutHistory() {
+        TDgaHistory history;
+        history.LoadEquipment(QStringLiteral("TR2"));
+        const auto row = resultRow(4);
+        TDgaOpinionPage page;
+        page.Show(history.InputFor(*row, true));
+        QVERIFY(page.Reading().OtherFluid);
+        QVERIFY(page.Text().contains(QStringLiteral("critérios para óleo mineral (Óleo Vegetal)")));
+        QVERIFY(page.Text().contains(QStringLiteral("idade desconhecida")));
+        QVERIFY(page.Triangle1()->Path().isEmpty());
+        QVERIFY(page.Triangle1()->Current().has_value());
+    }
+};
+
+QTEST_MAIN(TestDgaOpinion)
+#include "tst_dgaopinion.moc"
