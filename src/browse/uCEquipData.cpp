@@ -71,6 +71,43 @@ TQuery* newQuery(QObject* parent, const QString& name, const QString& sql) {
     return query;
 }
 
+// The rows of a result table (`aan` or `aao`) in the interval, with their sample and technician,
+// without the long texts: reading those for every row made large intervals slow, so they are
+// read apart (longTextSql).
+QString resultSql(const QString& resultColumns, const char* table) {
+    const QString t = QLatin1String(table);
+    return lines({"select a.aac_amostra, a.aaa_serie, a.aac_tipo, a.aac_data, a.aac_amostragem,",
+                  "       a.aac_tempamb, a.aac_tempamo, a.aac_tempoleo, a.aac_umidade, "
+                  "a.aac_origem,",
+                  "       b.aat_id, d.aat_nome, d.aat_crq,"}) +
+           QLatin1Char('\n') + QStringLiteral("       ") + resultColumns + QLatin1Char('\n') +
+           lines({"  from aac a", "       join %1 b", "         on b.aac_amostra = a.aac_amostra",
+                  "       and b.%1_data between :de and :ate", "       join aaa c",
+                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+                  "         on d.aat_id = b.aat_id"})
+               .arg(t);
+}
+
+// The long texts of a result table's rows and of their samples, for the samples listed.
+QString longTextSql(const char* table) {
+    return lines({"select b.aac_amostra, b.%1_relatorio, b.%1_parecer, b.%1_recomen, a.aac_obs",
+                  "  from aac a", "       join %1 b", "         on b.aac_amostra = a.aac_amostra",
+                  " where b.aac_amostra in (:keys)"})
+        .arg(QLatin1String(table));
+}
+
+const char* const kFisicoColumns =
+    "b.aao_relatorio, b.aao_data, b.aao_dtensaio, b.aao_cor, b.aao_densidade,\n"
+    "       b.aao_teoragua, b.aao_rigidez1, b.aao_rigidez2, b.aao_acidez,\n"
+    "       b.aao_tensaointerfacial, b.aao_fatorpotencia, b.aao_teorpcb, b.aao_tensaolida,\n"
+    "       b.aao_criticidade";
+
+void readLongTextsApart(TQuery* query, const char* table) {
+    const QString t = QString::fromLatin1(table).toUpper();
+    query->SetLongTextSource({t + "_PARECER", t + "_RECOMEN", QStringLiteral("AAC_OBS")},
+                             {QStringLiteral("AAC_AMOSTRA"), t + "_RELATORIO"}, longTextSql(table));
+}
+
 // The sample columns shared by both result queries (and their export twins).
 const FieldDef kEntrada{
     .name = "AAC_DATA", .type = D, .label = "Entrada", .format = kDateFormat, .required = true};
@@ -130,8 +167,16 @@ TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
     xlsCroma->SetSortedFields(QStringLiteral("AAA_SERIE;AAN_DTENSAIO"));
     xlsFisico->SetSortedFields(QStringLiteral("AAA_SERIE;AAO_DTENSAIO"));
 
+    for (TQuery* query : {Croma, xlsCroma}) {
+        readLongTextsApart(query, "aan");
+    }
+    for (TQuery* query : {Fisico, xlsFisico}) {
+        readLongTextsApart(query, "aao");
+    }
+
     Croma->OnCalcFields = [this](TQuery& query) { CromaCalcFields(query); };
     Fisico->OnCalcFields = [this](TQuery& query) { FisicoCalcFields(query); };
+    xlsCroma->OnCalcFields = [this](TQuery& query) { CromaCalcFields(query); };
     xlsFisico->OnCalcFields = [this](TQuery& query) { FisicoCalcFields(query); };
 
     const QDateTime now = TClock::Now();
@@ -163,19 +208,23 @@ QString TCEquipData::SqlIBrwSrc() {
 }
 
 QString TCEquipData::SqlCroma() {
-    return lines({"select a.*, b.*, d.*", "  from aac a", "       join aan b",
-                  "         on b.aac_amostra = a.aac_amostra",
-                  "       and b.aan_data between :de and :ate", "       join aaa c",
-                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
-                  "         on d.aat_id = b.aat_id"});
+    return resultSql(
+        "b.aan_relatorio, b.aan_data, b.aan_dtensaio, b.aan_hidrogenio, b.aan_oxigenio,\n"
+        "       b.aan_nitrogenio, b.aan_metano, b.aan_monoxido, b.aan_dioxido, b.aan_etileno,\n"
+        "       b.aan_etano, b.aan_acetileno, b.aan_criticidade",
+        "aan");
 }
 
 QString TCEquipData::SqlFisico() {
-    return lines({"select a.*, b.*, d.*", "  from aac a", "       join aao b",
-                  "         on b.aac_amostra = a.aac_amostra",
-                  "       and b.aao_data between :de and :ate", "       join aaa c",
-                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
-                  "         on d.aat_id = b.aat_id"});
+    return resultSql(kFisicoColumns, "aao");
+}
+
+QString TCEquipData::SqlCromaLongTexts() {
+    return longTextSql("aan");
+}
+
+QString TCEquipData::SqlFisicoLongTexts() {
+    return longTextSql("aao");
 }
 
 QString TCEquipData::SqlGCromato() {
@@ -196,20 +245,17 @@ QString TCEquipData::SqlXlsCroma() {
          "       a.AAC_TEMPOLEO, a.AAC_UMIDADE, b.AAN_HIDROGENIO, b.AAN_OXIGENIO, "
          "b.AAN_NITROGENIO, b.AAN_METANO,",
          "       b.AAN_MONOXIDO, b.AAN_DIOXIDO, b.AAN_ETILENO, b.AAN_ETANO, "
-         "b.AAN_ACETILENO, b.AAN_RECOMEN,",
-         "       b.AAN_PARECER, b.AAN_RELATORIO, b.AAN_DATA, b.AAN_DTENSAIO, a.AAC_OBS",
-         "  from aac a", "       join aan b", "         on b.aac_amostra = a.aac_amostra",
-         "       and b.aan_data between :de and :ate", "       join aaa c",
-         "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+         "b.AAN_ACETILENO,",
+         "       b.AAN_RELATORIO, b.AAN_DATA, b.AAN_DTENSAIO", "  from aac a", "       join aan b",
+         "         on b.aac_amostra = a.aac_amostra", "       and b.aan_data between :de and :ate",
+         "       join aaa c", "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
          "         on d.aat_id = b.aat_id"});
 }
 
 QString TCEquipData::SqlXlsFisico() {
-    return lines({"select a.*, b.*, d.*, c.aaa_tag", "  from aac a", "       join aao b",
-                  "         on b.aac_amostra = a.aac_amostra",
-                  "       and b.aao_data between :de and :ate", "       join aaa c",
-                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
-                  "         on d.aat_id = b.aat_id"});
+    return resultSql(QStringLiteral("%1,\n       b.aac_amostra as aac_amostra_1, c.aaa_tag")
+                         .arg(QLatin1String(kFisicoColumns)),
+                     "aao");
 }
 
 void TCEquipData::declareEquipment() {
@@ -459,7 +505,9 @@ void TCEquipData::declareXlsCroma() {
          {.name = "AAC_TEMPAMB", .type = F},
          {.name = "AAC_TEMPOLEO", .type = F},
          {.name = "AAC_UMIDADE", .type = F},
-         {.name = "AAC_OBS", .type = M}});
+         {.name = "AAC_OBS", .type = M},
+         // The code behind "Criticidade", so that the export writes its label.
+         {.name = "AAN_CRITICIDADE", .type = I, .visible = false}});
 }
 
 void TCEquipData::bindDates(TQuery* query) const {
@@ -527,9 +575,7 @@ void TCEquipData::IBrwSrcAfterOpen() {
 // over): opens the result queries. An open one already holds the rows of the bound interval for
 // every equipment, and follows the equipment through its detail link, so it is not re-run.
 void TCEquipData::IBrwSrcAfterScroll() {
-    if (IBrwSrc->IsEmpty()) {
-        return;
-    }
+    // Also with no equipment: the result grids then still show their column headers.
     for (TQuery* results : {Croma, Fisico}) {
         if (!results->Active()) {
             results->Open();

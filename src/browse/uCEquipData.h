@@ -12,6 +12,14 @@ class TQuery;
 // The data of the analyses manager, without widgets: the equipment query of the active client,
 // the result queries that follow it, the chart and export queries, and the date interval that
 // limits the results (both bounds inclusive, compared with the emission date).
+//
+// Long texts: the result queries (Croma, Fisico) and the export queries (xlsCroma, xlsFisico)
+// fetch their rows without the long texts (AAN_PARECER, AAN_RECOMEN, AAO_PARECER, AAO_RECOMEN,
+// AAC_OBS), which are read apart. Read them as any field of the current row
+// (FieldByName("AAN_PARECER")->AsString()): the query reads them when first asked for.
+// TQuery::CurrentLongTexts() gives those of the current row by field name; call
+// TQuery::LoadLongTexts() before going through many rows (a report, an export) to read them all
+// in a few batched queries.
 class TCEquipData : public QObject {
     Q_OBJECT
 
@@ -48,6 +56,8 @@ public:
     static QString SqlGCromato();
     static QString SqlXlsCroma();
     static QString SqlXlsFisico();
+    static QString SqlCromaLongTexts();
+    static QString SqlFisicoLongTexts();
 
     void IBrwSrcBeforeOpen();
     void IBrwSrcAfterOpen();

@@ -6,12 +6,14 @@
 
 #include <QCollator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Fixed-width CHAR columns of the local engine arrive padded with blanks.
@@ -29,6 +31,50 @@ struct SortKey {
     int field;
     bool descending;
 };
+
+// Long texts of rows that follow one another are read this many rows at a time.
+constexpr int kLongTextBatch = 200;
+
+// The key under which a value is linked, equal for the values the database takes as equal:
+// texts without their trailing blanks, numbers and dates by value. Empty for an empty value.
+QString linkKey(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        return {};
+    }
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return QLatin1Char('n') + QString::number(value.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double number = value.toDouble();
+            const bool whole = number == std::trunc(number) && std::abs(number) < 9.0e15;
+            return QLatin1Char('n') + (whole ? QString::number(static_cast<qint64>(number))
+                                             : QString::number(number, 'g', 17));
+        }
+        case QMetaType::QDate:
+            return QLatin1Char('d') + value.toDate().toString(Qt::ISODate);
+        case QMetaType::QString:
+            return QLatin1Char('s') + trimmedRight(value.toString());
+        default:
+            return QLatin1Char('o') + value.toString();
+    }
+}
+
+// A fetched value as the rows keep it: CHAR padding dropped, text blobs as text.
+QVariant storedValue(QVariant value, bool fixedChar, TFieldType type) {
+    if (fixedChar && value.typeId() == QMetaType::QString) {
+        return trimmedRight(value.toString());
+    }
+    if (type == TFieldType::Memo && value.typeId() == QMetaType::QByteArray) {
+        return QString::fromUtf8(value.toByteArray());
+    }
+    return value;
+}
 }  // namespace
 
 TQuery::TQuery(TDbConnection* connection, QObject* parent)
@@ -134,15 +180,8 @@ void TQuery::fetch() {
                 if (query.isNull(column)) {
                     continue;  // a null value stays an invalid variant, whatever the column's type
                 }
-                QVariant value = query.value(column);
-                if (m_fixedChar[f] && value.typeId() == QMetaType::QString) {
-                    value = trimmedRight(value.toString());
-                }
-                if (m_fields[f]->DataType() == TFieldType::Memo &&
-                    value.typeId() == QMetaType::QByteArray) {
-                    value = QString::fromUtf8(value.toByteArray());
-                }
-                row.values[f] = std::move(value);
+                row.values[f] =
+                    storedValue(query.value(column), m_fixedChar[f], m_fields[f]->DataType());
             }
             rows.push_back(std::move(row));
         }
@@ -152,6 +191,7 @@ void TQuery::fetch() {
     }  // the Qt query is released here, ending its read transaction
     m_rows = std::move(rows);
     m_sortKeys.clear();
+    m_detailRows.clear();
     computeCalculatedFields();
 }
 
@@ -200,6 +240,7 @@ void TQuery::buildFields(const QSqlRecord& record) {
     m_fieldIndex.clear();
     m_sourceColumn.clear();
     m_fixedChar.clear();
+    m_longText.clear();
     const bool firebird =
         m_connection != nullptr && TDbConnection::DriverOf(m_connection->Protocol()) == "QIBASE";
     const bool declaredList = std::any_of(m_declared.begin(), m_declared.end(),
@@ -211,6 +252,8 @@ void TQuery::buildFields(const QSqlRecord& record) {
         m_sourceColumn << column;
         m_fixedChar << (firebird && column >= 0 &&
                         record.field(column).typeID() == kFirebirdFixedChar);
+        m_longText << (column < 0 && !field->Calculated() &&
+                       m_longFieldNames.contains(field->FieldName().toUpper()));
     };
     if (declaredList) {
         for (const auto& field : m_declared) {
@@ -263,6 +306,7 @@ void TQuery::Close() {
     m_active = false;
     m_rows.clear();
     m_sortKeys.clear();
+    m_detailRows.clear();
     m_view.clear();
     m_cursor = 0;
     m_eof = m_bof = true;
@@ -332,6 +376,9 @@ TField* TQuery::DeclareCalculatedField(const QString& name, TFieldType type, int
 QVariant TQuery::ValueAt(int row, int fieldIndex) const {
     if (row < 0 || row >= static_cast<int>(m_view.size()) || fieldIndex < 0) {
         return QVariant();
+    }
+    if (isLongText(fieldIndex)) {
+        ensureLongTexts(row);
     }
     const Row& data = m_rows[m_view[row]];
     return fieldIndex < data.values.size() ? data.values[fieldIndex] : QVariant();
@@ -503,7 +550,8 @@ const std::vector<QCollatorSortKey>& TQuery::sortKeysOf(int fieldIndex) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(m_rows.size());
         for (const Row& row : m_rows) {
-            keys.push_back(collator.sortKey(row.values.value(fieldIndex).toString()));
+            // Trailing blanks do not count, as in the database's own comparison.
+            keys.push_back(collator.sortKey(trimmedRight(row.values.value(fieldIndex).toString())));
         }
         it = m_sortKeys.emplace(fieldIndex, std::move(keys)).first;
     }
@@ -512,27 +560,42 @@ const std::vector<QCollatorSortKey>& TQuery::sortKeysOf(int fieldIndex) {
 
 void TQuery::rebuildView() {
     m_view.clear();
-    m_view.reserve(m_rows.size());
-    int detailIndex = -1;
-    QVariant masterValue;
-    const bool linked = m_master != nullptr;
-    if (linked) {
-        detailIndex = fieldIndexOrThrow(m_detailField);
+    if (m_master != nullptr) {
         const TField* masterField = m_master->Active() && !m_master->IsEmpty()
                                         ? m_master->FindField(m_masterField)
                                         : nullptr;
         if (masterField == nullptr) {
             return;  // no master row: no detail rows
         }
-        masterValue = masterField->Value();
-    }
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-        if (linked && m_rows[i].values.value(detailIndex) != masterValue) {
-            continue;
+        m_view = detailRowsOf(masterField->Value());
+    } else {
+        m_view.reserve(m_rows.size());
+        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+            m_view.push_back(i);
         }
-        m_view.push_back(i);
     }
     applySort();
+}
+
+// The fetched rows are grouped by their link key once per fetch, so that following the master
+// costs the rows of one key, not a pass over all rows.
+const std::vector<int>& TQuery::detailRowsOf(const QVariant& masterValue) {
+    static const std::vector<int> none;
+    const QString key = linkKey(masterValue);
+    if (key.isEmpty()) {
+        return none;
+    }
+    if (m_detailRows.isEmpty() && !m_rows.empty()) {
+        const int detailIndex = fieldIndexOrThrow(m_detailField);
+        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+            const QString rowKey = linkKey(m_rows[i].values.value(detailIndex));
+            if (!rowKey.isEmpty()) {
+                m_detailRows[rowKey].push_back(i);
+            }
+        }
+    }
+    const auto it = m_detailRows.constFind(key);
+    return it == m_detailRows.constEnd() ? none : *it;
 }
 
 void TQuery::afterRowsChanged(int recNo) {
@@ -553,6 +616,7 @@ void TQuery::SetMasterSource(TQuery* master, const QString& masterField,
     m_master = master;
     m_masterField = masterField;
     m_detailField = detailField;
+    m_detailRows.clear();
     if (master != nullptr) {
         m_masterConnection =
             connect(master, &TQuery::CurrentChanged, this, [this] { masterScrolled(); });
@@ -584,5 +648,161 @@ void TQuery::EnableControls() {
     if (--m_disableCount == 0 && m_active) {
         emit RowsReset();
         notifyScroll();
+    }
+}
+
+// ---- long texts ----
+
+void TQuery::SetLongTextSource(const QStringList& longFields, const QStringList& keyFields,
+                               const QString& sql) {
+    Close();
+    m_longFieldNames.clear();
+    for (const QString& name : longFields) {
+        m_longFieldNames << name.toUpper();
+    }
+    m_longKeyFields = keyFields;
+    m_longTextSql = sql;
+}
+
+bool TQuery::isLongText(int fieldIndex) const {
+    return fieldIndex >= 0 && fieldIndex < m_longText.size() && m_longText[fieldIndex];
+}
+
+QVariantMap TQuery::CurrentLongTexts() const {
+    QVariantMap texts;
+    if (m_view.empty()) {
+        return texts;
+    }
+    for (const QString& name : m_longFieldNames) {
+        const TField* field = FindField(name);
+        if (field != nullptr && field->Index() >= 0) {
+            texts.insert(field->FieldName(), ValueAt(m_cursor, field->Index()));
+        }
+    }
+    return texts;
+}
+
+void TQuery::LoadLongTexts() {
+    if (m_longTextSql.isEmpty()) {
+        return;
+    }
+    std::vector<int> batch;
+    for (int row : m_view) {
+        if (!m_rows[row].longTextsRead) {
+            batch.push_back(row);
+        }
+        if (static_cast<int>(batch.size()) == kLongTextBatch) {
+            readLongTexts(batch);
+            batch.clear();
+        }
+    }
+    if (!batch.empty()) {
+        readLongTexts(batch);
+    }
+}
+
+// A single row is read alone (a detail window); a row read right after the one before it
+// (a report or an export going through the rows) brings the texts of the rows that follow.
+void TQuery::ensureLongTexts(int viewRow) const {
+    if (m_rows[m_view[viewRow]].longTextsRead) {
+        return;
+    }
+    std::vector<int> batch{m_view[viewRow]};
+    const bool inOrder = viewRow > 0 && m_rows[m_view[viewRow - 1]].longTextsRead;
+    for (int v = viewRow + 1; inOrder && v < static_cast<int>(m_view.size()) &&
+                              static_cast<int>(batch.size()) < kLongTextBatch;
+         ++v) {
+        if (!m_rows[m_view[v]].longTextsRead) {
+            batch.push_back(m_view[v]);
+        }
+    }
+    readLongTexts(batch);
+}
+
+QString TQuery::rowKey(const Row& row) const {
+    QStringList parts;
+    for (const QString& name : m_longKeyFields) {
+        parts << linkKey(row.values.value(fieldIndexOrThrow(name)));
+    }
+    return parts.join(QChar(0x1f));
+}
+
+void TQuery::readLongTexts(const std::vector<int>& rows) const {
+    if (m_connection == nullptr || m_longKeyFields.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("Nenhuma conexão atribuída à consulta"));
+    }
+    const int firstKey = fieldIndexOrThrow(m_longKeyFields.first());
+    QVariantList keys;
+    QSet<QString> seen;
+    for (int row : rows) {
+        const QVariant& key = m_rows[row].values.value(firstKey);
+        const QString text = linkKey(key);
+        if (!text.isEmpty() && !seen.contains(text)) {
+            seen.insert(text);
+            keys << key;
+        }
+    }
+    QVector<int> longIndexes;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (m_longText[f]) {
+            longIndexes << f;
+        }
+    }
+    QHash<QString, QVector<QVariant>> texts;  // row key -> values of the long fields
+    if (!keys.isEmpty()) {
+        QString sql = m_longTextSql;
+        sql.replace(QStringLiteral(":keys"),
+                    QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                    Qt::CaseInsensitive);
+        QSqlQuery query(m_connection->Handle());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        for (const QVariant& key : keys) {
+            query.addBindValue(key);
+        }
+        if (!ok || !query.exec()) {
+            throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
+        }
+        const QSqlRecord record = query.record();
+        auto columnOf = [&](const QString& name) {
+            for (int c = 0; c < record.count(); ++c) {
+                if (record.fieldName(c).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                    return c;
+                }
+            }
+            throw EAppError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+        };
+        QVector<int> keyColumns;
+        for (const QString& name : m_longKeyFields) {
+            keyColumns << columnOf(name);
+        }
+        QVector<int> textColumns;
+        for (int f : longIndexes) {
+            textColumns << columnOf(m_fields[f]->FieldName());
+        }
+        while (query.next()) {
+            QStringList parts;
+            for (int column : keyColumns) {
+                parts << linkKey(query.value(column));
+            }
+            QVector<QVariant>& values = texts[parts.join(QChar(0x1f))];
+            for (int i = 0; i < longIndexes.size(); ++i) {
+                values << (query.isNull(textColumns[i])
+                               ? QVariant()
+                               : storedValue(query.value(textColumns[i]), false,
+                                             m_fields[longIndexes[i]]->DataType()));
+            }
+        }
+        if (query.lastError().isValid()) {
+            throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
+        }
+    }  // the Qt query is released here, ending its read transaction
+    for (int row : rows) {
+        Row& data = m_rows[row];
+        const QVector<QVariant> values = texts.value(rowKey(data));
+        for (int i = 0; i < longIndexes.size(); ++i) {
+            data.values[longIndexes[i]] = values.value(i);
+        }
+        data.longTextsRead = true;
     }
 }

@@ -79,9 +79,27 @@ public:
     void SetSortedFields(const QString& sortFields);
 
     // Master/detail: shows only the fetched rows whose detail field equals the master's current
-    // value of the master field; follows the master's scrolling without a new query.
+    // value of the master field; follows the master's scrolling without a new query. Values match
+    // as the database compares them: texts without their trailing blanks (leading blanks and
+    // letter case count), numbers and dates by value; an empty value matches nothing.
     void SetMasterSource(TQuery* master, const QString& masterField, const QString& detailField);
     TQuery* MasterSource() const { return m_master; }
+
+    // Long texts read apart from the rows, so that opening and refreshing stay fast on many rows.
+    // `longFields` are declared fields that the query's own SQL leaves out. `sql` selects the
+    // `keyFields` (which identify a row) and the long fields, for the rows whose first key is in
+    // the list written ":keys" (e.g. "... where b.aac_amostra in (:keys)"); the key values are
+    // bound, never spliced. Readers need nothing special: a long field's value (TField::Value,
+    // AsString, ValueAt) is read when first asked for; reading the rows in order reads the texts
+    // of the following rows in batches. Values are not available to OnCalcFields.
+    void SetLongTextSource(const QStringList& longFields, const QStringList& keyFields,
+                           const QString& sql);
+    QStringList LongTextFields() const { return m_longFieldNames; }
+    // The long texts of the current row, by field name (an empty map without a current row).
+    QVariantMap CurrentLongTexts() const;
+    // Reads the long texts of every visible row at once (before an export or a report that
+    // prints them all).
+    void LoadLongTexts();
 
     // While display updates are suspended, views receive no notifications.
     void DisableControls();
@@ -111,6 +129,7 @@ signals:
 private:
     struct Row {
         QVector<QVariant> values;
+        bool longTextsRead = false;
     };
 
     void fetch();
@@ -119,6 +138,11 @@ private:
     TFieldType typeOf(const class QSqlField& field) const;
     void computeCalculatedFields();
     void rebuildView();
+    const std::vector<int>& detailRowsOf(const QVariant& masterValue);
+    bool isLongText(int fieldIndex) const;
+    void ensureLongTexts(int viewRow) const;
+    void readLongTexts(const std::vector<int>& rows) const;
+    QString rowKey(const Row& row) const;
     void applySort();
     const std::vector<QCollatorSortKey>& sortKeysOf(int fieldIndex);
     void afterRowsChanged(int recNo);
@@ -142,7 +166,8 @@ private:
     QVector<int> m_sourceColumn;       // field index -> column of the fetched record, -1 calc
     QVector<bool> m_fixedChar;         // field index -> blank-padded CHAR column
 
-    std::vector<Row> m_rows;
+    // Mutable: long texts are filled in when first read.
+    mutable std::vector<Row> m_rows;
     std::map<int, std::vector<QCollatorSortKey>> m_sortKeys;  // by field index, for m_rows
     std::vector<int> m_view;  // visible rows, as indexes into m_rows
     int m_cursor = 0;
@@ -155,7 +180,13 @@ private:
     QPointer<TQuery> m_master;
     QString m_masterField;
     QString m_detailField;
+    QHash<QString, std::vector<int>> m_detailRows;  // link key -> rows, for m_rows
     QMetaObject::Connection m_masterConnection;
     QMetaObject::Connection m_masterResetConnection;
     int m_disableCount = 0;
+
+    QStringList m_longFieldNames;
+    QStringList m_longKeyFields;
+    QString m_longTextSql;
+    QVector<bool> m_longText;  // field index -> read apart from the rows
 };

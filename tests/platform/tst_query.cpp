@@ -201,6 +201,83 @@ private slots:
         QCOMPARE(detail->RecordCount(), 0);
     }
 
+    // The link matches as the database compares: each pair is also put to the engine itself.
+    void masterDetailKeysMatchAsTheDatabaseCompares_data() {
+        QTest::addColumn<QString>("masterValue");
+        QTest::addColumn<QString>("detailValue");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("trailing blanks") << "cast('A' as varchar(10))"
+                                         << "cast('A  ' as varchar(10))" << true;
+        QTest::newRow("trailing blanks on the master") << "cast('TR-001   ' as varchar(25))"
+                                                       << "cast('TR-001' as varchar(25))" << true;
+        QTest::newRow("fixed-width text") << "cast('A' as char(5))"
+                                          << "cast('A' as varchar(5))" << true;
+        QTest::newRow("leading blank") << "cast(' A' as varchar(10))"
+                                       << "cast('A' as varchar(10))" << false;
+        QTest::newRow("letter case") << "cast('a' as varchar(10))"
+                                     << "cast('A' as varchar(10))" << false;
+        QTest::newRow("integer and double") << "cast(5 as integer)"
+                                            << "cast(5 as double precision)" << true;
+        QTest::newRow("bigint and smallint") << "cast(5 as bigint)"
+                                             << "cast(5 as smallint)" << true;
+        QTest::newRow("numeric and double") << "cast(5.5 as numeric(10, 2))"
+                                            << "cast(5.5 as double precision)" << true;
+        QTest::newRow("different numbers") << "cast(5 as integer)"
+                                           << "cast(5.5 as double precision)" << false;
+        QTest::newRow("dates") << "cast('2025-01-10' as date)"
+                               << "cast('2025-01-10' as date)" << true;
+        QTest::newRow("empty values") << "cast(null as integer)"
+                                      << "cast(null as integer)" << false;
+    }
+
+    void masterDetailKeysMatchAsTheDatabaseCompares() {
+        QFETCH(QString, masterValue);
+        QFETCH(QString, detailValue);
+        QFETCH(bool, linked);
+        auto engine = open(QStringLiteral("select count(*) from rdb$database where %1 = %2")
+                               .arg(masterValue, detailValue));
+        QCOMPARE(engine->Fields().first()->AsInteger() == 1, linked);
+
+        auto master = open(QStringLiteral("select %1 as k from rdb$database").arg(masterValue));
+        auto detail =
+            open(QStringLiteral("select %1 as k, 'row' as r from rdb$database").arg(detailValue));
+        detail->SetMasterSource(master.get(), "K", "K");
+        QCOMPARE(detail->RecordCount(), linked ? 1 : 0);
+        QCOMPARE(detail->FieldByName("R")->AsString(), linked ? QString("row") : QString());
+    }
+
+    // Long texts read apart: on demand for the current row, in batches for rows read in order,
+    // all at once on request; the rows themselves come without them.
+    void longTextsAreReadApart() {
+        auto query = Api->NewQuery(0);
+        query->SetSQL("select aac_amostra, aaa_serie from aac");
+        query->DeclareField("AAC_AMOSTRA", TFieldType::Integer);
+        query->DeclareField("AAA_SERIE", TFieldType::String, 25);
+        query->DeclareField("AAC_OBS", TFieldType::Memo);
+        query->SetLongTextSource({"AAC_OBS"}, {"AAC_AMOSTRA"},
+                                 "select aac_amostra, aac_obs from aac where aac_amostra in "
+                                 "(:keys)");
+        query->SetSortedFields("AAC_AMOSTRA DESC");
+        query->Open();
+        QCOMPARE(query->FieldByName("AAC_AMOSTRA")->AsInteger(), 4);
+        QCOMPARE(query->FieldByName("AAC_OBS")->AsString(), QString("observação longa"));
+        QCOMPARE(query->CurrentLongTexts(),
+                 (QVariantMap{{"AAC_OBS", QString("observação longa")}}));
+        query->Next();
+        QVERIFY(query->FieldByName("AAC_OBS")->IsNull());
+        QCOMPARE(query->CurrentLongTexts().value("AAC_OBS"), QVariant());
+
+        // A master link and a refresh keep them right for the rows shown.
+        auto master = open("select aaa_serie from aaa where aaa_serie = 'S2'");
+        query->SetMasterSource(master.get(), "AAA_SERIE", "AAA_SERIE");
+        query->Refresh();
+        QCOMPARE(column(*query, "AAC_OBS"), QStringList({"observação longa", ""}));
+        query->Refresh();
+        query->LoadLongTexts();
+        query->First();
+        QCOMPARE(query->FieldByName("AAC_OBS")->AsString(), QString("observação longa"));
+    }
+
     void calculatedFieldsAndDeclaredFields() {
         auto query = Api->NewQuery(0);
         query->SetSQL("select aac_amostra, aac_tipo, aaa_serie from aac");
