@@ -12,7 +12,9 @@
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
 #include "platform/EAppError.h"
+#include "settings/TSetServerCommand.h"
 #include "sync/TImportCommand.h"
+#include "sync/TSyncCommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,6 +68,10 @@ int TCommandLine::Run(int argc, char** argv) {
         result = TDatabaseClearing::SetPasswordCommand(QString::fromLocal8Bit(argv[2]));
     } else if (hasArgument(argc, argv, "--import")) {
         result = TImportCommand::Main(argc, argv);
+    } else if (hasArgument(argc, argv, "--sync")) {
+        result = TSyncCommand::Main(argc, argv);
+    } else if (hasArgument(argc, argv, "--set-server")) {
+        result = TSetServerCommand::Main(argc, argv);
     } else {
         result = runWindows(argc, argv);
     }

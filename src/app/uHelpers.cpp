@@ -1,9 +1,12 @@
 #include "app/uHelpers.h"
 
+#include "platform/EAppError.h"
 #include "platform/MessageBoxes.h"
 
 #include <QByteArrayView>
 #include <QFile>
+
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -201,4 +204,14 @@ QString LocalAddress() {
     freeaddrinfo(list);
     stopSockets();
     return ok ? QString::fromLatin1(text) : QString();
+}
+
+int DecimalToInt(const QString& text) {
+    bool ok = false;
+    const QString digits = text.trimmed() == text ? text : QString();
+    const qlonglong value = digits.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw EAppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+    return int(value);
 }

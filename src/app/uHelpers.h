@@ -36,3 +36,7 @@ QString ProgramVersionText();
 QString HostNameOf(const QString& address);
 // The last IPv4 address that the local host name resolves to; empty when it does not resolve.
 QString LocalAddress();
+
+// Decimal text to an integer, failing with the platform's conversion message "'%s' is not a
+// valid integer value".
+int DecimalToInt(const QString& text);

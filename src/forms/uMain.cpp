@@ -2,6 +2,7 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
+#include "app/uDM.h"
 #include "app/uEnvironment.h"
 #include "browse/uCEquip.h"
 #include "forms/uAbout.h"
@@ -11,12 +12,18 @@
 #include "forms/uILogin.h"
 #include "forms/uIWait.h"
 #include "platform/DisplayFormat.h"
+#include "platform/TDbConnection.h"
 #include "platform/TFonts.h"
 #include "platform/THelp.h"
 #include "platform/TStatusBar.h"
+#include "settings/uConnConfig.h"
+#include "settings/uConnError.h"
+#include "settings/uMailConfig.h"
+#include "sync/uIWebUpdt.h"
 #include "sync/uSyncFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
@@ -79,11 +86,9 @@ void TMain::createActions() {
                          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { actEquipExecute(); });
     actEquip->setToolTip(QStringLiteral("Equipamentos, Ensaios, Gráficos, Listagens, etc..."));
 
-    // The online update and the settings dialogs are not part of this build yet.
     actSync = NewAction(QStringLiteral("actSync"), QStringLiteral("Análises On-Line..."), 116,
-                        QKeySequence(Qt::CTRL | Qt::Key_U), nullptr);
+                        QKeySequence(Qt::CTRL | Qt::Key_U), [this] { actSyncExecute(); });
     actSync->setToolTip(QStringLiteral("Transferência de dados via Internet"));
-    actSync->setEnabled(false);
 
     actCli = NewAction(QStringLiteral("actCli"), QStringLiteral("Clientes..."), 393, QKeySequence(),
                        [this] { actCliExecute(); });
@@ -104,11 +109,9 @@ void TMain::createActions() {
                         QKeySequence(Qt::Key_F1), [this] { actHelpExecute(); });
 
     actConn = NewAction(QStringLiteral("actConn"), QStringLiteral("Conexão..."), 88, QKeySequence(),
-                        nullptr);
-    actConn->setEnabled(false);
+                        [this] { actConnExecute(); });
     actMail = NewAction(QStringLiteral("actMail"), QStringLiteral("EMail..."), 223, QKeySequence(),
-                        nullptr);
-    actMail->setEnabled(false);
+                        [this] { actMailExecute(); });
 }
 
 void TMain::buildMenu() {
@@ -235,6 +238,34 @@ void TMain::actCancelExecute() {
 void TMain::actEquipExecute() {
     auto* manager = new TCEquip;
     manager->ShowModal();
+}
+
+void TMain::actSyncExecute() {
+    try {
+        ShowWait(QStringLiteral("Conectando-se ao servidor da Quenara"));
+        QCoreApplication::processEvents();
+        dm->myConn->Connect();
+        HideWait();
+        auto* wizard = new TIWebUpdt;
+        wizard->ShowModal();
+    } catch (...) {
+        // The error's own text is not shown: the dialog tells what the program needs.
+        HideWait();
+        auto* failure = new TConnError;
+        failure->ShowModal();
+    }
+    ChooseActiveClient();
+    FormActivate();
+}
+
+void TMain::actConnExecute() {
+    auto* settings = new TConnConfig;
+    settings->ShowModal();
+}
+
+void TMain::actMailExecute() {
+    auto* settings = new TMailConfig;
+    settings->ShowModal();
 }
 
 void TMain::actImportExecute() {

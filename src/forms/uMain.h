@@ -56,7 +56,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
     void actEquipExecute();
+    void actSyncExecute();
     void actImportExecute();
+    void actConnExecute();
+    void actMailExecute();
     void actCliExecute();
     void actAboutExecute();
     void actHelpExecute();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL cluster and an SMTP server, both on 127.0.0.1 only, for the tests.
-# Sourced by ./test; exports QN_TEST_PG* and QN_TEST_SMTP_PORT for the test programs.
+# Sourced by ./test; exports QN_TEST_PG*, QN_TEST_LAB_DATABASE and QN_TEST_SMTP_* for the test programs.
 
 QN_SERVERS_DIR=""
 QN_PG_BIN=""
@@ -37,12 +37,24 @@ qn_start_test_servers() {
     qn_pg "$QN_PG_BIN/createdb" -h 127.0.0.1 -p "$port" -U qn_test -E LATIN1 -T template0 \
         --lc-collate=C --lc-ctype=C quenara_test
     export QN_TEST_PGHOST=127.0.0.1 QN_TEST_PGPORT="$port" QN_TEST_PGUSER=qn_test QN_TEST_PGDATABASE=quenara_test
+    # The laboratory's server with its demo data, as tools/labserver/start-lab-server.sh makes it.
+    source "$(dirname "${BASH_SOURCE[0]}")/../labserver/labserver-lib.sh"
+    qn_lab_create_database "${QN_PG_OWNER:+runuser -u $QN_PG_OWNER --}" "$QN_PG_BIN" "$port" qn_test quenara
+    export QN_TEST_LAB_DATABASE=quenara
 
     local smtp_port
     smtp_port="$(qn_free_port)"
-    /usr/bin/python3 -m aiosmtpd -n -d -l "127.0.0.1:$smtp_port" >"$QN_SERVERS_DIR/smtp.log" 2>&1 &
+    # Accepts the login qn_mail / segredo-de-teste and keeps each message as a file in mail/.
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/smtp-test-server.py" "$smtp_port" \
+        "$QN_SERVERS_DIR/mail" qn_mail segredo-de-teste >"$QN_SERVERS_DIR/smtp.log" 2>&1 &
     QN_SMTP_PID=$!
-    export QN_TEST_SMTP_HOST=127.0.0.1 QN_TEST_SMTP_PORT="$smtp_port"
+    export QN_TEST_SMTP_HOST=127.0.0.1 QN_TEST_SMTP_PORT="$smtp_port" QN_TEST_SMTP_USER=qn_mail \
+        QN_TEST_SMTP_PASSWORD=segredo-de-teste QN_TEST_SMTP_MAILDIR="$QN_SERVERS_DIR/mail"
+    # The tests connect at once: wait until the server answers.
+    local tries=0
+    until /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $smtp_port), 1)" 2>/dev/null; do
+        tries=$((tries + 1)); [ "$tries" -gt 50 ] && break; sleep 0.1
+    done
 }
 
 qn_stop_test_servers() {

@@ -1,0 +1,221 @@
+#include "platform/TSmtpClient.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+
+#include <curl/curl.h>
+
+namespace {
+// Header values never carry a line break: a text from outside cannot add headers.
+QString singleLine(QString text) {
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+QString bareAddress(const QString& address) {
+    QString text = singleLine(address);
+    text.remove(QLatin1Char('<'));
+    text.remove(QLatin1Char('>'));
+    return text;
+}
+
+QByteArray encodedWord(const QString& text) {
+    bool ascii = true;
+    for (const QChar c : text) {
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    }
+    if (ascii) {
+        return text.toLatin1();
+    }
+    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+}
+
+QByteArray mailbox(const QString& name, const QString& address) {
+    const QByteArray bracketed = "<" + bareAddress(address).toUtf8() + ">";
+    const QString cleanName = singleLine(name);
+    if (cleanName.isEmpty()) {
+        return bracketed;
+    }
+    return encodedWord(cleanName) + " " + bracketed;
+}
+
+struct Upload {
+    QByteArray data;
+    qsizetype sent = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
+    auto* upload = static_cast<Upload*>(user);
+    const qsizetype room = static_cast<qsizetype>(size * count);
+    const qsizetype n = qMin(room, upload->data.size() - upload->sent);
+    memcpy(buffer, upload->data.constData() + upload->sent, static_cast<size_t>(n));
+    upload->sent += n;
+    return static_cast<size_t>(n);
+}
+
+struct GlobalInit {
+    GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+void ensureGlobalInit() {
+    static GlobalInit init;
+}
+}  // namespace
+
+// One libcurl handle with the server's last reply, so that a failure shows what the server said.
+struct TSmtpClient::Session {
+    CURL* curl = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    QByteArray lastReply;
+    curl_slist* recipients = nullptr;
+    Upload upload;
+
+    Session() {
+        ensureGlobalInit();
+        curl = curl_easy_init();
+    }
+    ~Session() {
+        if (curl != nullptr) {
+            curl_easy_cleanup(curl);
+        }
+        curl_slist_free_all(recipients);
+    }
+
+    static int trace(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+        if (type == CURLINFO_HEADER_IN) {
+            const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
+            if (!line.isEmpty()) {
+                static_cast<Session*>(user)->lastReply = line;
+            }
+        }
+        return 0;
+    }
+
+    // The server's refusal when it sent one (4xx/5xx), otherwise libcurl's own description.
+    QString failureText(CURLcode code) const {
+        if (!lastReply.isEmpty() && (lastReply.startsWith('4') || lastReply.startsWith('5'))) {
+            return QString::fromUtf8(lastReply);
+        }
+        const QString detail = QString::fromUtf8(errorText);
+        const QString general = QString::fromUtf8(curl_easy_strerror(code));
+        return detail.isEmpty() ? general : general + QStringLiteral(": ") + detail;
+    }
+
+    void perform() {
+        const CURLcode code = curl_easy_perform(curl);
+        if (code != CURLE_OK) {
+            throw ESmtpError(failureText(code));
+        }
+    }
+};
+
+TSmtpClient::TSmtpClient() = default;
+
+TSmtpClient::~TSmtpClient() {
+    Disconnect();
+}
+
+QByteArray TSmtpClient::url() const {
+    // Port 465 speaks TLS from the start; any other port upgrades with STARTTLS when offered.
+    const QByteArray scheme = Port == 465 ? "smtps://" : "smtp://";
+    QString helo = HeloName;
+    helo.remove(QLatin1Char(' '));
+    return scheme + QUrl::toPercentEncoding(Host.trimmed()) + ":" + QByteArray::number(Port) + "/" +
+           QUrl::toPercentEncoding(helo);
+}
+
+void TSmtpClient::prepare(Session& session) const {
+    if (session.curl == nullptr) {
+        throw ESmtpError(QStringLiteral("Não foi possível iniciar o cliente de email."));
+    }
+    if (Host.trimmed().isEmpty()) {
+        throw ESmtpError(QStringLiteral("Servidor de email não configurado."));
+    }
+    CURL* curl = session.curl;
+    curl_easy_setopt(curl, CURLOPT_URL, url().constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(ConnectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(TransferTimeout));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Session::trace);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &session);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // feeds the trace with the server's replies
+    if (!UserName.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, UserName.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, Password.toUtf8().constData());
+    }
+}
+
+void TSmtpClient::Connect() {
+    Disconnect();
+    auto session = std::make_unique<Session>();
+    prepare(*session);
+    curl_easy_setopt(session->curl, CURLOPT_CONNECT_ONLY, 1L);
+    session->perform();
+    m_open = session.release();
+}
+
+bool TSmtpClient::Connected() const {
+    return m_open != nullptr;
+}
+
+void TSmtpClient::Disconnect() {
+    delete m_open;
+    m_open = nullptr;
+}
+
+void TSmtpClient::Send(const TMailMessage& message) {
+    Session session;
+    prepare(session);
+    const QString from = bareAddress(message.FromAddress);
+    curl_easy_setopt(session.curl, CURLOPT_MAIL_FROM, ("<" + from.toUtf8() + ">").constData());
+    for (const QString& recipient : message.Recipients) {
+        session.recipients = curl_slist_append(
+            session.recipients, ("<" + bareAddress(recipient).toUtf8() + ">").constData());
+    }
+    curl_easy_setopt(session.curl, CURLOPT_MAIL_RCPT, session.recipients);
+    const QString domain = from.contains(QLatin1Char('@')) ? from.section(QLatin1Char('@'), -1)
+                                                           : QStringLiteral("localhost");
+    session.upload.data = Compose(message, QDateTime::currentDateTime(), domain);
+    curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, &readUpload);
+    curl_easy_setopt(session.curl, CURLOPT_READDATA, &session.upload);
+    curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
+    session.perform();
+}
+
+QByteArray TSmtpClient::Compose(const TMailMessage& message, const QDateTime& date,
+                                const QString& domain) {
+    QStringList to;
+    for (const QString& recipient : message.Recipients) {
+        to << QLatin1Char('<') + bareAddress(recipient) + QLatin1Char('>');
+    }
+    const QLocale c = QLocale::c();
+    QByteArray text =
+        "Date: " + c.toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1();
+    const int offsetMinutes = date.offsetFromUtc() / 60;
+    text += (offsetMinutes < 0 ? "-" : "+") +
+            QString::asprintf("%02d%02d", qAbs(offsetMinutes) / 60, qAbs(offsetMinutes) % 60)
+                .toLatin1() +
+            "\r\n";
+    text += "From: " + mailbox(message.FromName, message.FromAddress) + "\r\n";
+    text += "To: " + to.join(QStringLiteral(", ")).toUtf8() + "\r\n";
+    text += "Subject: " + encodedWord(singleLine(message.Subject)) + "\r\n";
+    text += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
+            bareAddress(domain).toUtf8() + ">\r\n";
+    text += "MIME-Version: 1.0\r\n";
+    text += "Content-Type: text/plain; charset=UTF-8\r\n";
+    text += "Content-Transfer-Encoding: 8bit\r\n";
+    text += "\r\n";
+    for (const QString& line : message.Body) {
+        QString clean = line;
+        clean.remove(QLatin1Char('\r'));
+        text += clean.toUtf8().replace("\n", "\r\n") + "\r\n";
+    }
+    return text;
+}

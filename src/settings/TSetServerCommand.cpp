@@ -1,0 +1,44 @@
+#include "settings/TSetServerCommand.h"
+
+#include "app/TErrorGuard.h"
+#include "app/TRemoteSettings.h"
+#include "app/uConnIni.h"
+#include "app/uHelpers.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+int TSetServerCommand::Main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("set-server"), QStringLiteral("servidor do laboratório"),
+                      QStringLiteral("HOST[:PORTA]")});
+    parser.addOption({QStringLiteral("server-user"), QStringLiteral("usuário do servidor"),
+                      QStringLiteral("NOME")});
+    if (!parser.parse(app.arguments()) || parser.value(QStringLiteral("set-server")).isEmpty()) {
+        err << "uso: leitor-ensaios --set-server HOST[:PORTA] [--server-user NOME]" << Qt::endl;
+        return 2;
+    }
+    if (!QFileInfo::exists(TConnIni::FileName())) {
+        err << TConnIni::MissingFileText << Qt::endl;
+        return 1;
+    }
+    QString text = parser.value(QStringLiteral("set-server"));
+    if (!text.contains(QLatin1Char(':'))) {
+        text += QStringLiteral(":5432");
+    }
+    try {
+        TRemoteSettings settings;
+        settings.HostName = text.section(QLatin1Char(':'), 0, 0);
+        settings.Port = DecimalToInt(text.section(QLatin1Char(':'), 1));
+        settings.UserName = parser.value(QStringLiteral("server-user"));
+        TConnIni::SaveRemote(settings);
+    } catch (...) {
+        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "settings/TSettingsButtons.h"
+
+#include "platform/TActionButton.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+
+namespace {
+QPushButton* button(QAction* action, QWidget* parent) {
+    auto* result = new TActionButton(action, parent);
+    result->setObjectName(QStringLiteral("bt") + action->objectName().mid(3));
+    return result;
+}
+}  // namespace
+
+TSettingsButtons::TSettingsButtons(QAction* test, QAction* ok, QAction* cancel, QWidget* parent)
+    : Row(new QHBoxLayout),
+      Test(button(test, parent)),
+      Ok(button(ok, parent)),
+      Cancel(button(cancel, parent)) {
+    Row->addWidget(Test);
+    Row->addStretch(1);
+    Row->addWidget(Ok);
+    Row->addWidget(Cancel);
+}

@@ -1,0 +1,144 @@
+#include "settings/uConnConfig.h"
+
+#include "app/TErrorGuard.h"
+#include "app/TRemoteSettings.h"
+#include "app/uAPI.h"
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "app/uHelpers.h"
+#include "platform/TDbConnection.h"
+#include "settings/TSettingsButtons.h"
+
+#include <QPushButton>
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+constexpr char kProtocol[] = "postgresql-9";
+
+QLineEdit* labelledEdit(const QString& caption, const QString& name, QWidget* parent,
+                        QGridLayout* grid, int row, int column) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    grid->addWidget(label, row * 2, column);
+    grid->addWidget(edit, row * 2 + 1, column);
+    return edit;
+}
+}  // namespace
+
+TConnConfig::TConnConfig(QWidget* parent) : TIWizard(parent) {
+    setObjectName(QStringLiteral("ConnConfig"));
+    setWindowTitle(QStringLiteral("Configuração"));
+    Label1->setText(QStringLiteral("Parâmetro de Conexão"));
+    Label2->setText(QStringLiteral("Configuração de conexão com os servidores"));
+    SetPicture(88);
+
+    actConn = NewAction(QStringLiteral("actConn"), QStringLiteral("Testar Conexão"), 79,
+                        QKeySequence(), [this] { actConnExecute(); });
+    actOk->setEnabled(false);
+
+    auto* grid = new QGridLayout;
+    leConn = new QLineEdit(Body());
+    leConn->setObjectName(QStringLiteral("leConn"));
+    auto* connLabel = new QLabel(QStringLiteral("Nome ou IP do servidor"), Body());
+    connLabel->setBuddy(leConn);
+    grid->addWidget(connLabel, 0, 0, 1, 2);
+    grid->addWidget(leConn, 1, 0, 1, 2);
+    leUser = labelledEdit(QStringLiteral("Usuário"), QStringLiteral("leUser"), Body(), grid, 1, 0);
+    lePass = labelledEdit(QStringLiteral("Senha"), QStringLiteral("lePass"), Body(), grid, 1, 1);
+    lePass->setEchoMode(QLineEdit::Password);
+
+    const TSettingsButtons buttons(actConn, actOk, actCancel, Body());
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons.Row);
+    setTabOrder(leUser, lePass);
+    setTabOrder(lePass, buttons.Test);
+    setTabOrder(buttons.Test, buttons.Ok);
+    setTabOrder(buttons.Ok, buttons.Cancel);
+    setTabOrder(buttons.Cancel, leConn);
+    resize(420, 250);
+
+    // FormCreate
+    SavedHost = dm->myConn->HostName();
+    SavedPort = dm->myConn->Port();
+    leConn->setText(SavedHost + QLatin1Char(':') + QString::number(SavedPort));
+    for (QLineEdit* edit : {leConn, leUser, lePass}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { TErrorGuard::Run([this] { leConnChange(); }); });
+    }
+    leConnChange();
+}
+
+void TConnConfig::leConnChange() {
+    actConn->setEnabled(!leConn->text().trimmed().isEmpty());
+    actOk->setEnabled(false);
+}
+
+void TConnConfig::applyServerText() {
+    QString text = leConn->text();
+    if (!text.contains(QLatin1Char(':'))) {
+        text += QStringLiteral(":5432");
+    }
+    const int p = text.indexOf(QLatin1Char(':')) + 1;
+    TDbConnection* conn = dm->myConn;
+    conn->SetProtocol(QLatin1String(kProtocol));
+    conn->SetHostName(CopyHead(text, p - 1));
+    conn->SetPort(DecimalToInt(CopyTail(text, text.size() - p)));
+    if (!leUser->text().isEmpty()) {
+        conn->SetUser(leUser->text());
+    }
+    if (!lePass->text().isEmpty()) {
+        conn->SetPassword(lePass->text());
+    }
+}
+
+void TConnConfig::actConnExecute() {
+    actCancel->setEnabled(false);
+    actConn->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this] {
+        dm->myConn->Disconnect();
+        actCancel->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    });
+    applyServerText();
+    try {
+        dm->myConn->Disconnect();
+        dm->myConn->Connect();
+        actOk->setEnabled(true);
+    } catch (...) {
+        Api->Out.Error(QStringLiteral("Conexão inválida."));
+    }
+}
+
+void TConnConfig::actOkExecute() {
+    TRemoteSettings settings;
+    settings.HostName = dm->myConn->HostName();
+    settings.Port = dm->myConn->Port();
+    settings.UserName = leUser->text();
+    settings.Password = lePass->text();
+    try {
+        TConnIni::SaveRemote(settings);
+    } catch (...) {
+        Api->Out.Warn(TErrorGuard::CurrentExceptionMessage());
+    }
+    close();
+}
+
+void TConnConfig::actCancelExecute() {
+    dm->myConn->SetHostName(SavedHost);
+    dm->myConn->SetPort(SavedPort);
+    TIWizard::actCancelExecute();
+}

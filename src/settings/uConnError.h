@@ -1,0 +1,25 @@
+#pragma once
+
+#include "forms/uIWizard.h"
+
+class QLabel;
+class QPushButton;
+
+// Shown when the online update cannot reach the laboratory's server: the address and port the
+// program needs and what to check.
+class TConnError : public TIWizard {
+    Q_OBJECT
+
+public:
+    explicit TConnError(QWidget* parent = nullptr);
+
+    // "IP: host Porta: port".
+    static QString AddressLine(const QString& host, int port);
+
+    QLabel* lbAddress;
+    QPushButton* btOk;
+
+protected:
+    void FormShow() override;
+    void actOkExecute() override;
+};

@@ -1,0 +1,128 @@
+#include "settings/uMailConfig.h"
+
+#include "app/TErrorGuard.h"
+#include "app/TMailSettings.h"
+#include "app/uAPI.h"
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "app/uHelpers.h"
+#include "settings/TSettingsButtons.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCaptionWidth = 116;
+
+// Digits, Backspace and Enter pass; any other typed character is dropped.
+bool isPortKey(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+        key->key() == Qt::Key_Enter) {
+        return true;
+    }
+    const QString text = key->text();
+    if (text.isEmpty()) {
+        return true;  // navigation and editing keys type nothing
+    }
+    return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+}
+}  // namespace
+
+TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
+    setObjectName(QStringLiteral("MailConfig"));
+    setWindowTitle(QStringLiteral("Configurar E-mail"));
+    Label1->setText(QStringLiteral("Envio de email"));
+    Label2->setText(QStringLiteral("Configuração do servido SMTP"));
+    SetPicture(223);
+    actTest = NewAction(QStringLiteral("actTest"), QStringLiteral("Testar"), 79, QKeySequence(),
+                        [this] { actTestExecute(); });
+    actOk->setEnabled(true);
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto addRow = [this, form](const QString& caption, const QString& name) {
+        auto* edit = new QLineEdit(Body());
+        edit->setObjectName(name);
+        auto* label = new QLabel(caption, Body());
+        label->setFixedWidth(kCaptionWidth);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+        return edit;
+    };
+    edHost = addRow(QStringLiteral("Hostnome ou IP"), QStringLiteral("edHost"));
+    edPort = addRow(QStringLiteral("Porta"), QStringLiteral("edPort"));
+    edPort->setText(QStringLiteral("25"));
+    edPort->setMaximumWidth(60);
+    edPort->installEventFilter(this);
+    edNome = addRow(QStringLiteral("Nome"), QStringLiteral("edNome"));
+    edEmail = addRow(QStringLiteral("E-Mail"), QStringLiteral("edEmail"));
+    edUser = addRow(QStringLiteral("Usuário"), QStringLiteral("edUser"));
+    edUser->setEchoMode(QLineEdit::Password);
+    edPass = addRow(QStringLiteral("Senha"), QStringLiteral("edPass"));
+    edPass->setEchoMode(QLineEdit::Password);
+
+    const TSettingsButtons buttons(actTest, actOk, actCancel, Body());
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(form);
+    layout->addLayout(buttons.Row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // FormCreate
+    edHost->setText(dm->SMTP.Host);
+    edPort->setText(QString::number(dm->SMTP.Port));
+    edUser->setText(dm->SMTP.UserName);
+    edPass->setText(dm->SMTP.Password);
+    edEmail->setText(dm->MSG.FromAddress);
+    edNome->setText(dm->MSG.FromName);
+}
+
+bool TMailConfig::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edPort && event->type() == QEvent::KeyPress &&
+        !isPortKey(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    return TIWizard::eventFilter(watched, event);
+}
+
+void TMailConfig::ApplyMailFields() {
+    dm->SMTP.Host = edHost->text();
+    dm->SMTP.Port = DecimalToInt(edPort->text());
+    dm->SMTP.UserName = edUser->text();
+    dm->SMTP.Password = edPass->text();
+    dm->MSG.FromAddress = edEmail->text();
+    dm->MSG.FromName = edNome->text();
+}
+
+void TMailConfig::actTestExecute() {
+    ApplyMailFields();
+    const auto disconnect = qScopeGuard([] { dm->SMTP.Disconnect(); });
+    try {
+        dm->SMTP.Connect();
+    } catch (...) {
+        Api->Out.Inform(QStringLiteral("Falha na conexão. Servidor retornou o erro:\n\r") +
+                        TErrorGuard::CurrentExceptionMessage());
+        return;
+    }
+    Api->Out.Inform(QStringLiteral("Conexão realizada!"));
+}
+
+void TMailConfig::actOkExecute() {
+    ApplyMailFields();
+    TMailSettings settings;
+    settings.Host = edHost->text();
+    settings.Port = dm->SMTP.Port;
+    settings.UserName = edUser->text();
+    settings.Password = edPass->text();
+    settings.Email = edEmail->text();
+    settings.EmailName = edNome->text();
+    TConnIni::SaveMail(settings);
+    TIWizard::actOkExecute();
+}

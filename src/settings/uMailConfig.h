@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/uIWizard.h"
+
+class QLineEdit;
+
+// The mail server settings of the password reminder: server, port, sender and login, a
+// connection test, and saving into the configuration file.
+class TMailConfig : public TIWizard {
+    Q_OBJECT
+
+public:
+    explicit TMailConfig(QWidget* parent = nullptr);
+
+    QLineEdit* edHost;
+    QLineEdit* edPort;
+    QLineEdit* edNome;
+    QLineEdit* edEmail;
+    QLineEdit* edUser;
+    QLineEdit* edPass;
+    QAction* actTest;
+
+    // The dialog's values into the running mail client and message.
+    void ApplyMailFields();
+    void actTestExecute();
+
+protected:
+    void actOkExecute() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

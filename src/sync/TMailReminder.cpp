@@ -1,0 +1,60 @@
+#include "sync/TMailReminder.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/EAppError.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+#include <memory>
+
+QList<TMailUser> TMailReminder::LoadContacts(int clientCode) {
+    const std::unique_ptr<TQuery> query = Api->NewQuery(1);
+    query->SetSQL(QStringLiteral(
+        "select nome, email from tbclientes_contatos where cliente = :cli and email is not null "
+        "order by 1  "));
+    query->SetParam(QStringLiteral("cli"), clientCode);
+    query->Open();
+    QList<TMailUser> contacts;
+    for (query->First(); !query->Eof(); query->Next()) {
+        contacts.append(TMailUser(query->FieldByName(QStringLiteral("nome"))->AsString(),
+                                  query->FieldByName(QStringLiteral("email"))->AsString()));
+    }
+    query->Close();
+    return contacts;
+}
+
+void TMailReminder::ComposeMessage(TMailMessage& message, const TMailUser& contact,
+                                   const QString& passwordText) {
+    message.Body.clear();
+    message.Recipients = QStringList{contact.ContactEmail};
+    message.Subject = QString::fromUtf8(Subject);
+    message.Body << QStringLiteral(
+                        "Segue senha solicitada para sincronização de ensaios com o servidor da "
+                        "Quenara Brasil.")
+                 << QString() << QStringLiteral("Senha: ") + passwordText << QString()
+                 << QStringLiteral(
+                        "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO RESPONDE-LA.");
+}
+
+QString TMailReminder::LogText(const TMailUser& contact) {
+    return QStringLiteral("Senha enviada ao usuário ") + contact.ContactName + QLatin1Char('(') +
+           contact.ContactEmail + QLatin1Char(')');
+}
+
+void TMailReminder::Send(const TMailUser& contact, const QString& passwordText, int clientCode) {
+    try {
+        ComposeMessage(dm->MSG, contact, passwordText);
+        dm->SMTP.Connect();
+        dm->SMTP.Send(dm->MSG);
+        dm->SMTP.Disconnect();
+        Api->WriteLog(clientCode, LogText(contact));
+    } catch (...) {
+        const QString message = TErrorGuard::CurrentExceptionMessage();
+        dm->SMTP.Disconnect();
+        throw EAppError(
+            QStringLiteral("Falha no envio da senha. O servidor de email reportou o erro:\r\n") +
+            message);
+    }
+}

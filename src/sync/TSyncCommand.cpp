@@ -1,0 +1,161 @@
+#include "sync/TSyncCommand.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uDM.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TDbConnection.h"
+#include "platform/TQuery.h"
+#include "settings/uConnError.h"
+#include "sync/uWebUpdtData.h"
+#include "sync/usync.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+QString forConsole(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    return text;
+}
+
+// 12345678000199 -> 12.345.678/0001-99, as the wizard's edit shows it.
+QString maskedCnpj(const QString& digits) {
+    if (digits.size() != 14) {
+        return digits;
+    }
+    return digits.left(2) + QLatin1Char('.') + digits.mid(2, 3) + QLatin1Char('.') +
+           digits.mid(5, 3) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') +
+           digits.mid(12, 2);
+}
+
+QString firstLineOf(const QString& fileName, bool& ok) {
+    QFile file(fileName);
+    ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    return ok ? QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')) : QString();
+}
+}  // namespace
+
+int TSyncCommand::Main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Baixa e processa as novas análises do servidor da Quenara, sem janelas."));
+    parser.addOption({QStringLiteral("sync"), QStringLiteral("atualização on-line sem janelas")});
+    parser.addOption(
+        {QStringLiteral("codigo"), QStringLiteral("código do cliente"), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("cnpj"),
+                      QStringLiteral("C.N.P.J. (só os dígitos ou com pontuação)"),
+                      QStringLiteral("CNPJ")});
+    parser.addOption(
+        {QStringLiteral("senha"), QStringLiteral("senha do cliente"), QStringLiteral("SENHA")});
+    parser.addOption({QStringLiteral("senha-arquivo"),
+                      QStringLiteral("arquivo cuja primeira linha é a senha (não aparece na lista "
+                                     "de processos)"),
+                      QStringLiteral("ARQUIVO")});
+    if (!parser.parse(app.arguments())) {
+        err << parser.errorText() << Qt::endl;
+        return Usage;
+    }
+    bool codeOk = false;
+    const int code = parser.value(QStringLiteral("codigo")).toInt(&codeOk);
+    QString cnpj = parser.value(QStringLiteral("cnpj"));
+    cnpj.remove(QRegularExpression(QStringLiteral("[./\\- ]")));
+    QString password = parser.value(QStringLiteral("senha"));
+    if (parser.isSet(QStringLiteral("senha-arquivo"))) {
+        bool read = false;
+        password = firstLineOf(parser.value(QStringLiteral("senha-arquivo")), read);
+        if (!read) {
+            err << "Não foi possível ler o arquivo da senha." << Qt::endl;
+            return Usage;
+        }
+    }
+    if (!codeOk || code <= 0 || cnpj.isEmpty() ||
+        (!parser.isSet(QStringLiteral("senha")) &&
+         !parser.isSet(QStringLiteral("senha-arquivo")))) {
+        err << "uso: leitor-ensaios --sync --codigo N --cnpj CNPJ (--senha SENHA | "
+               "--senha-arquivo ARQUIVO)"
+            << Qt::endl;
+        return Usage;
+    }
+    // No windows here: every box becomes a line on standard error.
+    MessageBoxes::SetHandler([&err](const BoxRequest& box) {
+        err << box.title << ": " << forConsole(box.text) << Qt::endl;
+        return box.buttons == BoxButtons::Ok;
+    });
+    Tdm dataModule;
+    const int result = dataModule.DataModuleCreate() ? Run(code, cnpj, password, out, err) : Failed;
+    MessageBoxes::SetHandler({});
+    return result;
+}
+
+int TSyncCommand::Run(int code, const QString& cnpj, const QString& password, QTextStream& out,
+                      QTextStream& err) {
+    TSyncCommand command(out);
+    const int result = command.run(code, cnpj, password, err);
+    dm->myQry->Close();
+    dm->myConn->Disconnect();
+    return result;
+}
+
+int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QTextStream& err) {
+    try {
+        dm->myConn->Connect();
+    } catch (...) {
+        err << "Servidor Quenara inacessível ("
+            << TConnError::AddressLine(dm->myConn->HostName(), dm->myConn->Port())
+            << "): " << forConsole(TErrorGuard::CurrentExceptionMessage()) << Qt::endl;
+        return Unreachable;
+    }
+    TWebUpdtData data;
+    try {
+        if (!data.FindClient(code, cnpj)) {
+            err << "Autenticação falhou. Erro: "
+                << TWebUpdtData::InvalidLoginText(QString::number(code), maskedCnpj(cnpj))
+                << Qt::endl;
+            return Refused;
+        }
+        if (data.NewPassword) {
+            err << "Autenticação falhou. Erro: o cliente ainda não tem senha. Defina uma senha "
+                   "em \"Análises On-Line...\" antes da atualização automática."
+                << Qt::endl;
+            return Refused;
+        }
+        if (!data.PasswordMatches(password)) {
+            err << "Autenticação falhou. Erro: senha inválida." << Qt::endl;
+            return Refused;
+        }
+        data.RunSynchronisation(*this);
+    } catch (...) {
+        err << forConsole(TErrorGuard::CurrentExceptionMessage()) << Qt::endl;
+        return Failed;
+    }
+    if (!data.LastFailure().isEmpty()) {
+        err << forConsole(data.LastFailure()) << Qt::endl;
+        return Failed;
+    }
+    return Success;
+}
+
+void TSyncCommand::TaskStarted(const QString& text) {
+    m_out << text << Qt::endl;
+}
+
+void TSyncCommand::SubTaskStarted(const QString& text) {
+    m_out << "  " << text << Qt::endl;
+}
+
+void TSyncCommand::PrepareProcessing(TSync& sync) {
+    sync.OnStep = [this](TSync& s) { m_out << "  " << s.StepText() << Qt::endl; };
+}
+
+void TSyncCommand::ShowErrors(const QStringList& errors) {
+    for (const QString& entry : errors) {
+        m_out << "ERRO: " << forConsole(entry) << Qt::endl;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sync/TSyncReporter.h"
+
+#include <QString>
+
+class QTextStream;
+
+// The command `leitor-ensaios --sync --codigo N --cnpj DIGITS --senha PASSWORD`: the online
+// update without windows, for a scheduled run. The same authentication as the wizard (a client
+// without a password is refused: it defines one in the wizard first), the local client row, the
+// download and the processing, with the same remote log lines.
+class TSyncCommand : private TSyncReporter {
+public:
+    // Exit codes.
+    static constexpr int Success = 0;
+    static constexpr int Failed = 1;  // the download or the processing failed
+    static constexpr int Usage = 2;
+    static constexpr int Refused = 3;      // unknown client, wrong or missing password
+    static constexpr int Unreachable = 4;  // the laboratory's server cannot be reached
+
+    // The whole command: options, application object, data module, boxes on standard error.
+    static int Main(int argc, char** argv);
+
+    // The run on the data module in place. Task lines and row errors go to out, messages to err.
+    static int Run(int code, const QString& cnpj, const QString& password, QTextStream& out,
+                   QTextStream& err);
+
+private:
+    explicit TSyncCommand(QTextStream& out) : m_out(out) {}
+    int run(int code, const QString& cnpj, const QString& password, QTextStream& err);
+
+    void TaskStarted(const QString& text) override;
+    void SubTaskStarted(const QString& text) override;
+    TProgressSink TaskProgress() override { return {}; }
+    void ResetTaskProgress() override {}
+    void TransfersDone() override {}
+    void PrepareProcessing(TSync& sync) override;
+    void ShowErrors(const QStringList& errors) override;
+
+    QTextStream& m_out;
+};

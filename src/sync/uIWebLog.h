@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/uIWizard.h"
+
+class QPlainTextEdit;
+
+// The sync error log window: the errors collected during an online update, maximised.
+class TIWebLog : public TIWizard {
+    Q_OBJECT
+
+public:
+    explicit TIWebLog(QWidget* parent = nullptr);
+
+    // Replaces the text by the entries, one after the other.
+    void SetEntries(const QStringList& entries);
+
+    QPlainTextEdit* Memo1;
+
+protected:
+    void FormShow() override;
+};

@@ -1,0 +1,106 @@
+#include "sync/uIWebUpdtMail.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "platform/EAppError.h"
+#include "platform/TActionButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : TIWizard(parent) {
+    setObjectName(QStringLiteral("IWebUpdtMail"));
+    setWindowTitle(QStringLiteral("Esqueci Minha Senha"));
+    Label1->setText(QStringLiteral("Reenvio de Senha"));
+    Label2->setText(
+        QStringLiteral("Selecione o nome o usuário para o qual a senha deve ser enviada"));
+    SetPicture(223);
+    actOk->setText(QStringLiteral("Enviar"));
+    actOk->setEnabled(false);
+
+    PageControl1 = new QTabWidget(Body());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->hide();
+    PageControl1->setDocumentMode(true);
+    tbSelUser = new QWidget;
+    tbSelUser->setObjectName(QStringLiteral("tbSelUser"));
+    ComboBox1 = new QComboBox(tbSelUser);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(false);
+    auto* label = new QLabel(QStringLiteral("Usuários para envio da senha"), tbSelUser);
+    label->setBuddy(ComboBox1);
+    auto* pageLayout = new QVBoxLayout(tbSelUser);
+    pageLayout->addWidget(label);
+    pageLayout->addWidget(ComboBox1);
+    pageLayout->addStretch(1);
+    tbError = new QWidget;
+    tbError->setObjectName(QStringLiteral("tbError"));
+    PageControl1->addTab(tbSelUser, QStringLiteral("tbSelUser"));
+    PageControl1->addTab(tbError, QStringLiteral("tbError"));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { TErrorGuard::Run([this] { ComboBox1Change(); }); });
+
+    auto* sendButton = new TActionButton(actOk, Body());
+    sendButton->setObjectName(QStringLiteral("btSend"));
+    auto* cancelButton = new TActionButton(actCancel, Body());
+    cancelButton->setObjectName(QStringLiteral("btCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(sendButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(buttons);
+    resize(440, 260);
+}
+
+void TIWebUpdtMail::LoadContacts(int clientCode) {
+    ClientCode = clientCode;
+    const QList<TMailUser> contacts = TMailReminder::LoadContacts(clientCode);
+    m_contacts.assign(contacts.begin(), contacts.end());
+    if (m_contacts.empty()) {
+        PageControl1->setCurrentWidget(tbError);
+        return;
+    }
+    PageControl1->setCurrentWidget(tbSelUser);
+    for (const TMailUser& contact : m_contacts) {
+        ComboBox1->addItem(contact.ContactName);
+    }
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void TIWebUpdtMail::FormShow() {
+    TIWizard::FormShow();
+    if (PageControl1->currentWidget() == tbSelUser) {
+        ComboBox1->setFocus();
+    }
+}
+
+void TIWebUpdtMail::ComboBox1Change() {
+    const int index = ComboBox1->currentIndex();
+    SelectContact(index >= 0 && index < static_cast<int>(m_contacts.size()) ? &m_contacts[index]
+                                                                            : nullptr);
+}
+
+void TIWebUpdtMail::SelectContact(const TMailUser* contact) {
+    SelectedContact = contact;
+    actOk->setEnabled(contact != nullptr);
+}
+
+void TIWebUpdtMail::actOkExecute() {
+    TIWizard::actOkExecute();  // the dialog closes once this handler returns
+    if (SelectedContact == nullptr) {
+        return;
+    }
+    try {
+        TMailReminder::Send(*SelectedContact, PasswordText, ClientCode);
+    } catch (const EAppError& error) {
+        Api->Out.Error(error.Message());
+    }
+}

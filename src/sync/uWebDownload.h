@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TField;
+class TQuery;
+class TSyncReporter;
+
+// The download of new results: marks the client's released, not yet downloaded reports on the
+// laboratory's server under this workstation's signature, copies the marked rows into the local
+// staging tables as "Delete from" / "Insert into" statements, runs the staging processing and
+// removes the marks again.
+class TWebDownload {
+public:
+    // Time spent in each stage of the last run, in milliseconds.
+    struct Timings {
+        qint64 RemoteReads = 0;
+        qint64 StagingWrites = 0;
+        qint64 Processing = 0;
+    };
+
+    TWebDownload(int clientCode, TSyncReporter& reporter, QStringList& errorList);
+
+    // The whole download and processing. A failure is thrown after the marks were removed and
+    // the collected row errors shown.
+    void DownloadNewResults();
+
+    // Replaces the staging table's rows by the query's rows, one statement per row; a row that
+    // the local database rejects is added to the error list and the copy goes on.
+    void CopyToStaging(TQuery& query, const QString& table);
+
+    // The SQL literal of the current value of a field.
+    static QString FieldToSql(const TField& field);
+    // A number as the Brazilian number text of at most 15 significant digits (exponent form
+    // below 0.00001 and from 1E15).
+    static QString BrazilianNumber(double value);
+    // The insert statement of the query's current row.
+    static QString InsertStatement(const TQuery& query, const QString& table);
+
+    const Timings& LastTimings() const { return m_timings; }
+    // Whether the last run found anything new.
+    bool FoundNewResults() const { return m_foundNew; }
+
+private:
+    void startTask(const QString& text);
+    void removeMarks();
+    bool markNewReports();
+    enum class SubTasks { None, UpdateOnly, TransferAndUpdate };
+    void copyTask(const QString& task, SubTasks subTasks, const QString& sql, const QString& table);
+    void process();
+
+    int m_clientCode;
+    TSyncReporter& m_reporter;
+    QStringList& m_errors;
+    QString m_sessionId;
+    Timings m_timings;
+    bool m_foundNew = false;
+};
