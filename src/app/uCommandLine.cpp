@@ -13,6 +13,7 @@
 #include "forms/uMain.h"
 #include "platform/EAppError.h"
 #include "settings/TSetServerCommand.h"
+#include "reports/TReportCommand.h"
 #include "sync/TImportCommand.h"
 #include "sync/TSyncCommand.h"
 
@@ -68,6 +69,8 @@ int TCommandLine::Run(int argc, char** argv) {
         result = TDatabaseClearing::SetPasswordCommand(QString::fromLocal8Bit(argv[2]));
     } else if (hasArgument(argc, argv, "--import")) {
         result = TImportCommand::Main(argc, argv);
+    } else if (hasArgument(argc, argv, "--pdf")) {
+        result = TReportCommand::Main(argc, argv);
     } else if (hasArgument(argc, argv, "--sync")) {
         result = TSyncCommand::Main(argc, argv);
     } else if (hasArgument(argc, argv, "--set-server")) {

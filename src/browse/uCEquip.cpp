@@ -10,7 +10,11 @@
 #include "platform/TField.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
+#include "platform/TReportPreview.h"
 #include "platform/TStatusBar.h"
+#include "reports/uQRCromatoHist.h"
+#include "reports/uQREquipList.h"
+#include "reports/uQRFisicoHist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,8 +117,8 @@ void TCEquip::createActions() {
 
     // The chart, report and export windows are attached by their own modules; until then their
     // commands are listed but disabled.
-    for (QAction* action : {actQREquipList, actQRHistCroma, actQRHistFisico, actChartCroma,
-                            actChartFisico, actXlsEquip, actXlsCroma, actXlsFisico}) {
+    for (QAction* action : {actChartCroma, actChartFisico, actXlsEquip, actXlsCroma,
+                            actXlsFisico}) {
         action->setEnabled(false);
     }
 }
@@ -361,8 +365,9 @@ void TCEquip::actChartFisicoExecute() {
 
 void TCEquip::actQREquipListExecute() {
     const int recNo = IBrwSrc->RecNo();
-    // TQREquipList over IBrwSrc.
-    IBrwSrc->SetRecNo(recNo);
+    const auto restore = qScopeGuard([this, recNo] { IBrwSrc->SetRecNo(recNo); });
+    TQREquipList report(IBrwSrc);
+    TReportPreview::Show(report.Prepare(), this);
 }
 
 void TCEquip::actQRHistCromaExecute() {
@@ -372,13 +377,15 @@ void TCEquip::actQRHistCromaExecute() {
         Croma->SetRecNo(recNo);
         gCromato->Close();
     });
-    // TQRCromatoHist over Croma.
+    TQRCromatoHist report(IBrwSrc, Croma, gCromato);
+    TReportPreview::Show(report.Prepare(), this);
 }
 
 void TCEquip::actQRHistFisicoExecute() {
     const int recNo = Fisico->RecNo();
-    // TQRFisicoHist over Fisico.
-    Fisico->SetRecNo(recNo);
+    const auto restore = qScopeGuard([this, recNo] { Fisico->SetRecNo(recNo); });
+    TQRFisicoHist report(IBrwSrc, Fisico);
+    TReportPreview::Show(report.Prepare(), this);
 }
 
 void TCEquip::actXlsEquipExecute() {

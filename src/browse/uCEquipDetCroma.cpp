@@ -3,6 +3,8 @@
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
 #include "platform/TQuery.h"
+#include "platform/TReportPreview.h"
+#include "reports/uQRCromato.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -14,10 +16,8 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
     CromaHisto = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
     CromaHisto->setObjectName(QStringLiteral("CromaHisto"));
 
-    // The report it prints comes with the report forms; until then the command is shown disabled.
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Impirmir..."), 18,
-                         QKeySequence(), nullptr);
-    actPrint->setEnabled(false);
+                         QKeySequence(), [this] { actPrintExecute(); });
     AddToolButton(actPrint);
     actHelp = NewHelpAction(120, QKeySequence(Qt::Key_F1));
 
@@ -38,4 +38,11 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
                     {"Acetileno (C2H2)", "AAN_ACETILENO"}});
     AddMemoGroup(QStringLiteral(" Parecer  "), croma, QStringLiteral("AAN_PARECER"));
     AddMemoGroup(QStringLiteral(" Recomendações "), croma, QStringLiteral("AAN_RECOMEN"));
+}
+
+void TCEquipDetCroma::actPrintExecute() {
+    if (CEquip == nullptr) {
+        return;
+    }
+    TReportPreview::Show(TQRCromato::Produce(CEquip->IBrwSrc, CEquip->Croma, *CromaHisto), this);
 }

@@ -12,4 +12,7 @@ public:
     QAction* actPrint;
     QAction* actHelp;
     TQuery* CromaHisto;  // the report's history of the equipment
+
+    // Previews the chromatography report of the manager's current result.
+    void actPrintExecute();
 };

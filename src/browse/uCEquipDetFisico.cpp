@@ -3,6 +3,8 @@
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
 #include "platform/TQuery.h"
+#include "platform/TReportPreview.h"
+#include "reports/uQRFisico.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -14,11 +16,9 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
     Valores = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
     Valores->setObjectName(QStringLiteral("Valores"));
 
-    // The report it prints comes with the report forms; until then the command is shown disabled.
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
-                         QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+                         QKeySequence(Qt::CTRL | Qt::Key_P), [this] { actPrintExecute(); });
     actPrint->setToolTip(QStringLiteral("Imprimir ficha desse ensaior específico"));
-    actPrint->setEnabled(false);
     AddToolButton(actPrint);
     actHelp = NewHelpAction(140, QKeySequence(Qt::Key_F1));
 
@@ -39,4 +39,11 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
                     {"Teor de PCB (mgkg)", "AAO_TEORPCB"}});
     AddMemoGroup(QStringLiteral(" Diagnóstico "), fisico, QStringLiteral("AAO_PARECER"));
     AddMemoGroup(QStringLiteral(" Recomendações "), fisico, QStringLiteral("AAO_RECOMEN"));
+}
+
+void TCEquipDetFisico::actPrintExecute() {
+    if (CEquip == nullptr) {
+        return;
+    }
+    TReportPreview::Show(TQRFisico::Produce(CEquip->IBrwSrc, CEquip->Fisico, *Valores), this);
 }

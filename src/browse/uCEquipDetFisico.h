@@ -12,4 +12,7 @@ public:
     QAction* actPrint;
     QAction* actHelp;
     TQuery* Valores;  // the reference values of the equipment's category, for the report
+
+    // Previews the physico-chemical report of the manager's current result.
+    void actPrintExecute();
 };

@@ -93,8 +93,10 @@ private:
         const QChar c = m_in.at(m_pos);
         if (c == QLatin1Char('\'')) {
             ++m_pos;
-            bool ok = false;
-            const int byte = m_in.mid(m_pos, 2).toInt(&ok, 16);
+            // Exactly two hex digits; a cut escape at the end of the text prints nothing.
+            const QString hex = m_in.mid(m_pos, 2);
+            bool ok = hex.size() == 2;
+            const int byte = ok ? hex.toInt(&ok, 16) : 0;
             m_pos += 2;
             if (ok) {
                 emitChar(fromCp1252(byte));

@@ -1,0 +1,176 @@
+#include "reports/TFisicoLimits.h"
+
+#include "platform/DisplayFormat.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+#include <QStringList>
+
+namespace {
+QVariant valueOf(const TQuery& query, const QString& field, int row) {
+    const TField* column = query.FindField(field);
+    if (column == nullptr || query.IsEmpty()) {
+        return QVariant();
+    }
+    return row < 0 ? query.valueAt(column->Index()) : query.ValueAt(row, column->Index());
+}
+
+std::optional<double> numberOf(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+}  // namespace
+
+const QList<TFisicoLimitEntry>& TFisicoLimits::Table() {
+    static const QList<TFisicoLimitEntry> table{
+        {TFisicoProperty::DielectricStrength, true, QStringLiteral("min"),
+         QStringLiteral("RIGIDEZ DIELETRICA"), QStringLiteral("0"), QStringLiteral("AAO_RIGIDEZ1")},
+        {TFisicoProperty::InterfacialTension, true, QStringLiteral("min"),
+         QStringLiteral("TENSAO INTERFACIAL"), QStringLiteral("0"),
+         QStringLiteral("AAO_TENSAOINTERFACIAL")},
+        {TFisicoProperty::PowerFactor, false, QStringLiteral("máx"),
+         QStringLiteral("FATOR DE POTENCIA"), QStringLiteral("0.0"),
+         QStringLiteral("AAO_FATORPOTENCIA")},
+        {TFisicoProperty::Neutralisation, false, QStringLiteral("máx"), QStringLiteral("ACIDEZ"),
+         QStringLiteral("0.#0"), QStringLiteral("AAO_ACIDEZ")},
+        {TFisicoProperty::WaterContent, false, QStringLiteral("máx"),
+         QStringLiteral("TEOR DE AGUA"), QStringLiteral("0"), QStringLiteral("AAO_TEORAGUA")},
+        {TFisicoProperty::PcbContent, false, QStringLiteral("máx"), QStringLiteral("TEOR DE PCB"),
+         QStringLiteral("0"), QStringLiteral("AAO_TEORPCB")},
+    };
+    return table;
+}
+
+const TFisicoLimitEntry& TFisicoLimits::Entry(TFisicoProperty property) {
+    return Table().at(static_cast<int>(property));
+}
+
+QString TFisicoLimits::SqlFor(const QString& category) {
+    QString quoted = category;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QStringLiteral("Select aah_ensaio, aah_parametro from aah where aal_cat = '%1'")
+        .arg(quoted);
+}
+
+TFisicoLimits::TFisicoLimits(QHash<QString, double> parameters)
+    : m_parameters(std::move(parameters)) {}
+
+TFisicoLimits TFisicoLimits::FromQuery(TQuery& valores) {
+    QHash<QString, double> parameters;
+    if (!valores.Active()) {
+        return TFisicoLimits();
+    }
+    const TField* name = valores.FindField(QStringLiteral("AAH_ENSAIO"));
+    const TField* value = valores.FindField(QStringLiteral("AAH_PARAMETRO"));
+    if (name == nullptr || value == nullptr) {
+        return TFisicoLimits();
+    }
+    for (int row = 0; row < valores.RecordCount(); ++row) {
+        const QVariant number = valores.ValueAt(row, value->Index());
+        if (!number.isNull()) {
+            // The first row of a name wins, as a look-up from the top would find it.
+            const QString key = valores.ValueAt(row, name->Index()).toString();
+            if (!parameters.contains(key)) {
+                parameters.insert(key, number.toDouble());
+            }
+        }
+    }
+    return TFisicoLimits(std::move(parameters));
+}
+
+TFisicoLimits TFisicoLimits::Load(TDbConnection* connection, const QString& category) {
+    TQuery valores(connection);
+    valores.SetSQL(SqlFor(category));
+    valores.Open();
+    TFisicoLimits limits = FromQuery(valores);
+    valores.Close();
+    return limits;
+}
+
+std::optional<double> TFisicoLimits::Limit(TFisicoProperty property) const {
+    const auto found = m_parameters.constFind(Entry(property).parameter);
+    if (found == m_parameters.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+QString TFisicoLimits::LimitText(TFisicoProperty property) const {
+    const std::optional<double> limit = Limit(property);
+    if (!limit) {
+        return QString();
+    }
+    const TFisicoLimitEntry& entry = Entry(property);
+    return entry.prefix + QLatin1Char(' ') + DisplayFormat::FormatFloat(entry.format, *limit);
+}
+
+TFisicoCheck TFisicoLimits::Check(TFisicoProperty property,
+                                  const std::optional<double>& value) const {
+    TFisicoCheck check;
+    check.property = property;
+    check.value = value;
+    check.limit = Limit(property);
+    check.limitText = LimitText(property);
+    if (value && check.limit) {
+        check.outside = Entry(property).minimum ? *value < *check.limit : *value > *check.limit;
+    }
+    return check;
+}
+
+bool TFisicoLimits::UsesIec60156(const QVariant& rigidez1) {
+    const std::optional<double> value = numberOf(rigidez1);
+    return !value || *value == 0.0;
+}
+
+QString TFisicoLimits::DielectricMethod(const QVariant& rigidez1) {
+    return UsesIec60156(rigidez1) ? QStringLiteral(" NBR IEC 60156") : QStringLiteral(" NBR-6869");
+}
+
+QString TFisicoLimits::DielectricField(const QVariant& rigidez1) {
+    return UsesIec60156(rigidez1) ? QStringLiteral("AAO_RIGIDEZ2") : QStringLiteral("AAO_RIGIDEZ1");
+}
+
+QList<TFisicoCheck> TFisicoLimits::CheckRow(const TQuery& fisico, int row) const {
+    QList<TFisicoCheck> checks;
+    for (const TFisicoLimitEntry& entry : Table()) {
+        QString field = entry.field;
+        if (entry.property == TFisicoProperty::DielectricStrength) {
+            field = DielectricField(valueOf(fisico, QStringLiteral("AAO_RIGIDEZ1"), row));
+        }
+        checks << Check(entry.property, numberOf(valueOf(fisico, field, row)));
+    }
+    return checks;
+}
+
+QString TFisicoLimits::Title(TFisicoProperty property) {
+    switch (property) {
+        case TFisicoProperty::DielectricStrength:
+            return QStringLiteral("Rigidez Dielétrica");
+        case TFisicoProperty::InterfacialTension:
+            return QStringLiteral("Tensão Interfacial");
+        case TFisicoProperty::PowerFactor:
+            return QStringLiteral("Fator de Potência");
+        case TFisicoProperty::Neutralisation:
+            return QStringLiteral("Índice de Neutralização");
+        case TFisicoProperty::WaterContent:
+            return QStringLiteral("Teor de Água");
+        case TFisicoProperty::PcbContent:
+            return QStringLiteral("Teor de PCB");
+    }
+    return QString();
+}
+
+QStringList TFisicoLimits::OutsideTexts(const QList<TFisicoCheck>& checks) {
+    QStringList texts;
+    for (const TFisicoCheck& check : checks) {
+        if (check.outside) {
+            texts << Title(check.property) + QStringLiteral(" (") + check.limitText +
+                         QStringLiteral(")");
+        }
+    }
+    return texts;
+}

@@ -1,0 +1,99 @@
+#include "reports/TQrHistory.h"
+
+#include "browse/TCriticality.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "reports/TQrHistoryChart.h"
+
+namespace {
+constexpr double kHeadingTop = 46.6;
+constexpr double kHeadingHeight = 4.2;
+constexpr double kLineFont = 8.0;
+constexpr double kBandWidth = 259.3;
+}  // namespace
+
+TQrHistory::TQrHistory(TQuery* equipment, TQuery* results, const QString& title, const char* prefix)
+    : IBrwSrc(equipment), Results(results), m_prefix(QString::fromLatin1(prefix)) {
+    PaperSize = QPageSize::Letter;
+    Orientation = QPageLayout::Landscape;
+    Margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
+    DataSet = results;
+    SetTitle(title);
+    TitleBand1->Height = 51.6;
+    DetailBand1->Height = 4.0;
+    SummaryBand1 = AddBand(TReportBandType::Summary, QStringLiteral("SummaryBand1"), 68.0);
+
+    qrMarcador =
+        AddShape(DetailBand1, QStringLiteral("qrMarcador"), QRectF(0.6, 0.6, 2.8, 2.8), Qt::black);
+    DetailBand1->BeforePrint = [this](TReportBand& band, bool& print) {
+        DetailBand1BeforePrint(band, print);
+    };
+    AddSectionHeading(TitleBand1, QStringLiteral("qrhEquipamento"), 21.4,
+                      QStringLiteral(" Dados do Equipamento"), 0, kBandWidth, 4.5);
+}
+
+QString TQrHistory::Column(const char* suffix) const {
+    return m_prefix + QLatin1Char('_') + QString::fromLatin1(suffix);
+}
+
+void TQrHistory::AddEquipmentBlock(std::initializer_list<Cell> cells) {
+    AddEquipmentCells(TitleBand1, cells, IBrwSrc, 2.1);
+}
+
+void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
+    for (const LineColumn& column : columns) {
+        TReportElement* heading =
+            AddLabel(TitleBand1, QStringLiteral("qrh") + column.field, column.left, kHeadingTop,
+                     column.width, column.heading, kLineFont);
+        heading->Rect.setHeight(kHeadingHeight);
+        heading->Alignment =
+            (HeadingsFollowValues ? column.alignment : Qt::AlignLeft) | Qt::AlignVCenter;
+        if (column.grey) {
+            heading->Color = kTotalBackground;
+        }
+        AddLine(TitleBand1, QStringLiteral("qrln") + column.field, column.left,
+                kHeadingTop + kHeadingHeight, column.width, Qt::black);
+
+        const double left = column.valueLeft >= 0 ? column.valueLeft : column.left;
+        const double width = column.valueWidth >= 0 ? column.valueWidth : column.width;
+        TReportElement* value = column.computed
+                                    ? AddLabel(DetailBand1, QStringLiteral("qr") + column.field,
+                                               left, 0, width, QString(), kLineFont)
+                                    : AddDataText(DetailBand1, QStringLiteral("qr") + column.field,
+                                                  left, 0, width, Results, column.field, kLineFont);
+        value->Rect.setHeight(DetailBand1->Height);
+        value->Alignment = column.alignment | Qt::AlignVCenter;
+        if (column.grey) {
+            value->Color = kTotalBackground;
+        }
+    }
+}
+
+void TQrHistory::AddHeadingMark(const QString& mark, double left) {
+    AddLabel(TitleBand1, QStringLiteral("qrMarca") + mark, left, 46.3, 4.0, mark, 7, true);
+}
+
+void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double frameTop,
+                              const QString& chartTitle, const TChartPageDef& page,
+                              TQuery* chartData) {
+    AddSectionHeading(SummaryBand1, QStringLiteral("qrhEvolucao"), headingTop, heading, 0,
+                      kBandWidth);
+    AddShape(SummaryBand1, QStringLiteral("qrsGrafico"), QRectF(0, frameTop, kBandWidth, 60.6),
+             kCaptionGrey);
+    qrChart = SummaryBand1->Add(TReportElementKind::Chart, QStringLiteral("qrChart"),
+                                QRectF(0.5, frameTop + 1.1, 257.4, 59.0));
+    qrChart->ChartTitle = chartTitle;
+    qrChart->OnPrint = [this, page, chartData](TReportElement& chart, QString&, bool&) {
+        m_chartData = TChartPageData::Read(page, chartData);
+        chart.ChartPainter = TQrHistoryChart::PainterFor(m_chartData);
+    };
+}
+
+void TQrHistory::DetailBand1BeforePrint(TReportBand&, bool&) {
+    const TField* code = Results != nullptr && !Results->IsEmpty()
+                             ? Results->FindField(Column("CRITICIDADE"))
+                             : nullptr;
+    const QColor colour = TCriticality::Color(code != nullptr ? code->Value() : QVariant());
+    qrMarcador->Color = colour;
+    qrMarcador->OutlineColor = colour;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "charts/TChartPageData.h"
+#include "reports/uQrDef.h"
+
+#include <QList>
+
+// The base of the two history reports: Letter landscape, the equipment block and the column
+// headings on every page (page header), one line per result of the result query with its
+// criticality marker, and a summary band that ends with the evolution chart.
+class TQrHistory : public TIQrDef {
+public:
+    // A column: heading, position, the value's field (or a name for a computed value), its
+    // alignment, and where the value sits when not under its heading.
+    struct LineColumn {
+        QString heading;
+        double left;
+        double width;
+        QString field;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        double valueLeft = -1;   // -1: the heading's left
+        double valueWidth = -1;  // -1: the heading's width
+        bool grey = false;       // light grey background
+        bool computed = false;   // a label filled before each line prints
+    };
+
+    TQrHistory(TQuery* equipment, TQuery* results, const QString& title, const char* prefix);
+
+    TQuery* IBrwSrc;  // not owned
+    TQuery* Results;  // not owned: the report's dataset
+
+    TReportBand* SummaryBand1;
+    TReportElement* qrMarcador;  // the criticality marker of a line
+    TReportElement* qrChart;
+
+    // The series of the summary chart, as read when the summary printed.
+    const TChartPageData& ChartData() const { return m_chartData; }
+
+protected:
+    // Headings take their values' alignment, or stand left with their footnote marks after them.
+    bool HeadingsFollowValues = true;
+
+    void AddEquipmentBlock(std::initializer_list<Cell> cells);
+    void AddColumns(const QList<LineColumn>& columns);
+    // A footnote mark in the column headings (7 pt bold, top 46.3).
+    void AddHeadingMark(const QString& mark, double left);
+    // The chart slot of the summary band: a grey frame and the chart inside it.
+    void AddChartSlot(double headingTop, const QString& heading, double frameTop,
+                      const QString& chartTitle, const TChartPageDef& page, TQuery* chartData);
+
+    // Before each line: the marker's colour by the criticality code.
+    virtual void DetailBand1BeforePrint(TReportBand& band, bool& print);
+
+    QString Column(const char* suffix) const;
+
+private:
+    QString m_prefix;
+    TChartPageData m_chartData;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "charts/TChartPageData.h"
+#include "charts/TChartPageDef.h"
+#include "platform/TReportElement.h"
+
+// The evolution charts that end the history reports: their series as data, read when the summary
+// prints, and the drawing of that data into the report's chart box.
+class TQrHistoryChart {
+public:
+    // The line chart of the chromatography history, from the manager's chart query gCromato.
+    static TChartPageDef CromatoPage();
+    // The bar chart of the physico-chemical history, from the result query Fisico.
+    static TChartPageDef FisicoPage();
+
+    // Draws the chart of `data` (no title, legend at the bottom) into the box it is given.
+    static TReportChartPainter PainterFor(const TChartPageData& data);
+};

@@ -1,0 +1,194 @@
+#include "reports/TReportCommand.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "browse/uCEquipData.h"
+#include "platform/EAppError.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "platform/TReportDocument.h"
+#include "reports/uQRCromato.h"
+#include "reports/uQRCromatoHist.h"
+#include "reports/uQREquipList.h"
+#include "reports/uQRFisico.h"
+#include "reports/uQRFisicoHist.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const QStringList kKinds{QStringLiteral("cromatografia"), QStringLiteral("fisico-quimico"),
+                         QStringLiteral("historico-cromatografia"),
+                         QStringLiteral("historico-fisico-quimico"),
+                         QStringLiteral("equipamentos")};
+
+// Every date the manager's "Todas as Datas" covers.
+const QDateTime kAllFrom(QDate(1800, 1, 1), QTime(0, 0));
+const QDateTime kAllTo(QDate(2800, 12, 31), QTime(0, 0));
+
+QDate dateArgument(const QCommandLineParser& parser, const QString& option) {
+    const QDate date = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) {
+        throw EAppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
+                            .arg(option, parser.value(option)));
+    }
+    return date;
+}
+
+QString clientName(int code) {
+    auto query = Api->NewQuery(0);
+    query->SetSQL(QStringLiteral("select aae_razao from aae where aae_cli = :codcli"));
+    query->SetParam(QStringLiteral("codcli"), code);
+    query->Open();
+    if (query->IsEmpty()) {
+        throw EAppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
+    }
+    return query->Fields().first()->AsString();
+}
+
+void selectEquipment(TCEquipData& data, const QString& serie) {
+    if (!data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false)) {
+        throw EAppError(QStringLiteral("Equipamento de série \"%1\" não encontrado para o cliente.")
+                            .arg(serie));
+    }
+}
+
+// Makes the result with that report number current (on its equipment), searching one equipment
+// or all of them.
+void selectReport(TCEquipData& data, TQuery* results, const QString& field, const QString& number,
+                  const QString& serie) {
+    if (!serie.isEmpty()) {
+        selectEquipment(data, serie);
+        if (results->Locate(field, number, false)) {
+            return;
+        }
+    } else {
+        for (data.IBrwSrc->First(); !data.IBrwSrc->Eof(); data.IBrwSrc->Next()) {
+            if (results->Locate(field, number, false)) {
+                return;
+            }
+        }
+    }
+    throw EAppError(QStringLiteral("Relatório \"%1\" não encontrado.").arg(number));
+}
+
+TReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLineParser& parser) {
+    const QString serie = parser.value(QStringLiteral("serie"));
+    const QString number = parser.value(QStringLiteral("relatorio"));
+    if (kind == QLatin1String("equipamentos")) {
+        TQREquipList report(data.IBrwSrc);
+        return report.Prepare();
+    }
+    if (kind == QLatin1String("cromatografia") || kind == QLatin1String("fisico-quimico")) {
+        if (number.isEmpty()) {
+            throw EAppError(QStringLiteral("Informe o número do relatório em --relatorio."));
+        }
+        TQuery query(dm->fbConn);
+        if (kind == QLatin1String("cromatografia")) {
+            selectReport(data, data.Croma, QStringLiteral("AAN_RELATORIO"), number, serie);
+            return TQRCromato::Produce(data.IBrwSrc, data.Croma, query);
+        }
+        selectReport(data, data.Fisico, QStringLiteral("AAO_RELATORIO"), number, serie);
+        return TQRFisico::Produce(data.IBrwSrc, data.Fisico, query);
+    }
+    if (serie.isEmpty()) {
+        throw EAppError(QStringLiteral("Informe a série do equipamento em --serie."));
+    }
+    selectEquipment(data, serie);
+    if (kind == QLatin1String("historico-cromatografia")) {
+        data.gCromato->Open();
+        TQRCromatoHist report(data.IBrwSrc, data.Croma, data.gCromato);
+        return report.Prepare();
+    }
+    TQRFisicoHist report(data.IBrwSrc, data.Fisico);
+    return report.Prepare();
+}
+
+}  // namespace
+
+QString TReportCommand::Usage() {
+    return QStringLiteral(
+        "--pdf cromatografia|fisico-quimico|historico-cromatografia|historico-fisico-quimico|"
+        "equipamentos --cliente CÓDIGO [--serie SÉRIE] [--relatorio NÚMERO] "
+        "[--de aaaa-mm-dd --ate aaaa-mm-dd] --saida ARQUIVO.pdf");
+}
+
+int TReportCommand::Main(int argc, char** argv) {
+    // Reports draw text and charts, which need a GUI application, but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    MessageBoxes::SetHandler([&err](const BoxRequest& box) {
+        err << box.title << ": " << box.text << Qt::endl;
+        return box.buttons == BoxButtons::Ok;
+    });
+    Tdm dataModule;
+    const int result =
+        dataModule.DataModuleCreate() ? Run(QCoreApplication::arguments(), out, err) : 1;
+    MessageBoxes::SetHandler({});
+    return result;
+}
+
+int TReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QCommandLineParser parser;
+    parser.addOptions(
+        {{QStringLiteral("pdf"), QStringLiteral("Tipo do relatório."), QStringLiteral("tipo")},
+         {QStringLiteral("cliente"), QStringLiteral("Código do cliente."),
+          QStringLiteral("código")},
+         {QStringLiteral("serie"), QStringLiteral("Série do equipamento."),
+          QStringLiteral("série")},
+         {QStringLiteral("relatorio"), QStringLiteral("Número do relatório."),
+          QStringLiteral("número")},
+         {QStringLiteral("de"), QStringLiteral("Primeira data de emissão."),
+          QStringLiteral("data")},
+         {QStringLiteral("ate"), QStringLiteral("Última data de emissão."), QStringLiteral("data")},
+         {QStringLiteral("saida"), QStringLiteral("Arquivo a gravar."),
+          QStringLiteral("arquivo")}});
+    bool codeOk = false;
+    int code = 0;
+    QString kind;
+    if (parser.parse(arguments)) {
+        kind = parser.value(QStringLiteral("pdf"));
+        code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
+    }
+    if (!kKinds.contains(kind) || !codeOk || parser.value(QStringLiteral("saida")).isEmpty() ||
+        parser.isSet(QStringLiteral("de")) != parser.isSet(QStringLiteral("ate"))) {
+        if (!parser.errorText().isEmpty()) {
+            err << parser.errorText() << Qt::endl;
+        }
+        err << "uso: leitor-ensaios " << Usage() << Qt::endl;
+        return 2;
+    }
+    try {
+        Api->Info.Activate(code, clientName(code), QString());
+        TCEquipData data;
+        const bool interval = parser.isSet(QStringLiteral("de"));
+        data.ChangeInterval(
+            interval ? QDateTime(dateArgument(parser, QStringLiteral("de")), QTime(0, 0))
+                     : kAllFrom,
+            interval ? QDateTime(dateArgument(parser, QStringLiteral("ate")), QTime(0, 0))
+                     : kAllTo);
+        // The manager's equipment order.
+        data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
+        data.IBrwSrc->Open();
+        data.ApplyDateFilter();
+        const TReportDocument document = produce(kind, data, parser);
+        const QString fileName =
+            QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath();
+        document.SavePdf(fileName);
+        out << fileName << ": " << document.Pages.size() << " página(s)" << Qt::endl;
+        return 0;
+    } catch (...) {
+        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+class TReportDocument;
+
+// The command `leitor-ensaios --pdf KIND --cliente CODE [--serie SERIAL] [--relatorio NUMBER]
+// [--de yyyy-mm-dd --ate yyyy-mm-dd] --saida FILE.pdf`: exactly the pages the print preview would
+// show, written as a PDF without any window (for scripts that file or mail reports).
+class TReportCommand {
+public:
+    // The whole command: application object (off-screen), data module, boxes on standard error.
+    static int Main(int argc, char** argv);
+    // Runs on the data module in place. Exit code 0 when the file was written, 1 when it was not
+    // (unknown client, serial or report, unwritable path), 2 for wrong arguments.
+    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    // The line of this command in the program's help.
+    static QString Usage();
+};

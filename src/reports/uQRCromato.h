@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/TQrResultForm.h"
+
+#include <QDate>
+
+// "Ensaio Cromatográfico": the one-page laboratory form of one dissolved-gas result, with the nine
+// gases of this result beside up to three earlier results of the same equipment and the totals of
+// each column over the printed, rounded integers.
+class TQRCromato : public TQrResultForm {
+public:
+    TQRCromato(TQuery* equipment, TQuery* croma);
+
+    // The history query's text: the other results of the equipment issued on or before this one's
+    // date, and up to three rows of its stored history, newest first.
+    static QString HistorySql(const QString& serie, int amostra, const QDate& issued, int cliente);
+    // Writes the first three rows of an open history query into history columns 1-3.
+    void FillHistory(TQuery& cromaHisto);
+
+    // The whole print request for the current rows of `croma` and `equipment`: runs the history
+    // query in `cromaHisto`, fills and produces the report; the query is closed and `croma` is put
+    // back on its row whatever happens.
+    static TReportDocument Produce(TQuery* equipment, TQuery* croma, TQuery& cromaHisto);
+
+    void SubTotalPrint(TReportElement& cell, QString& text);
+    void TotalPrint(TReportElement& cell, QString& text);
+
+protected:
+    void TitleBand1BeforePrint(TReportBand& band, bool& print) override;
+
+private:
+    struct Gas {
+        double top;
+        const char* name;
+        int index;  // position in the history query
+        const char* field;
+        bool combustible;
+        const char* method;
+        bool underlined;
+    };
+    void addResultTable();
+    void addGasRow(const Gas& gas);
+    void addTotalRow(double top, const QString& caption, double left, double width,
+                     const QString& prefix);
+    void addToCell(const QString& name, const QString& printed);
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "reports/TQrHistory.h"
+
+// "Histórico Cromatográfico": one line per chromatography result of the equipment in the
+// manager's interval, with the subtotal of the combustible gases and the total of all nine summed
+// as stored, and the evolution chart of the gases at the end.
+class TQRCromatoHist : public TQrHistory {
+public:
+    // `chart` is the manager's chart query (gCromato) of the same equipment and interval.
+    TQRCromatoHist(TQuery* equipment, TQuery* croma, TQuery* chart);
+
+    TQuery* gCromato;  // not owned
+
+    // Sums of stored values formatted ",0"; a missing value counts as 0.
+    static double CombustibleSum(const TQuery& croma);
+    static double DissolvedSum(const TQuery& croma);
+
+protected:
+    void DetailBand1BeforePrint(TReportBand& band, bool& print) override;
+};

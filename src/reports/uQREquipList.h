@@ -1,0 +1,17 @@
+#pragma once
+
+#include "reports/uQrDef.h"
+
+// "Listagem de Equipamentos": the equipment of the manager (in its order and filter) as a table,
+// one line per equipment, the base page header and the column headings on every page.
+class TQREquipList : public TIQrDef {
+public:
+    explicit TQREquipList(TQuery* equipment);
+
+    TQuery* IBrwSrc;  // not owned: the report's dataset
+    TReportBand* ColumnHeaderBand1;
+    TReportElement* QRLabel5;  // the tag heading
+
+    // The tag heading: the display label of AAA_TAG.
+    void QRLabel5Print(QString& text);
+};

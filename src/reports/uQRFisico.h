@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/TFisicoLimits.h"
+#include "reports/TQrResultForm.h"
+
+// "Ensaio Físico-Químico": the one-page laboratory form of one physico-chemical result, with
+// unit, method, the category's specified limit and the result of each property, and footnotes.
+class TQRFisico : public TQrResultForm {
+public:
+    TQRFisico(TQuery* equipment, TQuery* fisico);
+
+    // The limits of the equipment's category, read from an open parameter query `Valores`.
+    void SetValores(TQuery& valores);
+    const TFisicoLimits& Limits() const { return m_limits; }
+
+    TReportElement* qrRigidez;
+    TReportElement* qrMetodoRigidez;
+
+    // The whole print request for the current rows of `fisico` and `equipment`: reads the
+    // category's limits into `valores` and produces the report; the query is closed and `fisico`
+    // is put back on its row whatever happens.
+    static TReportDocument Produce(TQuery* equipment, TQuery* fisico, TQuery& valores);
+
+    // The limit cells: the text of the cell's limit-table row, empty without a limit row.
+    void _15Print(TReportElement& cell, QString& text);
+
+protected:
+    void TitleBand1BeforePrint(TReportBand& band, bool& print) override;
+
+private:
+    struct Row {
+        double top;
+        const char* property;
+        const char* mark;
+        double markLeft;
+        const char* unit;
+        const char* method;
+        int limitRow;  // -1: no limit
+        const char* field;
+    };
+    void addValuesTable();
+    void addRow(const Row& row);
+    void addFootnotes();
+
+    TFisicoLimits m_limits;
+};

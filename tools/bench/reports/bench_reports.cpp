@@ -1,0 +1,179 @@
+// Printed reports on a client of 2,000 transformers, one of them with 2,000 chromatography
+// results: time to lay out (pages of placed elements) and to write the PDF of the chromatography
+// history over 500, 1,000 and 2,000 results (pages grow linearly; the chart is drawn once) and of
+// the equipment list, with the peak memory. Runs on a scratch database; prints figures.
+//
+//   build/bench/bench_reports [equipment] [results of the long history]
+#include "app/uAPI.h"
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "app/uStartup.h"
+#include "browse/uCEquipData.h"
+#include "db/uDatabaseCreator.h"
+#include "platform/TDbConnection.h"
+#include "platform/TQuery.h"
+#include "platform/TReportDocument.h"
+#include "reports/uQRCromatoHist.h"
+#include "reports/uQREquipList.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+double millis(const std::function<void()>& action) {
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+long peakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void exec(QSqlQuery& query) {
+    if (!query.exec()) {
+        qFatal("%s", qPrintable(query.lastError().text()));
+    }
+}
+
+const QDate kFirst(2000, 1, 1);
+
+// One client, `equipment` transformers; the first one has `results` chromatography results, one
+// a day from kFirst on.
+void fill(int equipment, int results) {
+    TDbConnection* conn = dm->fbConn;
+    Api->RunSql(0,
+                "insert into aae values (1, 'Cliente de Teste Ltda.', '12345678000199', "
+                "'Patrimônio')",
+                true);
+    Api->RunSql(0, "insert into aab values (1, 'Transformador de Potência')", true);
+    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral Naftênico')", true);
+    Api->RunSql(0, "insert into aal values ('A')", true);
+    Api->RunSql(0, "insert into aat values (1, 'Técnico Responsável', '04123456')", true);
+    conn->StartTransaction();
+    QSqlQuery aaa(conn->Handle());
+    aaa.prepare(
+        "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
+        "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
+        "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
+        "(?, 1, ?, 1, ?, 'WEG', ?, 1, '500', 13.8, 0.38, 1200.5, '2020-01-01', 'A', 'kVA', ?)");
+    for (int e = 0; e < equipment; ++e) {
+        const QString serie = QStringLiteral("TR%1").arg(e, 5, 10, QLatin1Char('0'));
+        aaa.addBindValue(serie);
+        aaa.addBindValue(serie);
+        aaa.addBindValue(QStringLiteral("Subestação %1").arg(e % 97));
+        aaa.addBindValue(1970 + e % 50);
+        aaa.addBindValue(QStringLiteral("P-%1").arg(e));
+        exec(aaa);
+    }
+    QSqlQuery aac(conn->Handle());
+    aac.prepare(
+        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem) "
+        "values (?, 'TR00000', 1, ?, ?)");
+    QSqlQuery aan(conn->Handle());
+    aan.prepare(
+        "insert into aan values (?, ?, ?, ?, 12, 21500, 54321, 3, 250, 1800, 4, 5, 6, "
+        "'Concentrações dentro dos valores típicos.', 'Manter.', ?, 1)");
+    for (int r = 0; r < results; ++r) {
+        const QDate date = kFirst.addDays(r);
+        aac.addBindValue(r + 1);
+        aac.addBindValue(date);
+        aac.addBindValue(date);
+        exec(aac);
+        aan.addBindValue(r + 1);
+        aan.addBindValue(QStringLiteral("R-%1").arg(r + 1));
+        aan.addBindValue(date);
+        aan.addBindValue(date);
+        aan.addBindValue(1 + r % 4);
+        exec(aan);
+    }
+    aaa.clear();
+    aac.clear();
+    aan.clear();
+    conn->Commit();
+}
+
+void measure(const QString& what, TReport& report, const QString& pdf) {
+    TReportDocument document;
+    const double layout = millis([&] { document = report.Prepare(); });
+    const double write = millis([&] { document.SavePdf(pdf); });
+    out << QStringLiteral("%1 %2 pages  layout %3 ms  PDF %4 ms  (%5 ms/page)  %6 KB  peak %7 MB\n")
+               .arg(what, -40)
+               .arg(document.Pages.size(), 4)
+               .arg(layout, 8, 'f', 1)
+               .arg(write, 8, 'f', 1)
+               .arg((layout + write) / document.Pages.size(), 6, 'f', 1)
+               .arg(QFileInfo(pdf).size() / 1024)
+               .arg(peakKb() / 1024);
+    out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const int equipment = argc > 1 ? atoi(argv[1]) : 2000;
+    const int results = argc > 2 ? atoi(argv[2]) : 2000;
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Data");
+    QDir(dir.path()).mkpath("System");
+    TEnvironment::Initialize(dir.path());
+    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    TInstallSettings::WriteDefaults();
+    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
+    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+
+    QApplication app(argc, argv);
+    TAPI api;
+    Api = &api;
+    Tdm dataModule;
+    if (!dataModule.DataModuleCreate()) {
+        return 1;
+    }
+    fill(equipment, results);
+    Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
+    out << QStringLiteral("client of %1 transformers; TR00000 with %2 chromatography results\n")
+               .arg(equipment)
+               .arg(results);
+
+    for (const int count : {results / 4, results / 2, results}) {
+        TCEquipData data;
+        data.ChangeInterval(QDateTime(kFirst, QTime(0, 0)),
+                            QDateTime(kFirst.addDays(count - 1), QTime(0, 0)));
+        data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
+        data.IBrwSrc->Open();
+        data.gCromato->Open();
+        TQRCromatoHist history(data.IBrwSrc, data.Croma, data.gCromato);
+        measure(QStringLiteral("chromatography history, %1 results").arg(data.Croma->RecordCount()),
+                history, dir.filePath("historico.pdf"));
+    }
+    TCEquipData data;
+    data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
+    data.IBrwSrc->Open();
+    TQREquipList list(data.IBrwSrc);
+    measure(QStringLiteral("equipment list, %1 transformers").arg(data.IBrwSrc->RecordCount()),
+            list, dir.filePath("equipamentos.pdf"));
+    return 0;
+}
