@@ -7,6 +7,8 @@
 #include "browse/uCEquipDetCroma.h"
 #include "browse/uCEquipDetFisico.h"
 #include "browse/uCEquipQry.h"
+#include "charts/uGCromato_MI.h"
+#include "charts/uGFisicoQuimico.h"
 #include "platform/TField.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
@@ -117,8 +119,7 @@ void TCEquip::createActions() {
 
     // The chart, report and export windows are attached by their own modules; until then their
     // commands are listed but disabled.
-    for (QAction* action : {actChartCroma, actChartFisico, actXlsEquip, actXlsCroma,
-                            actXlsFisico}) {
+    for (QAction* action : {actXlsEquip, actXlsCroma, actXlsFisico}) {
         action->setEnabled(false);
     }
 }
@@ -356,11 +357,14 @@ void TCEquip::actChartCromaExecute() {
         gCromato->Open();
     }
     ApplyDateFilter();
-    // TGCromato_MI: reads gCromato, Croma and the current equipment row.
+    QPointer<TGCromato_MI> chart = new TGCromato_MI(nullptr, this);
+    chart->ShowModal();
 }
 
 void TCEquip::actChartFisicoExecute() {
-    // TGFisicoQuimico: reads Fisico and the current equipment row; nothing is re-queried.
+    // Reads Fisico and the current equipment row as they are: nothing is re-queried.
+    QPointer<TGFisicoQuimico> chart = new TGFisicoQuimico(nullptr, this);
+    chart->ShowModal();
 }
 
 void TCEquip::actQREquipListExecute() {

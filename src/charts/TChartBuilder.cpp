@@ -1,0 +1,193 @@
+#include "charts/TChartBuilder.h"
+
+#include "charts/TChartPageData.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QImage>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace {
+
+const QColor kSilver(192, 192, 192);
+constexpr int kLineWidth = 2;
+constexpr int kRotateLabelsFrom = 12;  // more date labels than this are written upwards
+
+// The mark of a point: a filled shape without outline, 2 x half-size + 1 pixels wide.
+QImage pointerImage(TPointerStyle style, int halfSize, const QColor& color) {
+    const int side = 2 * halfSize + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    QPainterPath path;
+    switch (style) {
+        case TPointerStyle::Rectangle:
+            path.addRect(0, 0, side, side);
+            break;
+        case TPointerStyle::Triangle:
+            path.moveTo(side / 2.0, 0);
+            path.lineTo(side, side);
+            path.lineTo(0, side);
+            path.closeSubpath();
+            break;
+        case TPointerStyle::Diamond:
+            path.moveTo(side / 2.0, 0);
+            path.lineTo(side, side / 2.0);
+            path.lineTo(side / 2.0, side);
+            path.lineTo(0, side / 2.0);
+            path.closeSubpath();
+            break;
+        case TPointerStyle::None:
+            break;
+    }
+    painter.drawPath(path);
+    return image;
+}
+
+double axisValue(const QDateTime& date) {
+    return static_cast<double>(date.toMSecsSinceEpoch());
+}
+
+}  // namespace
+
+QChart* TChartBuilder::Build(const TChartPageData& data, const QString& title) {
+    auto* chart = new QChart;
+    chart->setObjectName(data.Page().chartName);
+    chart->setTitle(title);
+    applyBaseLook(chart);
+    if (data.Page().kind == TChartKind::Bar) {
+        addBars(chart, data);
+    } else {
+        addLines(chart, data);
+    }
+    addValueAxis(chart, data);
+    return chart;
+}
+
+void TChartBuilder::applyBaseLook(QChart* chart) {
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setDropShadowEnabled(false);
+    chart->setBackgroundRoundness(0);
+    QRadialGradient gradient(0.5, 0.5, 0.75);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, QColor(248, 248, 248));
+    gradient.setColorAt(1, Qt::white);
+    chart->setBackgroundBrush(gradient);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setPlotAreaBackgroundVisible(false);
+    QFont titleFont = chart->titleFont();
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+
+    QLegend* legend = chart->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignBottom);
+    legend->setBackgroundVisible(false);
+    legend->setBorderColor(Qt::transparent);
+}
+
+void TChartBuilder::addLines(QChart* chart, const TChartPageData& data) {
+    const TChartPageDef& page = data.Page();
+    for (int index = 0; index < page.series.size(); ++index) {
+        const TChartSeriesDef& def = page.series[index];
+        auto* series = new QLineSeries;
+        series->setObjectName(def.name);
+        series->setProperty(kSeriesIndex, index);
+        series->setName(def.title);
+        const QColor color = data.Color(index);
+        QPen pen(color, kLineWidth, def.lineStyle);
+        series->setPen(pen);
+        if (def.pointer != TPointerStyle::None) {
+            const QImage mark = pointerImage(def.pointer, def.pointerSize, color);
+            series->setLightMarker(mark);
+            series->setMarkerSize(mark.width());
+        }
+        series->setPointLabelsVisible(false);
+        QList<QPointF> points;
+        points.reserve(data.PointCount());
+        const QList<double>& values = data.Values(index);
+        for (int point = 0; point < data.PointCount(); ++point) {
+            points << QPointF(axisValue(data.Dates()[point]), values[point]);
+        }
+        series->replace(points);
+        chart->addSeries(series);
+    }
+
+    auto* dates = new QCategoryAxis;
+    dates->setObjectName(QStringLiteral("DateAxis"));
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    dates->setStartValue(axisValue(data.AxisStart()));
+    for (const QDateTime& date : data.DateLabelPositions()) {
+        dates->append(TChartPageData::DateText(date), axisValue(date));
+    }
+    dates->setRange(axisValue(data.AxisStart()), axisValue(data.AxisEnd()));
+    dates->setGridLineVisible(false);
+    chart->addAxis(dates, Qt::AlignBottom);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(dates);
+    }
+}
+
+void TChartBuilder::addBars(QChart* chart, const TChartPageData& data) {
+    const TChartPageDef& page = data.Page();
+    auto* bars = new QBarSeries;
+    bars->setObjectName(page.chartName + QStringLiteral("Bars"));
+    bars->setLabelsVisible(false);
+    for (int index = 0; index < page.series.size(); ++index) {
+        const TChartSeriesDef& def = page.series[index];
+        auto* set = new QBarSet(def.title);
+        set->setObjectName(def.name);
+        set->setProperty(kSeriesIndex, index);
+        const QColor color = data.Color(index);
+        set->setColor(color);
+        // Flat bars with a darker edge stay distinct where light colours meet.
+        set->setBorderColor(color.darker(140));
+        set->append(data.Values(index));
+        bars->append(set);
+    }
+    chart->addSeries(bars);
+
+    auto* dates = new QBarCategoryAxis;
+    dates->setObjectName(QStringLiteral("DateAxis"));
+    const QStringList labels = data.PointLabels();
+    dates->append(labels);
+    if (labels.size() > kRotateLabelsFrom) {
+        dates->setLabelsAngle(-90);
+    }
+    dates->setGridLineVisible(false);
+    chart->addAxis(dates, Qt::AlignBottom);
+    bars->attachAxis(dates);
+}
+
+void TChartBuilder::addValueAxis(QChart* chart, const TChartPageData& data) {
+    const TChartPageDef& page = data.Page();
+    const TChartScale scale = data.ValueScale();
+    // Labels written by the program's display format, at round values.
+    auto* values = new QCategoryAxis;
+    values->setObjectName(QStringLiteral("ValueAxis"));
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    values->setStartValue(scale.Min());
+    for (double tick : scale.Ticks()) {
+        values->append(data.ValueText(tick), tick);
+    }
+    values->setRange(scale.Min(), scale.Max());
+    values->setTitleText(page.leftAxisTitle);
+    if (page.silverGrid) {
+        values->setGridLineColor(kSilver);
+        values->setLinePenColor(kSilver);
+    }
+    chart->addAxis(values, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(values);
+    }
+}

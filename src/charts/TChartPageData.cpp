@@ -1,0 +1,195 @@
+#include "charts/TChartPageData.h"
+
+#include "platform/DisplayFormat.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kHalfDay = 12LL * 3600 * 1000;
+
+QDateTime dateTimeOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) {
+        return QDateTime(value.toDate(), QTime(0, 0));
+    }
+    return value.toDateTime();
+}
+
+}  // namespace
+
+TChartPageData TChartPageData::Read(const TChartPageDef& page, const TQuery* dataSet) {
+    TChartPageData data;
+    data.m_page = page;
+    data.m_values.resize(page.series.size());
+    data.resolveColors();
+    if (dataSet == nullptr || !dataSet->Active()) {
+        return data;
+    }
+
+    const int dateIndex = dataSet->FieldByName(page.dateColumn)->Index();
+    QList<int> valueIndexes;
+    for (const TChartSeriesDef& series : page.series) {
+        valueIndexes << dataSet->FieldByName(series.column)->Index();
+    }
+
+    struct Row {
+        QDateTime date;
+        int row;
+    };
+    std::vector<Row> rows;
+    for (int row = 0; row < dataSet->RecordCount(); ++row) {
+        const QDateTime date = dateTimeOf(dataSet->ValueAt(row, dateIndex));
+        // A row without a test date has no place on a date axis.
+        if (date.isValid()) {
+            rows.push_back({date, row});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.date < b.date; });
+
+    for (const Row& row : rows) {
+        data.m_dates << row.date;
+        for (int series = 0; series < valueIndexes.size(); ++series) {
+            // An empty value is drawn at zero, as the data-bound series always did.
+            data.m_values[series] << dataSet->ValueAt(row.row, valueIndexes[series]).toDouble();
+        }
+    }
+    return data;
+}
+
+const QList<QColor>& TChartPageData::AutomaticPalette() {
+    static const QList<QColor> palette = {
+        QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
+        QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0),
+    };
+    return palette;
+}
+
+void TChartPageData::resolveColors() {
+    for (const TChartSeriesDef& series : m_page.series) {
+        m_colors << series.color;
+    }
+    for (QColor& color : m_colors) {
+        if (color.isValid()) {
+            continue;
+        }
+        for (const QColor& candidate : AutomaticPalette()) {
+            if (!m_colors.contains(candidate)) {
+                color = candidate;
+                break;
+            }
+        }
+    }
+}
+
+QList<double> TChartPageData::ValuesOf(const QString& name) const {
+    for (int series = 0; series < m_page.series.size(); ++series) {
+        if (m_page.series[series].name == name) {
+            return m_values[series];
+        }
+    }
+    return {};
+}
+
+QString TChartPageData::DateText(const QDateTime& date) {
+    return DisplayFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy"), date);
+}
+
+QStringList TChartPageData::PointLabels() const {
+    QStringList labels;
+    QHash<QString, int> seen;
+    for (const QDateTime& date : m_dates) {
+        const QString text = DateText(date);
+        const int repeat = ++seen[text];
+        labels << (repeat == 1 ? text : QStringLiteral("%1 (%2)").arg(text).arg(repeat));
+    }
+    return labels;
+}
+
+QList<QDateTime> TChartPageData::DateLabelPositions(int maxLabels) const {
+    QList<QDateTime> positions;
+    if (m_dates.isEmpty()) {
+        return positions;
+    }
+    const qint64 span = m_dates.first().msecsTo(m_dates.last());
+    const qint64 minimumGap = span / std::max(1, maxLabels);
+    for (const QDateTime& date : m_dates) {
+        if (positions.isEmpty() ||
+            (positions.last() != date && positions.last().msecsTo(date) >= minimumGap)) {
+            positions << date;
+        }
+    }
+    return positions;
+}
+
+qint64 TChartPageData::axisMargin() const {
+    if (m_dates.isEmpty()) {
+        return kHalfDay;
+    }
+    return std::max(kHalfDay, m_dates.first().msecsTo(m_dates.last()) / 25);
+}
+
+QDateTime TChartPageData::AxisStart() const {
+    const QDateTime first =
+        m_dates.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : m_dates.first();
+    return first.addMSecs(-axisMargin());
+}
+
+QDateTime TChartPageData::AxisEnd() const {
+    const QDateTime last =
+        m_dates.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : m_dates.last();
+    return last.addMSecs(axisMargin());
+}
+
+TChartScale TChartPageData::ValueScale() const {
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    for (const QList<double>& values : m_values) {
+        for (double value : values) {
+            low = any ? std::min(low, value) : value;
+            high = any ? std::max(high, value) : value;
+            any = true;
+        }
+    }
+    // Fewer, wider steps until every label reads differently in the value format.
+    for (int maxTicks = 8;; --maxTicks) {
+        const TChartScale scale =
+            TChartScale::Covering(low, high, m_page.kind == TChartKind::Bar, maxTicks);
+        QStringList labels;
+        for (double tick : scale.Ticks()) {
+            labels << ValueText(tick);
+        }
+        if (maxTicks == 1 || labels.removeDuplicates() == 0) {
+            return scale;
+        }
+    }
+}
+
+QString TChartPageData::ValueText(double value) const {
+    return DisplayFormat::FormatFloat(m_page.valueFormat, value);
+}
+
+QString TChartPageData::PointText(int series, int index) const {
+    return QStringLiteral("%1\n%2: %3")
+        .arg(m_page.series.at(series).title, DateText(m_dates.at(index)),
+             ValueText(m_values.at(series).at(index)));
+}
+
+int TChartPageData::NearestPoint(int series, const QDateTime& when, double value) const {
+    int nearest = -1;
+    qint64 bestGap = 0;
+    double bestDifference = 0;
+    for (int index = 0; index < m_dates.size(); ++index) {
+        const qint64 gap = std::abs(m_dates[index].msecsTo(when));
+        const double difference = std::abs(m_values[series][index] - value);
+        if (nearest < 0 || gap < bestGap || (gap == bestGap && difference < bestDifference)) {
+            nearest = index;
+            bestGap = gap;
+            bestDifference = difference;
+        }
+    }
+    return nearest;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QChart;
+class QPainter;
+
+// Draws a chart onto any painter (printer, PDF, picture) and saves it as a PNG or SVG file.
+// The chart may be shown in a view or stand alone (as built for a report).
+class TChartPicture {
+public:
+    // Lays the chart out at `layoutSize` (in screen pixels; fonts keep their size relative to
+    // it) and scales the drawing into `target`. An empty layout size uses the chart's current
+    // size, or the target's size in screen pixels when the chart has none.
+    static void Render(QChart* chart, QPainter* painter, const QRectF& target,
+                       const QSizeF& layoutSize = QSizeF());
+
+    // Writes the chart at its current size (or `size` when given); the file's suffix chooses the
+    // kind: ".svg" a vector picture, anything else PNG. False when the file cannot be written.
+    static bool Save(QChart* chart, const QString& fileName, const QSizeF& size = QSizeF());
+
+private:
+    static QSizeF layoutSizeFor(QChart* chart, QPainter* painter, const QRectF& target,
+                                const QSizeF& requested);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "charts/TChartPageData.h"
+
+#include <QChartView>
+#include <QPointer>
+
+class TQuery;
+
+// A chart bound to a dataset: it draws the page's series from the dataset's rows when it is
+// loaded, keeps its title, and shows the date and value of the point or bar under the mouse.
+class TDBChart : public QChartView {
+    Q_OBJECT
+
+public:
+    TDBChart(const TChartPageDef& page, QWidget* parent = nullptr);
+
+    const TChartPageDef& Page() const { return m_data.Page(); }
+    const TChartPageData& Data() const { return m_data; }
+
+    // Reads the dataset's rows again and rebuilds the chart, keeping its title.
+    void Load(const TQuery* dataSet);
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    // The text of the last hover tip, empty once the mouse left.
+    const QString& HoverText() const { return m_hoverText; }
+
+private:
+    void connectHover();
+    void showHover(const QString& text);
+
+    TChartPageData m_data;
+    QString m_hoverText;
+};

@@ -1,0 +1,34 @@
+#include "charts/TEquipmentTitle.h"
+
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+QString TEquipmentTitle::text(const TQuery* equipment, const QString& field) {
+    const TField* found = equipment->FindField(field);
+    return found == nullptr || found->IsNull() ? QString() : found->AsString();
+}
+
+QString TEquipmentTitle::Of(const TQuery* equipment) {
+    if (equipment == nullptr || !equipment->Active() || equipment->IsEmpty()) {
+        return QString();
+    }
+    QString title = QStringLiteral("Serie: ") + text(equipment, QStringLiteral("AAA_SERIE"));
+    const QString tagCaption = text(equipment, QStringLiteral("AAE_TAG_CAP"));
+    const QString tag = text(equipment, QStringLiteral("AAA_TAG"));
+    if (!tagCaption.isEmpty() && !tag.isEmpty()) {
+        title += QStringLiteral(".") + tagCaption + QStringLiteral(": ") + tag;
+    }
+    const QString maker = text(equipment, QStringLiteral("AAA_FABRICANTE"));
+    if (!maker.isEmpty()) {
+        title += QStringLiteral(". Fabricante: ") + maker;
+    }
+    const QString year = text(equipment, QStringLiteral("AAA_FABRICACAO"));
+    if (!year.isEmpty()) {
+        title += QStringLiteral(". Fabricação: ") + year;
+    }
+    const QString substation = text(equipment, QStringLiteral("AAA_SUBEST"));
+    if (!substation.isEmpty()) {
+        title += QStringLiteral(". Subestação: ") + substation;
+    }
+    return title + QStringLiteral(".");
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "charts/TChartPageDef.h"
+#include "forms/uIDefForm.h"
+
+#include <QList>
+#include <QPointer>
+
+class QTabWidget;
+class QToolBar;
+class TCEquipData;
+class TDBChart;
+class TQuery;
+
+// "Gráfico": the base chart window. A tool bar ("Imprimir...", "Salvar Imagem...", "Fechar")
+// over a page control whose pages each hold one chart of the analyses manager's current
+// equipment; maximised on its first activation. "Imprimir..." previews the chart of the visible
+// page (ActiveChart).
+class TIDefChart : public TIDefForm {
+    Q_OBJECT
+
+public:
+    // `source` is the manager's data; without it the window reads the open manager's (CEquip).
+    explicit TIDefChart(TCEquipData* source = nullptr, QWidget* parent = nullptr);
+
+    TDBChart* ActiveChart() const { return m_activeChart; }
+    void SetActiveChart(TDBChart* chart);
+    bool FirstActivation() const { return m_firstActivation; }
+    // The charts in page order.
+    QList<TDBChart*> Charts() const;
+    TDBChart* Chart(const QString& name) const;
+
+    // The title of every chart, from the manager's current equipment row.
+    QString EquipmentTitle() const;
+
+    // Writes the visible chart as a picture (".svg" vector, otherwise PNG); false on failure.
+    bool SavePicture(const QString& fileName);
+
+    QToolBar* ToolBar1;
+    QWidget* Panel1;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    TDBChart* DBChart1;
+    QAction* actPrint;
+    QAction* actSavePicture;
+
+protected:
+    // Replaces the design page with these pages, in order, each chart loaded from its dataset.
+    // The page whose chart is named "DBChart1" keeps the names DBChart1 and TabSheet1.
+    void SetPages(const QList<TChartPageDef>& pages);
+    // Gives every chart the equipment title.
+    void ApplyEquipmentTitle();
+    TQuery* DataSetNamed(const QString& name) const;
+
+    bool event(QEvent* event) override;
+    virtual void FormActivate();
+    void PageControl1Change();
+    void actPrintExecute();
+    void actSavePictureExecute();
+
+private:
+    void buildToolBar();
+    void addToolButton(QAction* action);
+    TCEquipData* source() const;
+
+    QPointer<TCEquipData> m_source;
+    TDBChart* m_activeChart = nullptr;
+    bool m_firstActivation = true;
+};

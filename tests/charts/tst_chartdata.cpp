@@ -1,0 +1,285 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "browse/uCEquipData.h"
+#include "charts/TChartPageData.h"
+#include "charts/TChartScale.h"
+#include "charts/TEquipmentTitle.h"
+#include "charts/TGCromatoPages.h"
+#include "charts/TGFisicoPages.h"
+#include "platform/TClock.h"
+#include "platform/TQuery.h"
+#include "support/ChartSamples.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<double> doubles(std::initializer_list<double> values) {
+    return QList<double>(values);
+}
+
+QStringList dateTexts(const TChartPageData& data) {
+    QStringList texts;
+    for (const QDateTime& date : data.Dates()) {
+        texts << TChartPageData::DateText(date);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// What the charts draw, computed from the analyses manager's queries on a real database.
+class TestChartData : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    std::unique_ptr<TCEquipData> m_data;
+
+    void select(int client, const QString& serie) {
+        m_data = QnTest::OpenManagerData(client, serie);
+        QVERIFY(m_data != nullptr);
+    }
+
+    TChartPageData read(const TChartPageDef& page) {
+        TQuery* dataSet = page.dataSet == QStringLiteral("gCromato") ? m_data->gCromato
+                          : page.dataSet == QStringLiteral("Croma")  ? m_data->Croma
+                                                                     : m_data->Fisico;
+        return TChartPageData::Read(page, dataSet);
+    }
+
+private slots:
+    void initTestCase() {
+        QnTest::InitEngine();
+        // The manager's interval is then 15/02/2025 to 31/05/2025.
+        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        QnTest::FillChartSamples();
+    }
+
+    void cleanupTestCase() {
+        m_data.reset();
+        m_dir.reset();
+        TClock::SetSource({});
+    }
+
+    void equipmentTitle_data() {
+        QTest::addColumn<int>("client");
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("every part")
+            << 7 << "123"
+            << "Serie: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
+        QTest::newRow("empty tag")
+            << 7 << "124"
+            << "Serie: 124. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
+        QTest::newRow("no tag caption")
+            << 8 << "125"
+            << "Serie: 125. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
+        QTest::newRow("every optional value empty") << 7 << "126"
+                                                    << "Serie: 126.";
+        QTest::newRow("empty texts, empty caption") << 9 << "127"
+                                                    << "Serie: 127. Fabricação: 2001.";
+    }
+
+    void equipmentTitle() {
+        QFETCH(int, client);
+        QFETCH(QString, serie);
+        QFETCH(QString, title);
+        select(client, serie);
+        QCOMPARE(TEquipmentTitle::Of(m_data->IBrwSrc), title);
+    }
+
+    // Each page's series read their own dataset: page 0 the scaled chart query.
+    void seriesValues_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QList<double>>("values");
+        // 20/02, 10/03, 05/04 whatever the stored order.
+        QTest::newRow("CO x100 on page 0") << 0 << "Series7" << doubles({1, 2.5, 3});
+        QTest::newRow("O2 x1000 on page 0") << 0 << "Series5" << doubles({21, 20, 25});
+        QTest::newRow("N2 x1000 on page 0") << 0 << "Series6" << doubles({45, 40, 50});
+        QTest::newRow("CO2 x1000 on page 0") << 0 << "Series8" << doubles({1.8, 1.5, 2});
+        QTest::newRow("CH4 on page 0") << 0 << "LineSeries14" << doubles({12, 11, 13});
+        QTest::newRow("H2 on page 0") << 0 << "Series4" << doubles({20, 10, 30});
+        QTest::newRow("O2 on page 1") << 1 << "Series1" << doubles({21000, 20000, 25000});
+        QTest::newRow("CO2 on page 1") << 1 << "Series3" << doubles({1800, 1500, 2000});
+        QTest::newRow("N2 on page 1") << 1 << "Series2" << doubles({45000, 40000, 50000});
+        QTest::newRow("H2 on page 2") << 2 << "LineSeries3" << doubles({20, 10, 30});
+        QTest::newRow("C2H2 on page 3") << 3 << "LineSeries2" << doubles({2, 1, 16});
+        QTest::newRow("C2H6 on page 4") << 4 << "LineSeries5" << doubles({6, 5, 15});
+        QTest::newRow("C2H2 on page 5") << 5 << "LineSeries7" << doubles({2, 1, 16});
+    }
+
+    void seriesValues() {
+        QFETCH(int, page);
+        QFETCH(QString, series);
+        QFETCH(QList<double>, values);
+        select(7, "123");
+        const TChartPageData data = read(TGCromatoPages::Pages().at(page));
+        QCOMPARE(dateTexts(data), QStringList({"20/02/2025", "10/03/2025", "05/04/2025"}));
+        QCOMPARE(data.ValuesOf(series), values);
+    }
+
+    void physicoChemicalBars_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("rigidity 6869 together") << 0 << "Series2" << doubles({50, 40, 60});
+        QTest::newRow("interfacial together") << 0 << "Series5" << doubles({35, 30, 40});
+        QTest::newRow("rigidity 60156 together") << 0 << "Series1" << doubles({60, 50, 70});
+        QTest::newRow("water together") << 0 << "Series3" << doubles({15, 10, 20});
+        QTest::newRow("acidity together") << 0 << "Series4" << doubles({0.3, 0.01, 0.025});
+        QTest::newRow("density together") << 0 << "Series6" << doubles({0.87, 0.86, 0.88});
+        QTest::newRow("rigidity 6869 alone") << 1 << "BarSeries1" << doubles({50, 40, 60});
+        QTest::newRow("rigidity 60156 alone") << 2 << "BarSeries9" << doubles({60, 50, 70});
+        QTest::newRow("water alone") << 3 << "BarSeries16" << doubles({15, 10, 20});
+        QTest::newRow("acidity alone") << 4 << "BarSeries23" << doubles({0.3, 0.01, 0.025});
+        QTest::newRow("interfacial alone") << 5 << "BarSeries26" << doubles({35, 30, 40});
+        QTest::newRow("density alone") << 6 << "BarSeries36" << doubles({0.87, 0.86, 0.88});
+    }
+
+    void physicoChemicalBars() {
+        QFETCH(int, page);
+        QFETCH(QString, series);
+        QFETCH(QList<double>, values);
+        select(7, "123");
+        const TChartPageData data = read(TGFisicoPages::Pages().at(page));
+        QCOMPARE(data.PointLabels(), QStringList({"20/02/2025", "10/03/2025", "05/04/2025"}));
+        QCOMPARE(data.ValuesOf(series), values);
+    }
+
+    // Reading never moves the dataset that a grid shows.
+    void readingKeepsTheCurrentRow() {
+        select(7, "123");
+        m_data->Croma->SetRecNo(2);
+        m_data->Fisico->SetRecNo(3);
+        for (const TChartPageDef& page : TGCromatoPages::Pages() + TGFisicoPages::Pages()) {
+            read(page);
+        }
+        QCOMPARE(m_data->Croma->RecNo(), 2);
+        QCOMPARE(m_data->Fisico->RecNo(), 3);
+    }
+
+    void sameDateAndSingleResult() {
+        select(7, "124");
+        const TChartPageData bars = read(TGFisicoPages::Pages().at(4));
+        // Each bar keeps a category of its own.
+        QCOMPARE(bars.PointLabels(), QStringList({"01/03/2025", "01/03/2025 (2)"}));
+        QCOMPARE(bars.ValuesOf("BarSeries23"), doubles({0.1, 0.2}));
+        const TChartPageData lines = read(TGCromatoPages::Pages().at(2));
+        QCOMPARE(lines.PointCount(), 2);
+        QCOMPARE(lines.DateLabelPositions().size(), 1);
+        QVERIFY(lines.AxisStart() < lines.Dates().first());
+        QVERIFY(lines.AxisEnd() > lines.Dates().first());
+
+        select(8, "125");
+        const TChartPageData single = read(TGFisicoPages::Pages().at(1));
+        QCOMPARE(single.ValuesOf("BarSeries1"), doubles({45}));
+        const TChartScale scale = single.ValueScale();
+        QVERIFY(scale.Min() <= 0 && scale.Max() >= 45);
+    }
+
+    void noResultsInTheInterval() {
+        select(7, "126");
+        for (const TChartPageDef& page : TGCromatoPages::Pages() + TGFisicoPages::Pages()) {
+            const TChartPageData data = read(page);
+            QCOMPARE(data.PointCount(), 0);
+            QVERIFY(data.AxisStart() < data.AxisEnd());
+            QVERIFY(data.ValueScale().Min() < data.ValueScale().Max());
+        }
+    }
+
+    // Every label of the value axis reads differently in the page's format, also for values
+    // smaller than its last decimal.
+    void valueLabelsInTheBrazilianFormat_data() {
+        QTest::addColumn<int>("fisicoPage");
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("someLabel");
+        QTest::newRow("acidity") << 4 << "123"
+                                 << "0,00";
+        QTest::newRow("density") << 6 << "123"
+                                 << "0,00";
+        QTest::newRow("rigidity") << 1 << "123"
+                                  << "60,00";
+    }
+
+    void valueLabelsInTheBrazilianFormat() {
+        QFETCH(int, fisicoPage);
+        QFETCH(QString, serie);
+        QFETCH(QString, someLabel);
+        select(7, serie);
+        const TChartPageData data = read(TGFisicoPages::Pages().at(fisicoPage));
+        QStringList labels;
+        for (double tick : data.ValueScale().Ticks()) {
+            labels << data.ValueText(tick);
+        }
+        QVERIFY2(labels.contains(someLabel), qPrintable(labels.join(" | ")));
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+        QVERIFY(labels.size() >= 2);
+    }
+
+    void gasAxisFormat() {
+        select(7, "123");
+        const TChartPageData data = read(TGCromatoPages::Pages().at(1));
+        QCOMPARE(data.ValueText(1234.5), QStringLiteral("1.234,500"));
+        QCOMPARE(data.ValueScale().Max(), 50000.0);
+        QCOMPARE(data.PointText(0, 1), QStringLiteral("Oxigênio (O2)\n10/03/2025: 20.000,000"));
+    }
+
+    // Hydrogen takes the first palette colour that no other series of its chart uses.
+    void automaticColourIsFree() {
+        select(7, "123");
+        for (const TChartPageDef& page : TGCromatoPages::Pages()) {
+            const TChartPageData data = read(page);
+            QList<QColor> colors;
+            for (int series = 0; series < page.series.size(); ++series) {
+                colors << data.Color(series);
+                QVERIFY(data.Color(series).isValid());
+            }
+            for (int series = 0; series < page.series.size(); ++series) {
+                if (!page.series[series].color.isValid()) {
+                    QCOMPARE(colors.count(colors[series]), 1);
+                    QCOMPARE(data.Color(series), TChartPageData::AutomaticPalette().first());
+                }
+            }
+        }
+    }
+
+    void scale_data() {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<bool>("fromZero");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("step");
+        QTest::newRow("bars from zero") << 12.0 << 250.0 << true << 0.0 << 250.0 << 50.0;
+        QTest::newRow("lines keep their range") << 12.0 << 250.0 << false << 0.0 << 250.0 << 50.0;
+        QTest::newRow("narrow range") << 40.0 << 50.0 << false << 40.0 << 50.0 << 2.0;
+        QTest::newRow("one value") << 2.5 << 2.5 << false << 1.0 << 4.0 << 0.5;
+        QTest::newRow("nothing") << 0.0 << 0.0 << true << 0.0 << 1.0 << 0.2;
+        QTest::newRow("negative") << -5.0 << 5.0 << false << -6.0 << 6.0 << 2.0;
+    }
+
+    void scale() {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(bool, fromZero);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, step);
+        const TChartScale scale = TChartScale::Covering(low, high, fromZero);
+        QCOMPARE(scale.Min(), min);
+        QCOMPARE(scale.Max(), max);
+        QCOMPARE(scale.Step(), step);
+        QCOMPARE(scale.Ticks().first(), min);
+        QCOMPARE(scale.Ticks().last(), max);
+    }
+};
+
+QTEST_MAIN(TestChartData)
+#include "tst_chartdata.moc"

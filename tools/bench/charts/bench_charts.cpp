@@ -1,0 +1,190 @@
+// The chart windows on one equipment with many results (500 of each kind by default, one every
+// four days): time to read each page's data, to build its chart, to draw it at 1600 x 900, and
+// to open each window. Runs on a scratch copy of an empty database; prints figures.
+//
+//   build/bench/bench_charts [results]
+#include "app/uAPI.h"
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "app/uStartup.h"
+#include "browse/uCEquipData.h"
+#include "charts/TChartBuilder.h"
+#include "charts/TChartPageData.h"
+#include "charts/TGCromatoPages.h"
+#include "charts/TGFisicoPages.h"
+#include "charts/uGCromato_MI.h"
+#include "charts/uGFisicoQuimico.h"
+#include "db/uDatabaseCreator.h"
+#include "platform/TDbConnection.h"
+#include "platform/TQuery.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QTextStream out(stdout);
+
+double millis(const std::function<void()>& action) {
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void report(const QString& what, double ms) {
+    out << QStringLiteral("%1 %2 ms\n").arg(what, -62).arg(ms, 9, 'f', 2);
+    out.flush();
+}
+
+void exec(QSqlQuery& query) {
+    if (!query.exec()) {
+        qFatal("%s", qPrintable(query.lastError().text()));
+    }
+}
+
+// One transformer with `results` results of each kind, one every four days up to today.
+void fill(int results) {
+    Api->RunSql(0, "insert into aae values (1, 'Cliente', '12345678000199', 'TAG')", true);
+    Api->RunSql(0, "insert into aab values (1, 'Transformador')", true);
+    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral')", true);
+    Api->RunSql(0, "insert into aal values ('A')", true);
+    Api->RunSql(0, "insert into aat values (1, 'Técnico', '04123456')", true);
+    Api->RunSql(0,
+                "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
+                "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
+                "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
+                "('TR1', 1, 'TR1', 1, 'Sul', 'ACME', 1998, 1, '500', 13.8, 0.38, 1200.5, "
+                "'2000-01-01', 'A', 'kVA', 'T1')",
+                true);
+    TDbConnection* conn = dm->fbConn;
+    conn->StartTransaction();
+    QSqlQuery aac(conn->Handle());
+    aac.prepare(
+        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem) "
+        "values (?, 'TR1', ?, ?, ?)");
+    QSqlQuery aan(conn->Handle());
+    aan.prepare(
+        "insert into aan values (?, ?, ?, ?, ?, 21500, 54321, ?, 250, 1800, 4, 5, 6, "
+        "'Parecer.', 'Recomendação.', 1, 1)");
+    QSqlQuery aao(conn->Handle());
+    aao.prepare(
+        "insert into aao values (?, ?, ?, ?, 1.5, 0.877, ?, 71, 0.025, 38, 0.35, 0, 30, "
+        "15, 'Parecer.', 'Recomendação.', 1, 1)");
+    const QDate today = QDate::currentDate();
+    for (int r = 0; r < 2 * results; ++r) {
+        const bool chromatography = r % 2 == 0;
+        const QDate date = today.addDays(-4 * (r / 2));
+        aac.addBindValue(r + 1);
+        aac.addBindValue(chromatography ? 1 : 2);
+        aac.addBindValue(date);
+        aac.addBindValue(date);
+        exec(aac);
+        QSqlQuery& result = chromatography ? aan : aao;
+        result.addBindValue(r + 1);
+        result.addBindValue(QStringLiteral("R-%1").arg(r + 1));
+        result.addBindValue(date);
+        result.addBindValue(date);
+        result.addBindValue(10 + r % 37);
+        if (chromatography) {
+            result.addBindValue(3 + r % 11);
+        }
+        exec(result);
+    }
+    aac.clear();
+    aan.clear();
+    aao.clear();
+    conn->Commit();
+}
+
+void measurePages(const QString& window, const QList<TChartPageDef>& pages, TCEquipData& data) {
+    for (int page = 0; page < pages.size(); ++page) {
+        const TChartPageDef& def = pages[page];
+        TQuery* dataSet = def.dataSet == QStringLiteral("gCromato") ? data.gCromato
+                          : def.dataSet == QStringLiteral("Croma")  ? data.Croma
+                                                                    : data.Fisico;
+        TChartPageData chartData;
+        const double read = millis([&] { chartData = TChartPageData::Read(def, dataSet); });
+        std::unique_ptr<QChart> chart;
+        const double build =
+            millis([&] { chart.reset(TChartBuilder::Build(chartData, QStringLiteral("T"))); });
+        QChartView view(chart.release());
+        view.resize(1600, 900);
+        const double draw = millis([&] { view.grab(); });
+        out << QStringLiteral("%1 page %2 (%3 points x %4 series)\n")
+                   .arg(window)
+                   .arg(page)
+                   .arg(chartData.PointCount())
+                   .arg(def.series.size());
+        report("   read the data", read);
+        report("   build the chart", build);
+        report("   draw it at 1600 x 900 (first paint)", draw);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const int results = argc > 1 ? atoi(argv[1]) : 500;
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Data");
+    QDir(dir.path()).mkpath("System");
+    TEnvironment::Initialize(dir.path());
+    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    TInstallSettings::WriteDefaults();
+    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
+    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+
+    QApplication app(argc, argv);
+    TAPI api;
+    Api = &api;
+    Tdm dataModule;
+    if (!dataModule.DataModuleCreate()) {
+        return 1;
+    }
+    fill(results);
+    Api->Info.Activate(1, QStringLiteral("Cliente"), QString());
+    TCEquipData data;
+    data.ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
+                        QDateTime(QDate(2800, 12, 31), QTime(0, 0)));
+    data.IBrwSrc->Open();
+    data.IBrwSrc->AfterScroll = nullptr;
+    data.gCromato->Open();
+    data.ApplyDateFilter();
+    out << QStringLiteral("one transformer, %1 results of each kind\n").arg(results);
+
+    measurePages(QStringLiteral("dissolved gases"), TGCromatoPages::Pages(), data);
+    measurePages(QStringLiteral("physico-chemical"), TGFisicoPages::Pages(), data);
+
+    for (const bool gases : {true, false}) {
+        std::unique_ptr<TIDefChart> window;
+        const double open = millis([&] {
+            window.reset(gases ? static_cast<TIDefChart*>(new TGCromato_MI(&data))
+                               : new TGFisicoQuimico(&data));
+            window->resize(1600, 900);
+            window->show();
+            window->grab();
+        });
+        report(gases ? "open the dissolved-gas window and paint its first page"
+                     : "open the physico-chemical window and paint its first page",
+               open);
+        window->hide();
+    }
+    return 0;
+}
