@@ -47,7 +47,9 @@ void TReportPainter::paintElement(QPainter& painter, const TPlacedElement& eleme
     const QRectF box(element.rect.left() * dotsPerMm, element.rect.top() * dotsPerMm,
                      element.rect.width() * dotsPerMm, element.rect.height() * dotsPerMm);
     painter.save();
-    painter.setClipRect(box.adjusted(-1, -1, 1, 1));
+    // Outlines are centred on the box's edges: the clip leaves room for their outer half.
+    const double outline = qMax(1.0, kHairlineMm * dotsPerMm);
+    painter.setClipRect(box.adjusted(-outline, -outline, outline, outline));
     switch (element.kind) {
         case TReportElementKind::Shape:
             painter.setPen(outlinePen(element.outline, dotsPerMm));
