@@ -11,9 +11,10 @@
 #include "dga/TDgaCsvCommand.h"
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
+#include "infra/TXlsxCommand.h"
 #include "platform/EAppError.h"
-#include "settings/TSetServerCommand.h"
 #include "reports/TReportCommand.h"
+#include "settings/TSetServerCommand.h"
 #include "sync/TImportCommand.h"
 #include "sync/TSyncCommand.h"
 
@@ -40,6 +41,20 @@ bool hasArgument(int argc, char** argv, const char* name) {
         }
     }
     return false;
+}
+
+// The commands that run without windows.
+int printHelp() {
+    QTextStream(stdout) << "uso: leitor-ensaios [comando]\n"
+                        << "  (sem comando)  abre o programa\n"
+                        << "  --setup  cria o que faltar no diretório do programa\n"
+                        << "  --import ARQUIVO  importa um arquivo do laboratório\n"
+                        << "  --set-clearing-password SENHA  troca a senha de limpeza\n"
+                        << "  " << TXlsxCommand::Usage() << "\n"
+                        << "      grava a planilha de uma lista de exportação, sem abri-la\n"
+                        << "  " << TReportCommand::Usage() << "\n"
+                        << "      grava em PDF o relatório que a janela imprimiria, sem abri-la\n";
+    return 0;
 }
 }  // namespace
 
@@ -69,12 +84,16 @@ int TCommandLine::Run(int argc, char** argv) {
         result = TDatabaseClearing::SetPasswordCommand(QString::fromLocal8Bit(argv[2]));
     } else if (hasArgument(argc, argv, "--import")) {
         result = TImportCommand::Main(argc, argv);
-    } else if (hasArgument(argc, argv, "--pdf")) {
-        result = TReportCommand::Main(argc, argv);
     } else if (hasArgument(argc, argv, "--sync")) {
         result = TSyncCommand::Main(argc, argv);
     } else if (hasArgument(argc, argv, "--set-server")) {
         result = TSetServerCommand::Main(argc, argv);
+    } else if (hasArgument(argc, argv, "--xlsx")) {
+        result = TXlsxCommand::Main(argc, argv);
+    } else if (hasArgument(argc, argv, "--pdf")) {
+        result = TReportCommand::Main(argc, argv);
+    } else if (hasArgument(argc, argv, "--help")) {
+        result = printHelp();
     } else {
         result = runWindows(argc, argv);
     }

@@ -9,6 +9,7 @@
 #include "browse/uCEquipQry.h"
 #include "charts/uGCromato_MI.h"
 #include "charts/uGFisicoQuimico.h"
+#include "infra/uCEquipExcel.h"
 #include "platform/TField.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
@@ -38,6 +39,16 @@ TCEquip* CEquip = nullptr;
 namespace {
 constexpr int kButtonWidth = 59;
 constexpr double kResultShare = 0.4;  // the result pages take 40 % of the grids' height
+
+// The export list editor over one of the manager's queries; it frees itself when closed.
+void showExcelEditor(const QString& listName, TQuery* query) {
+    QPointer<TCEquipExcel> editor = new TCEquipExcel;
+    const auto drop = qScopeGuard([&editor] { delete editor; });
+    editor->SetListName(listName);
+    editor->SetQuery(query);
+    editor->setWindowState(editor->windowState() | Qt::WindowMaximized);
+    editor->ShowModal();
+}
 }  // namespace
 
 TCEquip::TCEquip(QWidget* parent) : TIDefBrowse(parent) {
@@ -116,12 +127,6 @@ void TCEquip::createActions() {
                   QKeySequence(), [this] { actXlsFisicoExecute(); });
     actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21,
                         QKeySequence(Qt::Key_F1), [this] { actHelpExecute(); });
-
-    // The chart, report and export windows are attached by their own modules; until then their
-    // commands are listed but disabled.
-    for (QAction* action : {actXlsEquip, actXlsCroma, actXlsFisico}) {
-        action->setEnabled(false);
-    }
 }
 
 QToolButton* TCEquip::newMenuButton(const QString& name, const QString& caption, int image,
@@ -393,19 +398,19 @@ void TCEquip::actQRHistFisicoExecute() {
 }
 
 void TCEquip::actXlsEquipExecute() {
-    // TCEquipExcel: list "Equipamentos" over IBrwSrc.
+    showExcelEditor(QStringLiteral("Equipamentos"), IBrwSrc);
 }
 
 void TCEquip::actXlsCromaExecute() {
     xlsCroma->Open();
     const auto close = qScopeGuard([this] { xlsCroma->Close(); });
-    // TCEquipExcel: list "Croma" over xlsCroma.
+    showExcelEditor(QStringLiteral("Croma"), xlsCroma);
 }
 
 void TCEquip::actXlsFisicoExecute() {
     xlsFisico->Open();
     const auto close = qScopeGuard([this] { xlsFisico->Close(); });
-    // TCEquipExcel: list "Fisico" over xlsFisico.
+    showExcelEditor(QStringLiteral("Fisico"), xlsFisico);
 }
 
 void TCEquip::actHelpExecute() {

@@ -246,9 +246,10 @@ QString TCEquipData::SqlXlsCroma() {
          "b.AAN_NITROGENIO, b.AAN_METANO,",
          "       b.AAN_MONOXIDO, b.AAN_DIOXIDO, b.AAN_ETILENO, b.AAN_ETANO, "
          "b.AAN_ACETILENO,",
-         "       b.AAN_RELATORIO, b.AAN_DATA, b.AAN_DTENSAIO", "  from aac a", "       join aan b",
-         "         on b.aac_amostra = a.aac_amostra", "       and b.aan_data between :de and :ate",
-         "       join aaa c", "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
+         "       b.AAN_RELATORIO, b.AAN_DATA, b.AAN_DTENSAIO, b.AAN_CRITICIDADE", "  from aac a",
+         "       join aan b", "         on b.aac_amostra = a.aac_amostra",
+         "       and b.aan_data between :de and :ate", "       join aaa c",
+         "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
          "         on d.aat_id = b.aat_id"});
 }
 

@@ -1,0 +1,116 @@
+#include "infra/TExcelColumn.h"
+
+#include "infra/TExcelColumnList.h"
+#include "platform/EAppError.h"
+
+#include <QRegularExpression>
+
+TExcelColumn::TExcelColumn(TExcelColumnList* ownerList)
+    : DataFont(DefaultFont()), TitleFont(DefaultFont()), m_ownerList(ownerList) {
+    TitleFont.bold = true;
+}
+
+TExcelColumn::Font TExcelColumn::DefaultFont() {
+    return Font{.name = QStringLiteral("Tahoma"), .size = 8};
+}
+
+void TExcelColumn::AssignField(TField* field) {
+    if (field != nullptr) {
+        if (!Supported(field->DataType())) {
+            throw EAppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
+                                .arg(field->FieldName()));
+        }
+    }
+    m_field = field;
+    if (field == nullptr) {
+        return;
+    }
+    m_dataType = field->DataType();
+    m_numberFormat = DefaultNumberFormat();
+    m_title = field->DisplayLabel();
+    m_size = field->DataType() == TFieldType::String ? field->Size() : 0;
+}
+
+void TExcelColumn::SetDataType(TFieldType type) {
+    if (!Supported(type)) {
+        throw EAppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
+                            .arg(m_field != nullptr ? m_field->FieldName() : QString()));
+    }
+    m_dataType = type;
+}
+
+bool TExcelColumn::Supported(TFieldType type) {
+    return DataTypeName(type) != QLatin1String("Desconhecido");
+}
+
+QString TExcelColumn::DataTypeName() const {
+    return DataTypeName(m_dataType);
+}
+
+QString TExcelColumn::DataTypeName(TFieldType type) {
+    switch (type) {
+        case TFieldType::String:
+            return QStringLiteral("Texto");
+        case TFieldType::Integer:
+        case TFieldType::LargeInt:
+            return QStringLiteral("Inteiro");
+        case TFieldType::Float:
+            return QStringLiteral("Número");
+        case TFieldType::Date:
+            return QStringLiteral("Data");
+        case TFieldType::Time:
+            return QStringLiteral("Hora");
+        case TFieldType::DateTime:
+            return QStringLiteral("Data e Hora");
+        case TFieldType::Memo:
+            return QStringLiteral("Memo");
+    }
+    return QStringLiteral("Desconhecido");
+}
+
+QString TExcelColumn::DefaultNumberFormat() const {
+    switch (m_dataType) {
+        case TFieldType::String:
+            return QStringLiteral("@");
+        case TFieldType::Integer:
+        case TFieldType::LargeInt:
+            return QStringLiteral("#.##0;-#.##0");
+        case TFieldType::Float:
+            return FloatFormat(m_field != nullptr ? m_field->DisplayFormat() : QString());
+        case TFieldType::Date: {
+            // A date field without a display format shows as the program shows dates.
+            QString format = m_field != nullptr ? m_field->DisplayFormat() : QString();
+            if (format.isEmpty()) {
+                format = QStringLiteral("dd/mm/yyyy");
+            }
+            return format.replace(QStringLiteral("yyyy"), QStringLiteral("aaaa"),
+                                  Qt::CaseInsensitive);
+        }
+        case TFieldType::Time:
+            return QStringLiteral("hh:mm:ss");
+        case TFieldType::DateTime:
+            return QStringLiteral("dd/mm/aaaa hh:mm:ss");
+        case TFieldType::Memo:
+            return QStringLiteral("General");
+    }
+    return QString();
+}
+
+// ",0.#0" -> "#.##0,00;-#.##0,00": the decimals after the first ".#", each "#" made a "0".
+// Formats without ".#" (",0.0", "0", ",0") give "0"; an empty one "#.0,00;0#.0,00".
+QString TExcelColumn::FloatFormat(const QString& displayFormat) {
+    if (displayFormat.isEmpty()) {
+        return QStringLiteral("#.0,00;0#.0,00");
+    }
+    const qsizetype dot = displayFormat.indexOf(QStringLiteral(".#"));
+    if (dot < 0) {
+        return QStringLiteral("0");
+    }
+    QString decimals = displayFormat.mid(dot + 1);
+    decimals.replace(QLatin1Char('#'), QLatin1Char('0'));
+    return QStringLiteral("#.##0,%1;-#.##0,%1").arg(decimals);
+}
+
+int TExcelColumn::ColumnIndex() const {
+    return m_ownerList != nullptr ? m_ownerList->IndexOf(this) : m_storedIndex;
+}

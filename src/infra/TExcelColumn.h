@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/TField.h"
+#include "platform/TXlsxWriter.h"
+
+#include <QString>
+
+class TExcelColumnList;
+
+// One sheet column: bound to a field of the exported query, with its heading, the number format
+// of its data cells (in the program's Brazilian form) and the fonts of heading and data.
+class TExcelColumn {
+public:
+    using Font = TXlsxWriter::Font;
+
+    explicit TExcelColumn(TExcelColumnList* ownerList = nullptr);
+
+    // Binds the column to a field: type (may fail), default number format, heading and size.
+    void AssignField(TField* field);
+    // Takes a supported type; otherwise fails with "Tipo de dado no campo %s não é suportado!".
+    void SetDataType(TFieldType type);
+
+    QString DefaultNumberFormat() const;
+    QString DataTypeName() const;
+    static QString DataTypeName(TFieldType type);
+    static bool Supported(TFieldType type);
+    // The position in the owner list, or StoredIndex without one; the sheet column is this + 1.
+    int ColumnIndex() const;
+
+    const QString& Title() const { return m_title; }
+    void SetTitle(const QString& title) { m_title = title; }
+    const QString& NumberFormat() const { return m_numberFormat; }
+    void SetNumberFormat(const QString& format) { m_numberFormat = format; }
+    TField* Field() const { return m_field; }
+    TFieldType DataType() const { return m_dataType; }
+    int Size() const { return m_size; }
+    int StoredIndex() const { return m_storedIndex; }
+    void SetStoredIndex(int index) { m_storedIndex = index; }
+    TExcelColumnList* OwnerList() const { return m_ownerList; }
+
+    Font DataFont;
+    Font TitleFont;
+
+    // The font new columns get: the face the windows were designed with, 8 points.
+    static Font DefaultFont();
+    // The display format of a floating-point field as a sheet number format.
+    static QString FloatFormat(const QString& displayFormat);
+
+private:
+    QString m_title;
+    QString m_numberFormat;
+    TField* m_field = nullptr;
+    TFieldType m_dataType = TFieldType::String;
+    int m_size = 0;
+    int m_storedIndex = -1;
+    TExcelColumnList* m_ownerList;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TExcelColumnList;
+class TQuery;
+
+using TExcelPersistEnumerator = QList<TExcelColumnList*>::const_iterator;
+
+// The column lists of one kind of export, kept in an XML file between sessions. The collection
+// refers to its lists without owning them.
+class TExcelPersistList {
+public:
+    using Enumerator = TExcelPersistEnumerator;
+
+    const QString& FileName() const { return m_fileName; }
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+
+    void AddList(TExcelColumnList* list) { m_items.append(list); }
+    // Removes the entry; the list itself is not destroyed.
+    void RemoveList(TExcelColumnList* list) { m_items.removeOne(list); }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TExcelColumnList* At(int index) const { return m_items.at(index); }
+    // Empties the collection without destroying the lists.
+    void Clear() { m_items.clear(); }
+    Enumerator begin() const { return m_items.cbegin(); }
+    Enumerator end() const { return m_items.cend(); }
+
+    // Appends the lists of the file, their columns bound by name (any letter case) to the fields
+    // of `query`; columns naming a field the query lacks are skipped. Returns the number of lists
+    // in the collection. The new lists belong to the caller, also when loading fails half-way.
+    int LoadLists(TQuery* query);
+    // Rewrites the file from the collection (replacing it whole); no lists, no file.
+    void SaveLists() const;
+    // The document SaveLists writes.
+    QByteArray ToXml() const;
+
+private:
+    QList<TExcelColumnList*> m_items;
+    QString m_fileName;
+};

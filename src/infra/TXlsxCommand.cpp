@@ -1,0 +1,179 @@
+#include "infra/TXlsxCommand.h"
+
+#include "app/TErrorGuard.h"
+#include "app/THeadlessRun.h"
+#include "app/uAPI.h"
+#include "app/uEnvironment.h"
+#include "browse/uCEquipData.h"
+#include "infra/uExcel.h"
+#include "infra/uExcelPersist.h"
+#include "platform/EAppError.h"
+#include "platform/TQuery.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+struct Kind {
+    const char* argument;
+    const char* listName;
+};
+constexpr Kind kKinds[] = {
+    {"equipamentos", "Equipamentos"}, {"cromatografia", "Croma"}, {"fisico-quimico", "Fisico"}};
+
+const Kind* kindOf(const QString& argument) {
+    for (const Kind& kind : kKinds) {
+        if (argument == QLatin1String(kind.argument)) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+TQuery* queryOf(TCEquipData& data, const Kind& kind) {
+    const QString name = QString::fromLatin1(kind.listName);
+    return name == QLatin1String("Equipamentos") ? data.IBrwSrc
+           : name == QLatin1String("Croma")      ? data.xlsCroma
+                                                 : data.xlsFisico;
+}
+
+QDate dateArgument(const QCommandLineParser& parser, const QString& option) {
+    const QDate date = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) {
+        throw EAppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
+                            .arg(option, parser.value(option)));
+    }
+    return date;
+}
+
+// The client's name, or a failure when the local database does not know the code.
+QString clientName(int code) {
+    auto query = Api->NewQuery(0);
+    query->SetSQL(QStringLiteral("select aae_razao from aae where aae_cli = :codcli"));
+    query->SetParam(QStringLiteral("codcli"), code);
+    query->Open();
+    if (query->IsEmpty()) {
+        throw EAppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
+    }
+    return query->Fields().first()->AsString();
+}
+
+// The saved list of that caption, or every field of the query in its order.
+std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, TQuery* query,
+                                             const QString& caption) {
+    auto all = std::make_unique<TExcelColumnList>();
+    if (caption.isNull()) {
+        all->SetCaption(QString::fromLatin1(kind.listName));
+        all->SetId(query->objectName());
+        for (TField* field : query->Fields()) {
+            all->AddField(field);
+        }
+        return all;
+    }
+    TExcelPersistList lists;
+    lists.SetFileName(TEnvironment::AppDir() + QStringLiteral("Data/") +
+                      QString::fromLatin1(kind.listName) + QStringLiteral(".xml"));
+    std::unique_ptr<TExcelColumnList> found;
+    const auto freeOthers = [&lists, &found] {
+        for (TExcelColumnList* list : lists) {
+            if (list != found.get()) {
+                delete list;
+            }
+        }
+    };
+    try {
+        lists.LoadLists(query);
+    } catch (...) {
+        freeOthers();
+        throw;
+    }
+    for (TExcelColumnList* list : lists) {
+        if (!found && list->Caption() == caption) {
+            found.reset(list);
+        }
+    }
+    freeOthers();
+    if (!found) {
+        throw EAppError(
+            QStringLiteral("Lista \"%1\" não encontrada em %2.").arg(caption, lists.FileName()));
+    }
+    return found;
+}
+
+}  // namespace
+
+QString TXlsxCommand::Usage() {
+    return QStringLiteral(
+        "--xlsx equipamentos|cromatografia|fisico-quimico --cliente CÓDIGO [--lista NOME] "
+        "[--de aaaa-mm-dd --ate aaaa-mm-dd] --saida ARQUIVO.xlsx");
+}
+
+int TXlsxCommand::Main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return THeadlessRun::Run([](QTextStream& out, QTextStream& err) {
+        return Run(QCoreApplication::arguments(), out, err);
+    });
+}
+
+int TXlsxCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QCommandLineParser parser;
+    parser.addOptions(
+        {{QStringLiteral("xlsx"), QStringLiteral("Tipo da exportação."), QStringLiteral("tipo")},
+         {QStringLiteral("cliente"), QStringLiteral("Código do cliente."),
+          QStringLiteral("código")},
+         {QStringLiteral("lista"), QStringLiteral("Nome da lista salva."), QStringLiteral("nome")},
+         {QStringLiteral("de"), QStringLiteral("Primeira data de emissão."),
+          QStringLiteral("data")},
+         {QStringLiteral("ate"), QStringLiteral("Última data de emissão."), QStringLiteral("data")},
+         {QStringLiteral("saida"), QStringLiteral("Arquivo a gravar."),
+          QStringLiteral("arquivo")}});
+    const Kind* kind = nullptr;
+    bool codeOk = false;
+    int code = 0;
+    if (parser.parse(arguments)) {
+        kind = kindOf(parser.value(QStringLiteral("xlsx")));
+        code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
+    }
+    if (kind == nullptr || !codeOk || parser.value(QStringLiteral("saida")).isEmpty() ||
+        parser.isSet(QStringLiteral("de")) != parser.isSet(QStringLiteral("ate"))) {
+        if (!parser.errorText().isEmpty()) {
+            err << parser.errorText() << Qt::endl;
+        }
+        err << "uso: leitor-ensaios " << Usage() << Qt::endl;
+        return 2;
+    }
+    try {
+        Api->Info.Activate(code, clientName(code), QString());
+        TCEquipData data;
+        if (parser.isSet(QStringLiteral("de"))) {
+            data.ChangeInterval(
+                QDateTime(dateArgument(parser, QStringLiteral("de")), QTime(0, 0)),
+                QDateTime(dateArgument(parser, QStringLiteral("ate")), QTime(0, 0)));
+        }
+        data.IBrwSrc->Open();
+        data.ApplyDateFilter();
+        TQuery* query = queryOf(data, *kind);
+        query->Open();
+        const QString caption = parser.isSet(QStringLiteral("lista"))
+                                    ? parser.value(QStringLiteral("lista"))
+                                    : QString();
+        const auto columns = columnsFor(*kind, query, caption);
+        TExcelExport exporter;
+        exporter.SetDataSet(query);
+        exporter.SetTargetFile(QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath());
+        exporter.SetOpenWhenDone(false);
+        exporter.SetColumns(columns.get());
+        exporter.GenerateSheet();
+        out << exporter.LastFileName() << ": " << query->RecordCount() << " linhas" << Qt::endl;
+        return 0;
+    } catch (...) {
+        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+}

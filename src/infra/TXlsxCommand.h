@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+// The command `leitor-ensaios --xlsx KIND --cliente CODE [--lista CAPTION] [--de yyyy-mm-dd
+// --ate yyyy-mm-dd] --saida FILE.xlsx`: the sheet the export list editor would write, without any
+// window and without opening the file.
+class TXlsxCommand {
+public:
+    // The whole command: application object, data module, message boxes on standard error.
+    static int Main(int argc, char** argv);
+    // Runs on the data module in place; the written file goes to out, failures to err. Exit code
+    // 0 when the file was written, 1 when it was not, 2 for wrong arguments.
+    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    // The line of this command in the program's help.
+    static QString Usage();
+};

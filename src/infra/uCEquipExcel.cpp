@@ -1,0 +1,542 @@
+#include "infra/uCEquipExcel.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "app/uEnvironment.h"
+#include "forms/uIProgress.h"
+#include "infra/uExcel.h"
+#include "platform/TQuery.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+constexpr int kDataRole = Qt::UserRole;
+
+template <class T>
+T* dataOf(const QListWidgetItem* item) {
+    return item != nullptr ? static_cast<T*>(item->data(kDataRole).value<void*>()) : nullptr;
+}
+
+TExcelColumn* columnOf(const QTreeWidgetItem* item) {
+    return item != nullptr ? static_cast<TExcelColumn*>(item->data(0, kDataRole).value<void*>())
+                           : nullptr;
+}
+
+QVariant pointer(void* data) {
+    return QVariant::fromValue(data);
+}
+
+QWidget* captionedPanel(const QString& caption, QWidget* content, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* label = new QLabel(caption, panel);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label);
+    layout->addWidget(content, 1);
+    return panel;
+}
+}  // namespace
+
+TCEquipExcel::TCEquipExcel(QWidget* parent) : TIWizard(parent) {
+    setObjectName(QStringLiteral("CEquipExcel"));
+    setWindowTitle(QStringLiteral("Exportar para Excel"));
+    Label1->setText(QStringLiteral("Seleção de Campos"));
+    Label2->setText(QStringLiteral("Marque os campos que serão exportados para o MS-Excel(R)"));
+    SetPicture(94);
+
+    actExport = NewAction(QStringLiteral("actExport"), QStringLiteral("Gerar Planilha"), 91,
+                          QKeySequence(), [this] { actExportExecute(); });
+    actDelList = NewAction(QStringLiteral("actDelList"), QString(), 98, QKeySequence(),
+                           [this] { actDelListExecute(); });
+    actDelList->setToolTip(QStringLiteral("Excluir Listas Selecionadas"));
+    actDelColumn = NewAction(QStringLiteral("actDelColumn"), QString(), 101, QKeySequence(),
+                             [this] { actDelColumnExecute(); });
+    actDelColumn->setToolTip(QStringLiteral("Excluir Colunas Selecionadas"));
+    actSend = NewAction(QStringLiteral("actSend"), QString(), 150, QKeySequence(),
+                        [this] { actSendExecute(); });
+    actSend->setToolTip(QStringLiteral("Adiciona campos selecionados a lista ativa"));
+    actSendAll = NewAction(QStringLiteral("actSendAll"), QString(), 201, QKeySequence(),
+                           [this] { actSendAllExecute(); });
+    actSendAll->setToolTip(QStringLiteral("Adiciona todos os campos a lista ativa"));
+
+    buildToolBar();
+    auto* sendStrip = new QWidget(Body());
+    auto* sendLayout = new QVBoxLayout(sendStrip);
+    sendLayout->setContentsMargins(2, 0, 2, 0);
+    sendLayout->addStretch(1);
+    sendLayout->addWidget(stripButton(actSend, sendStrip));
+    sendLayout->addWidget(stripButton(actSendAll, sendStrip));
+    sendLayout->addStretch(1);
+
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(6, 4, 6, 6);
+    columns->addWidget(buildFieldsPanel());
+    columns->addWidget(sendStrip);
+    columns->addWidget(buildListsPanel(), 1);
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addLayout(columns, 1);
+
+    for (QObject* target :
+         {static_cast<QObject*>(lsFTrg->viewport()), static_cast<QObject*>(lsFTrgItems->viewport()),
+          static_cast<QObject*>(btDelList), static_cast<QObject*>(btDelColumn),
+          static_cast<QObject*>(ToolBar1->widgetForAction(actExport))}) {
+        static_cast<QWidget*>(target)->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+    resize(748, 470 + 85);
+    UpdateActionStates();
+}
+
+TCEquipExcel::~TCEquipExcel() {
+    // Whatever way the window closes, the lists go back to their file; a file that could not be
+    // read whole is left as it is.
+    if (m_loaded) {
+        try {
+            Lists.SaveLists();
+        } catch (...) {
+            TErrorGuard::ShowError(TErrorGuard::CurrentExceptionMessage());
+        }
+    }
+    for (TExcelColumnList* list : Lists) {
+        delete list;
+    }
+    Lists.Clear();
+}
+
+void TCEquipExcel::buildToolBar() {
+    ToolBar1 = new QToolBar(Body());
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar1->addAction(actExport);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(actCancel);
+}
+
+QToolButton* TCEquipExcel::stripButton(QAction* action, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("bt") + action->objectName().mid(3));
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* TCEquipExcel::buildFieldsPanel() {
+    lsFSrc = new QListWidget(Body());
+    lsFSrc->setObjectName(QStringLiteral("lsFSrc"));
+    lsFSrc->setViewMode(QListView::ListMode);
+    lsFSrc->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsFSrc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsFSrc->setDragDropMode(QAbstractItemView::DragOnly);
+    connect(lsFSrc, &QListWidget::itemSelectionChanged, this, [this] { UpdateActionStates(); });
+    QWidget* panel = captionedPanel(QStringLiteral("Campos Disponíveis"), lsFSrc, Body());
+    panel->setFixedWidth(273);
+    return panel;
+}
+
+QWidget* TCEquipExcel::buildListsPanel() {
+    auto* splitter = new QSplitter(Qt::Vertical, Body());
+
+    auto* top = new QWidget(splitter);
+    lsFTrg = new QListWidget(top);
+    lsFTrg->setObjectName(QStringLiteral("lsFTrg"));
+    lsFTrg->setViewMode(QListView::IconMode);
+    lsFTrg->setResizeMode(QListView::Adjust);
+    lsFTrg->setMovement(QListView::Static);
+    lsFTrg->setWrapping(true);
+    lsFTrg->setSortingEnabled(true);
+    lsFTrg->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsFTrg->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    lsFTrg->setDragDropMode(QAbstractItemView::DragDrop);
+    connect(lsFTrg, &QListWidget::itemSelectionChanged, this, [this] { lsFTrgClick(); });
+    connect(lsFTrg, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { listCaptionEdited(item); });
+    btDelList = stripButton(actDelList, top);
+    auto* topStrip = new QVBoxLayout;
+    topStrip->addStretch(1);
+    topStrip->addWidget(btDelList);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(lsFTrg, 1);
+    topLayout->addLayout(topStrip);
+
+    auto* bottom = new QWidget(splitter);
+    lsFTrgItems = new QTreeWidget(bottom);
+    lsFTrgItems->setObjectName(QStringLiteral("lsFTrgItems"));
+    lsFTrgItems->setRootIsDecorated(false);
+    lsFTrgItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsFTrgItems->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    lsFTrgItems->setDragDropMode(QAbstractItemView::DragDrop);
+    lsFTrgItems->setHeaderLabels({QStringLiteral("Título do Campo"), QStringLiteral("Campo"),
+                                  QStringLiteral("Tipo"), QStringLiteral("Tamanho"),
+                                  QStringLiteral("Formato")});
+    lsFTrgItems->headerItem()->setIcon(1, ImageIcon(351));
+    lsFTrgItems->headerItem()->setIcon(4, ImageIcon(81));
+    lsFTrgItems->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    lsFTrgItems->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto& [column, width] : {std::pair{0, 139}, {1, 93}, {2, 65}, {3, 60}}) {
+        lsFTrgItems->setColumnWidth(column, width);
+    }
+    lsFTrgItems->header()->setStretchLastSection(true);
+    connect(lsFTrgItems, &QTreeWidget::itemSelectionChanged, this,
+            [this] { UpdateActionStates(); });
+    connect(lsFTrgItems, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { columnTitleEdited(item, column); });
+    btDelColumn = stripButton(actDelColumn, bottom);
+    auto* bottomStrip = new QVBoxLayout;
+    bottomStrip->addStretch(1);
+    bottomStrip->addWidget(btDelColumn);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addWidget(lsFTrgItems, 1);
+    bottomLayout->addLayout(bottomStrip);
+
+    splitter->addWidget(top);
+    splitter->addWidget(bottom);
+    splitter->setSizes({470 - 85 - 219, 219});
+    return captionedPanel(QStringLiteral("Listas Exportáveis"), splitter, Body());
+}
+
+void TCEquipExcel::SetQuery(TQuery* query) {
+    SourceQuery = query;
+    lsFSrc->clear();
+    if (query != nullptr) {
+        for (TField* field : query->Fields()) {
+            auto* item = new QListWidgetItem(ImageIcon(352), field->DisplayLabel(), lsFSrc);
+            item->setData(kDataRole, pointer(field));
+        }
+    }
+    Lists.SetFileName(TEnvironment::AppDir() + QStringLiteral("Data/") + ListName +
+                      QStringLiteral(".xml"));
+    Lists.LoadLists(query);
+    m_loaded = true;
+    for (TExcelColumnList* list : Lists) {
+        AddListItem(list);
+    }
+    UpdateActionStates();
+}
+
+void TCEquipExcel::AddListItem(TExcelColumnList* list) {
+    const QSignalBlocker quiet(lsFTrg);
+    auto* item = new QListWidgetItem(ImageIcon(221), list->Caption());
+    item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+    item->setData(kDataRole, pointer(list));
+    lsFTrg->addItem(item);
+    item->setSelected(true);
+    lsFTrgClick();
+}
+
+QList<QListWidgetItem*> TCEquipExcel::selectedListItems() const {
+    QList<QListWidgetItem*> items;
+    for (int row = 0; row < lsFTrg->count(); ++row) {
+        if (lsFTrg->item(row)->isSelected()) {
+            items << lsFTrg->item(row);
+        }
+    }
+    return items;
+}
+
+TExcelColumnList* TCEquipExcel::ActiveList() const {
+    const QList<QListWidgetItem*> selected = selectedListItems();
+    return selected.isEmpty() ? nullptr : dataOf<TExcelColumnList>(selected.first());
+}
+
+TExcelColumnList* TCEquipExcel::ListOfItem(QListWidgetItem* item) {
+    if (item != nullptr) {
+        return dataOf<TExcelColumnList>(item);
+    }
+    auto list = std::make_unique<TExcelColumnList>();
+    list->SetId(SourceQuery != nullptr ? SourceQuery->objectName() : QString());
+    list->SetCaption(QStringLiteral("Lista Excel %1").arg(lsFTrg->count()));
+    Lists.AddList(list.get());
+    AddListItem(list.get());
+    return list.release();
+}
+
+void TCEquipExcel::addField(TExcelColumnList* list, TField* field) {
+    if (list->FindByField(field) == nullptr) {
+        list->AddField(field);
+    }
+}
+
+void TCEquipExcel::AddSelectedFields(TExcelColumnList* list) {
+    if (list == nullptr) {
+        return;
+    }
+    // Refreshed also when an unsupported field stops the additions half-way.
+    const auto refresh = qScopeGuard([this] { lsFTrgClick(); });
+    for (int row = 0; row < lsFSrc->count(); ++row) {
+        if (lsFSrc->item(row)->isSelected()) {
+            addField(list, dataOf<TField>(lsFSrc->item(row)));
+        }
+    }
+}
+
+void TCEquipExcel::lsFTrgClick() {
+    {
+        const QSignalBlocker quiet(lsFTrgItems);
+        lsFTrgItems->clear();
+        if (TExcelColumnList* list = ActiveList()) {
+            for (TExcelColumn* column : *list) {
+                auto* item = new QTreeWidgetItem(lsFTrgItems);
+                item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+                item->setData(0, kDataRole, pointer(column));
+                item->setText(0, column->Title());
+                item->setText(
+                    1, column->Field() != nullptr ? column->Field()->DisplayLabel() : QString());
+                item->setText(2, column->DataTypeName());
+                item->setTextAlignment(2, Qt::AlignCenter);
+                item->setText(3, QString::number(column->Size()));
+                item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+                item->setText(4, column->NumberFormat());
+            }
+        }
+    }
+    UpdateActionStates();
+}
+
+void TCEquipExcel::UpdateActionStates() {
+    const bool listSelected = !selectedListItems().isEmpty();
+    actExport->setEnabled(listSelected);
+    actDelList->setEnabled(listSelected);
+    actDelColumn->setEnabled(!lsFTrgItems->selectedItems().isEmpty());
+    actSend->setEnabled(!lsFSrc->selectedItems().isEmpty());
+    actSendAll->setEnabled(SourceQuery != nullptr && SourceQuery->FieldCount() > 0);
+}
+
+void TCEquipExcel::listCaptionEdited(QListWidgetItem* item) {
+    if (TExcelColumnList* list = dataOf<TExcelColumnList>(item)) {
+        list->SetCaption(item->text());
+    }
+}
+
+void TCEquipExcel::columnTitleEdited(QTreeWidgetItem* item, int column) {
+    if (TExcelColumn* excelColumn = columnOf(item); excelColumn != nullptr && column == 0) {
+        excelColumn->SetTitle(item->text(0));
+    }
+}
+
+void TCEquipExcel::actSendExecute() {
+    const QList<QListWidgetItem*> selected = selectedListItems();
+    AddSelectedFields(ListOfItem(selected.isEmpty() ? nullptr : selected.first()));
+}
+
+void TCEquipExcel::actSendAllExecute() {
+    const QList<QListWidgetItem*> selected = selectedListItems();
+    TExcelColumnList* target = ListOfItem(selected.isEmpty() ? nullptr : selected.first());
+    const auto refresh = qScopeGuard([this] { lsFTrgClick(); });
+    for (int row = 0; row < lsFSrc->count(); ++row) {
+        addField(target, dataOf<TField>(lsFSrc->item(row)));
+    }
+}
+
+QList<TExcelColumn*> TCEquipExcel::selectedColumns() const {
+    QList<TExcelColumn*> columns;  // last to first
+    for (int row = lsFTrgItems->topLevelItemCount() - 1; row >= 0; --row) {
+        if (lsFTrgItems->topLevelItem(row)->isSelected()) {
+            columns << columnOf(lsFTrgItems->topLevelItem(row));
+        }
+    }
+    return columns;
+}
+
+void TCEquipExcel::actDelColumnExecute() {
+    TExcelColumnList* list = ActiveList();
+    if (list == nullptr) {
+        return;
+    }
+    for (TExcelColumn* column : selectedColumns()) {
+        list->Remove(column);
+        delete column;
+    }
+    lsFTrgClick();
+}
+
+void TCEquipExcel::actDelListExecute() {
+    const QList<QListWidgetItem*> selected = selectedListItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const QString question =
+        selected.size() == 1
+            ? QStringLiteral("A lista \"%1\" será excluída. Continuar?")
+                  .arg(selected.first()->text())
+            : QStringLiteral("Serão removidas \"%1\" listas. Continuar?").arg(selected.size());
+    if (!Api->Out.Confirm(question)) {
+        return;
+    }
+    {
+        const QSignalBlocker quiet(lsFTrg);
+        for (QListWidgetItem* item : selected) {
+            std::unique_ptr<TExcelColumnList> list(dataOf<TExcelColumnList>(item));
+            Lists.RemoveList(list.get());
+            delete item;
+        }
+    }
+    lsFTrgClick();
+}
+
+void TCEquipExcel::RequestStop() {
+    StopRequested = true;
+    if (ActiveExport != nullptr) {
+        ActiveExport->Cancel();
+    }
+}
+
+// The progress window repaints only when what it shows changes.
+void TCEquipExcel::actExportExecute() {
+    TExcelExport exporter;
+    ActiveExport = &exporter;
+    const auto done = qScopeGuard([this] {
+        ActiveExport = nullptr;
+        StopRequested = false;
+        CloseProgress();
+    });
+    exporter.SetDataSet(SourceQuery);
+    QString shownStep;
+    int shownPercent = -1;
+    exporter.SetOnProgress([&](TExcelExport*, const QString& step, float fraction) {
+        const int percent = static_cast<int>(std::lround(fraction * 100));
+        if (step == shownStep && percent == shownPercent) {
+            return;
+        }
+        shownStep = step;
+        shownPercent = percent;
+        SetTask(step, fraction);
+        SetCancel([this](QObject*) { RequestStop(); });
+    });
+    exporter.SetOnFinish([&](TExcelExport*) {
+        CloseProgress();
+        shownPercent = -1;
+    });
+    for (QListWidgetItem* item : selectedListItems()) {
+        if (StopRequested) {
+            break;
+        }
+        exportList(dataOf<TExcelColumnList>(item));
+    }
+}
+
+void TCEquipExcel::exportList(TExcelColumnList* list) {
+    if (list == nullptr || list->IsEmpty()) {
+        return;
+    }
+    try {
+        ActiveExport->SetColumns(list);
+        ActiveExport->GenerateSheet();
+    } catch (...) {
+        Api->Out.Error(QStringLiteral("Erro ao gerar planilha a planilha \"%1\". Mensagem: \"%2\"")
+                           .arg(list->Caption(), TErrorGuard::CurrentExceptionMessage()));
+    }
+}
+
+bool TCEquipExcel::AcceptsDrop(QObject* source, QObject* target) const {
+    if (source == lsFSrc) {
+        return target == lsFTrg->viewport() ||
+               (target == lsFTrgItems->viewport() && ActiveList() != nullptr);
+    }
+    if (source == lsFTrgItems) {
+        return target == lsFTrgItems->viewport() || target == btDelColumn;
+    }
+    if (source == lsFTrg) {
+        return target == btDelList ||
+               (target == ToolBar1->widgetForAction(actExport) && actExport->isEnabled());
+    }
+    return false;
+}
+
+void TCEquipExcel::DropOn(QObject* source, QObject* target, const QPoint& position) {
+    if (!AcceptsDrop(source, target)) {
+        return;
+    }
+    if (source == lsFSrc && target == lsFTrg->viewport()) {
+        AddSelectedFields(ListOfItem(lsFTrg->itemAt(position)));
+    } else if (source == lsFSrc) {
+        AddSelectedFields(ActiveList());
+    } else if (target == lsFTrgItems->viewport()) {
+        reorderColumns(position);
+    } else if (target == btDelColumn) {
+        actDelColumnExecute();
+    } else if (target == btDelList) {
+        actDelListExecute();
+    } else {
+        actExportExecute();
+    }
+}
+
+// The selected columns move, in their order, in front of the column dropped on (to the top when
+// dropped on empty space). Dropped on one of themselves, the order stays as it was.
+void TCEquipExcel::reorderColumns(const QPoint& position) {
+    TExcelColumnList* list = ActiveList();
+    if (list == nullptr) {
+        return;
+    }
+    TExcelColumn* target = columnOf(lsFTrgItems->itemAt(position));
+    const QList<TExcelColumn*> moved = selectedColumns();  // last to first
+    if (target != nullptr && moved.contains(target)) {
+        return;
+    }
+    for (TExcelColumn* column : moved) {
+        list->Remove(column);
+    }
+    const int position_ = target != nullptr ? list->IndexOf(target) : 0;
+    for (TExcelColumn* column : moved) {
+        list->Insert(position_, column);
+    }
+    lsFTrgClick();
+    for (int row = 0; row < lsFTrgItems->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = lsFTrgItems->topLevelItem(row);
+        item->setSelected(moved.contains(columnOf(item)));
+    }
+}
+
+bool TCEquipExcel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (AcceptsDrop(drag->source(), watched)) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QObject* source = drop->source();
+            const QPoint position = drop->position().toPoint();
+            // Copy, so that the dragging view never removes items itself.
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            TErrorGuard::Run([&] { DropOn(source, watched, position); });
+            return true;
+        }
+        default:
+            break;
+    }
+    return TIWizard::eventFilter(watched, event);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "forms/uIWizard.h"
+#include "infra/TExcelPersistList.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QListWidget;
+class QListWidgetItem;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TExcelColumn;
+class TExcelColumnList;
+class TExcelExport;
+class TField;
+class TQuery;
+
+// "Exportar para Excel": the fields of a query, the saved column lists of one kind of export and
+// the columns of the active list. Fields go into lists by buttons or by dragging, columns are
+// reordered by dragging, captions and headings are edited in place (F2), and every selected list
+// is exported to a spreadsheet file. The lists are read when the query is given and written back
+// when the window is destroyed.
+class TCEquipExcel : public TIWizard {
+    Q_OBJECT
+
+public:
+    explicit TCEquipExcel(QWidget* parent = nullptr);
+    ~TCEquipExcel() override;
+
+    void SetListName(const QString& name) { ListName = name; }
+    // Offers the query's fields and loads the saved lists of ListName (failures pass out).
+    void SetQuery(TQuery* query);
+
+    QString ListName;
+    TQuery* SourceQuery = nullptr;
+    TExcelPersistList Lists;
+    TExcelExport* ActiveExport = nullptr;
+    bool StopRequested = false;
+
+    QToolBar* ToolBar1;
+    QListWidget* lsFSrc;
+    QListWidget* lsFTrg;
+    QTreeWidget* lsFTrgItems;
+    QToolButton* btDelList;
+    QToolButton* btDelColumn;
+    QAction* actExport;
+    QAction* actDelList;
+    QAction* actDelColumn;
+    QAction* actSend;
+    QAction* actSendAll;
+
+    // The list of the first selected list item in view order, or none.
+    TExcelColumnList* ActiveList() const;
+    // The list of an item, or a new list ("Lista Excel N") with its item, selected.
+    TExcelColumnList* ListOfItem(QListWidgetItem* item);
+    void AddListItem(TExcelColumnList* list);
+    void AddSelectedFields(TExcelColumnList* list);
+    void UpdateActionStates();
+    // Refreshes the columns view from the active list.
+    void lsFTrgClick();
+
+    void actExportExecute();
+    void actDelListExecute();
+    void actDelColumnExecute();
+    void actSendExecute();
+    void actSendAllExecute();
+    // The progress window's "Cancelar".
+    void RequestStop();
+
+    // Dragging between the views and onto the buttons: whether `target` (a view or a button)
+    // takes what `source` drags, and the drop at `position` (in the target's coordinates; for a
+    // view, its viewport's).
+    bool AcceptsDrop(QObject* source, QObject* target) const;
+    void DropOn(QObject* source, QObject* target, const QPoint& position);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    QWidget* buildFieldsPanel();
+    QWidget* buildListsPanel();
+    QToolButton* stripButton(QAction* action, QWidget* parent);
+    void addField(TExcelColumnList* list, TField* field);
+    void reorderColumns(const QPoint& position);
+    QList<QListWidgetItem*> selectedListItems() const;
+    QList<TExcelColumn*> selectedColumns() const;
+    void exportList(TExcelColumnList* list);
+    void listCaptionEdited(QListWidgetItem* item);
+    void columnTitleEdited(QTreeWidgetItem* item, int column);
+
+    bool m_loaded = false;      // the lists were read whole: only then are they written back
+    bool m_refreshing = false;  // the views are being refilled: edits are not the user's
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// The export lists kept in XML files.
+#include "infra/TExcelPersistList.h"
