@@ -38,6 +38,9 @@ QString Tdm::LocalDatabaseFile() {
 void Tdm::applyDesignValues() {
     fbConn->SetUser(QStringLiteral("SYSDBA"));
     myConn->SetPort(5432);
+    // An unreachable laboratory server is reported after 10 seconds instead of the system's
+    // TCP time-out of minutes.
+    myConn->SetConnectOptions(QStringLiteral("connect_timeout=10"));
     SMTP.HeloName = QStringLiteral("Sistema Quenara Telvix");
 }
 

@@ -1,0 +1,421 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "app/uScramble.h"
+#include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "support/LabServer.h"
+#include "support/TestSupport.h"
+#include "sync/TSyncReporter.h"
+#include "sync/uWebDownload.h"
+#include "sync/uWebUpdtData.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// Records what an online update shows, in order.
+class RecordingReporter : public TSyncReporter {
+public:
+    QStringList events;
+    QList<QStringList> shownErrors;
+    std::function<void(const QString&)> onTask;
+
+    void TaskStarted(const QString& text) override {
+        events << QStringLiteral("task: ") + text;
+        if (onTask) {
+            onTask(text);
+        }
+    }
+    void SubTaskStarted(const QString& text) override { events << QStringLiteral("sub: ") + text; }
+    TProgressSink TaskProgress() override { return {}; }
+    void ResetTaskProgress() override {}
+    void TransfersDone() override { events << QStringLiteral("transfers done"); }
+    void PrepareProcessing(TSync&) override { events << QStringLiteral("processing"); }
+    void ShowErrors(const QStringList& errors) override { shownErrors << errors; }
+};
+
+const QStringList kFullRunLog{"Sincronizando",
+                              "Atualizando informações cadastrais da empresa",
+                              "Verificando se há novos ensaios...",
+                              "Obtendo funcionários...",
+                              "Obtendo amostras...",
+                              "Obtendo ensaios cromatográficos...",
+                              "Obtendo históricos de ensaios cromatográficos...",
+                              "Obtendo ensaios físico-químicos...",
+                              "Obtendo tabela de parâmetros físico-químicos...",
+                              "Processo finalizado"};
+}  // namespace
+
+// The download of new results against a real laboratory database (tools/labserver's schema and
+// demo data) into a real local database.
+class TestWebDownload : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    std::unique_ptr<QnTest::LabDatabase> m_lab;
+
+    QVariantList local(const QString& sql) {
+        QVariantList values;
+        const std::unique_ptr<TQuery> query = Api->RunSql(0, sql, false);
+        for (query->First(); !query->Eof(); query->Next()) {
+            values << query->Fields().at(0)->Value();
+        }
+        return values;
+    }
+
+    // Authenticates client 101 (password "quenara") and runs the whole synchronisation.
+    TWebUpdtData synchronise(RecordingReporter& reporter, int code = 101,
+                             const QString& cnpj = "12345678000199") {
+        TWebUpdtData data;
+        if (!data.FindClient(code, cnpj)) {
+            qFatal("client %d not found", code);
+        }
+        data.RunSynchronisation(reporter);
+        return data;
+    }
+
+private slots:
+    void initTestCase() { QnTest::InitEngine(); }
+
+    void init() {
+        m_lab = std::make_unique<QnTest::LabDatabase>();
+        if (!m_lab->available()) {
+            QSKIP(qPrintable(m_lab->error()));
+        }
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        m_lab->pointRemoteConnection();
+    }
+
+    void cleanup() {
+        m_dir.reset();
+        m_lab.reset();
+    }
+
+    void fieldToSql_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("decimal") << "1234.5::double precision"
+                                 << "1234.5";
+        QTest::newRow("negative") << "-3.25::double precision"
+                                  << "0";
+        QTest::newRow("fifteen digits") << "(0.1 + 0.2)::double precision"
+                                        << "0.3";
+        QTest::newRow("smallest fixed") << "0.00001::double precision"
+                                        << "0.00001";
+        QTest::newRow("exponent form") << "0.000001::double precision"
+                                       << "0";
+        QTest::newRow("huge") << "1e20::double precision"
+                              << "0";
+        QTest::newRow("not a number") << "'NaN'::double precision"
+                                      << "0";
+        QTest::newRow("infinite") << "'Infinity'::double precision"
+                                  << "0";
+        QTest::newRow("whole number") << "42::integer"
+                                      << "42";
+        QTest::newRow("date") << "date '2026-02-07'"
+                              << "'2026-02-07'";
+        QTest::newRow("null text") << "null::varchar(10)"
+                                   << "null";
+        QTest::newRow("null number") << "null::double precision"
+                                     << "null";
+        QTest::newRow("apostrophe") << "'d''arco'::varchar(20)"
+                                    << "'d''arco'";
+        QTest::newRow("CR/LF removed, lone LF kept") << "E'linha 1\\r\\nlinha 2\\nlinha 3'::text"
+                                                     << "'linha 1linha 2\nlinha 3'";
+        QTest::newRow("statement inside a text") << "'x''); delete from aae; --'::text"
+                                                 << "'x''); delete from aae; --'";
+    }
+
+    void fieldToSql() {
+        QFETCH(QString, expression);
+        QFETCH(QString, literal);
+        const std::unique_ptr<TQuery> query =
+            Api->RunSql(1, QStringLiteral("select ") + expression + QStringLiteral(" as v"), false);
+        QCOMPARE(TWebDownload::FieldToSql(*query->Fields().at(0)), literal);
+    }
+
+    void brazilianNumber_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("decimal comma") << 1234.5 << "1234,5";
+        QTest::newRow("below 0.00001") << 0.0000015 << "1,5E-6";
+        QTest::newRow("whole") << 18500.0 << "18500";
+        QTest::newRow("negative") << -0.25 << "-0,25";
+    }
+
+    void brazilianNumber() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(TWebDownload::BrazilianNumber(value), text);
+    }
+
+    void authentication_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("code and C.N.P.J.") << 101 << "12345678000199" << true;
+        QTest::newRow("other client's C.N.P.J.") << 101 << "23456789000110" << false;
+        QTest::newRow("partial C.N.P.J.") << 101 << "1234567" << false;
+        QTest::newRow("unknown code") << 999 << "12345678000199" << false;
+        QTest::newRow("quote in the C.N.P.J.") << 101 << "1' or '1'='1" << false;
+    }
+
+    void authentication() {
+        QFETCH(int, code);
+        QFETCH(QString, cnpj);
+        QFETCH(bool, found);
+        TWebUpdtData data;
+        QCOMPARE(data.FindClient(code, cnpj), found);
+        if (found) {
+            QCOMPARE(data.StoredPassword, FlipScramble("quenara"));
+            QCOMPARE(data.CompanyName, QString("Companhia Energética do Vale do Paraíba S.A."));
+            QCOMPARE(data.TagCaption.toString(), QString("Nº Patrimônio"));
+            QVERIFY(!data.NewPassword);
+            QVERIFY(data.PasswordMatches("quenara"));
+            QVERIFY(!data.PasswordMatches("Quenara"));
+        }
+    }
+
+    void invalidLoginText() {
+        QCOMPARE(TWebUpdtData::InvalidLoginText("5", "12.345.678/0001-99"),
+                 QString("Código 5 e/ou C.N.P.J. 12.345.678/0001-99 inválidos."));
+    }
+
+    void firstPassword_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("a password") << "Nova'Senha 1";
+        QTest::newRow("empty") << "";
+    }
+
+    void firstPassword() {
+        QFETCH(QString, password);
+        TWebUpdtData data;
+        QVERIFY(data.FindClient(102, "23456789000110"));
+        QVERIFY(data.NewPassword);
+        QVERIFY(data.TagCaption.isNull());
+        data.StorePassword(password);
+        QCOMPARE(m_lab->value("select senha from tbclientes where codigo = 102").toString(),
+                 FlipScramble(password));
+        TWebUpdtData again;
+        QVERIFY(again.FindClient(102, "23456789000110"));
+        QCOMPARE(again.NewPassword, password.isEmpty());
+        QVERIFY(again.PasswordMatches(password));
+    }
+
+    void downloadEndToEnd() {
+        RecordingReporter reporter;
+        const TWebUpdtData data = synchronise(reporter);
+        QCOMPARE(data.LastFailure(), QString());
+        QVERIFY(reporter.shownErrors.isEmpty());
+        QCOMPARE(m_lab->logLines(101), kFullRunLog);
+        // Released and not yet downloaded only: 24003 is not released, 24004 was downloaded.
+        QCOMPARE(local("select aac_amostra from aac order by 1"),
+                 QVariantList({24001, 24002, 24005}));
+        QCOMPARE(local("select aan_relatorio from aan order by 1"),
+                 QVariantList({"CR-1/2026", "CR-9/2026", "CR-9A/2026"}));
+        QCOMPARE(local("select aao_relatorio from aao"), QVariantList({"FQ-3/2026"}));
+        QCOMPARE(local("select aan_parecer from aan where aan_relatorio = 'CR-1/2026'"),
+                 QVariantList({"Concentrações de gases dentro dos valores típicos.Sem indício "
+                               "de falha d'arco."}));
+        QCOMPARE(local("select aac_obs from aac where aac_amostra = 24001"),
+                 QVariantList({"Nível de óleo abaixo do indicado.Válvula de amostragem com "
+                               "vazamento."}));
+        // The history of the serial keeps this client's entries, not client 103's.
+        QCOMPARE(local("select aas_ctrl from aas where aaa_serie = 'TP10317' order by 1"),
+                 QVariantList({5001, 5002}));
+        QCOMPARE(local("select aae_razao || '|' || aae_cnpj || '|' || aae_tag_cap from aae"),
+                 QVariantList({"Companhia Energética do Vale do Paraíba |12345678000199|Nº "
+                               "Patrimônio"}));
+        QCOMPARE(local("select aaa_vol from aaa where aaa_serie = 'TP10317'"),
+                 QVariantList({18500.0}));
+        // The marks are gone; reports are left as the server had them.
+        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(m_lab
+                     ->value("select count(*) from tb_relatorio_cromatografia where "
+                             "last_download is not null")
+                     .toInt(),
+                 1);
+        QCOMPARE(reporter.events.first(),
+                 QString("task: Atualizando informações cadastrais da empresa"));
+        QVERIFY(reporter.events.indexOf("transfers done") < reporter.events.indexOf("processing"));
+        QCOMPARE(reporter.events.last(), QString("task: Processo finalizado"));
+    }
+
+    void secondDownloadStoresNothingTwice() {
+        RecordingReporter first;
+        synchronise(first);
+        const QVariantList counts = local(
+            "select (select count(*) from aac) || '/' || (select count(*) from aan) || "
+            "'/' || (select count(*) from aas) || '/' || (select count(*) from aae) from "
+            "rdb$database");
+        RecordingReporter second;
+        QCOMPARE(synchronise(second).LastFailure(), QString());
+        QCOMPARE(local("select (select count(*) from aac) || '/' || (select count(*) from aan) "
+                       "|| '/' || (select count(*) from aas) || '/' || (select count(*) from aae) "
+                       "from rdb$database"),
+                 counts);
+        QCOMPARE(counts, QVariantList({"3/3/3/1"}));
+    }
+
+    void noNewResults() {
+        m_lab->exec(
+            "update tb_relatorio_cromatografia set last_download = now() where amostra "
+            "= 25001");
+        Api->RunSql(0, "insert into tbfuncionarios (idcodigo, nome, crq) values (99, 'x', 'y')",
+                    true);
+        QnTest::BoxRecorder boxes;
+        RecordingReporter reporter;
+        const TWebUpdtData data = synchronise(reporter, 103, "34567890000221");
+        QCOMPARE(data.LastFailure(), QString());
+        QCOMPARE(boxes.texts(), QStringList({"Não há novo ensaios para download."}));
+        QCOMPARE(boxes.boxes.first().title, QString("Informação"));
+        QCOMPARE(m_lab->logLines(103),
+                 QStringList({"Sincronizando", "Atualizando informações cadastrais da empresa",
+                              "Verificando se há novos ensaios...", "Processo finalizado"}));
+        // The staging tables are left as they were and nothing was processed.
+        QCOMPARE(local("select nome from tbfuncionarios"), QVariantList({"x"}));
+        QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
+        QVERIFY(!reporter.events.contains("processing"));
+    }
+
+    void remoteNumbersReachStagingUnquoted() {
+        m_lab->exec(
+            "update tb_entrada_amostra set tensao = 1234.5, temp_amb = -3.5 where "
+            "numeroid = 24001");
+        RecordingReporter reporter;
+        QCOMPARE(synchronise(reporter).LastFailure(), QString());
+        QCOMPARE(local("select tensao from tb_entrada_amostra where numeroid = 24001"),
+                 QVariantList({1234.5}));
+        QCOMPARE(local("select temp_amb from tb_entrada_amostra where numeroid = 24001"),
+                 QVariantList({0.0}));
+        QCOMPARE(local("select count(*) from tb_entrada_amostra"), QVariantList({3}));
+    }
+
+    void rejectedRowIsLoggedAndTheOthersStored() {
+        // The laboratory's column is wider than the local one: this row breaks the local limit.
+        m_lab->exec(
+            "alter table tb_entrada_amostra alter column tag type varchar(300); update "
+            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
+        RecordingReporter reporter;
+        QCOMPARE(synchronise(reporter).LastFailure(), QString());
+        QCOMPARE(reporter.shownErrors.size(), 1);
+        QCOMPARE(reporter.shownErrors.first().size(), 1);
+        const QString entry = reporter.shownErrors.first().first();
+        QVERIFY2(entry.startsWith("Tabela tb_entrada_amostra\n\r"), qPrintable(entry));
+        QVERIFY2(entry.contains("truncation", Qt::CaseInsensitive), qPrintable(entry));
+        QCOMPARE(local("select numeroid from tb_entrada_amostra order by 1"),
+                 QVariantList({24001, 24002}));
+        QCOMPARE(local("select aac_amostra from aac order by 1"), QVariantList({24001, 24002}));
+    }
+
+    void longRemoteText() {
+        // A statement of the local engine holds at most 64 KB: the row is rejected and reported
+        // (once per reading: the sample is marked once per report), the other report is stored.
+        m_lab->exec(
+            "update tb_relatorio_cromatografia set diagnostico = repeat('a', 100000) "
+            "where relatorio = 'CR-9/2026'");
+        RecordingReporter reporter;
+        QCOMPARE(synchronise(reporter).LastFailure(), QString());
+        QCOMPARE(reporter.shownErrors.size(), 1);
+        QCOMPARE(reporter.shownErrors.first().size(), 2);
+        for (const QString& entry : reporter.shownErrors.first()) {
+            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\r") &&
+                         entry.contains("exceeds the maximum length"),
+                     qPrintable(entry));
+        }
+        QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 24005"),
+                 QVariantList({"CR-9A/2026"}));
+    }
+
+    void failingRemoteStepRemovesTheMarks() {
+        m_lab->exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
+        RecordingReporter reporter;
+        const TWebUpdtData data = synchronise(reporter);
+        QVERIFY2(data.LastFailure().contains("tb_fisico_quimico"), qPrintable(data.LastFailure()));
+        QCOMPARE(reporter.shownErrors.size(), 1);
+        QCOMPARE(reporter.shownErrors.first(), QStringList({data.LastFailure()}));
+        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(m_lab->logLines(101).last(), QString("Processo finalizado"));
+        QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
+    }
+
+    void droppedSessionReconnectsForTheCleanUp() {
+        RecordingReporter reporter;
+        reporter.onTask = [this](const QString& task) {
+            if (task == "Obtendo ensaios cromatográficos...") {
+                m_lab->dropOtherSessions();
+            }
+        };
+        const TWebUpdtData data = synchronise(reporter);
+        QVERIFY2(data.LastFailure().contains("terminating connection"),
+                 qPrintable(data.LastFailure()));
+        QCOMPARE(reporter.shownErrors, QList<QStringList>({{data.LastFailure()}}));
+        // The server is still there: the marks are removed and the run is closed in the log.
+        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(m_lab->logLines(101).last(), QString("Processo finalizado"));
+        QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
+    }
+
+    void serverGoneStoresNothingHalf() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int closedPort = probe.serverPort();
+        probe.close();
+        RecordingReporter reporter;
+        reporter.onTask = [closedPort](const QString& task) {
+            if (task == "Obtendo ensaios cromatográficos...") {
+                dm->myConn->Disconnect();
+                dm->myConn->SetPort(closedPort);
+            }
+        };
+        TWebUpdtData data;
+        QVERIFY(data.FindClient(101, "12345678000199"));
+        // Even the closing log line cannot be written: that failure reaches the caller.
+        QVERIFY_THROWS_EXCEPTION(EAppError, data.RunSynchronisation(reporter));
+        QVERIFY(!data.LastFailure().isEmpty());
+        QCOMPARE(reporter.shownErrors.size(), 1);
+        QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
+        QVERIFY(m_lab->value("select count(*) from tb_amostra_web").toInt() > 0);
+        // The next run of this workstation removes the marks left behind first.
+        m_lab->pointRemoteConnection();
+        RecordingReporter next;
+        QCOMPARE(synchronise(next).LastFailure(), QString());
+        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(local("select count(*) from aac"), QVariantList({3}));
+    }
+
+    void localClientRegistration() {
+        // An existing row with the C.N.P.J. is left as it is.
+        Api->RunSql(0,
+                    "insert into aae (aae_cli, aae_razao, aae_cnpj) values (101, 'Nome Antigo', "
+                    "'12345678000199')",
+                    true);
+        RecordingReporter reporter;
+        QCOMPARE(synchronise(reporter).LastFailure(), QString());
+        QCOMPARE(local("select aae_razao from aae"), QVariantList({"Nome Antigo"}));
+    }
+
+    void localClientWithTheSameCodeFails() {
+        Api->RunSql(0,
+                    "insert into aae (aae_cli, aae_razao, aae_cnpj) values (101, 'Outro', "
+                    "'99999999000199')",
+                    true);
+        RecordingReporter reporter;
+        const TWebUpdtData data = synchronise(reporter);
+        QVERIFY(!data.LastFailure().isEmpty());
+        QCOMPARE(reporter.shownErrors, QList<QStringList>({{data.LastFailure()}}));
+        QCOMPARE(m_lab->logLines(101),
+                 QStringList({"Sincronizando", "Atualizando informações cadastrais da empresa",
+                              "Processo finalizado"}));
+    }
+};
+
+QTEST_MAIN(TestWebDownload)
+#include "tst_webdownload.moc"
