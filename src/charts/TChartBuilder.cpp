@@ -17,6 +17,8 @@
 namespace {
 
 const QColor kSilver(192, 192, 192);
+const QColor kWarning(220, 20, 60);  // bars outside their limit
+const QColor kLimitLine(160, 0, 0);
 constexpr int kLineWidth = 2;
 constexpr int kRotateLabelsFrom = 12;  // more date labels than this are written upwards
 
@@ -167,6 +169,33 @@ void TChartBuilder::addBars(QChart* chart, const TChartPageData& data) {
     dates->setGridLineVisible(false);
     chart->addAxis(dates, Qt::AlignBottom);
     bars->attachAxis(dates);
+    if (data.Limit()) {
+        addLimit(chart, data, bars, dates);
+    }
+}
+
+void TChartBuilder::addLimit(QChart* chart, const TChartPageData& data, QBarSeries* bars,
+                             QAbstractAxis* dates) {
+    const TChartLimit& limit = *data.Limit();
+    for (QBarSet* set : bars->barSets()) {
+        set->setSelectedColor(kWarning);
+        for (int index = 0; index < limit.outside.size() && index < set->count(); ++index) {
+            if (limit.outside[index]) {
+                set->selectBar(index);
+            }
+        }
+    }
+    auto* line = new QLineSeries;
+    line->setObjectName(kLimitSeries);
+    line->setName(limit.title);
+    line->setPen(QPen(kLimitLine, kLineWidth, Qt::DashLine));
+    if (data.PointCount() > 0) {
+        // Across the whole width of the bars (each category spans one unit around its index).
+        line->append(-0.5, limit.value);
+        line->append(data.PointCount() - 0.5, limit.value);
+    }
+    chart->addSeries(line);
+    line->attachAxis(dates);
 }
 
 void TChartBuilder::addValueAxis(QChart* chart, const TChartPageData& data) {

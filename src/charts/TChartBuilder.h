@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QAbstractAxis;
+class QBarSeries;
 class QChart;
 class TChartPageData;
 
@@ -10,6 +12,9 @@ class TChartPageData;
 // (Brazilian convention), the legend at the bottom without frame. Needs no window: reports place
 // the same chart on paper. The caller owns the returned chart.
 //
+// A page's limit, when it has one, is a dashed line (object name "LimitLine", titled with the
+// limit) with the bars outside it selected in a warning colour.
+//
 // Each line series, or bar set, carries the series' name as object name and its position in the
 // page's series list as the property "seriesIndex".
 class TChartBuilder {
@@ -17,10 +22,14 @@ public:
     static QChart* Build(const TChartPageData& data, const QString& title);
 
     static constexpr const char* kSeriesIndex = "seriesIndex";
+    // Object name of the dashed line of a chart's limit.
+    static constexpr const char* kLimitSeries = "LimitLine";
 
 private:
     static void applyBaseLook(QChart* chart);
     static void addLines(QChart* chart, const TChartPageData& data);
     static void addBars(QChart* chart, const TChartPageData& data);
+    static void addLimit(QChart* chart, const TChartPageData& data, QBarSeries* bars,
+                         QAbstractAxis* dates);
     static void addValueAxis(QChart* chart, const TChartPageData& data);
 };

@@ -51,6 +51,7 @@ TChartPageData TChartPageData::Read(const TChartPageDef& page, const TQuery* dat
 
     for (const Row& row : rows) {
         data.m_dates << row.date;
+        data.m_rows << row.row;
         for (int series = 0; series < valueIndexes.size(); ++series) {
             // An empty value is drawn at zero, as the data-bound series always did.
             data.m_values[series] << dataSet->ValueAt(row.row, valueIndexes[series]).toDouble();
@@ -153,6 +154,10 @@ TChartScale TChartPageData::ValueScale() const {
             high = any ? std::max(high, value) : value;
             any = true;
         }
+    }
+    if (m_limit) {
+        low = any ? std::min(low, m_limit->value) : m_limit->value;
+        high = any ? std::max(high, m_limit->value) : m_limit->value;
     }
     // Fewer, wider steps until every label reads differently in the value format.
     for (int maxTicks = 8;; --maxTicks) {

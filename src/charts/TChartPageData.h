@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/TChartLimit.h"
 #include "charts/TChartPageDef.h"
 #include "charts/TChartScale.h"
 
@@ -8,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class TQuery;
 
@@ -29,6 +32,12 @@ public:
     // Values of the series named `name` (empty when there is none).
     QList<double> ValuesOf(const QString& name) const;
     QColor Color(int series) const { return m_colors.at(series); }
+    // The dataset row (visible row, 0-based) of each point.
+    const QList<int>& SourceRows() const { return m_rows; }
+
+    // A limit to draw across the chart; the value scale then includes it.
+    const std::optional<TChartLimit>& Limit() const { return m_limit; }
+    void SetLimit(const TChartLimit& limit) { m_limit = limit; }
 
     // One label per point, "dd/mm/yyyy"; a date that repeats gets " (2)", " (3)"... so that
     // each bar keeps a category of its own.
@@ -61,4 +70,6 @@ private:
     QList<QDateTime> m_dates;
     QList<QList<double>> m_values;
     QList<QColor> m_colors;
+    QList<int> m_rows;
+    std::optional<TChartLimit> m_limit;
 };

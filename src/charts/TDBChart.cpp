@@ -17,8 +17,12 @@ TDBChart::TDBChart(const TChartPageDef& page, QWidget* parent) : QChartView(pare
 }
 
 void TDBChart::Load(const TQuery* dataSet) {
+    SetData(TChartPageData::Read(m_data.Page(), dataSet));
+}
+
+void TDBChart::SetData(const TChartPageData& data) {
     const QString title = Title();
-    m_data = TChartPageData::Read(m_data.Page(), dataSet);
+    m_data = data;
     QChart* previous = chart();
     setChart(TChartBuilder::Build(m_data, title));
     delete previous;  // the view gives up a replaced chart without freeing it
@@ -35,7 +39,11 @@ void TDBChart::SetTitle(const QString& title) {
 
 void TDBChart::connectHover() {
     for (QAbstractSeries* series : chart()->series()) {
-        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (line != nullptr && !line->property(TChartBuilder::kSeriesIndex).isValid()) {
+            continue;  // a limit line: no result behind it
+        }
+        if (line != nullptr) {
             const int index = line->property(TChartBuilder::kSeriesIndex).toInt();
             connect(line, &QLineSeries::hovered, this,
                     [this, index](const QPointF& point, bool entered) {

@@ -20,6 +20,8 @@ public:
 
     // Reads the dataset's rows again and rebuilds the chart, keeping its title.
     void Load(const TQuery* dataSet);
+    // Draws data computed elsewhere (the same data with a limit, for instance).
+    void SetData(const TChartPageData& data);
     QString Title() const;
     void SetTitle(const QString& title);
 

@@ -1,7 +1,12 @@
 #include "charts/uGFisicoQuimico.h"
 
+#include "browse/uCEquipData.h"
 #include "charts/TDBChart.h"
+#include "charts/TFisicoChartLimit.h"
 #include "charts/TGFisicoPages.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "reports/TFisicoLimits.h"
 
 TGFisicoQuimico::TGFisicoQuimico(TCEquipData* source, QWidget* parent)
     : TIDefChart(source, parent) {
@@ -14,6 +19,27 @@ TGFisicoQuimico::TGFisicoQuimico(TCEquipData* source, QWidget* parent)
     DBChart5 = Chart(QStringLiteral("DBChart5"));
     DBChart6 = Chart(QStringLiteral("DBChart6"));
     DBChart7 = Chart(QStringLiteral("DBChart7"));
+    applyLimits();
+}
+
+void TGFisicoQuimico::applyLimits() {
+    const TCEquipData* source = Source();
+    TQuery* fisico = DataSetNamed(QStringLiteral("Fisico"));
+    if (source == nullptr || fisico == nullptr || !fisico->Active() || source->IBrwSrc->IsEmpty()) {
+        return;
+    }
+    const TField* category = source->IBrwSrc->FindField(QStringLiteral("AAL_CAT"));
+    if (category == nullptr) {
+        return;
+    }
+    const TFisicoLimits limits = TFisicoLimits::Load(fisico->Connection(), category->AsString());
+    for (TDBChart* chart : Charts()) {
+        if (const auto limit = TFisicoChartLimit::For(chart->Data(), limits, *fisico)) {
+            TChartPageData data = chart->Data();
+            data.SetLimit(*limit);
+            chart->SetData(data);
+        }
+    }
 }
 
 void TGFisicoQuimico::FormActivate() {

@@ -3,7 +3,8 @@
 #include "charts/uIDefChart.h"
 
 // "Evolução Físico-Química": six physico-chemical values of the manager's current equipment as
-// bars over the test dates, together and each alone.
+// bars over the test dates, together and each alone. A chart of one property with a limit in
+// the equipment's category draws that limit and marks the bars that fail it.
 class TGFisicoQuimico : public TIDefChart {
     Q_OBJECT
 
@@ -19,4 +20,7 @@ public:
 
 protected:
     void FormActivate() override;
+
+private:
+    void applyLimits();
 };

@@ -103,7 +103,7 @@ void TIDefChart::addToolButton(QAction* action) {
     }
 }
 
-TCEquipData* TIDefChart::source() const {
+TCEquipData* TIDefChart::Source() const {
     if (m_source) {
         return m_source;
     }
@@ -111,7 +111,7 @@ TCEquipData* TIDefChart::source() const {
 }
 
 TQuery* TIDefChart::DataSetNamed(const QString& name) const {
-    TCEquipData* data = source();
+    TCEquipData* data = Source();
     if (data == nullptr) {
         return nullptr;
     }
@@ -164,7 +164,7 @@ TDBChart* TIDefChart::Chart(const QString& name) const {
 }
 
 QString TIDefChart::EquipmentTitle() const {
-    const TCEquipData* data = source();
+    const TCEquipData* data = Source();
     return TEquipmentTitle::Of(data != nullptr ? data->IBrwSrc : nullptr);
 }
 

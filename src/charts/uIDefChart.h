@@ -51,6 +51,8 @@ protected:
     // Gives every chart the equipment title.
     void ApplyEquipmentTitle();
     TQuery* DataSetNamed(const QString& name) const;
+    // The manager's data the charts read (null without one).
+    TCEquipData* Source() const;
 
     bool event(QEvent* event) override;
     virtual void FormActivate();
@@ -61,7 +63,6 @@ protected:
 private:
     void buildToolBar();
     void addToolButton(QAction* action);
-    TCEquipData* source() const;
 
     QPointer<TCEquipData> m_source;
     TDBChart* m_activeChart = nullptr;

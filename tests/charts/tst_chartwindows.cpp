@@ -1,6 +1,7 @@
 #include "app/uAPI.h"
 #include "browse/uCEquip.h"
 #include "browse/uCEquipData.h"
+#include "charts/TChartBuilder.h"
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
 #include "charts/uGCromato_MI.h"
@@ -81,6 +82,7 @@ DrawnSeries drawn(const TDBChart* chart, const QString& name) {
     return result;
 }
 
+// The result series, limit line left out.
 QStringList seriesNames(const TDBChart* chart) {
     QStringList names;
     for (QAbstractSeries* series : chart->chart()->series()) {
@@ -88,7 +90,7 @@ QStringList seriesNames(const TDBChart* chart) {
             for (QBarSet* set : bars->barSets()) {
                 names << set->objectName();
             }
-        } else {
+        } else if (series->objectName() != QLatin1String(TChartBuilder::kLimitSeries)) {
             names << series->objectName();
         }
     }
@@ -471,7 +473,9 @@ private slots:
             QCOMPARE(chart->chart()->title(), QStringLiteral("Serie: 126."));
             const QStringList names = seriesNames(chart);
             QVERIFY(!names.isEmpty());
-            QCOMPARE(chart->chart()->legend()->markers().size(), names.size());
+            const bool limited =
+                chart->chart()->findChild<QLineSeries*>(TChartBuilder::kLimitSeries) != nullptr;
+            QCOMPARE(chart->chart()->legend()->markers().size(), names.size() + (limited ? 1 : 0));
             for (const QString& name : names) {
                 QCOMPARE(drawn(chart, name).ys.size(), 0);
             }
@@ -553,6 +557,83 @@ private slots:
         QVERIFY2(printed.contains(QStringLiteral("Fabricante: ACME")), qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("Densidade")));
         QVERIFY(printed.contains(QStringLiteral("10/03/2025")));
+    }
+
+    // A chart of one property draws its category's limit, dashed and titled with it, and marks
+    // the bars outside it; the combined chart and the density stay as they are.
+    void limitsOfTheCategory_data() {
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QList<bool>>("outside");
+        QTest::newRow("rigidity inside") << "123"
+                                         << "DBChart2"
+                                         << "mín 30 kV" << 30.0 << QList<bool>{false, false, false};
+        QTest::newRow("interfacial on and under the limit")
+            << "123"
+            << "DBChart6"
+            << "mín 35 mN/m" << 35.0 << QList<bool>{false, true, false};
+        QTest::newRow("acidity over")
+            << "123"
+            << "DBChart5"
+            << "máx 0,20 mg KOH/g" << 0.2 << QList<bool>{true, false, false};
+        QTest::newRow("water on and over the limit")
+            << "123"
+            << "DBChart4"
+            << "máx 15 ppm" << 15.0 << QList<bool>{false, false, true};
+        // The form prints NBR-6869 unless it is 0: only those bars are judged on each chart.
+        QTest::newRow("NBR-6869 where printed") << "128"
+                                                << "DBChart2"
+                                                << "mín 30 kV" << 30.0 << QList<bool>{false, true};
+        QTest::newRow("NBR IEC-60156 where printed")
+            << "128"
+            << "DBChart3"
+            << "mín 30 kV" << 30.0 << QList<bool>{true, false};
+        QTest::newRow("no limit row: density") << "123"
+                                               << "DBChart7"
+                                               << "" << 0.0 << QList<bool>{};
+        QTest::newRow("combined chart") << "123"
+                                        << "DBChart1"
+                                        << "" << 0.0 << QList<bool>{};
+        QTest::newRow("category in another letter case") << "129"
+                                                         << "DBChart5"
+                                                         << "" << 0.0 << QList<bool>{};
+    }
+
+    void limitsOfTheCategory() {
+        QFETCH(QString, serie);
+        QFETCH(QString, chart);
+        QFETCH(QString, title);
+        QFETCH(double, limit);
+        QFETCH(QList<bool>, outside);
+        select(7, serie);
+        QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
+        QChart* drawnChart = window->Chart(chart)->chart();
+        auto* line = drawnChart->findChild<QLineSeries*>(TChartBuilder::kLimitSeries);
+        auto* bars = qobject_cast<QBarSeries*>(drawnChart->series().first());
+        QVERIFY(bars != nullptr);
+        if (title.isEmpty()) {
+            QVERIFY(line == nullptr);
+            for (QBarSet* set : bars->barSets()) {
+                QVERIFY(set->selectedBars().isEmpty());
+            }
+            return;
+        }
+        QVERIFY(line != nullptr);
+        QCOMPARE(line->name(), title);
+        QCOMPARE(line->pen().style(), Qt::DashLine);
+        QCOMPARE(line->count(), 2);
+        QCOMPARE(line->at(0).y(), limit);
+        QCOMPARE(line->at(1).y(), limit);
+        QBarSet* set = bars->barSets().first();
+        QList<bool> marked;
+        for (int index = 0; index < set->count(); ++index) {
+            marked << set->isBarSelected(index);
+        }
+        QCOMPARE(marked, outside);
+        QCOMPARE(set->selectedColor(), QColor(220, 20, 60));
+        QVERIFY(set->selectedColor() != set->color());
     }
 
     // The manager's "Gráficos" menu opens both windows on its current equipment.

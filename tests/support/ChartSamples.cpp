@@ -13,15 +13,16 @@ void exec(const QString& sql) {
 }
 
 void equipment(const QString& serie, int client, const QString& tag, const QString& maker,
-               const QString& year, const QString& substation) {
+               const QString& year, const QString& substation,
+               const QString& category = QStringLiteral("A")) {
     exec(QStringLiteral("insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
                         "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
                         "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
                         "('%1', 1, 'Transformador %1', %2, %6, %4, %5, 1, '500', 13.8, 0.38, "
-                        "1234.5, '2024-01-02', 'A', 'kVA', %3)")
+                        "1234.5, '2024-01-02', '%7', 'kVA', %3)")
              .arg(serie)
              .arg(client)
-             .arg(tag, maker, year, substation));
+             .arg(tag, maker, year, substation, category));
 }
 
 void sample(int number, const QString& serie, int kind, const QString& date) {
@@ -85,6 +86,19 @@ void QnTest::FillChartSamples() {
     fisico(23, "124", "2025-03-01", "0.8, 1, 1, 1, 0.1, 1");
     fisico(24, "124", "2025-03-01", "0.9, 2, 2, 2, 0.2, 2");
     fisico(31, "125", "2025-03-02", "0.85, 12, 45, 55, 0.05, 33");
+
+    // Limits of the physico-chemical form; category B names its acidity in another letter case.
+    exec("insert into aal values ('B')");
+    exec("insert into aah values ('A', 'RIGIDEZ DIELETRICA', 30)");
+    exec("insert into aah values ('A', 'TENSAO INTERFACIAL', 35)");
+    exec("insert into aah values ('A', 'ACIDEZ', 0.2)");
+    exec("insert into aah values ('A', 'TEOR DE AGUA', 15)");
+    exec("insert into aah values ('B', 'acidez', 0.2)");
+    equipment("128", 7, "NULL", "'ACME'", "1998", "'Sul'");
+    fisico(41, "128", "2025-03-01", "0.8, 1, 0, 20, 0.1, 40");
+    fisico(42, "128", "2025-03-05", "0.8, 1, 25, 50, 0.1, 40");
+    equipment("129", 7, "NULL", "'ACME'", "1998", "'Sul'", "B");
+    fisico(51, "129", "2025-03-01", "0.8, 1, 25, 50, 0.5, 40");
 }
 
 std::unique_ptr<TCEquipData> QnTest::OpenManagerData(int client, const QString& serie) {

@@ -21,6 +21,11 @@ namespace QnTest {
 //   CO2 1800 1500 2000; C2H4 13 12 14; C2H6 6 5 15; C2H2 2 1 16;
 //   density 0.87 0.86 0.88; water 15 10 20; rigidity 6869 50 40 60; rigidity 60156 60 50 70;
 //   acidity 0.3 0.01 0.025; interfacial tension 35 30 40.
+// Limits of category A: dielectric strength min 30, interfacial tension min 35, acidity máx 0.2,
+// water máx 15; category B only "acidez" (another letter case: no limit).
+//  - "128" (client 7, A): 01/03/2025 rigidity 0 (NBR-6869) and 20 (NBR IEC-60156); 05/03/2025
+//    25 and 50;
+//  - "129" (client 7, category B): acidity 0.5 on 01/03/2025.
 void FillChartSamples();
 
 // The analyses manager's data for `client`, as the manager holds it while a chart is open (the

@@ -1,0 +1,82 @@
+#include "charts/TFisicoChartLimit.h"
+
+#include "charts/TChartPageData.h"
+#include "platform/DisplayFormat.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "reports/TFisicoLimits.h"
+
+namespace {
+
+struct ColumnLimit {
+    const char* column;
+    TFisicoProperty property;
+    const char* unit;
+};
+
+constexpr ColumnLimit kColumns[] = {
+    {"AAO_RIGIDEZ1", TFisicoProperty::DielectricStrength, "kV"},
+    {"AAO_RIGIDEZ2", TFisicoProperty::DielectricStrength, "kV"},
+    {"AAO_TENSAOINTERFACIAL", TFisicoProperty::InterfacialTension, "mN/m"},
+    {"AAO_FATORPOTENCIA", TFisicoProperty::PowerFactor, "%"},
+    {"AAO_ACIDEZ", TFisicoProperty::Neutralisation, "mg KOH/g"},
+    {"AAO_TEORAGUA", TFisicoProperty::WaterContent, "ppm"},
+    {"AAO_TEORPCB", TFisicoProperty::PcbContent, "ppm"},
+};
+
+const ColumnLimit* columnLimit(const QString& column) {
+    for (const ColumnLimit& entry : kColumns) {
+        if (column == QLatin1String(entry.column)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString TFisicoChartLimit::UnitOf(const QString& column) {
+    const ColumnLimit* entry = columnLimit(column);
+    return entry != nullptr ? QString::fromUtf8(entry->unit) : QString();
+}
+
+std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
+                                                  const TFisicoLimits& limits,
+                                                  const TQuery& fisico) {
+    if (data.Page().series.size() != 1) {
+        return std::nullopt;
+    }
+    const QString column = data.Page().series.first().column;
+    const ColumnLimit* entry = columnLimit(column);
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<double> value = limits.Limit(entry->property);
+    if (!value) {
+        return std::nullopt;
+    }
+    const TFisicoLimitEntry& row = TFisicoLimits::Entry(entry->property);
+    TChartLimit limit;
+    limit.value = *value;
+    limit.title =
+        QStringLiteral("%1 %2 %3")
+            .arg(row.minimum ? QStringLiteral("mín") : QStringLiteral("máx"),
+                 DisplayFormat::FormatFloat(row.format, *value), QString::fromUtf8(entry->unit));
+
+    const TField* rigidez1 = fisico.FindField(QStringLiteral("AAO_RIGIDEZ1"));
+    for (int sourceRow : data.SourceRows()) {
+        bool outside = false;
+        const bool judged =
+            entry->property != TFisicoProperty::DielectricStrength || rigidez1 == nullptr ||
+            TFisicoLimits::DielectricField(fisico.ValueAt(sourceRow, rigidez1->Index())) == column;
+        if (judged) {
+            for (const TFisicoCheck& check : limits.CheckRow(fisico, sourceRow)) {
+                if (check.property == entry->property) {
+                    outside = check.outside;
+                }
+            }
+        }
+        limit.outside << outside;
+    }
+    return limit;
+}
