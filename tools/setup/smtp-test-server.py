@@ -36,7 +36,8 @@ def main():
     def authenticator(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
               and auth_data.password.decode() == password)
-        return AuthResult(success=ok)
+        # handled=False: the server itself answers a refusal with 535.
+        return AuthResult(success=ok, handled=False)
 
     controller = Controller(Store(maildir), hostname="127.0.0.1", port=port,
                             authenticator=authenticator, auth_require_tls=False)

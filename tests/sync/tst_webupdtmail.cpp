@@ -1,0 +1,169 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/TDbConnection.h"
+#include "platform/TSmtpClient.h"
+#include "support/LabServer.h"
+#include "support/TestSupport.h"
+#include "sync/uIWebUpdtMail.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+// The password reminder through the real SMTP server of ./test (login required for sending as
+// configured, messages kept as files) and a real laboratory database.
+class TestWebUpdtMail : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    std::unique_ptr<QnTest::LabDatabase> m_lab;
+    QnTest::SmtpServer m_smtp;
+    QPointer<TIWebUpdtMail> m_dialog;
+
+    void configureMail(const QString& password) {
+        dm->SMTP.Host = m_smtp.host;
+        dm->SMTP.Port = m_smtp.port;
+        dm->SMTP.UserName = m_smtp.user;
+        dm->SMTP.Password = password;
+        dm->MSG.FromAddress = "laboratorio@quenara.example";
+        dm->MSG.FromName = "Laboratório Quenara";
+    }
+
+    TIWebUpdtMail* openReminder(int client, const QString& password) {
+        m_dialog = new TIWebUpdtMail;
+        m_dialog->SetPassword(password);
+        m_dialog->LoadContacts(client);
+        m_dialog->show();
+        return m_dialog;
+    }
+
+    // Sends the reminder to the contact of that name; returns the recorded boxes.
+    QStringList sendTo(const QString& contact, const QString& password) {
+        QnTest::BoxRecorder boxes;
+        openReminder(101, password);
+        m_dialog->ComboBox1->setCurrentIndex(m_dialog->ComboBox1->findText(contact));
+        m_dialog->actOk->trigger();
+        return boxes.texts();
+    }
+
+private slots:
+    void initTestCase() {
+        m_smtp = QnTest::SmtpServer::fromEnvironment();
+        QnTest::InitEngine();
+    }
+
+    void init() {
+        m_lab = std::make_unique<QnTest::LabDatabase>();
+        if (!m_lab->available() || m_smtp.host.isEmpty()) {
+            QSKIP("no test PostgreSQL or SMTP server (./test starts them)");
+        }
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        m_lab->pointRemoteConnection();
+        configureMail(m_smtp.password);
+    }
+
+    void cleanup() {
+        delete m_dialog.data();
+        m_dir.reset();
+        m_lab.reset();
+    }
+
+    void contactsWithEmailInNameOrder() {
+        openReminder(101, "x");
+        QCOMPARE(m_dialog->PageControl1->currentWidget(), m_dialog->tbSelUser);
+        QCOMPARE(m_dialog->ComboBox1->count(), 2);
+        QCOMPARE(m_dialog->ComboBox1->itemText(0), QString("Ana Lima"));
+        QCOMPARE(m_dialog->ComboBox1->itemText(1), QString("Márcia Souza"));
+        QCOMPARE(m_dialog->ComboBox1->currentIndex(), -1);
+        QVERIFY(!m_dialog->actOk->isEnabled());
+        m_dialog->ComboBox1->setCurrentIndex(1);
+        QVERIFY(m_dialog->actOk->isEnabled());
+        QCOMPARE(m_dialog->SelectedContact->ContactEmail, QString("marcia.souza@cevp.example"));
+    }
+
+    void noContactWithEmail() {
+        openReminder(102, "x");
+        QCOMPARE(m_dialog->PageControl1->currentWidget(), m_dialog->tbError);
+        QVERIFY(!m_dialog->actOk->isEnabled());
+    }
+
+    // The messages to an address that carry the text (the mail folder outlives a test run).
+    QList<QByteArray> messagesWith(const QString& address, const QString& text) {
+        QList<QByteArray> found;
+        for (const QByteArray& message : m_smtp.messagesTo(address)) {
+            if (message.contains(text.toUtf8())) {
+                found << message;
+            }
+        }
+        return found;
+    }
+
+    void reminderArrivesWithItsBody() {
+        const QString password = " Senha com espaço " + QUuid::createUuid().toString() + " ";
+        QCOMPARE(sendTo("Ana Lima", password), QStringList());
+        QTRY_COMPARE(messagesWith("ana.lima@cevp.example", password).size(), 1);
+        const QByteArray message = messagesWith("ana.lima@cevp.example", password).first();
+        QCOMPARE(QnTest::MessageHeader(message, "Subject"),
+                 QString("Lembrete de senha: Quenara Telvix"));
+        QVERIFY(QnTest::MessageHeader(message, "From").endsWith("<laboratorio@quenara.example>"));
+        QCOMPARE(QnTest::MessageBodyLines(message),
+                 QStringList({"Segue senha solicitada para sincronização de ensaios com o "
+                              "servidor da Quenara Brasil.",
+                              "", "Senha: " + password, "",
+                              "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO "
+                              "RESPONDE-LA."}));
+        QCOMPARE(m_lab->logLines(101),
+                 QStringList({"Senha enviada ao usuário Ana Lima(ana.lima@cevp.example)"}));
+        QVERIFY(m_dialog.isNull() || m_dialog->isHidden());
+    }
+
+    void refusedLoginThenASecondReminder() {
+        configureMail("senha errada");
+        const QString password = QUuid::createUuid().toString();
+        const QStringList boxes = sendTo("Márcia Souza", password);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(
+                     "Falha no envio da senha. O servidor de email reportou o erro:\r\n535"),
+                 qPrintable(boxes.first()));
+        QVERIFY(!dm->SMTP.Connected());
+        QVERIFY(m_lab->logLines(101).isEmpty());
+        configureMail(m_smtp.password);
+        QCOMPARE(sendTo("Márcia Souza", password), QStringList());
+        QTRY_COMPARE(messagesWith("marcia.souza@cevp.example", password).size(), 1);
+        QCOMPARE(m_lab->logLines(101).size(), 1);
+    }
+
+    void unreachableMailServer() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        dm->SMTP.Port = probe.serverPort();
+        probe.close();
+        const QStringList boxes = sendTo("Ana Lima", "quenara");
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(
+                     "Falha no envio da senha. O servidor de email reportou o erro:\r\n") &&
+                     boxes.first().contains("connect", Qt::CaseInsensitive),
+                 qPrintable(boxes.first()));
+        QVERIFY(m_lab->logLines(101).isEmpty());
+    }
+
+    void headersCannotBeInjected() {
+        TMailMessage message;
+        message.FromAddress = "a@b.example";
+        message.Recipients << "x@y.example\r\nBcc: intruso@z.example";
+        message.Subject = "linha\r\nBcc: intruso@z.example";
+        const QByteArray text = TSmtpClient::Compose(message, QDateTime::currentDateTime(), "b");
+        QVERIFY(!text.contains("\r\nBcc:"));
+    }
+};
+
+QTEST_MAIN(TestWebUpdtMail)
+#include "tst_webupdtmail.moc"
