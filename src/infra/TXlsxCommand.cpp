@@ -1,5 +1,6 @@
 #include "infra/TXlsxCommand.h"
 
+#include "app/TCommandArguments.h"
 #include "app/TErrorGuard.h"
 #include "app/THeadlessRun.h"
 #include "app/uAPI.h"
@@ -41,27 +42,6 @@ TQuery* queryOf(TCEquipData& data, const Kind& kind) {
     return name == QLatin1String("Equipamentos") ? data.IBrwSrc
            : name == QLatin1String("Croma")      ? data.xlsCroma
                                                  : data.xlsFisico;
-}
-
-QDate dateArgument(const QCommandLineParser& parser, const QString& option) {
-    const QDate date = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid()) {
-        throw EAppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
-                            .arg(option, parser.value(option)));
-    }
-    return date;
-}
-
-// The client's name, or a failure when the local database does not know the code.
-QString clientName(int code) {
-    auto query = Api->NewQuery(0);
-    query->SetSQL(QStringLiteral("select aae_razao from aae where aae_cli = :codcli"));
-    query->SetParam(QStringLiteral("codcli"), code);
-    query->Open();
-    if (query->IsEmpty()) {
-        throw EAppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
-    }
-    return query->Fields().first()->AsString();
 }
 
 // The saved list of that caption, or every field of the query in its order.
@@ -149,12 +129,12 @@ int TXlsxCommand::Run(const QStringList& arguments, QTextStream& out, QTextStrea
         return 2;
     }
     try {
-        Api->Info.Activate(code, clientName(code), QString());
+        TCommandArguments::ActivateClient(code);
         TCEquipData data;
         if (parser.isSet(QStringLiteral("de"))) {
             data.ChangeInterval(
-                QDateTime(dateArgument(parser, QStringLiteral("de")), QTime(0, 0)),
-                QDateTime(dateArgument(parser, QStringLiteral("ate")), QTime(0, 0)));
+                QDateTime(TCommandArguments::Date(parser, QStringLiteral("de")), QTime(0, 0)),
+                QDateTime(TCommandArguments::Date(parser, QStringLiteral("ate")), QTime(0, 0)));
         }
         data.IBrwSrc->Open();
         data.ApplyDateFilter();

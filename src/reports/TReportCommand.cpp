@@ -1,12 +1,11 @@
 #include "reports/TReportCommand.h"
 
+#include "app/TCommandArguments.h"
 #include "app/TErrorGuard.h"
-#include "app/uAPI.h"
+#include "app/THeadlessRun.h"
 #include "app/uDM.h"
 #include "browse/uCEquipData.h"
 #include "platform/EAppError.h"
-#include "platform/MessageBoxes.h"
-#include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "platform/TReportDocument.h"
 #include "reports/uQRCromato.h"
@@ -31,26 +30,6 @@ const QStringList kKinds{QStringLiteral("cromatografia"), QStringLiteral("fisico
 // Every date the manager's "Todas as Datas" covers.
 const QDateTime kAllFrom(QDate(1800, 1, 1), QTime(0, 0));
 const QDateTime kAllTo(QDate(2800, 12, 31), QTime(0, 0));
-
-QDate dateArgument(const QCommandLineParser& parser, const QString& option) {
-    const QDate date = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid()) {
-        throw EAppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
-                            .arg(option, parser.value(option)));
-    }
-    return date;
-}
-
-QString clientName(int code) {
-    auto query = Api->NewQuery(0);
-    query->SetSQL(QStringLiteral("select aae_razao from aae where aae_cli = :codcli"));
-    query->SetParam(QStringLiteral("codcli"), code);
-    query->Open();
-    if (query->IsEmpty()) {
-        throw EAppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
-    }
-    return query->Fields().first()->AsString();
-}
 
 void selectEquipment(TCEquipData& data, const QString& serie) {
     if (!data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false)) {
@@ -125,17 +104,9 @@ int TReportCommand::Main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    MessageBoxes::SetHandler([&err](const BoxRequest& box) {
-        err << box.title << ": " << box.text << Qt::endl;
-        return box.buttons == BoxButtons::Ok;
+    return THeadlessRun::Run([](QTextStream& out, QTextStream& err) {
+        return Run(QCoreApplication::arguments(), out, err);
     });
-    Tdm dataModule;
-    const int result =
-        dataModule.DataModuleCreate() ? Run(QCoreApplication::arguments(), out, err) : 1;
-    MessageBoxes::SetHandler({});
-    return result;
 }
 
 int TReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -169,14 +140,15 @@ int TReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
         return 2;
     }
     try {
-        Api->Info.Activate(code, clientName(code), QString());
+        TCommandArguments::ActivateClient(code);
         TCEquipData data;
         const bool interval = parser.isSet(QStringLiteral("de"));
         data.ChangeInterval(
-            interval ? QDateTime(dateArgument(parser, QStringLiteral("de")), QTime(0, 0))
+            interval ? QDateTime(TCommandArguments::Date(parser, QStringLiteral("de")), QTime(0, 0))
                      : kAllFrom,
-            interval ? QDateTime(dateArgument(parser, QStringLiteral("ate")), QTime(0, 0))
-                     : kAllTo);
+            interval
+                ? QDateTime(TCommandArguments::Date(parser, QStringLiteral("ate")), QTime(0, 0))
+                : kAllTo);
         // The manager's equipment order.
         data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
         data.IBrwSrc->Open();
