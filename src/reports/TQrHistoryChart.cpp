@@ -23,7 +23,7 @@ TChartSeriesDef series(const char* name, const QString& title, const char* colum
 
 // The chart is laid out as on a screen of this many pixels per millimetre, so that its texts
 // keep a readable size relative to the box.
-constexpr double kLayoutPixelsPerMm = 4.5;
+constexpr double kLayoutPixelsPerMm = 5.5;
 }  // namespace
 
 TChartPageDef TQrHistoryChart::CromatoPage() {
