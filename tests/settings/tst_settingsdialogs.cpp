@@ -1,0 +1,244 @@
+#include "app/TMailSettings.h"
+#include "app/TRemoteSettings.h"
+#include "app/uConnIni.h"
+#include "app/uDM.h"
+#include "platform/TDbConnection.h"
+#include "settings/uConnConfig.h"
+#include "settings/uMailConfig.h"
+#include "support/LabServer.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+// The connection and mail settings dialogs against the real servers of ./test.
+class TestSettingsDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    QnTest::PgServer m_pg;
+    QnTest::SmtpServer m_smtp;
+    QPointer<TConnConfig> m_conn;
+    QPointer<TMailConfig> m_mail;
+
+    TConnConfig* openConn() {
+        m_conn = new TConnConfig;
+        m_conn->show();
+        return m_conn;
+    }
+
+    TMailConfig* openMail() {
+        m_mail = new TMailConfig;
+        m_mail->show();
+        return m_mail;
+    }
+
+    static TRemoteSettings savedRemote() {
+        TRemoteSettings remote;
+        TMailSettings mail;
+        TConnIni::Load(remote, mail);
+        return remote;
+    }
+
+    static TMailSettings savedMail() {
+        TRemoteSettings remote;
+        TMailSettings mail;
+        TConnIni::Load(remote, mail);
+        return mail;
+    }
+
+private slots:
+    void initTestCase() {
+        m_pg = QnTest::PgServer::fromEnvironment();
+        m_smtp = QnTest::SmtpServer::fromEnvironment();
+        QnTest::InitEngine();
+    }
+
+    void init() {
+        if (m_pg.host.isEmpty() || m_smtp.host.isEmpty()) {
+            QSKIP("no test PostgreSQL or SMTP server (./test starts them)");
+        }
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        dm->myConn->SetHostName("lab.example");
+        dm->myConn->SetPort(5432);
+        dm->myConn->SetUser(m_pg.user);
+        dm->myConn->SetDatabase(m_pg.database);
+    }
+
+    void cleanup() {
+        delete m_conn.data();
+        delete m_mail.data();
+        m_dir.reset();
+    }
+
+    void successfulTestEnablesOkUntilTheNextEdit() {
+        QnTest::BoxRecorder boxes;
+        openConn();
+        QCOMPARE(m_conn->leConn->text(), QString("lab.example:5432"));
+        QVERIFY(!m_conn->actOk->isEnabled());
+        m_conn->leConn->setText(QString("%1:%2").arg(m_pg.host).arg(m_pg.port));
+        m_conn->actConn->trigger();
+        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(m_conn->actOk->isEnabled());
+        QVERIFY(m_conn->actCancel->isEnabled());
+        QVERIFY(!m_conn->actConn->isEnabled());
+        QVERIFY(!dm->myConn->Connected());
+        m_conn->leUser->setText("x");
+        QVERIFY(!m_conn->actOk->isEnabled());
+        QVERIFY(m_conn->actConn->isEnabled());
+    }
+
+    void serverText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("no colon") << "servidor"
+                                  << "servidor" << 5432;
+        QTest::newRow("host and port") << "servidor:6543"
+                                       << "servidor" << 6543;
+    }
+
+    void serverText() {
+        QFETCH(QString, text);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QnTest::BoxRecorder boxes;
+        openConn();
+        m_conn->leConn->setText(text);
+        m_conn->actConn->trigger();
+        QCOMPARE(boxes.texts(), QStringList({"Conexão inválida."}));
+        QCOMPARE(boxes.boxes.first().title, QString("Não Conformidade"));
+        QCOMPARE(dm->myConn->HostName(), host);
+        QCOMPARE(dm->myConn->Port(), port);
+        QVERIFY(!m_conn->actOk->isEnabled());
+    }
+
+    void portThatIsNoNumber() {
+        QnTest::BoxRecorder boxes;
+        openConn();
+        m_conn->leConn->setText("10.0.0.9:");
+        m_conn->actConn->trigger();
+        QCOMPARE(boxes.texts(), QStringList({"'' is not a valid integer value"}));
+        QVERIFY(m_conn->actCancel->isEnabled());
+        m_conn->leConn->setText("10.0.0.9:1");
+        QVERIFY(m_conn->actConn->isEnabled());
+    }
+
+    void savingKeepsTheStoredLoginWhenNoneIsTyped() {
+        TRemoteSettings old;
+        old.HostName = "antigo";
+        old.Port = 1;
+        old.UserName = m_pg.user;
+        old.Password = "segredo";
+        TConnIni::SaveRemote(old);
+        openConn();
+        m_conn->leConn->setText(QString("%1:%2").arg(m_pg.host).arg(m_pg.port));
+        m_conn->actConn->trigger();
+        m_conn->actOk->trigger();
+        QTRY_VERIFY(m_conn.isNull());
+        const TRemoteSettings saved = savedRemote();
+        QCOMPARE(saved.HostName, m_pg.host);
+        QCOMPARE(saved.Port, m_pg.port);
+        QCOMPARE(saved.Database, QString("quenara"));
+        QCOMPARE(saved.Protocol, QString("postgresql-9"));
+        QCOMPARE(saved.UserName, m_pg.user);
+        QCOMPARE(saved.Password, QString("segredo"));
+    }
+
+    void cancelRestoresHostAndPort() {
+        QnTest::BoxRecorder boxes;
+        openConn();
+        m_conn->leConn->setText("outro:1234");
+        m_conn->actConn->trigger();
+        m_conn->actCancel->trigger();
+        QCOMPARE(dm->myConn->HostName(), QString("lab.example"));
+        QCOMPARE(dm->myConn->Port(), 5432);
+    }
+
+    void mailDialogShowsTheRunningSettings() {
+        dm->SMTP.Host = "smtp.example";
+        dm->SMTP.Port = 587;
+        dm->MSG.FromName = "Laboratório";
+        openMail();
+        QCOMPARE(m_mail->edHost->text(), QString("smtp.example"));
+        QCOMPARE(m_mail->edPort->text(), QString("587"));
+        QCOMPARE(m_mail->edNome->text(), QString("Laboratório"));
+        QVERIFY(m_mail->actOk->isEnabled());
+    }
+
+    void portTakesDigitsOnly() {
+        openMail();
+        m_mail->edPort->clear();
+        QTest::keyClicks(m_mail->edPort, "2a 5");
+        QCOMPARE(m_mail->edPort->text(), QString("25"));
+        QTest::keyClick(m_mail->edPort, Qt::Key_Backspace);
+        QCOMPARE(m_mail->edPort->text(), QString("2"));
+    }
+
+    void mailTest_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << m_smtp.password << "Conexão realizada!";
+        QTest::newRow("refused")
+            << "errada"
+            << "Falha na conexão. Servidor retornou o erro:\n\r535 5.7.8 Authentication "
+               "credentials invalid";
+    }
+
+    void mailTest() {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QnTest::BoxRecorder boxes;
+        openMail();
+        m_mail->edHost->setText(m_smtp.host);
+        m_mail->edPort->setText(QString::number(m_smtp.port));
+        m_mail->edUser->setText(m_smtp.user);
+        m_mail->edPass->setText(password);
+        m_mail->actTest->trigger();
+        QCOMPARE(boxes.texts(), QStringList({message}));
+        QCOMPARE(boxes.boxes.first().title, QString("Informação"));
+        QVERIFY(!dm->SMTP.Connected());
+        // The running client keeps the tested values even when the dialog is cancelled.
+        m_mail->actCancel->trigger();
+        QCOMPARE(dm->SMTP.Password, password);
+        QCOMPARE(savedMail().Password, QString());
+    }
+
+    void emptyPortStopsBeforeConnecting() {
+        QnTest::BoxRecorder boxes;
+        openMail();
+        m_mail->edPort->clear();
+        m_mail->actTest->trigger();
+        QCOMPARE(boxes.texts(), QStringList({"'' is not a valid integer value"}));
+        m_mail->actOk->trigger();
+        QVERIFY(!m_mail.isNull() && m_mail->isVisible());
+    }
+
+    void okWritesTheMailServerKeys() {
+        openMail();
+        m_mail->edHost->setText("smtp.quenara.example");
+        m_mail->edPort->setText("587");
+        m_mail->edNome->setText("Laboratório Quenara");
+        m_mail->edEmail->setText("lab@quenara.example");
+        m_mail->edUser->setText("lab");
+        m_mail->edPass->setText("s3nh@");
+        m_mail->actOk->trigger();
+        QTRY_VERIFY(m_mail.isNull());
+        const TMailSettings saved = savedMail();
+        QCOMPARE(saved.Host, QString("smtp.quenara.example"));
+        QCOMPARE(saved.Port, 587);
+        QCOMPARE(saved.EmailName, QString("Laboratório Quenara"));
+        QCOMPARE(saved.Email, QString("lab@quenara.example"));
+        QCOMPARE(saved.UserName, QString("lab"));
+        QCOMPARE(saved.Password, QString("s3nh@"));
+    }
+};
+
+QTEST_MAIN(TestSettingsDialogs)
+#include "tst_settingsdialogs.moc"
