@@ -1,0 +1,146 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/TDbConnection.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "support/LabServer.h"
+#include "support/TestSupport.h"
+#include "sync/TSyncCommand.h"
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+// The unattended online update: its exit codes and output against a real laboratory database.
+class TestSyncCommand : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QnTest::ProgramDir> m_dir;
+    std::unique_ptr<QnTest::LabDatabase> m_lab;
+    QString m_out;
+    QString m_err;
+
+    int run(int code, const QString& cnpj, const QString& password) {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        return TSyncCommand::Run(code, cnpj, password, out, err);
+    }
+
+    int localSamples() {
+        const std::unique_ptr<TQuery> query = Api->RunSql(0, "select count(*) from aac", false);
+        return query->Fields().at(0)->AsInteger();
+    }
+
+private slots:
+    void initTestCase() { QnTest::InitEngine(); }
+
+    void init() {
+        m_lab = std::make_unique<QnTest::LabDatabase>();
+        if (!m_lab->available()) {
+            QSKIP(qPrintable(m_lab->error()));
+        }
+        m_dir = std::make_unique<QnTest::ProgramDir>();
+        QVERIFY(m_dir->createDataModule());
+        m_lab->pointRemoteConnection();
+    }
+
+    void cleanup() {
+        m_dir.reset();
+        m_lab.reset();
+    }
+
+    void refusedWithoutDownloading_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown code") << 999 << "12345678000199"
+                                      << "quenara"
+                                      << "Código 999 e/ou C.N.P.J. 12.345.678/0001-99 inválidos.";
+        QTest::newRow("other C.N.P.J.") << 101 << "23456789000110"
+                                        << "quenara"
+                                        << "inválidos.";
+        QTest::newRow("wrong password") << 101 << "12345678000199"
+                                        << "Quenara"
+                                        << "senha inválida";
+        QTest::newRow("no password yet") << 102 << "23456789000110"
+                                         << ""
+                                         << "ainda não tem senha";
+    }
+
+    void refusedWithoutDownloading() {
+        QFETCH(int, code);
+        QFETCH(QString, cnpj);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QCOMPARE(run(code, cnpj, password), TSyncCommand::Refused);
+        QVERIFY2(m_err.startsWith("Autenticação falhou. Erro: ") && m_err.contains(message),
+                 qPrintable(m_err));
+        QCOMPARE(localSamples(), 0);
+        QVERIFY(m_lab->logLines(code).isEmpty());
+        QVERIFY(!dm->myConn->Connected());
+    }
+
+    void downloadsThenFindsNothingNew() {
+        QnTest::BoxRecorder boxes;
+        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
+        QCOMPARE(localSamples(), 3);
+        QVERIFY(m_out.startsWith("Atualizando informações cadastrais da empresa\n"));
+        QVERIFY(m_out.endsWith("Processo finalizado\n"));
+        QCOMPARE(m_lab->logLines(101).size(), 10);
+        m_lab->exec(
+            "update tb_relatorio_cromatografia set last_download = now(); update "
+            "tb_relatorio_fisico_quimico set last_download = now()");
+        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
+        QCOMPARE(boxes.texts(), QStringList({"Não há novo ensaios para download."}));
+        QCOMPARE(localSamples(), 3);
+    }
+
+    void rowErrorsArePrinted() {
+        m_lab->exec(
+            "alter table tb_entrada_amostra alter column tag type varchar(300); update "
+            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
+        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
+        QVERIFY2(m_out.contains("ERRO: Tabela tb_entrada_amostra\n"), qPrintable(m_out));
+    }
+
+    void failingDownload() {
+        m_lab->exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
+        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Failed);
+        QVERIFY2(m_err.contains("tb_fisico_quimico"), qPrintable(m_err));
+    }
+
+    void unreachableServer() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        dm->myConn->SetPort(probe.serverPort());
+        probe.close();
+        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Unreachable);
+        QVERIFY2(m_err.startsWith("Servidor Quenara inacessível (IP: "), qPrintable(m_err));
+    }
+
+    void badOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown option") << QStringList({"--sync", "--codig", "101"});
+        QTest::newRow("code is no number")
+            << QStringList({"--sync", "--codigo", "x", "--cnpj", "1", "--senha", "a"});
+        QTest::newRow("no password") << QStringList({"--sync", "--codigo", "101", "--cnpj", "1"});
+    }
+
+    void badOptions() {
+        QFETCH(QStringList, arguments);
+        QProcess program;
+        program.start(QStringLiteral(QN_APP_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), TSyncCommand::Usage);
+        QVERIFY(!program.readAllStandardError().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSyncCommand)
+#include "tst_synccommand.moc"
