@@ -5,6 +5,7 @@
 #include "platform/TQuery.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -156,8 +157,10 @@ TChartScale TChartPageData::ValueScale() const {
         }
     }
     if (m_limit) {
+        // A little room above the limit, so that its line never lies on the chart's edge.
+        const double above = m_limit->value + std::abs(m_limit->value) * 0.05;
         low = any ? std::min(low, m_limit->value) : m_limit->value;
-        high = any ? std::max(high, m_limit->value) : m_limit->value;
+        high = any ? std::max(high, above) : above;
     }
     // Fewer, wider steps until every label reads differently in the value format.
     for (int maxTicks = 8;; --maxTicks) {

@@ -633,6 +633,10 @@ private slots:
         }
         QCOMPARE(marked, outside);
         QCOMPARE(set->selectedColor(), QColor(220, 20, 60));
+        // The line stays inside the plot, below its upper edge.
+        auto* values = qobject_cast<QCategoryAxis*>(drawnChart->axes(Qt::Vertical).first());
+        QVERIFY(values != nullptr);
+        QVERIFY(values->max() > limit);
         QVERIFY(set->selectedColor() != set->color());
     }
 
