@@ -1,7 +1,10 @@
 #include "support/LabServer.h"
 
+#include "app/uAPI.h"
 #include "app/uDM.h"
 #include "platform/TDbConnection.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -136,6 +139,29 @@ void LabDatabase::dropOtherSessions() const {
     exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = "
                         "'%1' and pid <> pg_backend_pid()")
              .arg(m_name));
+}
+
+QString LabFixture::SetUp() {
+    m_lab = std::make_unique<LabDatabase>();
+    if (!m_lab->available()) {
+        return m_lab->error();
+    }
+    m_dir = std::make_unique<ProgramDir>();
+    if (!m_dir->createDataModule()) {
+        return QStringLiteral("the data module could not be created");
+    }
+    m_lab->pointRemoteConnection();
+    return QString();
+}
+
+void LabFixture::TearDown() {
+    m_dir.reset();
+    m_lab.reset();
+}
+
+QVariant LocalValue(const QString& sql) {
+    const std::unique_ptr<TQuery> query = Api->RunSql(0, sql, false);
+    return query->IsEmpty() ? QVariant() : query->Fields().at(0)->Value();
 }
 
 SmtpServer SmtpServer::fromEnvironment() {

@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace QnTest {
+
+class ProgramDir;
 
 // A laboratory database of its own on the PostgreSQL server that ./test starts, made from
 // tools/labserver/schema.sql and demo-data.sql, dropped again on destruction. Statements of the
@@ -42,6 +46,24 @@ private:
     bool m_available = false;
     QString m_error;
 };
+
+// A program directory with its data module, and a laboratory database of its own that the remote
+// connection points at: what every test of the online update starts from.
+class LabFixture {
+public:
+    // Empty when ready; otherwise why the test cannot run (no test server).
+    QString SetUp();
+    void TearDown();
+
+    LabDatabase& lab() const { return *m_lab; }
+
+private:
+    std::unique_ptr<ProgramDir> m_dir;
+    std::unique_ptr<LabDatabase> m_lab;
+};
+
+// The first column of the first row of a statement on the local database.
+QVariant LocalValue(const QString& sql);
 
 // The SMTP server that ./test starts: a login with one user and password, messages kept as
 // files.

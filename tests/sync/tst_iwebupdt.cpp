@@ -53,8 +53,8 @@ class TestIWebUpdt : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<QnTest::LabDatabase> m_lab;
+    QnTest::LabFixture m_fixture;
+    QnTest::LabDatabase& lab() { return m_fixture.lab(); }
     QPointer<TIWebUpdt> m_wizard;
 
     TIWebUpdt* openWizard() {
@@ -71,28 +71,22 @@ private:
     }
 
     int localCount(const QString& table) {
-        const std::unique_ptr<TQuery> query =
-            Api->RunSql(0, QStringLiteral("select count(*) from ") + table, false);
-        return query->Fields().at(0)->AsInteger();
+        return QnTest::LocalValue(QStringLiteral("select count(*) from ") + table).toInt();
     }
 
 private slots:
     void initTestCase() { QnTest::InitEngine(); }
 
     void init() {
-        m_lab = std::make_unique<QnTest::LabDatabase>();
-        if (!m_lab->available()) {
-            QSKIP(qPrintable(m_lab->error()));
+        const QString missing = m_fixture.SetUp();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
         }
-        m_dir = std::make_unique<QnTest::ProgramDir>();
-        QVERIFY(m_dir->createDataModule());
-        m_lab->pointRemoteConnection();
     }
 
     void cleanup() {
         delete m_wizard.data();
-        m_dir.reset();
-        m_lab.reset();
+        m_fixture.TearDown();
     }
 
     void authChange_data() {
@@ -156,7 +150,7 @@ private slots:
         QVERIFY(!m_wizard->actNext->isEnabled());
         QVERIFY(m_wizard->ProgressWindow() == nullptr);
         QCOMPARE(m_wizard->lbTask->text(), QString("Processo finalizado"));
-        QCOMPARE(m_lab->logLines(101).size(), 10);
+        QCOMPARE(lab().logLines(101).size(), 10);
         QCOMPARE(localCount("aac"), 3);
         // "Concluir" closes the wizard, and its destruction the remote connection.
         m_wizard->actOk->trigger();
@@ -187,14 +181,14 @@ private slots:
         QVERIFY(m_wizard->actNext->isEnabled());
         m_wizard->actNext->trigger();
         QCOMPARE(boxes.texts().first(), QString("Senha atualizada com êxito."));
-        QCOMPARE(m_lab->value("select senha from tbclientes where codigo = 102").toString(),
+        QCOMPARE(lab().value("select senha from tbclientes where codigo = 102").toString(),
                  FlipScramble(password));
         QCOMPARE(m_wizard->PageControl1->currentWidget(), m_wizard->tsUpdate);
         QCOMPARE(localCount("aac"), 1);
     }
 
     void rejectedPasswordChange() {
-        m_lab->exec(
+        lab().exec(
             "alter table tbclientes add constraint senha_curta check (length(senha) < 5) "
             "not valid");
         QnTest::BoxRecorder boxes;
@@ -215,7 +209,7 @@ private slots:
     }
 
     void progressTreeAndErrorLog() {
-        m_lab->exec(
+        lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
             "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
         openWizard();

@@ -18,8 +18,8 @@ class TestSyncCommand : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<QnTest::LabDatabase> m_lab;
+    QnTest::LabFixture m_fixture;
+    QnTest::LabDatabase& lab() { return m_fixture.lab(); }
     QString m_out;
     QString m_err;
 
@@ -31,28 +31,19 @@ private:
         return TSyncCommand::Run(code, cnpj, password, out, err);
     }
 
-    int localSamples() {
-        const std::unique_ptr<TQuery> query = Api->RunSql(0, "select count(*) from aac", false);
-        return query->Fields().at(0)->AsInteger();
-    }
+    int localSamples() { return QnTest::LocalValue("select count(*) from aac").toInt(); }
 
 private slots:
     void initTestCase() { QnTest::InitEngine(); }
 
     void init() {
-        m_lab = std::make_unique<QnTest::LabDatabase>();
-        if (!m_lab->available()) {
-            QSKIP(qPrintable(m_lab->error()));
+        const QString missing = m_fixture.SetUp();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
         }
-        m_dir = std::make_unique<QnTest::ProgramDir>();
-        QVERIFY(m_dir->createDataModule());
-        m_lab->pointRemoteConnection();
     }
 
-    void cleanup() {
-        m_dir.reset();
-        m_lab.reset();
-    }
+    void cleanup() { m_fixture.TearDown(); }
 
     void refusedWithoutDownloading_data() {
         QTest::addColumn<int>("code");
@@ -82,7 +73,7 @@ private slots:
         QVERIFY2(m_err.startsWith("Autenticação falhou. Erro: ") && m_err.contains(message),
                  qPrintable(m_err));
         QCOMPARE(localSamples(), 0);
-        QVERIFY(m_lab->logLines(code).isEmpty());
+        QVERIFY(lab().logLines(code).isEmpty());
         QVERIFY(!dm->myConn->Connected());
     }
 
@@ -92,8 +83,8 @@ private slots:
         QCOMPARE(localSamples(), 3);
         QVERIFY(m_out.startsWith("Atualizando informações cadastrais da empresa\n"));
         QVERIFY(m_out.endsWith("Processo finalizado\n"));
-        QCOMPARE(m_lab->logLines(101).size(), 10);
-        m_lab->exec(
+        QCOMPARE(lab().logLines(101).size(), 10);
+        lab().exec(
             "update tb_relatorio_cromatografia set last_download = now(); update "
             "tb_relatorio_fisico_quimico set last_download = now()");
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
@@ -102,7 +93,7 @@ private slots:
     }
 
     void rowErrorsArePrinted() {
-        m_lab->exec(
+        lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
             "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
@@ -110,7 +101,7 @@ private slots:
     }
 
     void failingDownload() {
-        m_lab->exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
+        lab().exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Failed);
         QVERIFY2(m_err.contains("tb_fisico_quimico"), qPrintable(m_err));
     }

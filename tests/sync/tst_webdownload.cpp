@@ -57,8 +57,8 @@ class TestWebDownload : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<QnTest::LabDatabase> m_lab;
+    QnTest::LabFixture m_fixture;
+    QnTest::LabDatabase& lab() { return m_fixture.lab(); }
 
     QVariantList local(const QString& sql) {
         QVariantList values;
@@ -84,19 +84,13 @@ private slots:
     void initTestCase() { QnTest::InitEngine(); }
 
     void init() {
-        m_lab = std::make_unique<QnTest::LabDatabase>();
-        if (!m_lab->available()) {
-            QSKIP(qPrintable(m_lab->error()));
+        const QString missing = m_fixture.SetUp();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
         }
-        m_dir = std::make_unique<QnTest::ProgramDir>();
-        QVERIFY(m_dir->createDataModule());
-        m_lab->pointRemoteConnection();
     }
 
-    void cleanup() {
-        m_dir.reset();
-        m_lab.reset();
-    }
+    void cleanup() { m_fixture.TearDown(); }
 
     void fieldToSql_data() {
         QTest::addColumn<QString>("expression");
@@ -201,7 +195,7 @@ private slots:
         QVERIFY(data.NewPassword);
         QVERIFY(data.TagCaption.isNull());
         data.StorePassword(password);
-        QCOMPARE(m_lab->value("select senha from tbclientes where codigo = 102").toString(),
+        QCOMPARE(lab().value("select senha from tbclientes where codigo = 102").toString(),
                  FlipScramble(password));
         TWebUpdtData again;
         QVERIFY(again.FindClient(102, "23456789000110"));
@@ -214,7 +208,7 @@ private slots:
         const TWebUpdtData data = synchronise(reporter);
         QCOMPARE(data.LastFailure(), QString());
         QVERIFY(reporter.shownErrors.isEmpty());
-        QCOMPARE(m_lab->logLines(101), kFullRunLog);
+        QCOMPARE(lab().logLines(101), kFullRunLog);
         // Released and not yet downloaded only: 24003 is not released, 24004 was downloaded.
         QCOMPARE(local("select aac_amostra from aac order by 1"),
                  QVariantList({24001, 24002, 24005}));
@@ -236,10 +230,10 @@ private slots:
         QCOMPARE(local("select aaa_vol from aaa where aaa_serie = 'TP10317'"),
                  QVariantList({18500.0}));
         // The marks are gone; reports are left as the server had them.
-        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
-        QCOMPARE(m_lab
-                     ->value("select count(*) from tb_relatorio_cromatografia where "
-                             "last_download is not null")
+        QCOMPARE(lab().value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(lab()
+                     .value("select count(*) from tb_relatorio_cromatografia where "
+                            "last_download is not null")
                      .toInt(),
                  1);
         QCOMPARE(reporter.events.first(),
@@ -265,7 +259,7 @@ private slots:
     }
 
     void noNewResults() {
-        m_lab->exec(
+        lab().exec(
             "update tb_relatorio_cromatografia set last_download = now() where amostra "
             "= 25001");
         Api->RunSql(0, "insert into tbfuncionarios (idcodigo, nome, crq) values (99, 'x', 'y')",
@@ -276,7 +270,7 @@ private slots:
         QCOMPARE(data.LastFailure(), QString());
         QCOMPARE(boxes.texts(), QStringList({"Não há novo ensaios para download."}));
         QCOMPARE(boxes.boxes.first().title, QString("Informação"));
-        QCOMPARE(m_lab->logLines(103),
+        QCOMPARE(lab().logLines(103),
                  QStringList({"Sincronizando", "Atualizando informações cadastrais da empresa",
                               "Verificando se há novos ensaios...", "Processo finalizado"}));
         // The staging tables are left as they were and nothing was processed.
@@ -286,7 +280,7 @@ private slots:
     }
 
     void remoteNumbersReachStagingUnquoted() {
-        m_lab->exec(
+        lab().exec(
             "update tb_entrada_amostra set tensao = 1234.5, temp_amb = -3.5 where "
             "numeroid = 24001");
         RecordingReporter reporter;
@@ -300,7 +294,7 @@ private slots:
 
     void rejectedRowIsLoggedAndTheOthersStored() {
         // The laboratory's column is wider than the local one: this row breaks the local limit.
-        m_lab->exec(
+        lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
             "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
         RecordingReporter reporter;
@@ -318,7 +312,7 @@ private slots:
     void longRemoteText() {
         // A statement of the local engine holds at most 64 KB: the row is rejected and reported
         // (once per reading: the sample is marked once per report), the other report is stored.
-        m_lab->exec(
+        lab().exec(
             "update tb_relatorio_cromatografia set diagnostico = repeat('a', 100000) "
             "where relatorio = 'CR-9/2026'");
         RecordingReporter reporter;
@@ -335,14 +329,14 @@ private slots:
     }
 
     void failingRemoteStepRemovesTheMarks() {
-        m_lab->exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
+        lab().exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
         RecordingReporter reporter;
         const TWebUpdtData data = synchronise(reporter);
         QVERIFY2(data.LastFailure().contains("tb_fisico_quimico"), qPrintable(data.LastFailure()));
         QCOMPARE(reporter.shownErrors.size(), 1);
         QCOMPARE(reporter.shownErrors.first(), QStringList({data.LastFailure()}));
-        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
-        QCOMPARE(m_lab->logLines(101).last(), QString("Processo finalizado"));
+        QCOMPARE(lab().value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(lab().logLines(101).last(), QString("Processo finalizado"));
         QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
     }
 
@@ -350,7 +344,7 @@ private slots:
         RecordingReporter reporter;
         reporter.onTask = [this](const QString& task) {
             if (task == "Obtendo ensaios cromatográficos...") {
-                m_lab->dropOtherSessions();
+                lab().dropOtherSessions();
             }
         };
         const TWebUpdtData data = synchronise(reporter);
@@ -358,8 +352,8 @@ private slots:
                  qPrintable(data.LastFailure()));
         QCOMPARE(reporter.shownErrors, QList<QStringList>({{data.LastFailure()}}));
         // The server is still there: the marks are removed and the run is closed in the log.
-        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
-        QCOMPARE(m_lab->logLines(101).last(), QString("Processo finalizado"));
+        QCOMPARE(lab().value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(lab().logLines(101).last(), QString("Processo finalizado"));
         QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
     }
 
@@ -382,12 +376,12 @@ private slots:
         QVERIFY(!data.LastFailure().isEmpty());
         QCOMPARE(reporter.shownErrors.size(), 1);
         QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
-        QVERIFY(m_lab->value("select count(*) from tb_amostra_web").toInt() > 0);
+        QVERIFY(lab().value("select count(*) from tb_amostra_web").toInt() > 0);
         // The next run of this workstation removes the marks left behind first.
-        m_lab->pointRemoteConnection();
+        lab().pointRemoteConnection();
         RecordingReporter next;
         QCOMPARE(synchronise(next).LastFailure(), QString());
-        QCOMPARE(m_lab->value("select count(*) from tb_amostra_web").toInt(), 0);
+        QCOMPARE(lab().value("select count(*) from tb_amostra_web").toInt(), 0);
         QCOMPARE(local("select count(*) from aac"), QVariantList({3}));
     }
 
@@ -411,7 +405,7 @@ private slots:
         const TWebUpdtData data = synchronise(reporter);
         QVERIFY(!data.LastFailure().isEmpty());
         QCOMPARE(reporter.shownErrors, QList<QStringList>({{data.LastFailure()}}));
-        QCOMPARE(m_lab->logLines(101),
+        QCOMPARE(lab().logLines(101),
                  QStringList({"Sincronizando", "Atualizando informações cadastrais da empresa",
                               "Processo finalizado"}));
     }

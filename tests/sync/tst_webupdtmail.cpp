@@ -22,8 +22,8 @@ class TestWebUpdtMail : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<QnTest::LabDatabase> m_lab;
+    QnTest::LabFixture m_fixture;
+    QnTest::LabDatabase& lab() { return m_fixture.lab(); }
     QnTest::SmtpServer m_smtp;
     QPointer<TIWebUpdtMail> m_dialog;
 
@@ -60,20 +60,19 @@ private slots:
     }
 
     void init() {
-        m_lab = std::make_unique<QnTest::LabDatabase>();
-        if (!m_lab->available() || m_smtp.host.isEmpty()) {
-            QSKIP("no test PostgreSQL or SMTP server (./test starts them)");
+        if (m_smtp.host.isEmpty()) {
+            QSKIP("no test SMTP server (./test starts one)");
         }
-        m_dir = std::make_unique<QnTest::ProgramDir>();
-        QVERIFY(m_dir->createDataModule());
-        m_lab->pointRemoteConnection();
+        const QString missing = m_fixture.SetUp();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
+        }
         configureMail(m_smtp.password);
     }
 
     void cleanup() {
         delete m_dialog.data();
-        m_dir.reset();
-        m_lab.reset();
+        m_fixture.TearDown();
     }
 
     void contactsWithEmailInNameOrder() {
@@ -120,7 +119,7 @@ private slots:
                               "", "Senha: " + password, "",
                               "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO "
                               "RESPONDE-LA."}));
-        QCOMPARE(m_lab->logLines(101),
+        QCOMPARE(lab().logLines(101),
                  QStringList({"Senha enviada ao usuário Ana Lima(ana.lima@cevp.example)"}));
         QVERIFY(m_dialog.isNull() || m_dialog->isHidden());
     }
@@ -134,11 +133,11 @@ private slots:
                      "Falha no envio da senha. O servidor de email reportou o erro:\r\n535"),
                  qPrintable(boxes.first()));
         QVERIFY(!dm->SMTP.Connected());
-        QVERIFY(m_lab->logLines(101).isEmpty());
+        QVERIFY(lab().logLines(101).isEmpty());
         configureMail(m_smtp.password);
         QCOMPARE(sendTo("Márcia Souza", password), QStringList());
         QTRY_COMPARE(messagesWith("marcia.souza@cevp.example", password).size(), 1);
-        QCOMPARE(m_lab->logLines(101).size(), 1);
+        QCOMPARE(lab().logLines(101).size(), 1);
     }
 
     void unreachableMailServer() {
@@ -152,7 +151,7 @@ private slots:
                      "Falha no envio da senha. O servidor de email reportou o erro:\r\n") &&
                      boxes.first().contains("connect", Qt::CaseInsensitive),
                  qPrintable(boxes.first()));
-        QVERIFY(m_lab->logLines(101).isEmpty());
+        QVERIFY(lab().logLines(101).isEmpty());
     }
 
     void headersCannotBeInjected() {
