@@ -4,18 +4,25 @@
 #include "browse/TDgaDiagram.h"
 #include "dga/TDuvalMethod.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-QGroupBox* framed(const QString& title, QWidget* content) {
-    auto* box = new QGroupBox(title);
+// A caption above its content (the detail's group boxes are those of its first page only).
+QWidget* captioned(const QString& title, QWidget* content) {
+    auto* box = new QWidget;
+    auto* caption = new QLabel(title);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(content, 1);
     return box;
 }
 
@@ -36,10 +43,10 @@ TDgaOpinionPage::TDgaOpinionPage(QWidget* parent)
     m_pentagon->setObjectName(QStringLiteral("DuvalPentagono1"));
 
     auto* diagrams = new QHBoxLayout;
-    diagrams->addWidget(framed(QStringLiteral(" Triângulo de Duval 1 "), m_triangle));
-    diagrams->addWidget(framed(QStringLiteral(" Pentágono de Duval 1 "), m_pentagon));
+    diagrams->addWidget(captioned(QStringLiteral("Triângulo de Duval 1"), m_triangle));
+    diagrams->addWidget(captioned(QStringLiteral("Pentágono de Duval 1"), m_pentagon));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(framed(QStringLiteral(" Métodos publicados "), m_text), 2);
+    layout->addWidget(captioned(QStringLiteral("Métodos publicados"), m_text), 2);
     layout->addLayout(diagrams, 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/TErrorGuard.h"
 #include "browse/TCriticality.h"
+#include "browse/TDgaGridColumns.h"
 #include "browse/uCEquipData.h"
 #include "browse/uCEquipDet.h"
 #include "browse/uCEquipDetCroma.h"
@@ -292,14 +293,23 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     TQuery* results = chromatography ? Croma : Fisico;
     const QString column = chromatography ? QStringLiteral("AAN_CRITICIDADE_DESC")
                                           : QStringLiteral("AAO_CRITICIDADE_DESC");
-    if (cell.field == nullptr || cell.field->DataSet() != results ||
-        cell.field->FieldName() != column) {
+    if (cell.field == nullptr || cell.field->DataSet() != results) {
         return;
     }
-    const TField* codeField = results->FindField(
-        chromatography ? QStringLiteral("AAN_CRITICIDADE") : QStringLiteral("AAO_CRITICIDADE"));
-    const QVariant code =
-        codeField != nullptr ? results->ValueAt(cell.recNo - 1, codeField->Index()) : QVariant();
+    // The criticality square, or the square of the program's own IEEE status.
+    QColor square;
+    if (cell.field->FieldName() == column) {
+        const TField* codeField = results->FindField(
+            chromatography ? QStringLiteral("AAN_CRITICIDADE") : QStringLiteral("AAO_CRITICIDADE"));
+        square = TCriticality::Color(codeField != nullptr
+                                         ? results->ValueAt(cell.recNo - 1, codeField->Index())
+                                         : QVariant());
+    } else if (const auto status = TDgaGridColumns::SquareColor(*results, cell.field->FieldName(),
+                                                                cell.recNo - 1)) {
+        square = *status;
+    } else {
+        return;
+    }
 
     QPainter* painter = cell.painter;
     const QPalette& palette = cell.option.palette;
@@ -312,7 +322,7 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     const int top = rect.top() + 2;
     const int bottom = rect.top() + rect.height() - 2;
     const int right = left + (bottom - top) - 3;
-    painter->fillRect(QRect(left, top, right - left, bottom - top), TCriticality::Color(code));
+    painter->fillRect(QRect(left, top, right - left, bottom - top), square);
 
     const QRect textRect(QPoint(right + 2, top), QPoint(rect.right(), bottom - 1));
     painter->setClipRect(textRect);

@@ -3,6 +3,7 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "browse/TCriticality.h"
+#include "browse/TDgaGridColumns.h"
 #include "platform/DisplayFormat.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
@@ -350,6 +351,21 @@ void TCEquipData::declareCroma(TQuery* query) {
           .label = "Criticidade",
           .width = 15,
           .calculated = true},
+         // The program's own reading of the gases, beside the laboratory's criticality.
+         {.name = "AAN_IEEE",
+          .type = S,
+          .size = 5,
+          .label = "IEEE",
+          .width = 6,
+          .calculated = true},
+         {.name = "AAN_DUVAL",
+          .type = S,
+          .size = 2,
+          .label = "Duval",
+          .width = 6,
+          .calculated = true},
+         {.name = "AAN_IEEE_STATUS", .type = I, .visible = false, .calculated = true},
+         {.name = "AAN_DISCORDANCIA", .type = I, .visible = false, .calculated = true},
          {.name = "AAC_AMOSTRA", .type = I, .label = "Amostra", .visible = false, .required = true},
          {.name = "AAA_SERIE", .type = S, .size = 25, .visible = false, .required = true},
          {.name = "AAC_TIPO", .type = I, .visible = false, .required = true},
@@ -588,6 +604,13 @@ void TCEquipData::CromaCalcFields(TQuery& query) {
     query.FieldByName(QStringLiteral("AAN_CRITICIDADE_DESC"))
         ->SetValue(
             TCriticality::ChromatographyLabel(query.FieldByName("AAN_CRITICIDADE")->Value()));
+    if (query.FindField(TDgaGridColumns::IeeeField) != nullptr) {
+        // The client's results and history entries are read once, with the first row.
+        if (!m_dgaHistory.Loaded()) {
+            m_dgaHistory.LoadClient(Api != nullptr ? Api->Info.Code() : 0);
+        }
+        TDgaGridColumns::Calc(query, m_dgaHistory);
+    }
 }
 
 void TCEquipData::FisicoCalcFields(TQuery& query) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browse/TDgaHistory.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -77,4 +79,5 @@ private:
     QPointer<TQuery> m_borrowedEquipment;  // not owned: its handlers are released on destruction
     QDateTime m_dateFrom;
     QDateTime m_dateTo;
+    TDgaHistory m_dgaHistory;  // the gas results behind the "IEEE" and "Duval" columns
 };

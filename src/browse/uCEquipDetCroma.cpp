@@ -1,6 +1,8 @@
 #include "browse/uCEquipDetCroma.h"
 
 #include "app/uDM.h"
+#include "browse/TDgaHistory.h"
+#include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
 #include "platform/TQuery.h"
 #include "platform/TReportPreview.h"
@@ -38,6 +40,20 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
                     {"Acetileno (C2H2)", "AAN_ACETILENO"}});
     AddMemoGroup(QStringLiteral(" Parecer  "), croma, QStringLiteral("AAN_PARECER"));
     AddMemoGroup(QStringLiteral(" Recomendações "), croma, QStringLiteral("AAN_RECOMEN"));
+
+    SecondOpinion = new TDgaOpinionPage(PageControl1);
+    PageControl1->addTab(SecondOpinion, QStringLiteral("Segunda opinião"));
+    ShowSecondOpinion(croma);
+}
+
+void TCEquipDetCroma::ShowSecondOpinion(TQuery* croma) {
+    // An empty grid opens the window with empty boxes, and an empty page.
+    if (croma == nullptr || croma->IsEmpty()) {
+        return;
+    }
+    TDgaHistory history;
+    history.LoadEquipment(croma->FieldByName(QStringLiteral("AAA_SERIE"))->AsString());
+    SecondOpinion->Show(history.InputFor(*croma, true));
 }
 
 void TCEquipDetCroma::actPrintExecute() {

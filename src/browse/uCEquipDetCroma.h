@@ -2,6 +2,8 @@
 
 #include "browse/uIBrowseDet.h"
 
+class TDgaOpinionPage;
+
 // "Detalhe Cromatográfico": the manager's current chromatography result and its equipment.
 class TCEquipDetCroma : public TIBrowseDet {
     Q_OBJECT
@@ -12,6 +14,9 @@ public:
     QAction* actPrint;
     QAction* actHelp;
     TQuery* CromaHisto;  // the report's history of the equipment
+    // "Segunda opinião": the program's own reading of the result's gases.
+    TDgaOpinionPage* SecondOpinion;
+    void ShowSecondOpinion(TQuery* croma);
 
     // Previews the chromatography report of the manager's current result.
     void actPrintExecute();

@@ -280,12 +280,17 @@ private slots:
         enterPage(0);
         QCOMPARE(w->ActiveGrid(), 2);
         QCOMPARE(w->BrowseSource(), w->Croma);
-        QCOMPARE(menuTexts(w->pmOrder), QStringList({"Criticidade*", "Relatório"}));
+        QCOMPARE(menuTexts(w->pmOrder),
+                 QStringList({"Criticidade*", "IEEE", "Duval", "Relatório"}));
         // The interval did not change: entering fetches nothing again.
         QCOMPARE(cromaRuns.count(), 0);
 
         // Searching the chromatography results by "Relatório".
-        w->OrderActions().at(1)->trigger();
+        for (QAction* action : w->OrderActions()) {
+            if (action->text() == QStringLiteral("Relatório")) {
+                action->trigger();
+            }
+        }
         QCOMPARE(w->tbOrder->text(), QString("Relatório"));
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-FROM", "C-NOTECH", "C-TO"}));
         w->edSearch->setText("C-T");

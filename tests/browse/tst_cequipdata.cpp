@@ -214,10 +214,10 @@ private slots:
                               "Tensão Primária", "Tensão Secundária", "Potência"}));
         QCOMPARE(
             visibleLabels(data->Croma),
-            QStringList({"Criticidade", "Entrada", "Amostragem", "Relatório", "Emissão", "Ensaio",
-                         "Hidrogênio (H2)", "Oxigênio (O2)", "Nitrogênio (N2)", "Metano (CH4)",
-                         "Monóxido de Carbono (CO)", "Dióxido de Carbono (CO2)", "Etileno (C2H4)",
-                         "Etano (C2H6)", "Acetileno (C2H2)"}));
+            QStringList({"Criticidade", "IEEE", "Duval", "Entrada", "Amostragem", "Relatório",
+                         "Emissão", "Ensaio", "Hidrogênio (H2)", "Oxigênio (O2)", "Nitrogênio (N2)",
+                         "Metano (CH4)", "Monóxido de Carbono (CO)", "Dióxido de Carbono (CO2)",
+                         "Etileno (C2H4)", "Etano (C2H6)", "Acetileno (C2H2)"}));
         QCOMPARE(visibleLabels(data->Fisico),
                  QStringList({"Criticidade", "Entrada", "Amostragem", "Relatório", "Emissão",
                               "Ensaio", "Cor", "Densidade", "Teor Água", "Rigidez NBR-6869",

@@ -1,0 +1,45 @@
+#include "browse/TDgaGridColumns.h"
+
+#include "browse/TCriticality.h"
+#include "browse/TDgaHistory.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+const QString TDgaGridColumns::IeeeField = QStringLiteral("AAN_IEEE");
+const QString TDgaGridColumns::DuvalField = QStringLiteral("AAN_DUVAL");
+const QString TDgaGridColumns::StatusField = QStringLiteral("AAN_IEEE_STATUS");
+const QString TDgaGridColumns::DisagreementField = QStringLiteral("AAN_DISCORDANCIA");
+const QString TDgaGridColumns::DisagreementMark = QStringLiteral(" ⚠");
+
+void TDgaGridColumns::Calc(TQuery& croma, const TDgaHistory& history) {
+    TField* ieee = croma.FindField(IeeeField);
+    if (ieee == nullptr) {
+        return;
+    }
+    const TDgaReading reading = TDgaInterpreter::Read(history.InputFor(croma, false));
+    const QString status = reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus) : QString();
+    ieee->SetValue(reading.Disagreement ? status + DisagreementMark : status);
+    croma.FieldByName(DuvalField)->SetValue(reading.Duval1);
+    croma.FieldByName(StatusField)
+        ->SetValue(reading.IeeeStatus > 0 ? QVariant(reading.IeeeStatus) : QVariant());
+    croma.FieldByName(DisagreementField)->SetValue(reading.Disagreement ? 1 : 0);
+}
+
+QColor TDgaGridColumns::StatusColor(int status) {
+    constexpr int CriticalityOfStatus[] = {0, 1, 2, 4};
+    return status >= 1 && status <= 3 ? TCriticality::Color(CriticalityOfStatus[status])
+                                      : TCriticality::NeutralColor();
+}
+
+std::optional<QColor> TDgaGridColumns::SquareColor(const TQuery& croma, const QString& fieldName,
+                                                   int row) {
+    const TField* status = croma.FindField(StatusField);
+    if (fieldName != IeeeField || status == nullptr) {
+        return std::nullopt;
+    }
+    const QVariant value = croma.ValueAt(row, status->Index());
+    if (value.isNull()) {
+        return std::nullopt;
+    }
+    return StatusColor(value.toInt());
+}

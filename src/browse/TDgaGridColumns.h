@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class TDgaHistory;
+class TQuery;
+
+// The analyses manager's columns of the program's own gas reading: "IEEE" (the status, with a
+// coloured square and a mark where the laboratory disagrees) and "Duval" (Triangle 1 zone).
+class TDgaGridColumns {
+public:
+    static const QString IeeeField;          // "1", "2", "3", with " ⚠" on a disagreement
+    static const QString DuvalField;         // Triangle 1 zone
+    static const QString StatusField;        // hidden: the status as a number
+    static const QString DisagreementField;  // hidden: 1 where the laboratory disagrees
+
+    // The mark written after the status on rows where the laboratory disagrees.
+    static const QString DisagreementMark;
+
+    // Fills the columns of the current row of a chromatography result query; does nothing on a
+    // query without them.
+    static void Calc(TQuery& croma, const TDgaHistory& history);
+
+    // Status 1 green, 2 yellow, 3 red, in the colours of the criticality codes 1, 2 and 4.
+    static QColor StatusColor(int status);
+    // The square's colour for a cell of `fieldName` in visible row `row`; empty for other fields
+    // and for rows without a status.
+    static std::optional<QColor> SquareColor(const TQuery& croma, const QString& fieldName,
+                                             int row);
+};
