@@ -140,6 +140,7 @@ QToolButton* TCEquipExcel::stripButton(QAction* action, QWidget* parent) {
     button->setObjectName(QStringLiteral("bt") + action->objectName().mid(3));
     button->setDefaultAction(action);
     button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
     return button;
 }
 
@@ -163,6 +164,7 @@ QWidget* TCEquipExcel::buildListsPanel() {
     lsFTrg = new QListWidget(top);
     lsFTrg->setObjectName(QStringLiteral("lsFTrg"));
     lsFTrg->setViewMode(QListView::IconMode);
+    lsFTrg->setIconSize(QSize(32, 32));
     lsFTrg->setResizeMode(QListView::Adjust);
     lsFTrg->setMovement(QListView::Static);
     lsFTrg->setWrapping(true);
