@@ -96,7 +96,7 @@ void TCCalendarDiff::SetInterval(TCInterval kind) {
         m_endDate = now;
     }
     if (kind == diCustomDates) {
-        chooseCustomDates(previous);
+        chooseCustomDates(previous, now);
     } else {
         computeDates(kind, now);
     }
@@ -179,14 +179,17 @@ void TCCalendarDiff::computeDates(TCInterval kind, const QDateTime& now) {
 }
 
 // The editor opens on the current dates: the moment itself when coming from another kind, the
-// dates chosen before when the kind already was custom. Cancel keeps those and the old kind.
-void TCCalendarDiff::chooseCustomDates(TCInterval previous) {
+// dates chosen before when the kind already was custom. Cancel goes back to the old kind and its
+// dates, so that the interval is the one the list shows again.
+void TCCalendarDiff::chooseCustomDates(TCInterval previous, const QDateTime& now) {
     QWidget* owner = label() != nullptr ? label()->window() : QApplication::activeWindow();
     auto editor = std::make_unique<Tcalendardiffeditor>(owner);
     editor->SetInitialDate(m_beginDate);
     editor->SetFinalDate(m_endDate);
     if (editor->exec() != QDialog::Accepted) {
         m_interval = previous;
+        computeDates(previous, now);  // custom dates chosen before were kept as they were
+        return;
     }
     m_beginDate = editor->InitialDate();
     m_endDate = editor->FinalDate();

@@ -46,7 +46,7 @@ public:
 
 private:
     void computeDates(TCInterval kind, const QDateTime& now);
-    void chooseCustomDates(TCInterval previous);
+    void chooseCustomDates(TCInterval previous, const QDateTime& now);
 
     QDateTime m_endDate;
     QDateTime m_beginDate;

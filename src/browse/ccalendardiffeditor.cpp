@@ -1,5 +1,8 @@
 #include "browse/ccalendardiffeditor.h"
 
+#include "app/TErrorGuard.h"
+#include "platform/MessageBoxes.h"
+
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +59,11 @@ Tcalendardiffeditor::Tcalendardiffeditor(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        if (!DatesInOrder()) {
+            MessageBoxes::Show({TErrorGuard::ApplicationTitle(), EndBeforeStartText(),
+                                BoxIcon::Warning, BoxButtons::Ok});
+            return;  // the dialog stays open for a correction
+        }
         BitBtn1Click();
         accept();
     });
@@ -70,6 +78,14 @@ void Tcalendardiffeditor::SetInitialDate(const QDateTime& date) {
 void Tcalendardiffeditor::SetFinalDate(const QDateTime& date) {
     m_finalDate = date;
     MonthCalendar2->setSelectedDate(date.date());
+}
+
+bool Tcalendardiffeditor::DatesInOrder() const {
+    return MonthCalendar2->selectedDate() >= MonthCalendar1->selectedDate();
+}
+
+QString Tcalendardiffeditor::EndBeforeStartText() {
+    return QStringLiteral("A data final não pode ser anterior à data inicial.");
 }
 
 // The calendars hold calendar dates only: the chosen dates start at midnight.

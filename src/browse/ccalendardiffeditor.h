@@ -8,7 +8,8 @@ class QLabel;
 class QPushButton;
 
 // "Datas Personalizadas": two month calendars for the custom interval. OK takes the dates shown
-// in the calendars; Cancel keeps the dates the editor was opened with.
+// in the calendars, unless the final date comes before the initial one (the editor says so and
+// stays open); Cancel keeps the dates the editor was opened with.
 class Tcalendardiffeditor : public QDialog {
     Q_OBJECT
 
@@ -19,6 +20,8 @@ public:
     QDateTime FinalDate() const { return m_finalDate; }
     void SetInitialDate(const QDateTime& date);
     void SetFinalDate(const QDateTime& date);
+    bool DatesInOrder() const;
+    static QString EndBeforeStartText();
 
     QLabel* Label1;
     QLabel* Label2;

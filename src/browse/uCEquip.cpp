@@ -163,7 +163,8 @@ void TCEquip::buildToolBar() {
     tbExcel = newMenuButton(QStringLiteral("tbExcel"), QStringLiteral("MS-Excel"), 94, pmExcel);
     for (QAction* action : ToolBar1->actions()) {
         if (QWidget* button = ToolBar1->widgetForAction(action)) {
-            button->setMinimumSize(kButtonWidth, 44);
+            // (Never below a width a button fixed for itself, such as "Ordem".)
+            button->setMinimumSize(qMax(kButtonWidth, button->minimumWidth()), 44);
         }
     }
 }
@@ -312,11 +313,9 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     }
 
     QPainter* painter = cell.painter;
-    const QPalette& palette = cell.option.palette;
     const QRect rect = cell.Rect();
     painter->save();
-    painter->fillRect(
-        rect, cell.focused ? palette.color(QPalette::Highlight) : TDBGrid::RowColor(cell.recNo));
+    painter->fillRect(rect, TDBGrid::CellBackground(cell));
     // Edges as the classic grid counts them: right and bottom lie just outside the rectangle.
     const int left = rect.left() + 2;
     const int top = rect.top() + 2;
@@ -327,7 +326,7 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     const QRect textRect(QPoint(right + 2, top), QPoint(rect.right(), bottom - 1));
     painter->setClipRect(textRect);
     painter->setFont(cell.option.font);
-    painter->setPen(palette.color(cell.focused ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(TDBGrid::CellTextColor(cell));
     painter->drawText(textRect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       cell.index.data(Qt::DisplayRole).toString());
     painter->restore();

@@ -81,8 +81,14 @@ void TCEquipDet::FormShow() {
         return;
     }
     // Equipment type, then the equipment's own description.
-    PageControl1->setTabText(0, ds->FieldByName(QStringLiteral("AAB_DESCRI"))->AsString() +
-                                    QStringLiteral(" - ") +
-                                    ds->FieldByName(QStringLiteral("AAA_DESCRI"))->AsString());
+    // (Without an equipment the tab keeps no lone separator.)
+    QStringList caption;
+    for (const char* name : {"AAB_DESCRI", "AAA_DESCRI"}) {
+        const QString part = ds->FieldByName(QString::fromLatin1(name))->AsString();
+        if (!part.isEmpty()) {
+            caption << part;
+        }
+    }
+    PageControl1->setTabText(0, caption.join(QStringLiteral(" - ")));
     lbTag->setText(ds->FieldByName(QStringLiteral("AAA_TAG"))->DisplayLabel());
 }

@@ -32,6 +32,7 @@
 namespace {
 // All order actions share one radio group, as the designer's group index 876 did.
 constexpr int kOrderGroupIndex = 876;
+constexpr int kOrderButtonWidth = 96;
 
 bool isOrderField(const TField* field) {
     return field->Visible() &&
@@ -124,6 +125,14 @@ void TIDefBrowse::buildToolBar() {
             button->setMinimumSize(52, 44);
         }
     }
+    // A fixed width: the buttons after it stay in place whatever the order's caption.
+    tbOrder->setFixedWidth(kOrderButtonWidth);
+}
+
+void TIDefBrowse::setOrderCaption(const QString& caption) {
+    const int room = kOrderButtonWidth - 8;
+    tbOrder->setText(tbOrder->fontMetrics().elidedText(caption, Qt::ElideRight, room));
+    tbOrder->setToolTip(caption);
 }
 
 void TIDefBrowse::buildSearchPanel() {
@@ -276,7 +285,7 @@ void TIDefBrowse::BuildOrderMenu() {
                 [this, action] { TErrorGuard::Run([this, action] { OrderExecute(action); }); });
         if (first) {
             action->setChecked(true);
-            tbOrder->setText(action->text());
+            setOrderCaption(action->text());
             m_searchField = field;
             first = false;
         }
@@ -306,7 +315,7 @@ void TIDefBrowse::OrderExecute(QAction* action) {
     }
     m_searchField = field;
     m_browseSource->SetSortedFields(field->FieldName());
-    tbOrder->setText(field->DisplayLabel());
+    setOrderCaption(field->DisplayLabel());
     edSearch->SetEditMask(field->EditMask());
 }
 

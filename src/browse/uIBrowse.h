@@ -98,6 +98,8 @@ private:
     // Widens a window shown for the first time so that the grid's columns fit, within the screen.
     void fitToColumns();
     void buildToolBar();
+    // The order button shows the order's caption, elided to its fixed width.
+    void setOrderCaption(const QString& caption);
     void buildSearchPanel();
     void buildGrid();
 

@@ -12,6 +12,7 @@
 #include "forms/uILogin.h"
 #include "forms/uIWait.h"
 #include "platform/DisplayFormat.h"
+#include "platform/MessageBoxes.h"
 #include "platform/TDbConnection.h"
 #include "platform/TFonts.h"
 #include "platform/THelp.h"
@@ -303,10 +304,17 @@ void TMain::actClearDBExecute() {
         Api->Out.Error(QStringLiteral("Senha incorreta."));
         return;
     }
-    if (!Api->Out.Confirm(TDatabaseClearing::ConfirmationText())) {
+    // Enter must never delete every table: "Não" is the default.
+    if (!MessageBoxes::Show({QStringLiteral("Confirmação"), TDatabaseClearing::ConfirmationText(),
+                             BoxIcon::Warning, BoxButtons::YesNo, BoxDefault::No})) {
         return;
     }
     ShowWait(QStringLiteral("Limpando sistema..."));
-    const auto hideWait = qScopeGuard([] { HideWait(); });
+    // The active client's row is deleted with the rest: the status bar must not name it.
+    const auto afterClearing = qScopeGuard([this] {
+        HideWait();
+        Api->Info.Activate(0, QString(), QString());
+        FormActivate();
+    });
     TDatabaseClearing::Run();
 }

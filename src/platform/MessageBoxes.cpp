@@ -65,8 +65,8 @@ bool MessageBoxes::ShowReal(const BoxRequest& request) {
     if (request.buttons == BoxButtons::YesNo) {
         YesNoBox box(toQtIcon(request.icon), request.title, request.text);
         QPushButton* yes = box.addButton(QMessageBox::Yes);
-        box.addButton(QMessageBox::No);
-        box.setDefaultButton(yes);
+        QPushButton* no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(request.defaultButton == BoxDefault::No ? no : yes);
         box.setWindowFlag(Qt::WindowCloseButtonHint, false);
         box.exec();
         return box.clickedButton() == yes;

@@ -8,12 +8,15 @@
 // answer them without a modal loop.
 enum class BoxIcon { None, Information, Warning, Critical, Question };
 enum class BoxButtons { Ok, YesNo };
+// The button that Enter chooses on a Yes/No box.
+enum class BoxDefault { Yes, No };
 
 struct BoxRequest {
     QString title;
     QString text;
     BoxIcon icon = BoxIcon::None;
     BoxButtons buttons = BoxButtons::Ok;
+    BoxDefault defaultButton = BoxDefault::Yes;
 };
 
 class MessageBoxes {

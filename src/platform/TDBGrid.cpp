@@ -157,6 +157,7 @@ void TDBGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
     cell.dataCol = index.column();
     cell.field = m_model->FieldOfColumn(index.column());
     cell.focused = index == currentIndex();
+    cell.active = hasFocus();
     if (m_onDraw) {
         m_onDraw(const_cast<TDBGrid&>(*this), cell);
         return;
@@ -166,13 +167,41 @@ void TDBGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
 }
 
 void TDBGrid::DrawRowBackground(const Cell& cell) const {
-    if (cell.focused) {
-        return;
+    if (cell.focused && cell.active) {
+        return;  // the style draws the selection
     }
-    cell.painter->fillRect(cell.option.rect, RowColor(cell.recNo));
+    cell.painter->fillRect(cell.option.rect, CellBackground(cell));
 }
 
 void TDBGrid::DefaultDrawColumnCell(const Cell& cell) const {
     static_cast<const TDBGridDelegate*>(itemDelegate())
-        ->drawText(cell.painter, cell.option, cell.index, cell.focused);
+        ->drawText(cell.painter, cell.option, cell.index, cell.focused && cell.active);
+}
+
+const QColor& TDBGrid::InactiveCurrentColor() {
+    static const QColor color(200, 200, 200);
+    return color;
+}
+
+QColor TDBGrid::CellBackground(const Cell& cell) {
+    if (!cell.focused) {
+        return RowColor(cell.recNo);
+    }
+    return cell.active ? cell.option.palette.color(QPalette::Active, QPalette::Highlight)
+                       : InactiveCurrentColor();
+}
+
+QColor TDBGrid::CellTextColor(const Cell& cell) {
+    return cell.option.palette.color(
+        QPalette::Active, cell.focused && cell.active ? QPalette::HighlightedText : QPalette::Text);
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();  // the current cell changes colour
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -14,7 +14,8 @@ class TQueryTableModel;
 // The read-only data-aware grid: a table view over a TQuery through TQueryTableModel. Columns are
 // the visible fields (labels, widths in characters, display formats); the view's current row and
 // the query's record number follow each other both ways. Rows are drawn alternately white (odd
-// record numbers) and light green (even); the focused cell in the selection colours.
+// record numbers) and light green (even); the current cell in the selection colours while the
+// grid has the focus, in a neutral grey otherwise.
 //
 // Custom drawing: SetOnDrawColumnCell replaces the drawing of every cell; the handler may call
 // DrawRowBackground and DefaultDrawColumnCell to keep the standard look and add its own.
@@ -31,6 +32,7 @@ public:
         int dataCol = 0;  // column in the grid
         TField* field = nullptr;
         bool focused = false;  // the current cell
+        bool active = false;   // the grid has the keyboard focus
         QRect Rect() const { return option.rect; }
     };
     using DrawHandler = std::function<void(TDBGrid& grid, const Cell& cell)>;
@@ -54,6 +56,12 @@ public:
     void DefaultDrawColumnCell(const Cell& cell) const;
     // The background of a row of the given record number.
     static QColor RowColor(int recNo);
+    // The current cell of a grid without the focus: only the grid that has the focus shows its
+    // current cell in the selection colours, so that it is clear on which grid commands act.
+    static const QColor& InactiveCurrentColor();
+    // Background and text colours of a cell, as the standard drawing uses them.
+    static QColor CellBackground(const Cell& cell);
+    static QColor CellTextColor(const Cell& cell);
 
     // Column widths from the fields' display widths (characters x average character width).
     void ApplyColumnWidths();
@@ -64,6 +72,8 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class TDBGridDelegate;

@@ -2,8 +2,8 @@
 
 #include "app/uEnvironment.h"
 #include "platform/EAppError.h"
+#include "platform/THelpWindow.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace {
@@ -43,7 +43,8 @@ void THelp::open(const QUrl& url) {
     if (!QFileInfo::exists(FileName())) {
         throw EAppError(QStringLiteral("Arquivo de ajuda não encontrado: %1").arg(FileName()));
     }
-    const bool opened = openerSlot() ? openerSlot()(url) : QDesktopServices::openUrl(url);
+    // The program's own help window: it needs no web browser on the machine.
+    const bool opened = openerSlot() ? openerSlot()(url) : THelpWindow::Show(url) != nullptr;
     if (!opened) {
         throw EAppError(QStringLiteral("Não foi possível abrir a ajuda: %1").arg(url.toString()));
     }

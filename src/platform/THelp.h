@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// The HTML help of the program directory (help/index.html), opened in the desktop's browser at
-// its contents or at the topic of a context number (anchor "ctx-NNN").
+// The HTML help of the program directory (help/index.html), opened in the program's help window
+// (THelpWindow) at its contents or at the topic of a context number (anchor "ctx-NNN").
 class THelp {
 public:
     using Opener = std::function<bool(const QUrl&)>;
@@ -19,7 +19,7 @@ public:
     static void ShowContents();
     static void ShowContext(int context);
 
-    // Replaces the desktop's opener (tests); an empty opener restores it.
+    // Replaces the help window (tests); an empty opener restores it.
     static void SetOpener(Opener opener);
 
 private:

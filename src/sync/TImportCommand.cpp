@@ -3,6 +3,8 @@
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TDbConnection.h"
+#include "platform/TStopSignals.h"
 #include "sync/uFileImport.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,15 @@ QString argumentAfter(int argc, char** argv, const char* name) {
 QString forConsole(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
+
+// The database client installs its own signal handlers as it connects; a failure to connect is
+// reported by the import itself.
+void connectLocalDatabase() {
+    try {
+        dm->fbConn->Connect();
+    } catch (...) {
+    }
+}
 }  // namespace
 
 int TImportCommand::Main(int argc, char** argv) {
@@ -40,7 +51,12 @@ int TImportCommand::Main(int argc, char** argv) {
         return box.buttons == BoxButtons::Ok;
     });
     Tdm dataModule;
-    const int result = dataModule.DataModuleCreate() ? Run(fileName, out, err) : 1;
+    int result = 1;
+    if (dataModule.DataModuleCreate()) {
+        connectLocalDatabase();
+        TStopSignals stopSignals;
+        result = Run(fileName, out, err);
+    }
     MessageBoxes::SetHandler({});
     return result;
 }
@@ -60,6 +76,10 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
         failure = import.OpenFailureText();
     }
     out << forConsole(import.SummaryText()) << Qt::endl;
+    if (import.StoppedBy() != 0) {
+        err << import.StopText() << Qt::endl;
+        return TStopSignals::ExitCode(import.StoppedBy());
+    }
     if (!failure.isEmpty()) {
         err << forConsole(failure) << Qt::endl;
         return 1;

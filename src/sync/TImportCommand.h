@@ -13,6 +13,7 @@ public:
 
     // Imports into the local database of the data module in place. Each "ERRO: " entry and the
     // summary go to out, a failure's message to err. Exit code 0 when the import ran (even with
-    // rejected lines); 1 when the file could not be read or the processing failed.
+    // rejected lines); 1 when the file could not be read or the processing failed; 130 or 143
+    // when SIGINT or SIGTERM stopped it (where it stopped goes to err).
     static int Run(const QString& fileName, QTextStream& out, QTextStream& err);
 };

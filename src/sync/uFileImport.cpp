@@ -3,6 +3,7 @@
 #include "app/uDM.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TStopSignals.h"
 #include "sync/TImportFileReader.h"
 #include "sync/usync.h"
 
@@ -12,6 +13,12 @@
 
 namespace {
 enum class LineKind { Statement, Definition, Commit, TransactionControl };
+
+// Thrown between two lines or two samples when a stop signal arrived.
+class EImportStopped : public EAppError {
+public:
+    using EAppError::EAppError;
+};
 
 // The import runs its lines in one transaction of its own. A line that ends or opens a
 // transaction would leave it dead for every later line, so a COMMIT commits the lines so far and
@@ -59,6 +66,8 @@ bool TFileImport::Execute(const QString& fileName) {
     m_processedCount = 0;
     m_log.clear();
     m_openFailure.clear();
+    m_stoppedBy = 0;
+    m_stopText.clear();
     TImportFileReader reader;
     if (!reader.Open(fileName)) {
         m_openFailure = QStringLiteral("Não foi possível importar arquivo. Erro I/O: ") +
@@ -68,11 +77,24 @@ bool TFileImport::Execute(const QString& fileName) {
     countLines(reader);
     reader.Rewind();
     emit ProgressChanged(0, m_lineCount);
-    executeLines(reader);
-    emit ProgressChanged(0, m_lineCount);
-    reader.Close();
-    runProcessing();
+    try {
+        executeLines(reader);
+        emit ProgressChanged(0, m_lineCount);
+        reader.Close();
+        runProcessing();
+    } catch (const EImportStopped& stop) {
+        m_stoppedBy = TStopSignals::Received();
+        m_stopText = stop.Message();
+    }
     return true;
+}
+
+void TFileImport::stopIfSignalled(const QString& where) {
+    const int signalNumber = TStopSignals::Received();
+    if (signalNumber != 0) {
+        throw EImportStopped(QStringLiteral("Importação interrompida (%1) %2")
+                                 .arg(TStopSignals::Name(signalNumber), where));
+    }
 }
 
 void TFileImport::countLines(TImportFileReader& reader) {
@@ -88,11 +110,19 @@ void TFileImport::executeLines(TImportFileReader& reader) {
     try {
         QByteArray line;
         while (reader.ReadLine(line)) {
+            stopIfSignalled(
+                QStringLiteral("na linha %1 de %2: as linhas não confirmadas foram desfeitas e "
+                               "nenhuma amostra foi processada.")
+                    .arg(m_processedCount + 1)
+                    .arg(m_lineCount));
             executeLine(TImportFileReader::Decode(line));
             ++m_processedCount;
             emit ProgressChanged(m_processedCount, m_lineCount);
             processPendingMessagesNowAndThen();
         }
+    } catch (const EImportStopped&) {
+        conn->Rollback();
+        throw;
     } catch (...) {
         // Keep the lines executed so far, as a line-by-line import would have.
         try {
@@ -143,7 +173,21 @@ void TFileImport::addLog(const QString& message) {
 void TFileImport::runProcessing() {
     TSync sync;
     sync.ReplaceExisting = true;
-    sync.OnStep = [this](TSync& s) { emit StepChanged(s.StepText()); };
+    int samples = 0;
+    int sampleCount = 0;
+    sync.ProgressBar.SetMaximum = [&](int maximum) {
+        sampleCount = maximum;
+        samples = 0;
+        emit SampleProgressChanged(0, maximum);
+    };
+    sync.ProgressBar.Advance = [&] { emit SampleProgressChanged(++samples, sampleCount); };
+    // Each sample starts with a step of its own: stopping there leaves only whole samples.
+    sync.OnStep = [this](TSync& s) {
+        stopIfSignalled(QStringLiteral("no processamento, em \"%1\": somente amostras inteiras "
+                                       "foram gravadas.")
+                            .arg(s.StepText()));
+        emit StepChanged(s.StepText());
+    };
     sync.OnSubStep = [this](TSync& s) {
         emit SubStepChanged(s.StepText() + QLatin1Char(':') + s.SubStepText());
     };

@@ -12,6 +12,10 @@ class TImportFileReader;
 //
 // The lines run in one transaction, committed at the end and on every failure path; a line that
 // the database rejects is undone alone, logged as "ERRO: " and the import goes on.
+//
+// A stop signal (SIGINT, SIGTERM; see TStopSignals) ends the import between two lines, undoing
+// the lines not yet committed and processing nothing, or between two samples of the processing,
+// keeping the samples stored before: nothing is stored half.
 class TFileImport : public QObject {
     Q_OBJECT
 
@@ -32,11 +36,16 @@ public:
     // "Não foi possível importar arquivo. Erro I/O: " and the system's error code; empty when the
     // file was opened.
     const QString& OpenFailureText() const { return m_openFailure; }
+    // The signal that stopped the import, 0 when it was not stopped; StopText says where.
+    int StoppedBy() const { return m_stoppedBy; }
+    const QString& StopText() const { return m_stopText; }
 
 signals:
     // The line progress: position 0 and maximum LineCount before the lines and after them,
     // then one step per line.
     void ProgressChanged(int position, int maximum);
+    // The processing's progress: position 0 and the number of samples, then one step per sample.
+    void SampleProgressChanged(int position, int maximum);
     void LogEntryAdded(const QString& entry);
     // The processing's current step, as the window's label shows it: the step text, or the step
     // and sub-step texts joined by ":".
@@ -49,9 +58,12 @@ private:
     void executeLine(const QString& statement);
     void addLog(const QString& message);
     void runProcessing();
+    void stopIfSignalled(const QString& where);
 
     int m_lineCount = 0;
     int m_processedCount = 0;
     QStringList m_log;
     QString m_openFailure;
+    int m_stoppedBy = 0;
+    QString m_stopText;
 };

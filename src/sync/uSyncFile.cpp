@@ -21,7 +21,10 @@
 
 namespace {
 constexpr int kHelpContext = 241;
-}
+// Painting the progress on every line or sample made the import several times slower than the
+// command line: the window shows it at most this often.
+constexpr int kDisplayIntervalMs = 50;
+}  // namespace
 
 TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     setObjectName(QStringLiteral("SyncFile"));
@@ -126,8 +129,32 @@ void TSyncFile::actHelpExecute() {
 }
 
 void TSyncFile::SyncStepChanged(const QString& text) {
-    Label3->setText(text);
-    Label3->repaint();
+    m_stepText = text;
+    if (displayDue()) {
+        showPendingProgress();
+    }
+}
+
+void TSyncFile::showProgress(int position, int maximum) {
+    m_position = position;
+    m_maximum = qMax(1, maximum);
+    if (displayDue()) {
+        showPendingProgress();
+    }
+}
+
+bool TSyncFile::displayDue() {
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < kDisplayIntervalMs) {
+        return false;
+    }
+    m_sinceShown.restart();
+    return true;
+}
+
+void TSyncFile::showPendingProgress() {
+    ProgressBar1->setMaximum(m_maximum);
+    ProgressBar1->setValue(m_position);
+    Label3->setText(m_stepText);
 }
 
 void TSyncFile::setCommandsEnabled(bool enabled) {
@@ -147,10 +174,8 @@ void TSyncFile::FormClose(TCloseAction& action) {
 }
 
 void TSyncFile::runImport(TFileImport& import) {
-    connect(&import, &TFileImport::ProgressChanged, this, [this](int position, int maximum) {
-        ProgressBar1->setMaximum(qMax(1, maximum));
-        ProgressBar1->setValue(position);
-    });
+    connect(&import, &TFileImport::ProgressChanged, this, &TSyncFile::showProgress);
+    connect(&import, &TFileImport::SampleProgressChanged, this, &TSyncFile::showProgress);
     connect(&import, &TFileImport::LogEntryAdded, Memo1, &QPlainTextEdit::appendPlainText);
     connect(&import, &TFileImport::StepChanged, this, &TSyncFile::SyncStepChanged);
     connect(&import, &TFileImport::SubStepChanged, this, &TSyncFile::SyncStepChanged);
@@ -163,6 +188,9 @@ void TSyncFile::runImport(TFileImport& import) {
 void TSyncFile::actimportExecute() {
     m_running = true;
     setCommandsEnabled(false);
+    // The log shows the messages of this import only.
+    Memo1->clear();
+    m_sinceShown.invalidate();
     TFileImport import;
     std::exception_ptr failure;
     try {
@@ -170,9 +198,14 @@ void TSyncFile::actimportExecute() {
     } catch (...) {
         failure = std::current_exception();
     }
+    m_position = 0;  // back at the start once the import ended, as after the lines
+    showPendingProgress();
     m_lineCount = import.LineCount();
     m_processedCount = import.ProcessedCount();
     m_running = false;
+    if (import.StoppedBy() != 0) {
+        return;  // the program is ending: no summary to answer
+    }
     InformBracketed(import.SummaryText());
     setCommandsEnabled(true);
     if (failure) {

@@ -2,6 +2,8 @@
 
 #include "forms/uIWizard.h"
 
+#include <QElapsedTimer>
+
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -52,8 +54,16 @@ private:
     void setCommandsEnabled(bool enabled);
     void runImport(TFileImport& import);
     int logLineCount() const;
+    void showProgress(int position, int maximum);
+    bool displayDue();
+    void showPendingProgress();
 
     int m_lineCount = 0;
     int m_processedCount = 0;
     bool m_running = false;
+    // What the import reported last; shown at most about 20 times a second.
+    int m_position = 0;
+    int m_maximum = 1;
+    QString m_stepText;
+    QElapsedTimer m_sinceShown;
 };

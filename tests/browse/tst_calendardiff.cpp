@@ -2,6 +2,7 @@
 #include "browse/ccalendardiffeditor.h"
 #include "browse/uFrameData.h"
 #include "platform/TClock.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -327,15 +328,24 @@ private slots:
         QCOMPARE(label.text(), QString("10/03/2023 a 20/09/2023"));
     }
 
+    // Cancel goes back to the kind the list shows again, with that kind's dates.
     void customDatesCancelFromAnotherKind_data() {
         QTest::addColumn<TCInterval>("previous");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
         QTest::addColumn<QString>("label");
-        QTest::newRow("from last year") << diLastYear << "15/05/2025 a 15/05/2025";
-        QTest::newRow("from all dates") << diNone << "";
+        QTest::newRow("from the last twelve months")
+            << diLastTwelveMonths << at(2024, 5, 15, 10, 45) << at(2025, 5, 15, 10, 45)
+            << "15/05/2024 a 15/05/2025";
+        QTest::newRow("from last year")
+            << diLastYear << at(2024, 1, 1) << at(2024, 12, 31) << "01/01/2024 a 31/12/2024";
+        QTest::newRow("from all dates") << diNone << at(1800, 1, 1) << at(2800, 12, 31) << "";
     }
 
     void customDatesCancelFromAnotherKind() {
         QFETCH(TCInterval, previous);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
         QFETCH(QString, label);
         pinClock(at(2025, 5, 15, 10, 45));
         QLabel display;
@@ -349,23 +359,32 @@ private slots:
         diff.SetInterval(diCustomDates);
         QCOMPARE(driver.shown, 1);
         QCOMPARE(diff.Interval(), previous);
-        QCOMPARE(diff.BeginDate(), m_now);
-        QCOMPARE(diff.EndDate(), m_now);
+        QCOMPARE(diff.BeginDate(), begin);
+        QCOMPARE(diff.EndDate(), end);
         QCOMPARE(changes, 1);
         QCOMPARE(display.text(), label);
     }
 
-    void customEndBeforeStartIsAccepted() {
+    // An end date before the start date is refused with a message; the editor stays open.
+    void customEndBeforeStartIsRefused() {
         pinClock(at(2025, 5, 15, 10));
+        QnTest::BoxRecorder boxes;
         TCCalendarDiff diff;
         EditorDriver driver;
-        driver.answer = [](Tcalendardiffeditor* editor) {
+        bool openAfterRefusal = false;
+        driver.answer = [&](Tcalendardiffeditor* editor) {
             pick(editor, QDate(2025, 6, 30), QDate(2025, 1, 2));
+            openAfterRefusal = editor->isVisible();
+            pick(editor, QDate(2025, 1, 2), QDate(2025, 6, 30));
         };
         diff.SetInterval(diCustomDates);
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(boxes.texts(),
+                 QStringList({"A data final não pode ser anterior à data inicial."}));
+        QCOMPARE(boxes.boxes.first().icon, BoxIcon::Warning);
         QCOMPARE(diff.Interval(), diCustomDates);
-        QCOMPARE(diff.BeginDate(), at(2025, 6, 30));
-        QCOMPARE(diff.EndDate(), at(2025, 1, 2));
+        QCOMPARE(diff.BeginDate(), at(2025, 1, 2));
+        QCOMPARE(diff.EndDate(), at(2025, 6, 30));
     }
 
     void editorKeepsItsDatesOnCancel() {
@@ -435,6 +454,7 @@ private slots:
         QCOMPARE(driver.shown, 1);
         QCOMPARE(frame.CCalendarDiff1->Interval(), diLastQuarter);
         QCOMPARE(frame.ComboBox1->currentIndex(), int(diLastQuarter));
+        QCOMPARE(label.text(), QString("01/01/2025 a 31/03/2025"));
     }
 };
 

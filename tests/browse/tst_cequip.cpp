@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -190,9 +191,11 @@ private slots:
             return true;
         });
 
-        TFileImport import;
-        QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/browse/manager.sql")));
-        QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
+        for (const char* fixture : {"/browse/manager.sql", "/browse/serial-blanks.sql"}) {
+            TFileImport import;
+            QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR) + fixture));
+            QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
+        }
     }
 
     void cleanup() {
@@ -348,23 +351,48 @@ private slots:
         runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
         QCOMPARE(runs.count(), 0);
 
-        // A custom interval whose end lies before its start lists nothing, and fails nowhere.
+        // A custom interval whose end lies before its start is refused with a message, the
+        // editor staying open; cancelled then, the listed kind applies.
+        QnTest::BoxRecorder boxes;
+        bool refusedAndOpen = false;
         runFilter(
-            [](TCEquipQry* d) {
-                ModalDriver<Tcalendardiffeditor> editor([](Tcalendardiffeditor* e) {
+            [&](TCEquipQry* d) {
+                ModalDriver<Tcalendardiffeditor> editor([&](Tcalendardiffeditor* e) {
                     e->MonthCalendar1->setSelectedDate(QDate(2025, 6, 30));
                     e->MonthCalendar2->setSelectedDate(QDate(2025, 1, 1));
                     e->BitBtn1->click();
+                    refusedAndOpen = e->isVisible();
+                    e->BitBtn2->click();
                 });
                 choose(d, diCustomDates);
                 QCOMPARE(editor.seen, 1);
-                QCOMPARE(d->Label4->text(), QString("30/06/2025 a 01/01/2025"));
             },
             true);
+        QVERIFY(refusedAndOpen);
+        QCOMPARE(boxes.texts(),
+                 QStringList({"A data final não pode ser anterior à data inicial."}));
         QCOMPARE(w->StatusBar1->PanelText(4),
-                 QString("Amostras compreendidas entre: 30/06/2025 e 01/01/2025"));
-        QCOMPARE(w->Croma->RecordCount(), 0);
-        QCOMPARE(w->Fisico->RecordCount(), 0);
+                 QString("Amostras compreendidas entre: 15/05/2024 e 15/05/2025"));
+    }
+
+    // "Datas selecionadas..." cancelled: the list shows "Últimos 12 meses" again and "Ok"
+    // applies that interval.
+    void cancelledCustomDatesApplyTheListedKind() {
+        TCEquip* w = openManager();
+        ModalDriver<Tcalendardiffeditor> editor([](Tcalendardiffeditor* e) { e->reject(); });
+        QString listed;
+        runFilter(
+            [&](TCEquipQry* dialog) {
+                choose(dialog, diCustomDates);
+                listed = dialog->FrameData1->ComboBox1->currentText();
+            },
+            true);
+        QCOMPARE(editor.seen, 1);
+        QCOMPARE(listed, QString("Últimos 12 meses"));
+        QCOMPARE(w->Data()->DateFrom(), kNow.addMonths(-12));
+        QCOMPARE(w->Data()->DateTo(), kNow);
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 15/05/2024 e 15/05/2025"));
     }
 
     void detailsOpenTheWindowOfTheActiveGrid_data() {
@@ -601,6 +629,18 @@ private slots:
         TCEquip* w = openManager(0);
         QCOMPARE(w->IBrwSrc->RecordCount(), 0);
         QCOMPARE(w->DBGrid2->Model()->rowCount(), 0);
+        // The result grids still show their column headers.
+        QCOMPARE(w->DBGrid2->Model()->headerData(0, Qt::Horizontal).toString(),
+                 QString("Criticidade"));
+        QCOMPARE(w->DBGrid3->Model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("Entrada"));
+        // The detail of no equipment reads no lone separator.
+        ModalDriver<TCEquipDet> detail([](TCEquipDet* d) {
+            QCOMPARE(d->PageControl1->tabText(0), QString());
+            d->actOk->trigger();
+        });
+        QTest::mouseDClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(detail.seen, 1);
         QVERIFY(!w->actView->isEnabled());
         QCOMPARE(w->DBGrid1->Model()->headerData(1, Qt::Horizontal).toString(),
                  QString("Série Cliente"));
@@ -626,6 +666,154 @@ private slots:
         // The manager frees itself once closed; the instance pointer goes with it.
         QTRY_VERIFY(seen.isNull());
         QVERIFY(CEquip == nullptr);
+    }
+
+    // Client 31's laboratory file delivers two of TR-001's samples with the serial "TR-001   ":
+    // the equipment is stored trimmed, the samples as delivered, and all results show under it.
+    void resultsOfASerialWithTrailingBlanks() {
+        auto stored = Api->RunSql(0, "select aaa_serie from aac where aac_amostra = 3102", false);
+        QCOMPARE(stored->Fields().first()->AsString(), QString("TR-001   "));
+        TCEquip* w = openManager(31);
+        QCOMPARE(w->IBrwSrc->RecordCount(), 1);
+        selectEquipment("TR-001");
+        QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-BLANKS", "C-PLAIN"}));
+        QCOMPARE(w->DBGrid2->Model()->rowCount(), 2);
+        QCOMPARE(reports(w->Fisico, "AAO_RELATORIO"), QStringList({"F-BLANKS"}));
+        QCOMPARE(w->DBGrid3->Model()->rowCount(), 1);
+        w->gCromato->Open();
+        QCOMPARE(w->gCromato->RecordCount(), 2);
+
+        enterPage(0);
+        QVERIFY(w->Croma->Locate("AAN_RELATORIO", "C-BLANKS", false));
+        ModalDriver<TCEquipDetCroma> croma([](TCEquipDetCroma* d) {
+            QCOMPARE(editText(d, "AAN_RELATORIO"), QString("C-BLANKS"));
+            QCOMPARE(editText(d, "AAA_SERIE"), QString("TR-001"));
+            auto* memo = d->findChild<TDBMemo*>("mmAAN_PARECER");
+            QVERIFY(memo != nullptr);
+            QCOMPARE(memo->toPlainText(), QString("Hidrogenio em elevacao."));
+            d->actOk->trigger();
+        });
+        w->actView->trigger();
+        QCOMPARE(croma.seen, 1);
+
+        enterPage(1);
+        ModalDriver<TCEquipDetFisico> fisico([](TCEquipDetFisico* d) {
+            QCOMPARE(editText(d, "AAO_RELATORIO"), QString("F-BLANKS"));
+            auto* memo = d->findChild<TDBMemo*>("mmAAO_PARECER");
+            QVERIFY(memo != nullptr);
+            QCOMPARE(memo->toPlainText(), QString("Oleo em boas condicoes."));
+            d->actOk->trigger();
+        });
+        w->actView->trigger();
+        QCOMPARE(fisico.seen, 1);
+    }
+
+    // Esc on an open pop-up closes the pop-up only, never the window behind it.
+    void escapeClosesOnlyThePopup_data() {
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("filter's period list") << "period list";
+        QTest::newRow("calendar's month menu") << "calendar menu";
+        QTest::newRow("manager's order menu") << "order menu";
+        QTest::newRow("main window's menu") << "main menu";
+    }
+
+    void escapeClosesOnlyThePopup() {
+        QFETCH(QString, popup);
+        auto escapeOnPopup = [](QWidget* window, const std::function<void()>& open) {
+            open();
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+            QVERIFY(window->isVisible());
+        };
+        if (popup == "main menu") {
+            auto main = std::make_unique<TMain>();
+            main->show();
+            QApplication::setActiveWindow(main.get());
+            escapeOnPopup(main.get(), [&] {
+                main->MainMenu1->actions().first()->menu()->popup(main->mapToGlobal(QPoint(5, 5)));
+            });
+            return;
+        }
+        TCEquip* w = openManager();
+        if (popup == "order menu") {
+            escapeOnPopup(w, [w] { w->pmOrder->popup(w->tbOrder->mapToGlobal(QPoint(0, 40))); });
+            return;
+        }
+        bool stillOpen = false;
+        auto onFilter = [&](TCEquipQry* dialog) {
+            if (popup == "period list") {
+                escapeOnPopup(dialog, [dialog] { dialog->FrameData1->ComboBox1->showPopup(); });
+                stillOpen = dialog->isVisible();
+                dialog->actCancel->trigger();
+                return;
+            }
+            ModalDriver<Tcalendardiffeditor> editor([&](Tcalendardiffeditor* calendars) {
+                auto* month = calendars->MonthCalendar1->findChild<QToolButton*>(
+                    QStringLiteral("qt_calendar_monthbutton"));
+                QVERIFY(month != nullptr && month->menu() != nullptr);
+                escapeOnPopup(calendars, [month] {
+                    month->menu()->popup(month->mapToGlobal(QPoint(0, month->height())));
+                });
+                stillOpen = calendars->isVisible();
+                calendars->reject();
+            });
+            choose(dialog, diCustomDates);
+            dialog->actCancel->trigger();
+        };
+        ModalDriver<TCEquipQry> driver(onFilter);
+        w->actFiltro->trigger();
+        QCOMPARE(driver.seen, 1);
+        QVERIFY(stillOpen);
+    }
+
+    // The order button keeps its width, so the buttons after it never move; a long caption is
+    // elided and read whole in the tool tip.
+    void orderButtonKeepsItsPlace() {
+        TCEquip* w = openManager();
+        QWidget* filter = w->ToolBar1->widgetForAction(w->actFiltro);
+        QVERIFY(filter != nullptr);
+        const QRect before = filter->geometry();
+        const int width = w->tbOrder->width();
+        const QString caption = QStringLiteral("Número de Patrimônio do Cliente");
+        w->IBrwSrc->FieldByName("AAA_TAG")->SetDisplayLabel(caption);
+        w->BuildOrderMenu();
+        w->OrderExecute(w->OrderActions().at(1));
+        QApplication::processEvents();
+        QCOMPARE(w->tbOrder->width(), width);
+        QCOMPARE(filter->geometry(), before);
+        QVERIFY2(w->tbOrder->text().endsWith(QChar(0x2026)), qPrintable(w->tbOrder->text()));
+        QCOMPARE(w->tbOrder->toolTip(), caption);
+        w->OrderExecute(w->OrderActions().at(0));
+        QCOMPARE(w->tbOrder->text(), QString("Série"));
+        QCOMPARE(filter->geometry(), before);
+    }
+
+    // Only the grid with the focus shows its current cell in the selection colour: that is the
+    // grid "Detalhes" acts on.
+    void onlyTheFocusedGridShowsTheSelectionColour() {
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        auto currentCellColour = [](TDBGrid* grid) {
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3,
+                                                                 cell.center().y());
+        };
+        // (The style may shade the selection by a unit or two.)
+        auto isSelectionColour = [w](const QColor& colour) {
+            const QColor highlight = w->DBGrid1->palette().color(QPalette::Highlight);
+            return qAbs(colour.red() - highlight.red()) <= 8 &&
+                   qAbs(colour.green() - highlight.green()) <= 8 &&
+                   qAbs(colour.blue() - highlight.blue()) <= 8;
+        };
+        QVERIFY(w->DBGrid2->currentIndex().isValid());
+        QVERIFY2(isSelectionColour(currentCellColour(w->DBGrid1)),
+                 qPrintable(currentCellColour(w->DBGrid1).name()));
+        QCOMPARE(currentCellColour(w->DBGrid2), TDBGrid::InactiveCurrentColor());
+        enterPage(0);
+        QVERIFY2(isSelectionColour(currentCellColour(w->DBGrid2)),
+                 qPrintable(currentCellColour(w->DBGrid2).name()));
+        QCOMPARE(currentCellColour(w->DBGrid1), TDBGrid::InactiveCurrentColor());
     }
 
     void clientWithoutTagCaption() {

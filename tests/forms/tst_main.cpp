@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
@@ -111,6 +113,7 @@ private slots:
     void helpAndEscReachTheirActions();
     void clearing_data();
     void clearing();
+    void clearingConfirmationEnterMeansNo();
     void clearingStopsAtTheFirstFailure();
     void clearingPasswordCommand();
     void importChoosesTheNewClient();
@@ -350,8 +353,37 @@ void TestMain::clearing() {
     }
     QCOMPARE(rowsInAllTables(), emptied ? 0 : 2);
     QVERIFY(WaitWindow() == nullptr);
-    // The active client stays as it was.
-    QCOMPARE(Api->Info.Name(), QStringLiteral("Usina Norte"));
+    if (!boxes.isEmpty() && boxes.first() == TDatabaseClearing::ConfirmationText()) {
+        QCOMPARE(recorder.boxes.first().defaultButton, BoxDefault::No);
+    }
+    // After clearing the deleted client is no longer active nor named; otherwise it stays.
+    const QString client = emptied ? QString() : QStringLiteral("Usina Norte");
+    QCOMPARE(Api->Info.Name(), client);
+    QTRY_COMPARE(main->StatusBar1->PanelText(3), client);
+}
+
+// On the real confirmation box Enter answers "Não": the tables keep their rows.
+void TestMain::clearingConfirmationEnterMeansNo() {
+    addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
+    onModal<TILogin>([&](TILogin* login) {
+        typeText(login->Edit1, QStringLiteral("telvix.01"));
+        QTest::keyClick(login->Edit1, Qt::Key_Return, Qt::ControlModifier);
+    });
+    bool asked = false;
+    onModal<QMessageBox>(
+        [](QMessageBox* box) {
+            QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()),
+                     box->button(QMessageBox::No));
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        &asked);
+    TMain* main = showMain();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(asked);
+    QCOMPARE(rowsIn(QStringLiteral("aae")), 1);
+    QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Usina Norte"));
 }
 
 void TestMain::clearingStopsAtTheFirstFailure() {

@@ -109,4 +109,49 @@ PgServer PgServer::fromEnvironment() {
     return server;
 }
 
+int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
+    QStringList lines{QStringLiteral("Delete from tbclientes;"),
+                      QStringLiteral("Delete from tbfuncionarios;"),
+                      QStringLiteral("Delete from tb_fisico_quimico_x;"),
+                      QStringLiteral("Delete from tb_entrada_amostra;"),
+                      QStringLiteral("Delete from tb_cromatografia;"),
+                      QStringLiteral("Delete from tb_cromatografia_hist;"),
+                      QStringLiteral("Delete from tb_fisico_quimico;"),
+                      QStringLiteral("Insert into tbclientes (codigo, empresa, cnpj, tag_caption) "
+                                     "values (41, 'Cliente Grande', '12.345.678/0001-99', null);")};
+    lines << (badLine ? QStringLiteral("Insert into tabela_que_nao_existe values (1);")
+                      : QStringLiteral("Insert into tbfuncionarios (idcodigo, nome, crq) values "
+                                       "(1, 'Marcia Antunes', '04123456');"));
+    for (int i = 0; i < samples; ++i) {
+        const int number = 50001 + i;
+        const QString date = QDate(2024, 1, 1).addDays(i % 700).toString(Qt::ISODate);
+        lines << QStringLiteral(
+                     "Insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, numeroserie, "
+                     "equipamento, fabricante, local, potencia, tensao, amostragem, volume, "
+                     "unidpot, tag, temp_amb, temp_oleo, temp_oleo_amostra, umidade_rel_ar, "
+                     "categoria, ano, observacoesRelatorio, clienteid) values (%1, '%2', "
+                     "'Oleo Mineral', 'Cromatografia', 'EQ-%3', 'Transformador', 'WEG', "
+                     "'SE Norte', '500', 13.8, '%2', 1234.5, 'kVA', null, 25.5, 60, 55, 40, "
+                     "'A', '1998', 'Coleta sem ocorrencias.', '41');")
+                     .arg(number)
+                     .arg(date)
+                     .arg(i / 10 + 1, 4, 10, QLatin1Char('0'))
+              << QStringLiteral(
+                     "Insert into tb_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
+                     "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, "
+                     "etano, acetileno, diagnostico, recomendacao, criticidade, ideng) values "
+                     "(%1, '%2', 'CR-%1', '%2', 12.4, 21500, 54321, 3, 250, 1800, 4, 5, 6, "
+                     "'Gases dentro dos valores tipicos.', 'Manter a periodicidade.', '1', "
+                     "'1');")
+                     .arg(number)
+                     .arg(date);
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return 0;
+    }
+    file.write(lines.join(QLatin1Char('\n')).toLatin1() + '\n');
+    return static_cast<int>(lines.size());
+}
+
 }  // namespace QnTest

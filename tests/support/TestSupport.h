@@ -59,4 +59,10 @@ struct PgServer {
     static PgServer fromEnvironment();
 };
 
+// Writes an import file in the laboratory's form: the staging deletes, client 41 and technician
+// 1, then `samples` chromatography samples (numbers from 50001, ten per equipment "EQ-0001",
+// ...), two lines each. With `badLine` the ninth line is one the database rejects, so that the
+// import writes an "ERRO: " entry at once. Returns the number of lines written, 0 on failure.
+int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine = false);
+
 }  // namespace QnTest

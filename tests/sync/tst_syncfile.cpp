@@ -2,7 +2,9 @@
 #include "platform/TField.h"
 #include "platform/TFilenameEdit.h"
 #include "platform/THelp.h"
+#include "platform/THelpWindow.h"
 #include "platform/TQuery.h"
+#include "platform/TStopSignals.h"
 #include "support/TestSupport.h"
 #include "sync/uSyncFile.h"
 
@@ -13,9 +15,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -42,6 +50,10 @@ private slots:
     void missingFile();
     void processingFailureReenablesTheCommands();
     void helpOpensContext241();
+    void helpWindowOpensAtTheSection();
+    void logShowsTheLastImportOnly();
+    void progressAdvancesThroughALongFile();
+    void stopSignalEndsTheImportBetweenLines();
 
 private:
     QString writeFile(const QByteArray& content);
@@ -186,8 +198,8 @@ void TestSyncFile::processingFailureReenablesTheCommands() {
     QVERIFY(m_window->actCancel->isEnabled());
     QVERIFY(m_window->FilenameEdit1->isEnabled());
     QVERIFY(!m_window->Running());
-    // The log keeps the entries of both imports; the caption counts them.
-    QCOMPARE(m_window->Memo1->toPlainText().count(QStringLiteral("ERRO: ")), 2);
+    // The log holds the entries of the last import only; the caption counts them.
+    QCOMPARE(m_window->Memo1->toPlainText().count(QStringLiteral("ERRO: ")), 1);
     QVERIFY(m_window->PageControl1->tabText(1).startsWith(QStringLiteral("Log - Mensagens: ")));
     // The lines that ran stay in the database.
     QCOMPARE(
@@ -217,6 +229,105 @@ void TestSyncFile::helpOpensContext241() {
         QVERIFY2(html.contains(QStringLiteral("id=\"ctx-%1\"").arg(context).toLatin1()),
                  qPrintable(QString::number(context)));
     }
+}
+
+// Without a web browser: the program's own help window, at the window's section, with back,
+// forward and the contents.
+void TestSyncFile::helpWindowOpensAtTheSection() {
+    QDir(m_dir->path()).mkpath(QStringLiteral("help"));
+    QFile help(m_dir->file(QStringLiteral("help/index.html")));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    QByteArray html =
+        "<html><head><title>Ajuda de teste</title></head><body>"
+        "<h1 id=\"conteudo\">Conteúdo</h1>";
+    for (const int context : {100, 241}) {
+        html += "<h2 id=\"ctx-" + QByteArray::number(context) + "\">Tópico " +
+                QByteArray::number(context) + "</h2>";
+        html += QByteArray("<p>Texto do tópico.</p>").repeated(80);
+    }
+    help.write(html + "</body></html>");
+    help.close();
+
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key_F1);
+    THelpWindow* window = THelpWindow::Instance();
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->Browser->source().fragment(), QStringLiteral("ctx-241"));
+    QCOMPARE(window->Browser->source().toLocalFile(), m_dir->file("help/index.html"));
+    QScrollBar* scroll = window->Browser->verticalScrollBar();
+    const int at241 = scroll->value();
+    QVERIFY(at241 > 0);
+
+    THelp::ShowContext(100);
+    QCOMPARE(THelpWindow::Instance(), window);  // one window serves every request
+    QVERIFY(scroll->value() > 0 && scroll->value() < at241);
+    QVERIFY(window->btBack->isEnabled());
+    window->btBack->click();
+    QCOMPARE(window->Browser->source().fragment(), QStringLiteral("ctx-241"));
+    QCOMPARE(scroll->value(), at241);
+    QVERIFY(window->btForward->isEnabled());
+    window->btContents->click();
+    QCOMPARE(scroll->value(), 0);
+    window->close();
+}
+
+// Each import starts with an empty log: a clean import after one with errors shows "Log".
+void TestSyncFile::logShowsTheLastImportOnly() {
+    QnTest::BoxRecorder boxes;
+    runImport(writeFile("bad line\nanother bad line\n"));
+    QCOMPARE(m_window->PageControl1->tabText(1), QStringLiteral("Log - Mensagens: 2"));
+    runImport(writeFile("insert into tbclientes (codigo, empresa) values (20, 'C');\n"));
+    QCOMPARE(m_window->Memo1->toPlainText(), QString());
+    QCOMPARE(m_window->PageControl1->tabText(1), QStringLiteral("Log"));
+}
+
+// The bar moves during a long file, through the lines and then through the samples.
+void TestSyncFile::progressAdvancesThroughALongFile() {
+    const QString file = m_dir->file(QStringLiteral("longo.sql"));
+    const int lines = QnTest::WriteLaboratoryFile(file, 3000);
+    QVERIFY(lines > 0);
+    QList<QPair<int, int>> shown;  // (position, maximum) as the bar showed them
+    connect(m_window->ProgressBar1, &QProgressBar::valueChanged, this,
+            [&](int value) { shown << qMakePair(value, m_window->ProgressBar1->maximum()); });
+    QnTest::BoxRecorder boxes;
+    runImport(file);
+    QCOMPARE(m_window->ProcessedCount(), lines);
+    auto showedPartOf = [&](int maximum) {
+        return std::any_of(shown.begin(), shown.end(), [maximum](const QPair<int, int>& step) {
+            return step.second == maximum && step.first > 0 && step.first < maximum;
+        });
+    };
+    QVERIFY2(showedPartOf(3000), "the bar did not move while the samples were processed");
+    QCOMPARE(m_window->ProgressBar1->value(), 0);
+}
+
+// A stop signal during the lines: the import stops between two lines, commits nothing half,
+// and the window shows no summary (the program is ending).
+void TestSyncFile::stopSignalEndsTheImportBetweenLines() {
+    const QString file = m_dir->file(QStringLiteral("longo.sql"));
+    const int lines = QnTest::WriteLaboratoryFile(file, 2000, true);
+    TStopSignals stopSignals;
+    QSignalSpy stopping(&stopSignals, &TStopSignals::Stopping);
+    QnTest::BoxRecorder boxes;
+    // The rejected ninth line is logged as it runs: the signal arrives in the middle of the lines.
+    connect(m_window->Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_window->Memo1->toPlainText().contains(QStringLiteral("ERRO: "))) {
+            std::raise(SIGINT);
+        }
+    });
+    runImport(file);
+    QTRY_COMPARE(stopping.count(), 1);
+    TStopSignals::Clear();
+    QCOMPARE(stopping.first().first().toInt(), SIGINT);
+    QVERIFY(m_window->ProcessedCount() < lines);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(!m_window->Running());
+    auto samples = Api->RunSql(0, QStringLiteral("select count(*) from aac"), false);
+    QCOMPARE(samples->Fields().at(0)->AsInteger(), 0);
+    auto staged = Api->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
+    QCOMPARE(staged->Fields().at(0)->AsInteger(), 0);
 }
 
 QTEST_MAIN(TestSyncFile)

@@ -145,6 +145,28 @@ int countIn(const TCEquipData& data, const char* table, const char* dateColumn) 
     return query->Fields().first()->AsInteger();
 }
 
+// Linux: the peak resident size is measured again from here (the filling's own large
+// transaction is not the manager's).
+void resetPeakMemory() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly)) {
+        clearRefs.write("5");
+    }
+}
+
+qint64 peakMemoryKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +197,7 @@ int main(int argc, char** argv) {
                .arg(equipment * perEquipment);
     report("filling the database (one transaction)",
            millis([&] { fill(equipment, perEquipment); }));
+    resetPeakMemory();
     Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
 
     const QDateTime allFrom(QDate(1800, 1, 1), QTime(0, 0));
@@ -270,6 +293,8 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     out << QStringLiteral("\npeak memory: %1 MB\n").arg(usage.ru_maxrss / 1024);
+    out << QStringLiteral("peak memory after the filling (the manager alone): %1 MB\n")
+               .arg(peakMemoryKb() / 1024);
     Api = nullptr;
     return 0;
 }

@@ -1,0 +1,129 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uStartup.h"
+#include "platform/TQuery.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// SIGINT and SIGTERM on the real import command: the database client's own handlers would
+// swallow them, so the command installs its own after connecting and stops in order.
+class TestStopSignals : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    int m_lines = 0;
+
+    QString program() const { return m_dir.filePath("leitor-ensaios"); }
+
+    static QProcessEnvironment offscreen() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        return environment;
+    }
+
+    static int count(const QString& sql) {
+        return Api->RunSql(0, sql, false)->Fields().at(0)->AsInteger();
+    }
+
+    // A fresh local database for the program: the one --setup made, emptied of results.
+    static void emptyResults() {
+        for (const char* table : {"aan", "aao", "aac", "aaa", "aae", "tb_entrada_amostra",
+                                  "tb_cromatografia", "tbclientes"}) {
+            Api->RunSql(0, QStringLiteral("delete from %1").arg(QLatin1String(table)), true);
+        }
+    }
+
+    static bool finishedWith(QProcess& process, int exitCode) {
+        return process.state() == QProcess::NotRunning &&
+               process.exitStatus() == QProcess::NormalExit && process.exitCode() == exitCode;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program()));
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(m_dir.path()).mkpath("Lib");
+        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
+                                          m_dir.filePath("Lib/firebird")}),
+                 0);
+        QCOMPARE(QProcess::execute(program(), {"--setup"}), 0);
+        m_file = m_dir.filePath("grande.sql");
+        m_lines = QnTest::WriteLaboratoryFile(m_file, 4000, true);
+        QVERIFY(m_lines > 8000);
+        // This process reads the program's database beside it, with the same engine settings.
+        TEnvironment::Initialize(m_dir.path());
+        TStartup::PrepareEmbeddedEngine(TEnvironment::LibDir() + "firebird");
+    }
+
+    // SIGINT while the file's lines run: nothing is processed, the lines not yet committed are
+    // undone, the program says where it stopped and ends with 130.
+    void importStopsBetweenLinesOnSigint() {
+        QProcess process;
+        process.setProcessEnvironment(offscreen());
+        process.start(program(), {"--import", m_file});
+        QVERIFY(process.waitForStarted());
+        // The rejected ninth line is reported at once: the lines are running.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (process.waitForReadyRead(100), process.peek(4096).contains("ERRO: ")), 60000);
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(finishedWith(process, 130), qPrintable(errors));
+        QVERIFY2(errors.contains("Importação interrompida (SIGINT) na linha "), qPrintable(errors));
+        QVERIFY(!errors.contains(QStringLiteral("na linha %1 de").arg(m_lines)));
+
+        TAPI api;
+        Api = &api;
+        Tdm dataModule;
+        QVERIFY(dataModule.DataModuleCreate());
+        QCOMPARE(count("select count(*) from aac"), 0);
+        QCOMPARE(count("select count(*) from tb_entrada_amostra"), 0);
+        Api = nullptr;
+    }
+
+    // SIGTERM while the samples are processed: the samples stored before stay, each whole.
+    void importStopsBetweenSamplesOnSigterm() {
+        TAPI api;
+        Api = &api;
+        Tdm dataModule;
+        QVERIFY(dataModule.DataModuleCreate());
+        emptyResults();
+
+        QProcess process;
+        process.setProcessEnvironment(offscreen());
+        process.start(program(), {"--import", m_file});
+        QVERIFY(process.waitForStarted());
+        // The lines are committed together: once they show here, the processing runs.
+        QTRY_VERIFY_WITH_TIMEOUT(count("select count(*) from tb_entrada_amostra") > 0, 60000);
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(finishedWith(process, 143), qPrintable(errors));
+        QVERIFY2(errors.contains("Importação interrompida (SIGTERM) no processamento"),
+                 qPrintable(errors));
+
+        const int stored = count("select count(*) from aac");
+        QVERIFY2(stored < 4000, "the processing ended before the signal");
+        QCOMPARE(count("select count(*) from aac a where not exists "
+                       "(select 1 from aan n where n.aac_amostra = a.aac_amostra)"),
+                 0);
+        QCOMPARE(count("select count(*) from aan"), stored);
+        QCOMPARE(count("select count(*) from aac a where not exists "
+                       "(select 1 from aaa e where e.aaa_serie = a.aaa_serie)"),
+                 0);
+        Api = nullptr;
+    }
+};
+
+QTEST_MAIN(TestStopSignals)
+#include "tst_stopsignals.moc"
