@@ -8,11 +8,13 @@
 #include "app/uSetup.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
+#include "db/uSchemaUpgrade.h"
 #include "dga/TDgaCsvCommand.h"
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
 #include "infra/TXlsxCommand.h"
 #include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
 #include "reports/TReportCommand.h"
 #include "settings/TSetServerCommand.h"
 #include "sync/TImportCommand.h"
@@ -124,11 +126,24 @@ int TCommandLine::runCreateDatabase(const QString& fileName) {
     }
 }
 
+// A database file of a newer build ends the program before any window opens. Other failures to
+// open the file are shown by the first query, as everywhere else.
+bool TCommandLine::localDatabaseUsable() {
+    try {
+        dm->fbConn->Connect();
+    } catch (const ESchemaTooNew& error) {
+        Api->Out.Error(error.Message());
+        return false;
+    } catch (const EAppError&) {
+    }
+    return true;
+}
+
 int TCommandLine::runWindows(int argc, char** argv) {
     TApplication app(argc, argv);
     app.InstallTranslations();
     Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    if (!dataModule.DataModuleCreate() || !localDatabaseUsable()) {
         return 1;
     }
     TMain mainWindow;

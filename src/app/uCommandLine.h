@@ -11,4 +11,5 @@ private:
     static int runSetup();
     static int runCreateDatabase(const QString& fileName);
     static int runWindows(int argc, char** argv);
+    static bool localDatabaseUsable();
 };

@@ -6,6 +6,7 @@
 #include "app/uConnIni.h"
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
+#include "db/uSchemaUpgrade.h"
 #include "platform/TDbConnection.h"
 #include "platform/TIconRegistry.h"
 #include "platform/TQuery.h"
@@ -22,6 +23,7 @@ Tdm::Tdm(QObject* parent)
     fbQry->setObjectName(QStringLiteral("fbQry"));
     myQry->setObjectName(QStringLiteral("myQry"));
     applyDesignValues();
+    fbConn->SetAfterConnect([this] { TSchemaUpgrade::Apply(*fbConn); });
     dm = this;
 }
 

@@ -5,6 +5,7 @@
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
 #include "db/uDatabaseCreator.h"
+#include "db/uSchemaUpgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +30,8 @@ QStringList TSetup::Run() {
     if (!QFileInfo::exists(database)) {
         TDatabaseCreator::Create(database, TInstallSettings::DatabasePassword());
         done << database;
+    } else {
+        TSchemaUpgrade::ApplyToFile(database, TInstallSettings::DatabasePassword());
     }
     return done;
 }

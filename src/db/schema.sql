@@ -1,8 +1,12 @@
 -- Local database of Leitor de Ensaios (Firebird 3, dialect 3). The setup code creates the file with
 -- default character set WIN1252 and runs this script one ";"-terminated statement at a time.
--- Staging tables keep the laboratory's values as delivered: number columns are VARCHAR holding the
--- Brazilian form ("1.234,5"), converted by the processing; a numeric type would reformat them and break
--- that conversion. Staging texts are wider than their result columns so over-long values fail there.
+-- Staging tables keep the laboratory's values as delivered: its statements write numbers unquoted
+-- (0.2, 1234.5), so number columns are DOUBLE PRECISION and the processing converts their values.
+-- Staging texts are wider than their result columns so over-long values fail there.
+-- The schema's version is the value of the sequence qn_schema_version (set when a file is created
+-- or brought up to date); a sequence survives the clearing command, which empties every table.
+
+CREATE SEQUENCE qn_schema_version;
 
 -- Result tables.
 -- Foreign keys: only aan/aao -> aac, with ON DELETE CASCADE, so a re-delivered sample that is deleted
@@ -170,15 +174,15 @@ CREATE TABLE tb_entrada_amostra (
     fabricante           VARCHAR(100),
     local                VARCHAR(100),
     potencia             VARCHAR(60),
-    tensao               VARCHAR(30),
+    tensao               DOUBLE PRECISION,
     amostragem           DATE,
-    volume               VARCHAR(30),
+    volume               DOUBLE PRECISION,
     unidpot              VARCHAR(20),
     tag                  VARCHAR(100),
-    temp_amb             VARCHAR(30),
-    temp_oleo            VARCHAR(30),
-    temp_oleo_amostra    VARCHAR(30),
-    umidade_rel_ar       VARCHAR(30),
+    temp_amb             DOUBLE PRECISION,
+    temp_oleo            DOUBLE PRECISION,
+    temp_oleo_amostra    DOUBLE PRECISION,
+    umidade_rel_ar       DOUBLE PRECISION,
     categoria            VARCHAR(10),
     ano                  VARCHAR(10),
     observacoesRelatorio BLOB SUB_TYPE TEXT,
@@ -192,15 +196,15 @@ CREATE TABLE tb_cromatografia (
     dt_ensaio    DATE,
     relatorio    VARCHAR(60),
     dt_relatorio DATE,
-    hidrogenio   VARCHAR(30),
-    oxigenio     VARCHAR(30),
-    nitrogenio   VARCHAR(30),
-    metano       VARCHAR(30),
-    monoxido     VARCHAR(30),
-    dioxido      VARCHAR(30),
-    etileno      VARCHAR(30),
-    etano        VARCHAR(30),
-    acetileno    VARCHAR(30),
+    hidrogenio   DOUBLE PRECISION,
+    oxigenio     DOUBLE PRECISION,
+    nitrogenio   DOUBLE PRECISION,
+    metano       DOUBLE PRECISION,
+    monoxido     DOUBLE PRECISION,
+    dioxido      DOUBLE PRECISION,
+    etileno      DOUBLE PRECISION,
+    etano        DOUBLE PRECISION,
+    acetileno    DOUBLE PRECISION,
     diagnostico  BLOB SUB_TYPE TEXT,
     recomendacao BLOB SUB_TYPE TEXT,
     criticidade  VARCHAR(20),
@@ -213,15 +217,15 @@ CREATE TABLE tb_cromatografia_hist (
     numserial  VARCHAR(60),
     ctrl       INTEGER,
     dthisto    DATE,
-    hidrogenio VARCHAR(30),
-    metano     VARCHAR(30),
-    monoxido   VARCHAR(30),
-    dioxido    VARCHAR(30),
-    etileno    VARCHAR(30),
-    etano      VARCHAR(30),
-    acetileno  VARCHAR(30),
-    oxigenio   VARCHAR(30),
-    nitrogenio VARCHAR(30),
+    hidrogenio DOUBLE PRECISION,
+    metano     DOUBLE PRECISION,
+    monoxido   DOUBLE PRECISION,
+    dioxido    DOUBLE PRECISION,
+    etileno    DOUBLE PRECISION,
+    etano      DOUBLE PRECISION,
+    acetileno  DOUBLE PRECISION,
+    oxigenio   DOUBLE PRECISION,
+    nitrogenio DOUBLE PRECISION,
     clienteid  VARCHAR(20)
 );
 
@@ -232,18 +236,18 @@ CREATE TABLE tb_fisico_quimico (
     ensaio            DATE,
     numerorelatorio   VARCHAR(60),
     datarelatorio     DATE,
-    cor               VARCHAR(30),
-    densidade         VARCHAR(30),
-    teor_agua         VARCHAR(30),
-    rigidez1          VARCHAR(30),
-    rigidez2          VARCHAR(30),
-    acidez            VARCHAR(30),
-    tensaointerfacial VARCHAR(30),
-    fatorpotencia     VARCHAR(30),
+    cor               DOUBLE PRECISION,
+    densidade         DOUBLE PRECISION,
+    teor_agua         DOUBLE PRECISION,
+    rigidez1          DOUBLE PRECISION,
+    rigidez2          DOUBLE PRECISION,
+    acidez            DOUBLE PRECISION,
+    tensaointerfacial DOUBLE PRECISION,
+    fatorpotencia     DOUBLE PRECISION,
     parecer           BLOB SUB_TYPE TEXT,
-    teor_pcb          VARCHAR(30),
+    teor_pcb          DOUBLE PRECISION,
     recomendacao      BLOB SUB_TYPE TEXT,
-    tensao_lida       VARCHAR(30),
+    tensao_lida       DOUBLE PRECISION,
     criticidade       VARCHAR(20),
     ideng             VARCHAR(20)
 );
@@ -254,14 +258,14 @@ CREATE TABLE tb_fisico_quimico_x (
     registro          VARCHAR(30),
     caracteristica    VARCHAR(100),
     classe            VARCHAR(10),
-    parametro         VARCHAR(30),
-    transformadornovo VARCHAR(60),
-    silicone          VARCHAR(60),
-    tambortratado     VARCHAR(60),
-    tamborntratado    VARCHAR(60),
-    siliconenovo      VARCHAR(60),
-    tanquetratado     VARCHAR(60),
-    tanquentratado    VARCHAR(60)
+    parametro         DOUBLE PRECISION,
+    transformadornovo DOUBLE PRECISION,
+    silicone          DOUBLE PRECISION,
+    tambortratado     DOUBLE PRECISION,
+    tamborntratado    DOUBLE PRECISION,
+    siliconenovo      DOUBLE PRECISION,
+    tanquetratado     DOUBLE PRECISION,
+    tanquentratado    DOUBLE PRECISION
 );
 
 CREATE INDEX ix_tb_fisico_quimico_x_classe ON tb_fisico_quimico_x (classe);

@@ -1,5 +1,7 @@
 #include "db/uDatabaseCreator.h"
 
+#include "db/uSchemaUpgrade.h"
+
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 
@@ -83,6 +85,16 @@ void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& p
 }
 
 void TDatabaseCreator::Create(const QString& fileName, const QString& password) {
+    createFromSchema(fileName, password, SchemaText(), true);
+}
+
+void TDatabaseCreator::CreateFromSchema(const QString& fileName, const QString& password,
+                                        const QString& schemaText) {
+    createFromSchema(fileName, password, schemaText, false);
+}
+
+void TDatabaseCreator::createFromSchema(const QString& fileName, const QString& password,
+                                        const QString& schemaText, bool markVersion) {
     if (QFileInfo::exists(fileName)) {
         throw EAppError(QStringLiteral("O arquivo '%1' já existe.").arg(fileName));
     }
@@ -94,8 +106,11 @@ void TDatabaseCreator::Create(const QString& fileName, const QString& password) 
         connection.SetDatabase(fileName);
         connection.SetUser(QStringLiteral("SYSDBA"));
         connection.SetPassword(password);
-        for (const QString& statement : SplitStatements(SchemaText())) {
+        for (const QString& statement : SplitStatements(schemaText)) {
             connection.ExecuteDirect(statement);
+        }
+        if (markVersion) {
+            TSchemaUpgrade::MarkCurrent(connection);
         }
         connection.Disconnect();
     } catch (...) {

@@ -8,6 +8,10 @@ class TDatabaseCreator {
 public:
     // Creates `fileName` (which must not exist) and defines every table of the schema in it.
     static void Create(const QString& fileName, const QString& password);
+    // Creates `fileName` from another schema text, without marking a version (files of earlier
+    // builds are made this way to test their upgrade).
+    static void CreateFromSchema(const QString& fileName, const QString& password,
+                                 const QString& schemaText);
 
     // The statements of a schema text: ";" at a line end closes a statement; blank lines and
     // lines starting with "--" are skipped.
@@ -17,4 +21,6 @@ public:
 
 private:
     static void createEmptyFile(const QString& fileName, const QString& password);
+    static void createFromSchema(const QString& fileName, const QString& password,
+                                 const QString& schemaText, bool markVersion);
 };

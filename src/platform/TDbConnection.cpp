@@ -76,6 +76,14 @@ void TDbConnection::Connect() {
         const QString message = TSqlText::ErrorMessage(db.lastError());
         throw EDatabaseError(message);
     }
+    if (m_afterConnect) {
+        try {
+            m_afterConnect();
+        } catch (...) {
+            db.close();
+            throw;
+        }
+    }
 }
 
 void TDbConnection::Disconnect() {

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // A database connection that opens itself on first use. Errors become EDatabaseError carrying
 // the database's own message.
 class TDbConnection : public QObject {
@@ -29,6 +31,9 @@ public:
     void SetPassword(const QString& password) { m_password = password; }
     // Driver options, "KEY=value;KEY2=value2" as Qt SQL takes them.
     void SetConnectOptions(const QString& options) { m_options = options; }
+    // Runs right after each successful open, before the connection is used; when it throws, the
+    // connection is closed again and the error passes to whoever asked for the connection.
+    void SetAfterConnect(std::function<void()> handler) { m_afterConnect = std::move(handler); }
 
     void Connect();
     void Disconnect();
@@ -60,4 +65,5 @@ private:
     QString m_password;
     QString m_options;
     bool m_inTransaction = false;
+    std::function<void()> m_afterConnect;
 };

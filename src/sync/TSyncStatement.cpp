@@ -1,5 +1,6 @@
 #include "sync/TSyncStatement.h"
 
+#include "platform/DisplayFormat.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 #include "platform/TSqlText.h"
@@ -76,6 +77,11 @@ QVariant TSyncStatement::Value(const QString& column) const {
 
 bool TSyncStatement::IsNull(const QString& column) const {
     return m_query.isNull(columnIndex(column));
+}
+
+QString TSyncStatement::NumberText(const QString& column) const {
+    const QVariant value = Value(column);
+    return value.isNull() ? QLatin1String("") : DisplayFormat::FloatToText(value.toDouble());
 }
 
 QString TSyncStatement::Text(const QString& column) const {

@@ -27,6 +27,9 @@ public:
     bool IsNull(const QString& column) const;
     // The value as text; null gives an empty (never a null) text.
     QString Text(const QString& column) const;
+    // A number column's value in its text form: the Brazilian general form (decimal comma, no
+    // grouping, up to 15 significant digits, exponent form below 0,00001); null gives "".
+    QString NumberText(const QString& column) const;
     // A null date reads as the zero date 1899-12-30.
     QDate DateOrZero(const QString& column) const;
 

@@ -25,6 +25,7 @@ QString asNumber(const QString& param) {
     return QStringLiteral("cast(:%1 as varchar(100))").arg(param);
 }
 
+// Number columns reach the conversion as their text form (see TSyncStatement::NumberText).
 QVariant numberValue(const QString& stagingText) {
     return TAPI::NumberToSql(stagingText);
 }
@@ -494,7 +495,7 @@ void TSync::Run::updateParameters() {
         m_insertParam->Bind(QStringLiteral("cat"), m_categoryInForce);
         m_insertParam->Bind(QStringLiteral("ensaio"), characteristic);
         m_insertParam->Bind(QStringLiteral("parametro"),
-                            numberValue(m_stagedParams->Text(QStringLiteral("parametro"))));
+                            numberValue(m_stagedParams->NumberText(QStringLiteral("parametro"))));
         m_insertParam->Exec();
         m_params.insert(key);
     }
@@ -516,8 +517,8 @@ void TSync::Run::updateEquipment(TSyncStatement& sample, int fluid, int type) {
     insert.Bind(QStringLiteral("fabricacao"), textOrNull(year));
     insert.Bind(QStringLiteral("fluido"), fluid);
     insert.Bind(QStringLiteral("potencia"), sample.Text(QStringLiteral("potencia")));
-    insert.Bind(QStringLiteral("tensao"), numberValue(sample.Text(QStringLiteral("tensao"))));
-    insert.Bind(QStringLiteral("volume"), numberValue(sample.Text(QStringLiteral("volume"))));
+    insert.Bind(QStringLiteral("tensao"), numberValue(sample.NumberText(QStringLiteral("tensao"))));
+    insert.Bind(QStringLiteral("volume"), numberValue(sample.NumberText(QStringLiteral("volume"))));
     insert.Bind(QStringLiteral("data"), QDate::currentDate());
     insert.Bind(QStringLiteral("cat"), m_categoryInForce);
     insert.Bind(QStringLiteral("unidpot"), sample.Text(QStringLiteral("unidpot")));
@@ -535,13 +536,13 @@ void TSync::Run::storeSample(TSyncStatement& sample) {
     insert.Bind(QStringLiteral("data"), QDate::currentDate());
     insert.Bind(QStringLiteral("amostragem"), sample.DateOrZero(QStringLiteral("amostragem")));
     insert.Bind(QStringLiteral("tempamb"),
-                numberOrNullValue(sample.Text(QStringLiteral("temp_amb"))));
+                numberOrNullValue(sample.NumberText(QStringLiteral("temp_amb"))));
     insert.Bind(QStringLiteral("tempamo"),
-                numberOrNullValue(sample.Text(QStringLiteral("temp_oleo"))));
+                numberOrNullValue(sample.NumberText(QStringLiteral("temp_oleo"))));
     insert.Bind(QStringLiteral("tempoleo"),
-                numberOrNullValue(sample.Text(QStringLiteral("temp_oleo_amostra"))));
+                numberOrNullValue(sample.NumberText(QStringLiteral("temp_oleo_amostra"))));
     insert.Bind(QStringLiteral("umidade"),
-                numberOrNullValue(sample.Text(QStringLiteral("umidade_rel_ar"))));
+                numberOrNullValue(sample.NumberText(QStringLiteral("umidade_rel_ar"))));
     insert.Exec();
 }
 
@@ -565,7 +566,7 @@ void TSync::Run::storeReports(const ReportKind& kind, const QVariant& sampleNumb
         kind.insert.Bind(QStringLiteral("data"), kind.staged.DateOrZero(kind.issueDateColumn));
         kind.insert.Bind(QStringLiteral("dtensaio"), kind.staged.DateOrZero(kind.testDateColumn));
         for (const QString& column : kind.valueColumns) {
-            kind.insert.Bind(column, numberValue(kind.staged.Text(column)));
+            kind.insert.Bind(column, numberValue(kind.staged.NumberText(column)));
         }
         kind.insert.Bind(QStringLiteral("criticidade"),
                          kind.staged.Text(QStringLiteral("criticidade")));
@@ -611,7 +612,7 @@ void TSync::Run::storeHistory(const QVariant& serial) {
         insert.Bind(QStringLiteral("ctrl"), staged.Value(QStringLiteral("ctrl")));
         insert.Bind(QStringLiteral("data"), staged.DateOrZero(QStringLiteral("dthisto")));
         for (const QString& gas : kGases) {
-            insert.Bind(gas, numberValue(staged.Text(gas)));
+            insert.Bind(gas, numberValue(staged.NumberText(gas)));
         }
         insert.Exec();
         m_history.insert(key);

@@ -121,17 +121,26 @@ private slots:
         QCOMPARE(query->Fields().at(0)->AsInteger(), 0);
     }
 
-    // Staging number texts keep their Brazilian form, so the processing reads back what was
-    // written.
-    void stagingKeepsNumberTexts() {
+    // Staging number columns take the laboratory's unquoted numbers as numbers; a quoted
+    // Brazilian text is refused rather than read as another number.
+    void stagingNumberColumnsHoldNumbers() {
         exec(
             "Insert into tb_entrada_amostra (numeroid, fluido, tensao, volume, clienteid, "
-            "categoria) "
-            "values (1, 'Óleo', '13,8', '1.234,5', '12', 'A');");
+            "categoria) values (1, 'Óleo', 13.8, 1234.5, '12', 'A');");
         auto query =
             Api->RunSql(0, "select tensao, volume, clienteid from tb_entrada_amostra", false);
-        QCOMPARE(query->FieldByName("VOLUME")->AsString(), QString("1.234,5"));
-        QCOMPARE(TAPI::NumberToSql(query->FieldByName("VOLUME")->AsString()), QString("1234.5"));
+        QCOMPARE(query->FieldByName("TENSAO")->AsFloat(), 13.8);
+        QCOMPARE(query->FieldByName("VOLUME")->AsFloat(), 1234.5);
+        QCOMPARE(query->FieldByName("CLIENTEID")->AsString(), QString("12"));
+        query.reset();
+        try {
+            exec("Insert into tb_entrada_amostra (numeroid, volume) values (2, '1.234,5');");
+            QFAIL("a Brazilian text was taken as a number");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(error.Message().contains("conversion error from string \"1.234,5\""),
+                     qPrintable(error.Message()));
+        }
+        exec("delete from tb_entrada_amostra");
     }
 
     void accentedTextRoundTrip_data() {

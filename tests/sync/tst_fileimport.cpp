@@ -55,22 +55,21 @@ private:
 
     // The lines of one staged sample with one report of each kind, in the laboratory's form.
     static QByteArray sampleLines(int number, const QByteArray& year = "1998",
-                                  const QByteArray& metano = "12,5") {
+                                  const QByteArray& metano = "12.5") {
         const QByteArray n = QByteArray::number(number);
         return "Insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, numeroserie, "
                "equipamento, fabricante, local, potencia, tensao, amostragem, volume, unidpot, "
                "tag, temp_amb, temp_oleo, temp_oleo_amostra, umidade_rel_ar, categoria, ano, "
                "observacoesrelatorio, clienteid) values (" +
                n + ", '2026-11-02', '\xd3leo Mineral', 'Cromatografia', 'TR-" + n +
-               "', 'Transformador', 'WEG', 'SE S\xe3o Jo\xe3o', '500', '13,8', '2026-10-30', "
-               "'1.200', 'kVA', null, '25', '40', '38', '60', 'A', '" +
+               "', 'Transformador', 'WEG', 'SE S\xe3o Jo\xe3o', '500', 13.8, '2026-10-30', "
+               "1200, 'kVA', null, 25, 40, 38, 60, 'A', '" +
                year + "', null, '7');\r\n" +
                "Insert into tb_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
                "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, etano, "
                "acetileno, diagnostico, recomendacao, criticidade, ideng) values (" +
-               n + ", '2026-11-03', 'CR-" + n + "', '2026-11-04', '10', '2000', '50000', '" +
-               metano +
-               "', '300', '1500', '2', '3', '0', 'Condi\xe7\xe3o normal', 'Manter', '1', '');\r\n";
+               n + ", '2026-11-03', 'CR-" + n + "', '2026-11-04', 10, 2000, 50000, " + metano +
+               ", 300, 1500, 2, 3, 0, 'Condi\xe7\xe3o normal', 'Manter', '1', '');\r\n";
     }
 
     static QByteArray clearStaging() {
@@ -316,6 +315,63 @@ private slots:
         QCOMPARE(technicianNames(), QString("JosÃ©"));
     }
 
+    // Numbers arrive unquoted with a decimal point and keep their value.
+    void laboratoryNumbersKeepTheirValue_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("reference parameter 0.2")
+            << QByteArray(
+                   "Insert into tb_fisico_quimico_x (registro, caracteristica, classe, "
+                   "parametro, transformadornovo, silicone, tambortratado, tamborntratado, "
+                   "siliconenovo, tanquetratado, tanquentratado) values (2, 'ACIDEZ', 'A', "
+                   "0.2, 0.03, 0.1, 0.2, 0.3, 0.1, 0.2, 0.3);\r\n") +
+                   sampleLines(1)
+            << "select aah_parametro from aah where aal_cat = 'A' and aah_ensaio = 'ACIDEZ'" << 0.2;
+        QTest::newRow("gas with decimals")
+            << sampleLines(1, "1998", "1800.75") << "select aan_metano from aan" << 1800.75;
+        QTest::newRow("gas 0.03") << sampleLines(1, "1998", "0.03") << "select aan_metano from aan"
+                                  << 0.03;
+        QTest::newRow("negative gas gives 0")
+            << sampleLines(1, "1998", "-4.5") << "select aan_metano from aan" << 0.0;
+        QTest::newRow("gas below 0.00001 gives 0")
+            << sampleLines(1, "1998", "0.000001") << "select aan_metano from aan" << 0.0;
+        QTest::newRow("gas in exponent form below 0.00001 gives 0")
+            << sampleLines(1, "1998", "1E-6") << "select aan_metano from aan" << 0.0;
+        QTest::newRow("null gas gives 0")
+            << sampleLines(1, "1998", "null") << "select aan_metano from aan" << 0.0;
+        QTest::newRow("voltage 13.8") << sampleLines(1) << "select aaa_tensaop from aaa" << 13.8;
+        QTest::newRow("whole volume") << sampleLines(1) << "select aaa_vol from aaa" << 1200.0;
+    }
+
+    void laboratoryNumbersKeepTheirValue() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, query);
+        QFETCH(double, expected);
+        TFileImport import;
+        const Outcome outcome = runImport(import, writeFile(clearStaging() + lines));
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QCOMPARE(import.Log(), QStringList());
+        QCOMPARE(scalar(query).toDouble(), expected);
+    }
+
+    // A number written as a quoted Brazilian text is no number: its line is refused and logged,
+    // never read as another number. The sample's other lines are processed as usual, so the
+    // sample is stored without that report.
+    void quotedBrazilianNumberIsRefused() {
+        TFileImport import;
+        const Outcome outcome =
+            runImport(import, writeFile(clearStaging() + sampleLines(1, "1998", "'1.234,5'")));
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QCOMPARE(import.Log().size(), 1);
+        QVERIFY2(import.Log().at(0).startsWith("ERRO: ") &&
+                     import.Log().at(0).contains("conversion error from string \"1.234,5\""),
+                 qPrintable(import.Log().at(0)));
+        QCOMPARE(count("select count(*) from tb_cromatografia"), 0);
+        QCOMPARE(count("select count(*) from aac where aac_amostra = 1"), 1);
+        QCOMPARE(count("select count(*) from aan"), 0);
+    }
+
     // Staged values the processing rejects end the import after the lines, with the database's
     // message; the lines stay, earlier samples stay, the failing one is not stored.
     void processingFailureEndsTheImport_data() {
@@ -323,7 +379,6 @@ private slots:
         QTest::newRow("ano not a number") << sampleLines(3, "19x8");
         QTest::newRow("empty clienteid")
             << QByteArray(sampleLines(3)).replace("null, '7');", "null, '');");
-        QTest::newRow("gas of points only") << sampleLines(3, "1998", "...");
     }
 
     void processingFailureEndsTheImport() {

@@ -27,19 +27,32 @@ private:
 
     static int count(const QString& sql) { return scalar(sql).toInt(); }
 
-    // Inserts one staging row with bound values.
+    // A value as the laboratory's statements write it: numbers unquoted with a decimal point,
+    // texts and dates quoted, null for null.
+    static QString literal(const QVariant& value) {
+        if (value.isNull()) {
+            return "null";
+        }
+        switch (value.typeId()) {
+            case QMetaType::Double:
+                return QString::number(value.toDouble(), 'g', 15);
+            case QMetaType::Int:
+                return QString::number(value.toInt());
+            case QMetaType::QDate:
+                return "'" + value.toDate().toString("yyyy-MM-dd") + "'";
+            default:
+                return "'" + value.toString().replace("'", "''") + "'";
+        }
+    }
+
+    // Runs one staging line in the laboratory's form.
     static void stage(const QString& table, const QVariantMap& values) {
-        QStringList params;
-        for (const QString& column : values.keys()) {
-            params << QLatin1Char(':') + column;
+        QStringList literals;
+        for (const QVariant& value : values) {
+            literals << literal(value);
         }
-        auto query = Api->NewQuery(0);
-        query->SetSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(table, values.keys().join(", "), params.join(", ")));
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            query->SetParam(it.key(), it.value());
-        }
-        query->ExecSQL();
+        exec(QStringLiteral("Insert into %1 (%2) values (%3);")
+                 .arg(table, values.keys().join(", "), literals.join(", ")));
     }
 
     static QVariantMap with(QVariantMap values, const QVariantMap& overrides) {
@@ -59,15 +72,15 @@ private:
                                           {"fabricante", "WEG"},
                                           {"local", "SE Centro"},
                                           {"potencia", "500"},
-                                          {"tensao", "13,8"},
+                                          {"tensao", 13.8},
                                           {"amostragem", QDate(2024, 1, 5)},
-                                          {"volume", "1.200,5"},
+                                          {"volume", 1200.5},
                                           {"unidpot", "kVA"},
                                           {"tag", "TAG-1"},
-                                          {"temp_amb", "25"},
-                                          {"temp_oleo", "40,5"},
-                                          {"temp_oleo_amostra", "38"},
-                                          {"umidade_rel_ar", "60"},
+                                          {"temp_amb", 25.0},
+                                          {"temp_oleo", 40.5},
+                                          {"temp_oleo_amostra", 38.0},
+                                          {"umidade_rel_ar", 60.0},
                                           {"categoria", "A"},
                                           {"ano", "1998"},
                                           {"observacoesRelatorio", "Observação"},
@@ -82,7 +95,7 @@ private:
                            {"criticidade", "1"},      {"ideng", "3"}};
         for (const char* gas : {"hidrogenio", "oxigenio", "nitrogenio", "metano", "monoxido",
                                 "dioxido", "etileno", "etano", "acetileno"}) {
-            values.insert(gas, "10,5");
+            values.insert(gas, 10.5);
         }
         stage("tb_cromatografia", with(values, overrides));
     }
@@ -99,7 +112,7 @@ private:
         for (const char* column :
              {"cor", "densidade", "teor_agua", "rigidez1", "rigidez2", "acidez",
               "tensaointerfacial", "fatorpotencia", "teor_pcb", "tensao_lida"}) {
-            values.insert(column, "1,5");
+            values.insert(column, 1.5);
         }
         stage("tb_fisico_quimico", with(values, overrides));
     }
@@ -112,12 +125,12 @@ private:
                            {"clienteid", client}};
         for (const char* gas : {"hidrogenio", "oxigenio", "nitrogenio", "metano", "monoxido",
                                 "dioxido", "etileno", "etano", "acetileno"}) {
-            values.insert(gas, "3");
+            values.insert(gas, 3.0);
         }
         stage("tb_cromatografia_hist", with(values, overrides));
     }
 
-    static void stageParameter(const QString& category, const QString& name, const QString& value) {
+    static void stageParameter(const QString& category, const QString& name, double value) {
         stage("tb_fisico_quimico_x",
               {{"caracteristica", name}, {"classe", category}, {"parametro", value}});
     }
@@ -194,15 +207,26 @@ private slots:
         QTest::newRow("sample keeps the serial as delivered")
             << QVariantMap{{"numeroserie", "T-9  "}} << "select aaa_serie from aac"
             << QVariant("T-9  ");
-        QTest::newRow("tensao in Brazilian form")
-            << QVariantMap{{"tensao", "1.234,5"}} << "select aaa_tensaop from aaa"
-            << QVariant(1234.5);
+        QTest::newRow("tensao 13.8")
+            << QVariantMap{{"tensao", 13.8}} << "select aaa_tensaop from aaa" << QVariant(13.8);
         QTest::newRow("negative tensao gives 0")
-            << QVariantMap{{"tensao", "-3"}} << "select aaa_tensaop from aaa" << QVariant(0.0);
-        QTest::newRow("empty volume gives 0")
-            << QVariantMap{{"volume", ""}} << "select aaa_vol from aaa" << QVariant(0.0);
-        QTest::newRow("volume") << QVariantMap{{"volume", "1.200,5"}} << "select aaa_vol from aaa"
-                                << QVariant(1200.5);
+            << QVariantMap{{"tensao", -3.0}} << "select aaa_tensaop from aaa" << QVariant(0.0);
+        QTest::newRow("tensao below 0.00001 gives 0")
+            << QVariantMap{{"tensao", 0.000001}} << "select aaa_tensaop from aaa" << QVariant(0.0);
+        QTest::newRow("tensao of 0.00001 kept")
+            << QVariantMap{{"tensao", 0.00001}} << "select aaa_tensaop from aaa"
+            << QVariant(0.00001);
+        QTest::newRow("null volume gives 0")
+            << QVariantMap{{"volume", null}} << "select aaa_vol from aaa" << QVariant(0.0);
+        QTest::newRow("volume 1234.5")
+            << QVariantMap{{"volume", 1234.5}} << "select aaa_vol from aaa" << QVariant(1234.5);
+        QTest::newRow("whole volume")
+            << QVariantMap{{"volume", 1200}} << "select aaa_vol from aaa" << QVariant(1200.0);
+        QTest::newRow("volume 0") << QVariantMap{{"volume", 0}} << "select aaa_vol from aaa"
+                                  << QVariant(0.0);
+        QTest::newRow("volume of 15 significant digits")
+            << QVariantMap{{"volume", 123456789.012345}} << "select aaa_vol from aaa"
+            << QVariant(123456789.012345);
         QTest::newRow("secondary voltage 0")
             << QVariantMap{} << "select aaa_tensaos from aaa" << QVariant(0.0);
         QTest::newRow("local of 20 characters cut to 15")
@@ -252,18 +276,17 @@ private slots:
         QTest::newRow("null sampling date is the zero date")
             << QVariantMap{{"amostragem", null}}
             << "select count(*) from aac where aac_amostragem = '1899-12-30'" << QVariant(1);
-        QTest::newRow("temperature of points only gives null")
-            << QVariantMap{{"temp_amb", "..."}} << "select aac_tempamb from aac" << null;
-        QTest::newRow("empty temperature gives 0")
-            << QVariantMap{{"temp_amb", ""}} << "select aac_tempamb from aac" << QVariant(0.0);
-        QTest::newRow("temp_oleo goes to aac_tempamo")
-            << QVariantMap{{"temp_oleo", "40,5"}} << "select aac_tempamo from aac"
-            << QVariant(40.5);
+        QTest::newRow("null temperature gives 0")
+            << QVariantMap{{"temp_amb", null}} << "select aac_tempamb from aac" << QVariant(0.0);
+        QTest::newRow("negative temperature gives 0")
+            << QVariantMap{{"temp_amb", -2.5}} << "select aac_tempamb from aac" << QVariant(0.0);
+        QTest::newRow("temp_oleo 45.5 goes to aac_tempamo")
+            << QVariantMap{{"temp_oleo", 45.5}} << "select aac_tempamo from aac" << QVariant(45.5);
         QTest::newRow("temp_oleo_amostra goes to aac_tempoleo")
-            << QVariantMap{{"temp_oleo_amostra", "38,25"}} << "select aac_tempoleo from aac"
+            << QVariantMap{{"temp_oleo_amostra", 38.25}} << "select aac_tempoleo from aac"
             << QVariant(38.25);
-        QTest::newRow("humidity") << QVariantMap{{"umidade_rel_ar", "1.060,5"}}
-                                  << "select aac_umidade from aac" << QVariant(1060.5);
+        QTest::newRow("humidity 65.25") << QVariantMap{{"umidade_rel_ar", 65.25}}
+                                        << "select aac_umidade from aac" << QVariant(65.25);
         QTest::newRow("empty observation gives null")
             << QVariantMap{{"observacoesRelatorio", ""}}
             << "select count(*) from aac where aac_obs is null" << QVariant(1);
@@ -290,9 +313,15 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QVariant>("expected");
         const QVariant null;
-        QTest::newRow("chromatography gas in Brazilian form")
-            << "croma" << QVariantMap{{"metano", "1.234,5"}} << "select aan_metano from aan"
-            << QVariant(1234.5);
+        QTest::newRow("chromatography CO2 1800.75")
+            << "croma" << QVariantMap{{"dioxido", 1800.75}} << "select aan_dioxido from aan"
+            << QVariant(1800.75);
+        QTest::newRow("chromatography null gas gives 0")
+            << "croma" << QVariantMap{{"acetileno", QVariant()}} << "select aan_acetileno from aan"
+            << QVariant(0.0);
+        QTest::newRow("chromatography gas below 0.00001 gives 0")
+            << "croma" << QVariantMap{{"acetileno", 0.000002}} << "select aan_acetileno from aan"
+            << QVariant(0.0);
         QTest::newRow("chromatography issue date")
             << "croma" << QVariantMap{{"dt_relatorio", QDate(2023, 5, 4)}}
             << "select count(*) from aan where aan_data = '2023-05-04'" << QVariant(1);
@@ -318,13 +347,19 @@ private slots:
             << "croma" << QVariantMap{{"recomendacao", null}} << "select aan_recomen from aan"
             << QVariant("");
         QTest::newRow("physico-chemical PCB content")
-            << "fisico" << QVariantMap{{"teor_pcb", "2,75"}} << "select aao_teorpcb from aao"
+            << "fisico" << QVariantMap{{"teor_pcb", 2.75}} << "select aao_teorpcb from aao"
             << QVariant(2.75);
+        QTest::newRow("physico-chemical density 0.875")
+            << "fisico" << QVariantMap{{"densidade", 0.875}} << "select aao_densidade from aao"
+            << QVariant(0.875);
+        QTest::newRow("physico-chemical acidity 0.03")
+            << "fisico" << QVariantMap{{"acidez", 0.03}} << "select aao_acidez from aao"
+            << QVariant(0.03);
         QTest::newRow("physico-chemical water content")
-            << "fisico" << QVariantMap{{"teor_agua", "1.015"}} << "select aao_teoragua from aao"
+            << "fisico" << QVariantMap{{"teor_agua", 1015}} << "select aao_teoragua from aao"
             << QVariant(1015.0);
         QTest::newRow("physico-chemical voltage read")
-            << "fisico" << QVariantMap{{"tensao_lida", "-1"}} << "select aao_tensaolida from aao"
+            << "fisico" << QVariantMap{{"tensao_lida", -1}} << "select aao_tensaolida from aao"
             << QVariant(0.0);
         QTest::newRow("physico-chemical issue date")
             << "fisico" << QVariantMap{{"datarelatorio", QDate(2022, 2, 2)}}
@@ -341,7 +376,7 @@ private slots:
         QTest::newRow("history date")
             << "hist" << QVariantMap{{"dthisto", QDate(2019, 9, 9)}}
             << "select count(*) from aas where aas_data = '2019-09-09'" << QVariant(1);
-        QTest::newRow("history gas") << "hist" << QVariantMap{{"etano", "0,25"}}
+        QTest::newRow("history gas") << "hist" << QVariantMap{{"etano", 0.25}}
                                      << "select aas_etano from aas" << QVariant(0.25);
     }
 
@@ -375,12 +410,12 @@ private slots:
         QVariantMap croma;
         QVariantMap history;
         for (int i = 0; i < gases.size(); ++i) {
-            croma.insert(gases[i], QString::number(i + 1));
-            history.insert(gases[i], QString::number(100 + i));
+            croma.insert(gases[i], i + 1);
+            history.insert(gases[i], 100 + i);
         }
         QVariantMap physico;
         for (int i = 0; i < fisico.size(); ++i) {
-            physico.insert(fisico[i], QString::number(i + 1) + ",5");
+            physico.insert(fisico[i], i + 1.5);
         }
         stageSample(1);
         stageCroma(1, "C-1", croma);
@@ -406,12 +441,6 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString conversion = "conversion error from string";
         const QString truncation = "string right truncation";
-        QTest::newRow("tensao of points only") << "sample"
-                                               << "tensao"
-                                               << "..." << conversion;
-        QTest::newRow("volume of points only") << "sample"
-                                               << "volume"
-                                               << "." << conversion;
         QTest::newRow("empty clienteid") << "sample"
                                          << "clienteid"
                                          << "" << conversion;
@@ -438,24 +467,12 @@ private slots:
         QTest::newRow("chromatography criticality text") << "croma"
                                                          << "criticidade"
                                                          << "alta" << conversion;
-        QTest::newRow("gas of points only") << "croma"
-                                            << "acetileno"
-                                            << ".." << conversion;
         QTest::newRow("technician not a number") << "croma"
                                                  << "ideng"
                                                  << "x" << conversion;
-        QTest::newRow("colour of points only") << "fisico"
-                                               << "cor"
-                                               << "." << conversion;
         QTest::newRow("empty physico-chemical criticality") << "fisico"
                                                             << "criticidade"
                                                             << "" << conversion;
-        QTest::newRow("history gas of points only") << "hist"
-                                                    << "metano"
-                                                    << "..." << conversion;
-        QTest::newRow("reference value of points only") << "param"
-                                                        << "parametro"
-                                                        << "..." << conversion;
     }
 
     void failingSampleIsRolledBackWhole() {
@@ -463,7 +480,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(QString, message);
-        stageParameter("A", "Cor", "1,0");
+        stageParameter("A", "Cor", 1.0);
         stageFullSample(1);
         // The second sample needs a new fluid, type, category, parameters and equipment.
         const QVariantMap fresh{{"fluido", "Silicone"},
@@ -474,8 +491,8 @@ private slots:
         stageCroma(2, "C-2", table == "croma" ? QVariantMap{{column, value}} : QVariantMap{});
         stageFisico(2, "F-2", table == "fisico" ? QVariantMap{{column, value}} : QVariantMap{});
         stageHistory("R-2", 2, "7", table == "hist" ? QVariantMap{{column, value}} : QVariantMap{});
-        stageParameter("Z", "Cor", table == "param" ? value : "2,0");
-        stageParameter("ZZ", "Cor", "2,0");
+        stageParameter("Z", "Cor", 2.0);
+        stageParameter("ZZ", "Cor", 2.0);
 
         const QString failure = runFailure();
         QVERIFY2(failure.contains(message), qPrintable(failure));
@@ -590,12 +607,12 @@ private slots:
         stageSample(2, {{"categoria", "B"}});
         stageSample(3, {{"categoria", ""}});
         stageSample(4, {{"categoria", "C"}, {"numeroserie", "T-1"}});
-        stageParameter("X", "Rigidez", "30");
-        stageParameter("B", "Rigidez", "40");
-        stageParameter("B", "Rigidez", "45");
-        stageParameter("B", "Acidez", "0,2");
-        stageParameter("C", "Acidez", "0,3");
-        stageParameter("D", "Acidez", "0,4");
+        stageParameter("X", "Rigidez", 30.0);
+        stageParameter("B", "Rigidez", 40.0);
+        stageParameter("B", "Rigidez", 45.0);
+        stageParameter("B", "Acidez", 0.2);
+        stageParameter("C", "Acidez", 0.3);
+        stageParameter("D", "Acidez", 0.4);
         exec("insert into aal values ('C')");
         exec("insert into aah (aal_cat, aah_ensaio, aah_parametro) values ('C', 'Acidez', 9)");
         run();
@@ -659,7 +676,7 @@ private slots:
             "insert into aas (aaa_serie, aae_cli, aas_ctrl, aas_metano) values ('T-1', 7, 5, "
             "99)");
         stageSample(1);
-        stageHistory("T-1", 5, "7", {{"metano", "1"}});
+        stageHistory("T-1", 5, "7", {{"metano", 1.0}});
         stageHistory("T-1", 6, "7");
         stageHistory("T-1", 6, "7");
         stageHistory("T-1", 7, "8");
@@ -697,7 +714,7 @@ private slots:
     void secondRunAddsNothing() {
         stage("tbclientes",
               {{"codigo", 7}, {"empresa", "Cliente"}, {"cnpj", "12.345.678/0001-99"}});
-        stageParameter("A", "Cor", "1");
+        stageParameter("A", "Cor", 1.0);
         stageFullSample(1);
         stageFullSample(2, {{"numeroserie", "T-1"}, {"categoria", ""}});
         run();

@@ -28,8 +28,8 @@ CLIENTS = 10
 def quoted(value):
     if value is None:
         return "null"
-    if isinstance(value, int):
-        return str(value)
+    if isinstance(value, (int, float)):
+        return repr(value)
     return "'" + value.replace("'", "''") + "'"
 
 
@@ -39,7 +39,7 @@ def insert(table, row):
 
 
 def number(rnd, low, high):
-    return ("%.1f" % rnd.uniform(low, high)).replace(".", ",")
+    return round(rnd.uniform(low, high), 1)
 
 
 def date(rnd):
@@ -70,8 +70,8 @@ def lines(samples, seed):
             ("numeroid", sample), ("data", date(rnd)), ("fluido", FLUIDS[index % len(FLUIDS)]),
             ("ensaio", "Cromatografia"), ("numeroserie", serial),
             ("equipamento", TYPES[index % len(TYPES)]), ("fabricante", "WEG"),
-            ("local", "Subestação %d" % (index % 50)), ("potencia", "500"), ("tensao", "13,8"),
-            ("amostragem", date(rnd)), ("volume", "1.200,5"), ("unidpot", "kVA"),
+            ("local", "Subestação %d" % (index % 50)), ("potencia", "500"), ("tensao", 13.8),
+            ("amostragem", date(rnd)), ("volume", 1200.5), ("unidpot", "kVA"),
             ("tag", "TR-%d" % index), ("temp_amb", number(rnd, 15, 35)),
             ("temp_oleo", number(rnd, 30, 70)), ("temp_oleo_amostra", number(rnd, 30, 70)),
             ("umidade_rel_ar", number(rnd, 30, 90)),

@@ -65,14 +65,14 @@ SUBSTATIONS = [
 
 # Reference values of the physico-chemical tests per category (the laboratory's table).
 REFERENCE = [
-    ("Rigidez Dielétrica NBR 6869 (kV)", {"A": "40", "B": "35", "C": "30", "X": "30"}),
-    ("Rigidez Dielétrica NBR IEC 60156 (kV)", {"A": "60", "B": "50", "C": "40", "X": "40"}),
-    ("Teor de Água (ppm)", {"A": "15", "B": "25", "C": "35", "X": "40"}),
-    ("Índice de Neutralização (mg KOH/g)", {"A": "0,15", "B": "0,20", "C": "0,25", "X": "0,30"}),
-    ("Tensão Interfacial (mN/m)", {"A": "25", "B": "22", "C": "20", "X": "18"}),
-    ("Fator de Potência a 25 ºC (%)", {"A": "0,5", "B": "0,5", "C": "1,0", "X": "1,5"}),
-    ("Cor (ASTM)", {"A": "3,5", "B": "4,0", "C": "4,5", "X": "5,0"}),
-    ("Densidade a 20/4 ºC", {"A": "0,900", "B": "0,900", "C": "0,910", "X": "0,910"}),
+    ("RIGIDEZ DIELETRICA", {"A": 30, "B": 30, "C": 25, "X": 25}),
+    ("TENSAO INTERFACIAL", {"A": 25, "B": 22, "C": 20, "X": 18}),
+    ("FATOR DE POTENCIA", {"A": 0.5, "B": 0.5, "C": 1.0, "X": 1.5}),
+    ("ACIDEZ", {"A": 0.15, "B": 0.2, "C": 0.25, "X": 0.3}),
+    ("TEOR DE AGUA", {"A": 15, "B": 25, "C": 35, "X": 40}),
+    ("TEOR DE PCB", {"A": 2, "B": 2, "C": 50, "X": 50}),
+    ("COR", {"A": 3.5, "B": 4, "C": 4.5, "X": 5}),
+    ("DENSIDADE", {"A": 0.9, "B": 0.9, "C": 0.91, "X": 0.91}),
 ]
 
 CROMA_DIAGNOSIS = {
@@ -100,10 +100,11 @@ FISICO_DIAGNOSIS = {
 
 
 def quoted(value):
+    """A value as the laboratory's statements write it: numbers unquoted with a decimal point."""
     if value is None:
         return "null"
-    if isinstance(value, int):
-        return str(value)
+    if isinstance(value, (int, float)):
+        return repr(value)
     return "'" + str(value).replace("'", "''") + "'"
 
 
@@ -113,13 +114,10 @@ def insert(table, row):
     return "Insert into %s (%s) values (%s);" % (table, columns, values)
 
 
-def brazilian(value, decimals=1):
-    """A number in the laboratory's form: '.' between thousands, ',' before decimals."""
-    text = "{:,.{}f}".format(value, decimals)
-    text = text.replace(",", "_").replace(".", ",").replace("_", ".")
-    if decimals and text.endswith("," + "0" * decimals):
-        text = text[: -(decimals + 1)]
-    return text
+def number(value, decimals=1):
+    """A measured value rounded as the laboratory reports it; whole values stay whole."""
+    value = round(value, decimals)
+    return int(value) if value == int(value) else value
 
 
 class Generator:
@@ -152,8 +150,8 @@ class Generator:
                     "local": SUBSTATIONS[index % len(SUBSTATIONS)],
                     "power": rnd.choice(["25", "40", "60", "100"]) if big else rnd.choice(["75", "150", "300", "500", "1.000"]),
                     "unit": "MVA" if big else "kVA",
-                    "voltage": rnd.choice(["138", "230", "69"]) if big else rnd.choice(["13,8", "34,5", "23,1"]),
-                    "volume": brazilian(rnd.choice([18500, 24300, 41000, 52750.5]), 1) if big else brazilian(rnd.choice([180, 320, 540, 1150.5]), 1),
+                    "voltage": rnd.choice([138, 230, 69]) if big else rnd.choice([13.8, 34.5, 23.1]),
+                    "volume": number(rnd.choice([18500, 24300, 41000, 52750.5]), 1) if big else number(rnd.choice([180, 320, 540, 1150.5]), 1),
                     "year": str(rnd.randint(1978, 2021)),
                     "tag": "TR-%02d" % (index + 1) if index % 4 else None,
                     "category": category,
@@ -175,7 +173,7 @@ class Generator:
             "etano": rnd.uniform(1, 20) * factor,
             "acetileno": rnd.uniform(3, 15) if code == 4 else (rnd.uniform(0, 0.9) if code == 3 else 0),
         }
-        return {name: brazilian(value, 1) for name, value in values.items()}
+        return {name: number(value, 1) for name, value in values.items()}
 
     def sample_dates(self):
         """Sampling dates from early 2021 to shortly before `until`, the last ones recent."""
@@ -207,7 +205,7 @@ class Generator:
                     insert(
                         "tb_fisico_quimico_x",
                         [
-                            ("registro", str(registro)),
+                            ("registro", registro),
                             ("caracteristica", name),
                             ("classe", category),
                             ("parametro", values[category]),
@@ -267,10 +265,10 @@ class Generator:
                         ("volume", eq["volume"]),
                         ("unidpot", eq["unit"]),
                         ("tag", eq["tag"]),
-                        ("temp_amb", brazilian(rnd.uniform(16, 34), 1)),
-                        ("temp_oleo", brazilian(rnd.uniform(30, 68), 1)),
-                        ("temp_oleo_amostra", brazilian(rnd.uniform(28, 62), 1)),
-                        ("umidade_rel_ar", str(rnd.randint(35, 90))),
+                        ("temp_amb", number(rnd.uniform(16, 34), 1)),
+                        ("temp_oleo", number(rnd.uniform(30, 68), 1)),
+                        ("temp_oleo_amostra", number(rnd.uniform(28, 62), 1)),
+                        ("umidade_rel_ar", rnd.randint(35, 90)),
                         ("categoria", eq["category"]),
                         ("ano", eq["year"]),
                         ("observacoesRelatorio", rnd.choice([None, None, "Coleta pela válvula inferior.", "Equipamento energizado durante a coleta.", "Nível de óleo abaixo do indicado."])),
@@ -306,18 +304,18 @@ class Generator:
                             ("ensaio", self.date(tested)),
                             ("numerorelatorio", "FQ-%d/%d" % (self.next_report, day.year)),
                             ("datarelatorio", self.date(issued)),
-                            ("cor", brazilian(rnd.uniform(0.5, 2.0) * worse, 1)),
-                            ("densidade", brazilian(rnd.uniform(0.875, 0.895), 3)),
-                            ("teor_agua", brazilian(rnd.uniform(5, 14) * worse, 1)),
-                            ("rigidez1", brazilian(rnd.uniform(45, 70) / worse, 1)),
-                            ("rigidez2", brazilian(rnd.uniform(60, 85) / worse, 1)),
-                            ("acidez", brazilian(rnd.uniform(0.01, 0.06) * worse, 3)),
-                            ("tensaointerfacial", brazilian(rnd.uniform(32, 42) / worse, 1)),
-                            ("fatorpotencia", brazilian(rnd.uniform(0.05, 0.3) * worse, 2)),
+                            ("cor", number(rnd.uniform(0.5, 2.0) * worse, 1)),
+                            ("densidade", number(rnd.uniform(0.875, 0.895), 3)),
+                            ("teor_agua", number(rnd.uniform(5, 14) * worse, 1)),
+                            ("rigidez1", number(rnd.uniform(45, 70) / worse, 1)),
+                            ("rigidez2", number(rnd.uniform(60, 85) / worse, 1)),
+                            ("acidez", number(rnd.uniform(0.01, 0.06) * worse, 3)),
+                            ("tensaointerfacial", number(rnd.uniform(32, 42) / worse, 1)),
+                            ("fatorpotencia", number(rnd.uniform(0.05, 0.3) * worse, 2)),
                             ("parecer", diagnosis),
-                            ("teor_pcb", rnd.choice(["0", "0", "1,5", "2"])),
+                            ("teor_pcb", rnd.choice([0, 0, 1.5, 2])),
                             ("recomendacao", advice),
-                            ("tensao_lida", brazilian(rnd.uniform(28, 60), 1)),
+                            ("tensao_lida", number(rnd.uniform(28, 60), 1)),
                             ("criticidade", str(code)),
                             ("ideng", technician),
                         ],

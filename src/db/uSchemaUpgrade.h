@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/EAppError.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDbConnection;
+
+// A database file made by a newer build of the program: it is left as it is.
+class ESchemaTooNew : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// Brings a local database file made by an earlier build up to the schema of this build, step by
+// step from its version. Result tables and their rows are never dropped; the staging tables,
+// which only hold the last delivered batch, are recreated when their columns change.
+class TSchemaUpgrade {
+public:
+    // Version 1: files without a version (staging number columns as text).
+    // Version 2: staging number columns hold numbers.
+    static constexpr int CurrentVersion = 2;
+
+    // Upgrades an open connection's database; throws ESchemaTooNew for a newer one.
+    static void Apply(TDbConnection& connection);
+    // Opens the file, upgrades it and closes it again.
+    static void ApplyToFile(const QString& fileName, const QString& password);
+
+    static int VersionOf(TDbConnection& connection);
+    static void MarkCurrent(TDbConnection& connection);
+
+    // The staging tables of the schema, which hold the batch being processed.
+    static QStringList StagingTables();
+
+private:
+    static void recreateStagingTables(TDbConnection& connection);
+};

@@ -1,0 +1,250 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "app/uStartup.h"
+#include "db/uDatabaseCreator.h"
+#include "db/uSchemaUpgrade.h"
+#include "platform/TDbConnection.h"
+#include "platform/TQuery.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+// Database files of earlier builds are brought up to date when opened, by the window program and
+// by the commands alike; their results survive. Files of newer builds are refused untouched.
+class TestSchemaUpgrade : public QObject {
+    Q_OBJECT
+
+private:
+    // A connection straight to a file, without the upgrade that the program's own performs.
+    static std::unique_ptr<TDbConnection> rawConnection(const QString& fileName) {
+        auto connection = std::make_unique<TDbConnection>(
+            "raw-" + QUuid::createUuid().toString(QUuid::WithoutBraces), "firebird-2.5");
+        connection->SetDatabase(fileName);
+        connection->SetUser("SYSDBA");
+        connection->SetPassword(TInstallSettings::DefaultDatabasePassword());
+        return connection;
+    }
+
+    static QVariant rawScalar(TDbConnection& connection, const QString& sql) {
+        QSqlQuery query(connection.Handle());
+        if (!query.exec(sql) || !query.next()) {
+            return QVariant();
+        }
+        return query.value(0);
+    }
+
+    static int versionOf(const QString& fileName) {
+        auto connection = rawConnection(fileName);
+        const int version = TSchemaUpgrade::VersionOf(*connection);
+        connection->Disconnect();
+        return version;
+    }
+
+    // A file as the first build made it, with results and a staged batch in its text form.
+    static void makeVersion1File(const QString& fileName) {
+        QFile::remove(fileName);
+        QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v1.sql"));
+        QVERIFY(schema.open(QIODevice::ReadOnly));
+        TDatabaseCreator::CreateFromSchema(fileName, TInstallSettings::DefaultDatabasePassword(),
+                                           QString::fromUtf8(schema.readAll()));
+        auto connection = rawConnection(fileName);
+        for (const char* sql :
+             {"insert into aae (aae_cli, aae_razao, aae_cnpj) values (7, 'Companhia Sete', "
+              "'12345678000199')",
+              "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, "
+              "aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values "
+              "('T-1', 1, 'T-1', 7, 1, '500', 13.8, 0, 1234.5, 'A', 'kVA')",
+              "insert into aac (aac_amostra, aaa_serie, aac_tipo) values (1, 'T-1', 1)",
+              "insert into aan (aac_amostra, aan_relatorio, aan_hidrogenio, aan_oxigenio, "
+              "aan_nitrogenio, aan_metano, aan_monoxido, aan_dioxido, aan_etileno, aan_etano, "
+              "aan_acetileno, aan_criticidade) values (1, 'CR-1', 1, 2, 3, 12.5, 4, 5, 6, 7, 8, 2)",
+              "insert into tb_entrada_amostra (numeroid, tensao, volume) values (1, '13,8', "
+              "'1.234,5')"}) {
+            connection->ExecuteDirect(QString::fromUtf8(sql));
+        }
+        connection->Disconnect();
+    }
+
+    static void setVersion(const QString& fileName, int version) {
+        auto connection = rawConnection(fileName);
+        connection->ExecuteDirect(
+            QStringLiteral("alter sequence qn_schema_version restart with %1").arg(version));
+        connection->Disconnect();
+    }
+
+    // The Firebird type of a column: 27 is DOUBLE PRECISION, 37 VARCHAR.
+    static int columnType(TDbConnection& connection, const QString& table, const QString& column) {
+        return rawScalar(connection,
+                         QStringLiteral("select f.rdb$field_type from rdb$relation_fields r join "
+                                        "rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                        "where r.rdb$relation_name = '%1' and r.rdb$field_name = "
+                                        "'%2'")
+                             .arg(table.toUpper(), column.toUpper()))
+            .toInt();
+    }
+
+    static void checkResultsKept(TDbConnection& connection) {
+        QCOMPARE(rawScalar(connection, "select aae_razao from aae where aae_cli = 7").toString(),
+                 QString("Companhia Sete"));
+        QCOMPARE(rawScalar(connection, "select aaa_vol from aaa").toDouble(), 1234.5);
+        QCOMPARE(rawScalar(connection, "select count(*) from aac").toInt(), 1);
+        QCOMPARE(rawScalar(connection, "select aan_metano from aan").toDouble(), 12.5);
+    }
+
+private slots:
+    void initTestCase() { QnTest::InitEngine(); }
+
+    void newFileCarriesTheCurrentVersion() {
+        QnTest::ProgramDir dir;
+        QCOMPARE(versionOf(dir.file("Data/qn.fdb")), TSchemaUpgrade::CurrentVersion);
+    }
+
+    void olderFileIsUpgradedOnOpening() {
+        QnTest::ProgramDir dir;
+        const QString database = dir.file("Data/qn.fdb");
+        makeVersion1File(database);
+        QCOMPARE(versionOf(database), 1);
+
+        QVERIFY(dir.createDataModule());
+        Api->RunSql(0, "select count(*) from aae", false);
+        dir.destroyDataModule();
+
+        auto connection = rawConnection(database);
+        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        checkResultsKept(*connection);
+        for (const auto& [table, column] :
+             QList<QPair<QString, QString>>{{"tb_entrada_amostra", "volume"},
+                                            {"tb_cromatografia", "metano"},
+                                            {"tb_cromatografia_hist", "nitrogenio"},
+                                            {"tb_fisico_quimico", "densidade"},
+                                            {"tb_fisico_quimico_x", "parametro"}}) {
+            QCOMPARE(columnType(*connection, table, column), 27);
+        }
+        QCOMPARE(columnType(*connection, "tb_entrada_amostra", "potencia"), 37);
+        // The staged batch of the old file is gone with its tables; the indexes are back.
+        QCOMPARE(rawScalar(*connection, "select count(*) from tb_entrada_amostra").toInt(), 0);
+        QCOMPARE(rawScalar(*connection,
+                           "select count(*) from rdb$indices where "
+                           "rdb$index_name = 'IX_TB_CROMATOGRAFIA_AMOSTRA'")
+                     .toInt(),
+                 1);
+        connection->Disconnect();
+    }
+
+    void newerFileIsLeftAlone() {
+        QnTest::ProgramDir dir;
+        const QString database = dir.file("Data/qn.fdb");
+        setVersion(database, TSchemaUpgrade::CurrentVersion + 1);
+        QVERIFY(dir.createDataModule());
+        try {
+            Api->RunSql(0, "select count(*) from aae", false);
+            QFAIL("a newer file was opened");
+        } catch (const ESchemaTooNew& error) {
+            QVERIFY2(error.Message().contains("versão mais nova do programa"),
+                     qPrintable(error.Message()));
+        }
+        QVERIFY(!dm->fbConn->Connected());
+        dir.destroyDataModule();
+        QCOMPARE(versionOf(database), TSchemaUpgrade::CurrentVersion + 1);
+    }
+
+    // The real program's commands go through the same step.
+    void commands_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("versionAfter");
+        QTest::addColumn<QString>("message");
+        const int current = TSchemaUpgrade::CurrentVersion;
+        QTest::newRow("setup upgrades") << "--setup" << 1 << 0 << current << "";
+        QTest::newRow("import upgrades")
+            << "--import" << 1 << 0 << current << "Linhas processadas: 2";
+        QTest::newRow("import refuses a newer file")
+            << "--import" << current + 1 << 1 << current + 1 << "versão mais nova do programa";
+        QTest::newRow("setup refuses a newer file")
+            << "--setup" << current + 1 << 1 << current + 1 << "versão mais nova do programa";
+    }
+
+    void commands() {
+        QFETCH(QString, command);
+        QFETCH(int, version);
+        QFETCH(int, exitCode);
+        QFETCH(int, versionAfter);
+        QFETCH(QString, message);
+
+        QTemporaryDir appDir;
+        const QString program = appDir.filePath("leitor-ensaios");
+        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(appDir.path()).mkpath("Lib");
+        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
+                                          appDir.filePath("Lib/firebird")}),
+                 0);
+        // The program prepares its own engine settings and locks, as it does for a user.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("FIREBIRD");
+        environment.remove("FIREBIRD_LOCK");
+        environment.insert("TMPDIR", appDir.path());  // its lock directory, shared with no one
+        const auto runProgram = [&](const QStringList& arguments, QString* output) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            if (!process.waitForFinished(120000)) {
+                process.kill();
+                return -1;
+            }
+            if (output != nullptr) {
+                *output = QString::fromUtf8(process.readAllStandardOutput() +
+                                            process.readAllStandardError());
+            }
+            return process.exitCode();
+        };
+        QCOMPARE(runProgram({"--setup"}, nullptr), 0);
+        const QString database = appDir.filePath("Data/qn.fdb");
+        if (version == 1) {
+            makeVersion1File(database);
+        } else {
+            setVersion(database, version);
+        }
+
+        const QString importFile = appDir.filePath("lote.sql");
+        QFile lines(importFile);
+        QVERIFY(lines.open(QIODevice::WriteOnly));
+        lines.write(
+            "Delete from tb_fisico_quimico_x;\r\n"
+            "Insert into tb_fisico_quimico_x (registro, caracteristica, classe, "
+            "parametro, transformadornovo, silicone, tambortratado, tamborntratado, "
+            "siliconenovo, tanquetratado, tanquentratado) values (2, 'ACIDEZ', 'A', "
+            "0.2, 0.03, 0.1, 0.2, 0.3, 0.1, 0.2, 0.3);\r\n");
+        lines.close();
+
+        QString output;
+        const int status = runProgram(
+            command == "--import" ? QStringList{command, importFile} : QStringList{command},
+            &output);
+        QVERIFY2(status == exitCode, qPrintable(output));
+        QVERIFY2(output.contains(message), qPrintable(output));
+        QCOMPARE(versionOf(database), versionAfter);
+        if (version == 1) {
+            auto connection = rawConnection(database);
+            checkResultsKept(*connection);
+            if (command == "--import") {
+                QCOMPARE(
+                    rawScalar(*connection, "select parametro from tb_fisico_quimico_x").toDouble(),
+                    0.2);
+            }
+            connection->Disconnect();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+#include "tst_schemaupgrade.moc"
