@@ -14,6 +14,7 @@
 #include "platform/TField.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
+#include "platform/TQueryTableModel.h"
 #include "platform/TReportPreview.h"
 #include "platform/TStatusBar.h"
 #include "reports/uQRCromatoHist.h"
@@ -33,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TCEquip* CEquip = nullptr;
@@ -229,6 +231,9 @@ bool TCEquip::eventFilter(QObject* watched, QEvent* event) {
         sizeResultPages();
     } else if (watched == PageControl2->tabBar() && event->type() == QEvent::MouseButtonRelease) {
         TErrorGuard::Run([this] { PageControl2MouseUp(); });
+    } else if (watched == DBGrid3->viewport() && event->type() == QEvent::ToolTip) {
+        showLimitToolTip(static_cast<QHelpEvent*>(event));
+        return true;
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                (watched == DBGrid1->viewport() || watched == DBGrid2->viewport() ||
                 watched == DBGrid3->viewport())) {
@@ -286,8 +291,39 @@ void TCEquip::ApplyDateFilter() {
     StatusBar1->SetPanelText(4, m_data->IntervalText());
 }
 
+const QColor& TCEquip::OutsideLimitColor() {
+    static const QColor color(255, 199, 206);
+    return color;
+}
+
+bool TCEquip::outsideLimit(const TDBGrid& grid, const TDBGrid::Cell& cell) const {
+    if (&grid != DBGrid3 || cell.field == nullptr || (cell.focused && cell.active)) {
+        return false;  // the selected cell keeps the selection colours
+    }
+    const std::optional<TFisicoCheck> check =
+        m_data->FisicoCellCheck(cell.field->FieldName(), cell.recNo - 1);
+    return check && check->outside;
+}
+
+void TCEquip::showLimitToolTip(QHelpEvent* event) {
+    const QModelIndex index = DBGrid3->indexAt(event->pos());
+    const TField* field =
+        index.isValid() ? DBGrid3->Model()->FieldOfColumn(index.column()) : nullptr;
+    const QString tip =
+        field != nullptr ? m_data->FisicoCellToolTip(field->FieldName(), index.row()) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(event->globalPos(), tip, DBGrid3->viewport(),
+                           DBGrid3->visualRect(index));
+    }
+}
+
 void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     grid.DrawRowBackground(cell);
+    if (outsideLimit(grid, cell)) {
+        cell.painter->fillRect(cell.Rect(), OutsideLimitColor());
+    }
     grid.DefaultDrawColumnCell(cell);
 
     const bool chromatography = grid.property("Tag").toInt() == 2;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+class QHelpEvent;
 class QMenu;
 class QTabWidget;
 class QToolButton;
@@ -63,6 +64,9 @@ public:
     void DBGridEnter(int tag);
     void PageControl2MouseUp();
     void DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell);
+    // The background of a physico-chemical value outside its category's limit: a light red,
+    // apart from the selection colour, under which the normal text stays readable.
+    static const QColor& OutsideLimitColor();
     void actViewExecute();
     void actFiltroExecute();
     void actChartCromaExecute();
@@ -87,6 +91,8 @@ private:
     TDBGrid* newResultGrid(QWidget* page, const QString& name, int tag, TQuery* dataSet);
     void hookGrid(TDBGrid* grid);
     void focusChanged(QWidget* now);
+    bool outsideLimit(const TDBGrid& grid, const TDBGrid::Cell& cell) const;
+    void showLimitToolTip(QHelpEvent* event);
     void sizeResultPages();
     QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);
 

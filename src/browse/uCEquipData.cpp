@@ -6,6 +6,7 @@
 #include "browse/TDgaGridColumns.h"
 #include "platform/DisplayFormat.h"
 #include "platform/TClock.h"
+#include "platform/TField.h"
 #include "platform/TQuery.h"
 
 namespace {
@@ -151,7 +152,13 @@ TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
     declareXlsCroma();
     declareFisico(xlsFisico);
     declare(xlsFisico, {{.name = "AAC_AMOSTRA_1", .type = I, .required = true},
-                        {.name = "AAA_TAG", .type = S, .size = 50, .label = "Série Cliente"}});
+                        {.name = "AAA_TAG", .type = S, .size = 50, .label = "Série Cliente"},
+                        {.name = "AAL_CAT", .type = S, .size = 10, .label = "Categoria"},
+                        {.name = "AAO_FORA",
+                         .type = S,
+                         .size = 250,
+                         .label = "Fora do especificado",
+                         .calculated = true}});
 
     IBrwSrc->BeforeOpen = [this](TQuery&) { IBrwSrcBeforeOpen(); };
     IBrwSrc->AfterOpen = [this](TQuery&) { IBrwSrcAfterOpen(); };
@@ -255,9 +262,10 @@ QString TCEquipData::SqlXlsCroma() {
 }
 
 QString TCEquipData::SqlXlsFisico() {
-    return resultSql(QStringLiteral("%1,\n       b.aac_amostra as aac_amostra_1, c.aaa_tag")
-                         .arg(QLatin1String(kFisicoColumns)),
-                     "aao");
+    return resultSql(
+        QStringLiteral("%1,\n       b.aac_amostra as aac_amostra_1, c.aaa_tag, c.aal_cat")
+            .arg(QLatin1String(kFisicoColumns)),
+        "aao");
 }
 
 void TCEquipData::declareEquipment() {
@@ -581,6 +589,7 @@ void TCEquipData::IBrwSrcBeforeOpen() {
 
 // All rows belong to the active client, so the first row carries the client's caption.
 void TCEquipData::IBrwSrcAfterOpen() {
+    m_fisicoLimits.Clear();  // the limits may have come with new data
     const QString caption = IBrwSrc->IsEmpty()
                                 ? QString()
                                 : IBrwSrc->FieldByName(QStringLiteral("AAE_TAG_CAP"))->AsString();
@@ -617,4 +626,28 @@ void TCEquipData::FisicoCalcFields(TQuery& query) {
     query.FieldByName(QStringLiteral("AAO_CRITICIDADE_DESC"))
         ->SetValue(
             TCriticality::PhysicoChemicalLabel(query.FieldByName("AAO_CRITICIDADE")->Value()));
+    // The export rows carry their own category: they cover every equipment of the client.
+    if (TField* outside = query.FindField(QStringLiteral("AAO_FORA"))) {
+        const TFisicoLimits& limits =
+            m_fisicoLimits.For(query.FieldByName(QStringLiteral("AAL_CAT"))->AsString());
+        outside->SetValue(TFisicoLimits::OutsideTexts(limits.CheckRow(query)).join(", "));
+    }
+}
+
+QString TCEquipData::Category() const {
+    return IBrwSrc->Active() && !IBrwSrc->IsEmpty()
+               ? IBrwSrc->FieldByName(QStringLiteral("AAL_CAT"))->AsString()
+               : QString();
+}
+
+std::optional<TFisicoCheck> TCEquipData::FisicoCellCheck(const QString& field, int row) {
+    if (!IBrwSrc->Active() || IBrwSrc->IsEmpty()) {
+        return std::nullopt;
+    }
+    return TFisicoLimitCache::CheckOfField(m_fisicoLimits.For(Category()), *Fisico, field, row);
+}
+
+QString TCEquipData::FisicoCellToolTip(const QString& field, int row) {
+    const std::optional<TFisicoCheck> check = FisicoCellCheck(field, row);
+    return check ? TFisicoLimitCache::ToolTip(*check, Category()) : QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/TDgaHistory.h"
+#include "browse/TFisicoLimitCache.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -67,6 +68,18 @@ public:
     void CromaCalcFields(TQuery& query);
     void FisicoCalcFields(TQuery& query);
 
+    // The category of the selected equipment, as the physico-chemical form looks its limits up.
+    QString Category() const;
+    // The limits of a category, read once per category while the equipment list stays open.
+    const TFisicoLimits& FisicoLimits(const QString& category) {
+        return m_fisicoLimits.For(category);
+    }
+    // The limit check of a cell of the physico-chemical grid (visible row, 0-based) of the
+    // selected equipment; empty for a column without a limit.
+    std::optional<TFisicoCheck> FisicoCellCheck(const QString& field, int row);
+    // "máx 0,20 (categoria A)" for a cell with a limit; empty otherwise.
+    QString FisicoCellToolTip(const QString& field, int row);
+
 private:
     void bindDates(TQuery* query) const;
     bool boundToInterval(const TQuery* query) const;
@@ -80,4 +93,5 @@ private:
     QDateTime m_dateFrom;
     QDateTime m_dateTo;
     TDgaHistory m_dgaHistory;  // the gas results behind the "IEEE" and "Duval" columns
+    TFisicoLimitCache m_fisicoLimits;
 };

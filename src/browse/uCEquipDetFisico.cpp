@@ -2,12 +2,16 @@
 
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
+#include "browse/uCEquipData.h"
+#include "platform/TDBEdit.h"
 #include "platform/TQuery.h"
 #include "platform/TReportPreview.h"
 #include "reports/uQRFisico.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
     setObjectName(QStringLiteral("CEquipDetFisico"));
@@ -37,6 +41,11 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
                     {"Tensão Interfacial, a 25 ºC (mN/m)", "AAO_TENSAOINTERFACIAL"},
                     {"Teor de Água (ppm)", "AAO_TEORAGUA"},
                     {"Teor de PCB (mgkg)", "AAO_TEORPCB"}});
+    lblFora = NewLabel(TabSheet1, QString(), QStringLiteral("lblFora"));
+    lblFora->setWordWrap(true);
+    lblFora->setStyleSheet(QStringLiteral("color: rgb(156, 0, 6);"));
+    PageLayout()->addWidget(lblFora);
+    markLimits();
     AddMemoGroup(QStringLiteral(" Diagnóstico "), fisico, QStringLiteral("AAO_PARECER"));
     AddMemoGroup(QStringLiteral(" Recomendações "), fisico, QStringLiteral("AAO_RECOMEN"));
 }
@@ -46,4 +55,33 @@ void TCEquipDetFisico::actPrintExecute() {
         return;
     }
     TReportPreview::Show(TQRFisico::Produce(CEquip->IBrwSrc, CEquip->Fisico, *Valores), this);
+}
+
+void TCEquipDetFisico::markLimits() {
+    lblFora->setVisible(false);
+    TQuery* fisico = DataSource1;
+    if (CEquip == nullptr || fisico == nullptr || !fisico->Active() || fisico->IsEmpty()) {
+        return;
+    }
+    TCEquipData* data = CEquip->Data();
+    const int row = fisico->RecNo() - 1;
+    const QColor& warning = TCEquip::OutsideLimitColor();
+    for (TDBEdit* edit : Edits()) {
+        if (edit->DataSet() != fisico) {
+            continue;
+        }
+        const std::optional<TFisicoCheck> check = data->FisicoCellCheck(edit->DataField(), row);
+        if (check && check->outside) {
+            edit->setStyleSheet(
+                QStringLiteral("background-color: %1; color: black;").arg(warning.name()));
+            edit->setToolTip(data->FisicoCellToolTip(edit->DataField(), row));
+        }
+    }
+    const QStringList outside =
+        TFisicoLimits::OutsideTexts(data->FisicoLimits(data->Category()).CheckRow(*fisico, row));
+    if (!outside.isEmpty()) {
+        lblFora->setText(QStringLiteral("Fora do especificado: ") +
+                         outside.join(QStringLiteral(", ")));
+        lblFora->setVisible(true);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "browse/uIBrowseDet.h"
 
+class QLabel;
+
 // "Detalhe Físico-Químico": the manager's current physico-chemical result and its equipment.
 class TCEquipDetFisico : public TIBrowseDet {
     Q_OBJECT
@@ -12,7 +14,13 @@ public:
     QAction* actPrint;
     QAction* actHelp;
     TQuery* Valores;  // the reference values of the equipment's category, for the report
+    QLabel* lblFora;  // the properties outside their limits, under the values
 
     // Previews the physico-chemical report of the manager's current result.
     void actPrintExecute();
+
+private:
+    // Marks the boxes of the values outside their category's limits as the manager's grid does
+    // and lists those properties.
+    void markLimits();
 };

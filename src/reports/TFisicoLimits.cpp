@@ -9,9 +9,10 @@
 namespace {
 QVariant valueOf(const TQuery& query, const QString& field, int row) {
     const TField* column = query.FindField(field);
-    if (column == nullptr || query.IsEmpty()) {
+    if (column == nullptr) {
         return QVariant();
     }
+    // The current row is also the row being calculated, before the rows are listed.
     return row < 0 ? query.valueAt(column->Index()) : query.ValueAt(row, column->Index());
 }
 

@@ -74,7 +74,7 @@ public:
     static QString DielectricField(const QVariant& rigidez1);   // AAO_RIGIDEZ1 / AAO_RIGIDEZ2
 
     // The six checks of a row of a physico-chemical query (Fisico, xlsFisico): `row` is the
-    // visible row (0-based), -1 the current one.
+    // visible row (0-based), -1 the current one (in OnCalcFields: the row being calculated).
     QList<TFisicoCheck> CheckRow(const TQuery& fisico, int row = -1) const;
     // The titles of the properties outside their limits, e.g. "Teor de Água (máx 35)".
     static QStringList OutsideTexts(const QList<TFisicoCheck>& checks);

@@ -1,0 +1,50 @@
+#include "browse/TFisicoLimitCache.h"
+
+#include "app/uDM.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+TFisicoLimitCache::TFisicoLimitCache(Loader loader) : m_loader(std::move(loader)) {
+    if (!m_loader) {
+        m_loader = [](const QString& category) {
+            return dm != nullptr ? TFisicoLimits::Load(dm->fbConn, category) : TFisicoLimits();
+        };
+    }
+}
+
+const TFisicoLimits& TFisicoLimitCache::For(const QString& category) {
+    auto found = m_limits.find(category);
+    if (found == m_limits.end()) {
+        found = m_limits.insert(category, m_loader(category));
+    }
+    return *found;
+}
+
+std::optional<TFisicoCheck> TFisicoLimitCache::CheckOfField(const TFisicoLimits& limits,
+                                                            const TQuery& fisico,
+                                                            const QString& field, int row) {
+    const auto valueAt = [&fisico, row](const QString& name) {
+        const TField* column = fisico.FindField(name);
+        return column != nullptr ? fisico.ValueAt(row, column->Index()) : QVariant();
+    };
+    for (const TFisicoLimitEntry& entry : TFisicoLimits::Table()) {
+        const QString shown = entry.property == TFisicoProperty::DielectricStrength
+                                  ? TFisicoLimits::DielectricField(valueAt(entry.field))
+                                  : entry.field;
+        if (shown != field) {
+            continue;
+        }
+        const QVariant value = valueAt(field);
+        return limits.Check(entry.property, value.isNull()
+                                                ? std::nullopt
+                                                : std::optional<double>(value.toDouble()));
+    }
+    return std::nullopt;
+}
+
+QString TFisicoLimitCache::ToolTip(const TFisicoCheck& check, const QString& category) {
+    if (check.limitText.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("%1 (categoria %2)").arg(check.limitText, category);
+}
