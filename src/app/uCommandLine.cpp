@@ -15,14 +15,17 @@
 #include "infra/TXlsxCommand.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TStopSignals.h"
 #include "reports/TReportCommand.h"
 #include "settings/TSetServerCommand.h"
 #include "sync/TImportCommand.h"
 #include "sync/TSyncCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -85,6 +88,7 @@ int TCommandLine::Run(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         result = TDatabaseClearing::SetPasswordCommand(QString::fromLocal8Bit(argv[2]));
     } else if (hasArgument(argc, argv, "--import")) {
+        TStopSignals::BlockInThisProcess();
         result = TImportCommand::Main(argc, argv);
     } else if (hasArgument(argc, argv, "--sync")) {
         result = TSyncCommand::Main(argc, argv);
@@ -97,6 +101,7 @@ int TCommandLine::Run(int argc, char** argv) {
     } else if (hasArgument(argc, argv, "--help")) {
         result = printHelp();
     } else {
+        TStopSignals::BlockInThisProcess();
         result = runWindows(argc, argv);
     }
     Api = nullptr;
@@ -147,6 +152,25 @@ int TCommandLine::runWindows(int argc, char** argv) {
         return 1;
     }
     TMain mainWindow;
+    TStopSignals stopSignals;
+    int stoppedBy = 0;
+    QTimer closing;
+    closing.setInterval(100);
+    // Closes every window as "Fechar" does; a window busy with an import stops it between two
+    // lines and closes at a later turn.
+    QObject::connect(&closing, &QTimer::timeout, &app, [&mainWindow, &stoppedBy] {
+        QApplication::closeAllWindows();
+        if (!mainWindow.isVisible()) {
+            QCoreApplication::exit(TStopSignals::ExitCode(stoppedBy));
+        }
+    });
+    QObject::connect(&stopSignals, &TStopSignals::Stopping, &app, [&](int signalNumber) {
+        if (stoppedBy == 0) {
+            stoppedBy = signalNumber;
+            closing.start();
+        }
+    });
     mainWindow.showMaximized();
-    return app.exec();
+    const int exitCode = app.exec();
+    return stoppedBy != 0 ? TStopSignals::ExitCode(stoppedBy) : exitCode;
 }

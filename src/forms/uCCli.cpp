@@ -5,6 +5,7 @@
 #include "forms/uActiveClient.h"
 #include "forms/uCCliData.h"
 #include "platform/TQuery.h"
+#include "platform/TStopSignals.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -46,7 +47,8 @@ void TCCli::actActiveExecute() {
 }
 
 void TCCli::FormClose(TCloseAction& action) {
-    if (m_mustActivate && Api->Info.Name().isEmpty()) {
+    // A stop signal ends the program without a client, as closing the main window would.
+    if (m_mustActivate && Api->Info.Name().isEmpty() && TStopSignals::Received() == 0) {
         action = TCloseAction::None;
         WarnBox(QStringLiteral("É obrigatório ativar um cliente antes de prosseguir!"));
         return;

@@ -1,60 +1,75 @@
 #include "platform/TStopSignals.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
 
-#include <fcntl.h>
-#include <sys/socket.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 #include <csignal>
 
 namespace {
-volatile std::sig_atomic_t g_received = 0;
-int g_pipe[2] = {-1, -1};
-struct sigaction g_previousInt {};
-struct sigaction g_previousTerm {};
+int g_received = 0;
+int g_signalFd = -1;
+QPointer<TStopSignals> g_instance;
 
-// Only async-signal-safe work here: record the signal and wake the event loop.
-void onSignal(int signalNumber) {
-    g_received = signalNumber;
-    if (g_pipe[1] >= 0) {
-        const char byte = static_cast<char>(signalNumber);
-        [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
-    }
+sigset_t stopSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
-void install(int signalNumber, struct sigaction* previous) {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signalNumber, &action, previous);
+// A signal waiting on the descriptor, 0 when none; never blocks.
+int takePending() {
+    signalfd_siginfo info{};
+    if (g_signalFd >= 0 && ::read(g_signalFd, &info, sizeof info) == sizeof info) {
+        return static_cast<int>(info.ssi_signo);
+    }
+    return 0;
 }
 }  // namespace
 
+void TStopSignals::BlockInThisProcess() {
+    const sigset_t set = stopSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 TStopSignals::TStopSignals(QObject* parent) : QObject(parent) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) == 0) {
-        ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
-        m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    const sigset_t set = stopSet();
+    pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);
+    g_signalFd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (g_signalFd >= 0) {
+        m_notifier = new QSocketNotifier(g_signalFd, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readSignal(); });
     }
-    install(SIGINT, &g_previousInt);
-    install(SIGTERM, &g_previousTerm);
+    g_instance = this;
 }
 
 TStopSignals::~TStopSignals() {
-    sigaction(SIGINT, &g_previousInt, nullptr);
-    sigaction(SIGTERM, &g_previousTerm, nullptr);
     delete m_notifier;
-    for (int& end : g_pipe) {
-        if (end >= 0) {
-            ::close(end);
-            end = -1;
-        }
+    if (g_signalFd >= 0) {
+        ::close(g_signalFd);
+        g_signalFd = -1;
     }
+    pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
 }
 
 int TStopSignals::Received() {
+    if (g_received == 0) {
+        const int signalNumber = takePending();
+        if (signalNumber != 0) {
+            g_received = signalNumber;
+            // The event loop hears it too, once the long operation that asked gives way.
+            if (g_instance) {
+                QMetaObject::invokeMethod(
+                    g_instance, [signalNumber] { emit g_instance->Stopping(signalNumber); },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
     return g_received;
 }
 
@@ -67,8 +82,9 @@ void TStopSignals::Clear() {
 }
 
 void TStopSignals::readSignal() {
-    char byte = 0;
-    if (::read(g_pipe[0], &byte, 1) == 1) {
-        emit Stopping(static_cast<unsigned char>(byte));
+    const int signalNumber = takePending();
+    if (signalNumber != 0) {
+        g_received = signalNumber;
+        emit Stopping(signalNumber);
     }
 }

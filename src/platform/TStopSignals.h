@@ -2,18 +2,25 @@
 
 #include <QObject>
 
+#include <csignal>
+
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into an orderly stop. The handler only records the signal; long
-// operations ask Received() between their steps, and the event loop hears Stopping().
+// Turns SIGINT and SIGTERM into an orderly stop. Long operations ask Received() between their
+// steps; the event loop hears Stopping().
 //
-// The local database client installs handlers of its own for both signals and swallows them,
-// so an object of this class is made after the client library is loaded and connected. While
-// it lives its handlers are in force; destroying it puts the previous ones back.
+// The local database client installs handlers of its own for both signals and swallows them.
+// So the signals are not handled at all: they are blocked and read from a signal descriptor,
+// whatever handler is installed. Threads take the blocked set of the thread that starts them:
+// a program that must stop on the signals calls BlockInThisProcess() before any thread starts
+// (before the database client and the application object), then makes an object of this class.
+// Destroying it puts the previous signal mask back.
 class TStopSignals : public QObject {
     Q_OBJECT
 
 public:
+    static void BlockInThisProcess();
+
     explicit TStopSignals(QObject* parent = nullptr);
     ~TStopSignals() override;
 
@@ -33,4 +40,5 @@ private:
     void readSignal();
 
     QSocketNotifier* m_notifier = nullptr;
+    sigset_t m_previousMask{};
 };

@@ -13,8 +13,8 @@
 
 #include <csignal>
 
-// SIGINT and SIGTERM on the real import command: the database client's own handlers would
-// swallow them, so the command installs its own after connecting and stops in order.
+// SIGINT and SIGTERM on the real program: the database client's own handlers would swallow
+// them, so the program reads them itself and stops in order.
 class TestStopSignals : public QObject {
     Q_OBJECT
 
@@ -122,6 +122,24 @@ private slots:
                        "(select 1 from aaa e where e.aaa_serie = a.aaa_serie)"),
                  0);
         Api = nullptr;
+    }
+
+    // The window program, idle with its windows open, ends on SIGTERM as "Fechar" ends it.
+    void windowProgramStopsOnSigterm() {
+        QProcess process;
+        process.setProcessEnvironment(offscreen());
+        process.start(program(), QStringList{});
+        QVERIFY(process.waitForStarted());
+        QTest::qWait(3000);
+        QCOMPARE(process.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        const bool finished = process.waitForFinished(2000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(finished, "still running two seconds after SIGTERM");
+        QVERIFY(finishedWith(process, 143));
     }
 };
 
