@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPalette>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,11 +44,18 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
                     {"Teor de PCB (mgkg)", "AAO_TEORPCB"}});
     lblFora = NewLabel(TabSheet1, QString(), QStringLiteral("lblFora"));
     lblFora->setWordWrap(true);
-    lblFora->setStyleSheet(QStringLiteral("color: rgb(156, 0, 6);"));
+    lblFora->hide();
+    QPalette palette = lblFora->palette();
+    palette.setColor(QPalette::WindowText, QColor(156, 0, 6));
+    lblFora->setPalette(palette);
     PageLayout()->addWidget(lblFora);
-    markLimits();
     AddMemoGroup(QStringLiteral(" Diagnóstico "), fisico, QStringLiteral("AAO_PARECER"));
     AddMemoGroup(QStringLiteral(" Recomendações "), fisico, QStringLiteral("AAO_RECOMEN"));
+}
+
+void TCEquipDetFisico::FormShow() {
+    TIBrowseDet::FormShow();
+    markLimits();
 }
 
 void TCEquipDetFisico::actPrintExecute() {
@@ -65,15 +73,18 @@ void TCEquipDetFisico::markLimits() {
     }
     TCEquipData* data = CEquip->Data();
     const int row = fisico->RecNo() - 1;
-    const QColor& warning = TCEquip::OutsideLimitColor();
+    const QString warning = QStringLiteral(" QLineEdit { background-color: %1; color: black; }")
+                                .arg(TCEquip::OutsideLimitColor().name());
     for (TDBEdit* edit : Edits()) {
         if (edit->DataSet() != fisico) {
             continue;
         }
         const std::optional<TFisicoCheck> check = data->FisicoCellCheck(edit->DataField(), row);
         if (check && check->outside) {
-            edit->setStyleSheet(
-                QStringLiteral("background-color: %1; color: black;").arg(warning.name()));
+            // Added to the box's own sheet (frame, padding), which showing sets again.
+            // The font is pinned: a second rule stops the box inheriting the window's font.
+            edit->setFont(edit->font());
+            edit->setStyleSheet(edit->styleSheet() + warning);
             edit->setToolTip(data->FisicoCellToolTip(edit->DataField(), row));
         }
     }

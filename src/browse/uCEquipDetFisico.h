@@ -19,6 +19,9 @@ public:
     // Previews the physico-chemical report of the manager's current result.
     void actPrintExecute();
 
+protected:
+    void FormShow() override;
+
 private:
     // Marks the boxes of the values outside their category's limits as the manager's grid does
     // and lists those properties.

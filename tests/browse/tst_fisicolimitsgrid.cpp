@@ -40,6 +40,12 @@ void openAllYear(TCEquipData& data) {
     data.ApplyDateFilter();
 }
 
+// The colour inside a box, just within its frame, left of its text.
+QColor boxBackground(QWidget* box) {
+    const QImage image = box->grab().toImage();
+    return QColor(image.pixel(4, image.height() - 4));
+}
+
 bool isDark(QRgb pixel) {
     return qGray(pixel) < 100;
 }
@@ -251,9 +257,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         selectResult(w->IBrwSrc, w->Fisico, "L100", "F-OUT");
         auto* detail = new TCEquipDetFisico(w);
+        detail->show();
+        QVERIFY(QTest::qWaitForWindowExposed(detail));
         QStringList marked;
         for (TDBEdit* edit : detail->Edits()) {
-            if (!edit->toolTip().isEmpty()) {
+            if (boxBackground(edit) == TCEquip::OutsideLimitColor()) {
                 marked << edit->DataField() + ": " + edit->toolTip();
             }
         }
@@ -268,9 +276,13 @@ private Q_SLOTS:
 
         selectResult(w->IBrwSrc, w->Fisico, "L100", "F-IN");
         detail = new TCEquipDetFisico(w);
+        detail->show();
+        QVERIFY(QTest::qWaitForWindowExposed(detail));
         QVERIFY(detail->lblFora->isHidden());
         for (TDBEdit* edit : detail->Edits()) {
-            QVERIFY2(edit->styleSheet().isEmpty(), qPrintable(edit->DataField()));
+            QVERIFY2(boxBackground(edit) != TCEquip::OutsideLimitColor(),
+                     qPrintable(edit->DataField()));
+            QVERIFY(edit->toolTip().isEmpty());
         }
         delete detail;
         delete w;
