@@ -82,8 +82,6 @@ void TCEquipDetFisico::markLimits() {
         const std::optional<TFisicoCheck> check = data->FisicoCellCheck(edit->DataField(), row);
         if (check && check->outside) {
             // Added to the box's own sheet (frame, padding), which showing sets again.
-            // The font is pinned: a second rule stops the box inheriting the window's font.
-            edit->setFont(edit->font());
             edit->setStyleSheet(edit->styleSheet() + warning);
             edit->setToolTip(data->FisicoCellToolTip(edit->DataField(), row));
         }
