@@ -4,9 +4,11 @@
 #include "app/uDM.h"
 #include "platform/TFonts.h"
 #include "platform/TIconRegistry.h"
+#include "platform/TPopupEscape.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaProperty>
@@ -48,8 +50,22 @@ TIDefForm::TIDefForm(QWidget* parent)
         {QKeySequence(Qt::CTRL | Qt::Key_Return),
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
     actOk->setEnabled(false);
+    TPopupEscape::Install();
     actCancel = NewAction(QStringLiteral("actCancel"), QStringLiteral("Cancelar"), 301,
-                          QKeySequence(Qt::Key_Escape), [this] { actCancelExecute(); });
+                          QKeySequence(Qt::Key_Escape), [this] { cancelUnlessPopupOpen(); });
+}
+
+// Esc on an open drop-down list, calendar or menu closes that pop-up only, never the window
+// behind it, whichever of the two sees the key first.
+void TIDefForm::cancelUnlessPopupOpen() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (TPopupEscape::EscapeBelongsToPopup()) {
+        return;
+    }
+    actCancelExecute();
 }
 
 TIDefForm::~TIDefForm() = default;

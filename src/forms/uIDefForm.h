@@ -68,6 +68,7 @@ protected:
     virtual void FormClose(TCloseAction& action);
     virtual void actOkExecute();
     virtual void actCancelExecute();
+    void cancelUnlessPopupOpen();
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,6 +71,8 @@ private slots:
     void keys_data();
     void keys();
     void escAndCtrlEnterCloseThroughTheActions();
+    void escClosesAnOpenPopupOnly();
+    void escTakenByAPopupFirstLeavesTheWindowOpen();
     void okCountIsReadableAfterModalRun();
     void flatStyleFollowsOwnership();
     void wizardKeepsItsDesignTexts();
@@ -137,6 +140,43 @@ void TestIDefForm::escAndCtrlEnterCloseThroughTheActions() {
         QVERIFY(!form->isVisible());
         QTRY_VERIFY(form.isNull());
     }
+}
+
+// Esc with a drop-down list or a menu of the window open closes the pop-up, not the window.
+void TestIDefForm::escClosesAnOpenPopupOnly() {
+    QPointer<KeyForm> form = new KeyForm;
+    showActive(form);
+    auto* menu = new QMenu(form);
+    menu->addAction(QStringLiteral("Item"));
+    menu->popup(form->mapToGlobal(QPoint(10, 10)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    form->actCancel->trigger();  // what the Esc short-cut does on a real display
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(form->isVisible());
+    form->actCancel->trigger();
+    QVERIFY(!form->isVisible());
+    QTRY_VERIFY(form.isNull());
+}
+
+// On a real display the pop-up may close on the Esc press before the window's short-cut runs:
+// the short-cut still leaves the window open, until the key is released.
+void TestIDefForm::escTakenByAPopupFirstLeavesTheWindowOpen() {
+    QPointer<KeyForm> form = new KeyForm;
+    showActive(form);
+    auto* menu = new QMenu(form);
+    menu->addAction(QStringLiteral("Item"));
+    menu->popup(form->mapToGlobal(QPoint(10, 10)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    QTRY_VERIFY(!menu->isVisible());
+    form->actCancel->trigger();
+    QVERIFY(form->isVisible());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form, &release);
+    form->actCancel->trigger();
+    QVERIFY(!form->isVisible());
+    QTRY_VERIFY(form.isNull());
 }
 
 void TestIDefForm::okCountIsReadableAfterModalRun() {
