@@ -5,6 +5,7 @@
 #include "platform/EAppError.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
+#include "platform/TStopSignals.h"
 #include "platform/TXlsxWriter.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ bool openWithDesktop(const QString& fileName) {
     if (fileOpener()) {
         return fileOpener()(fileName);
     }
+    const TStopSignals::ChildProcessScope defaultStopSignals;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 

@@ -37,6 +37,15 @@ void TStopSignals::BlockInThisProcess() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+TStopSignals::ChildProcessScope::ChildProcessScope() {
+    const sigset_t set = stopSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, &m_previousMask);
+}
+
+TStopSignals::ChildProcessScope::~ChildProcessScope() {
+    pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+}
+
 TStopSignals::TStopSignals(QObject* parent) : QObject(parent) {
     const sigset_t set = stopSet();
     pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);

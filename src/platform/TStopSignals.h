@@ -21,6 +21,19 @@ class TStopSignals : public QObject {
 public:
     static void BlockInThisProcess();
 
+    // While it lives, programs started from this thread (the desktop's spreadsheet program)
+    // take the default handling of the stop signals instead of inheriting them blocked.
+    class ChildProcessScope {
+    public:
+        ChildProcessScope();
+        ~ChildProcessScope();
+        ChildProcessScope(const ChildProcessScope&) = delete;
+        ChildProcessScope& operator=(const ChildProcessScope&) = delete;
+
+    private:
+        sigset_t m_previousMask{};
+    };
+
     explicit TStopSignals(QObject* parent = nullptr);
     ~TStopSignals() override;
 

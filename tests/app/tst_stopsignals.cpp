@@ -3,6 +3,7 @@
 #include "app/uEnvironment.h"
 #include "app/uStartup.h"
 #include "platform/TQuery.h"
+#include "platform/TStopSignals.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -122,6 +123,31 @@ private slots:
                        "(select 1 from aaa e where e.aaa_serie = a.aaa_serie)"),
                  0);
         Api = nullptr;
+    }
+
+    // Programs started while the stop signals are read by this one inherit them blocked, unless
+    // started inside a child-process scope.
+    void startedProgramsGetTheStopSignalsBack() {
+        const auto blockedInChild = [] {
+            QProcess child;
+            child.start("cat", {"/proc/self/status"});
+            child.waitForFinished(10000);
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("SigBlk:")) {
+                    const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+                    return (mask & (1ULL << (SIGINT - 1))) != 0 &&
+                           (mask & (1ULL << (SIGTERM - 1))) != 0;
+                }
+            }
+            return false;
+        };
+        TStopSignals stopSignals;
+        QVERIFY(blockedInChild());
+        {
+            const TStopSignals::ChildProcessScope scope;
+            QVERIFY(!blockedInChild());
+        }
+        QVERIFY(blockedInChild());
     }
 
     // The window program, idle with its windows open, ends on SIGTERM as "Fechar" ends it.
