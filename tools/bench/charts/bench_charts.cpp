@@ -3,6 +3,7 @@
 // to open each window. Runs on a scratch copy of an empty database; prints figures.
 //
 //   build/bench/bench_charts [results]
+#include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -143,13 +144,7 @@ int main(int argc, char** argv) {
     const int results = argc > 1 ? atoi(argv[1]) : 500;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("Data");
-    QDir(dir.path()).mkpath("System");
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TInstallSettings::WriteDefaults();
-    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+    PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
     TAPI api;

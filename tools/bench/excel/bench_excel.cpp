@@ -4,6 +4,7 @@
 // reference. Prints rows per second and the peak memory each step adds.
 //
 //   build/bench/bench_excel [rows]
+#include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -167,13 +168,7 @@ int main(int argc, char** argv) {
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("Data");
-    QDir(dir.path()).mkpath("System");
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TInstallSettings::WriteDefaults();
-    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+    PrepareBenchProgramDir(dir);
     QCoreApplication app(argc, argv);
     TAPI api;
     Api = &api;

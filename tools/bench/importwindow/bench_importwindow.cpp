@@ -3,6 +3,7 @@
 // turns, and the medians are printed with their ratio (the window should stay within 1.5x).
 //
 //   build/bench/bench_importwindow [file]     (default: the sample data of tools/sample-data)
+#include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -52,13 +53,7 @@ int main(int argc, char** argv) {
         argc > 1 ? QString::fromLocal8Bit(argv[1])
                  : QStringLiteral(QN_SOURCE_DIR "/tools/sample-data/amostras-exemplo.sql");
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("Data");
-    QDir(dir.path()).mkpath("System");
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TInstallSettings::WriteDefaults();
-    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+    PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
     TAPI api;

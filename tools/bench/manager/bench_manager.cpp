@@ -5,6 +5,7 @@
 // memory. Runs on a scratch copy of the program directory's empty database; prints figures.
 //
 //   build/bench/bench_manager [equipment] [results per equipment]
+#include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -177,13 +178,7 @@ int main(int argc, char** argv) {
     const int perEquipment = argc > 2 ? atoi(argv[2]) : 20;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("Data");
-    QDir(dir.path()).mkpath("System");
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TInstallSettings::WriteDefaults();
-    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+    PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
     TAPI api;

@@ -4,6 +4,7 @@
 // the equipment list, with the peak memory. Runs on a scratch database; prints figures.
 //
 //   build/bench/bench_reports [equipment] [results of the long history]
+#include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -137,13 +138,7 @@ int main(int argc, char** argv) {
     const int results = argc > 2 ? atoi(argv[2]) : 2000;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("Data");
-    QDir(dir.path()).mkpath("System");
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TInstallSettings::WriteDefaults();
-    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+    PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
     TAPI api;
