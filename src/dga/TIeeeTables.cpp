@@ -5,6 +5,9 @@ using Oxygen = TIeeeTables::Oxygen;
 using AgeBand = TIeeeTables::AgeBand;
 using RateWindow = TIeeeTables::RateWindow;
 
+// Every figure below is the guide's as at least two independent public transcriptions of its
+// tables give it alike; where transcriptions disagree, the cell says which reading is kept.
+
 // One row of Table 1 or 2: a gas in one O2/N2 column, by age band (unknown, 1-9, 10-30, >30).
 struct LevelRow {
     TDgaGas gas;
@@ -58,15 +61,18 @@ struct ChangeRow {
     double above02;
 };
 
-// Table 3: 95th percentile increase between consecutive samples (µL/L).
+// Table 3: 95th percentile increase between consecutive samples (µL/L). Every cell as the
+// guide's table is quoted by independent public transcriptions that agree (a utility's tables
+// read from a scan of the guide, two open-source DGA tools); one transcription that gives CO 20
+// and CO2 250 in the sealed column shifts those cells by one and is not followed.
 constexpr ChangeRow Table3Rows[] = {
     {TDgaGas::H2, 40, 25},
     {TDgaGas::CH4, 30, 10},
-    {TDgaGas::C2H6, 25, 9},
+    {TDgaGas::C2H6, 25, 7},
     {TDgaGas::C2H4, 20, 20},
     {TDgaGas::C2H2, AnyAcetyleneIncrease, AnyAcetyleneIncrease},
-    {TDgaGas::CO, 250, 100},
-    {TDgaGas::CO2, 2500, 1200},
+    {TDgaGas::CO, 250, 175},
+    {TDgaGas::CO2, 2500, 1750},
 };
 
 struct RateRow {
@@ -76,22 +82,25 @@ struct RateRow {
     double above02;
 };
 
-// Table 4: 95th percentile rates of increase (µL/L per year), by span of the samples.
+// Table 4: 95th percentile rates of increase (µL/L per year), by span of the samples: the
+// shorter span has the wider limits, since a slope over few months scatters more. Two
+// independent transcriptions agree on every cell; one other swaps the O2/N2 columns (the sealed
+// column is the higher one in Tables 1-3 and here) and one other gives different CO2 figures.
 constexpr RateRow Table4Rows[] = {
-    {TDgaGas::H2, RateWindow::From4To9Months, 20, 10},
-    {TDgaGas::CH4, RateWindow::From4To9Months, 10, 4},
-    {TDgaGas::C2H6, RateWindow::From4To9Months, 9, 3},
-    {TDgaGas::C2H4, RateWindow::From4To9Months, 7, 5},
+    {TDgaGas::H2, RateWindow::From4To9Months, 50, 25},
+    {TDgaGas::CH4, RateWindow::From4To9Months, 15, 4},
+    {TDgaGas::C2H6, RateWindow::From4To9Months, 15, 3},
+    {TDgaGas::C2H4, RateWindow::From4To9Months, 10, 7},
     {TDgaGas::C2H2, RateWindow::From4To9Months, AnyAcetyleneIncrease, AnyAcetyleneIncrease},
-    {TDgaGas::CO, RateWindow::From4To9Months, 100, 80},
-    {TDgaGas::CO2, RateWindow::From4To9Months, 1000, 600},
+    {TDgaGas::CO, RateWindow::From4To9Months, 200, 100},
+    {TDgaGas::CO2, RateWindow::From4To9Months, 1750, 1000},
     {TDgaGas::H2, RateWindow::From10To24Months, 20, 10},
-    {TDgaGas::CH4, RateWindow::From10To24Months, 10, 4},
-    {TDgaGas::C2H6, RateWindow::From10To24Months, 9, 3},
+    {TDgaGas::CH4, RateWindow::From10To24Months, 10, 3},
+    {TDgaGas::C2H6, RateWindow::From10To24Months, 9, 2},
     {TDgaGas::C2H4, RateWindow::From10To24Months, 7, 5},
     {TDgaGas::C2H2, RateWindow::From10To24Months, AnyAcetyleneIncrease, AnyAcetyleneIncrease},
     {TDgaGas::CO, RateWindow::From10To24Months, 100, 80},
-    {TDgaGas::CO2, RateWindow::From10To24Months, 1000, 600},
+    {TDgaGas::CO2, RateWindow::From10To24Months, 1000, 800},
 };
 
 template <std::size_t N>

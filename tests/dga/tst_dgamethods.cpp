@@ -80,6 +80,8 @@ class TestDgaMethods : public QObject {
 private Q_SLOTS:
     void ieeeTableFigures_data();
     void ieeeTableFigures();
+    void ieeeChangeAndRateFigures_data();
+    void ieeeChangeAndRateFigures();
     void ieeeStatusOfOneSample_data();
     void ieeeStatusOfOneSample();
     void ieeeStatusWithHistory_data();
@@ -169,6 +171,50 @@ void TestDgaMethods::ieeeTableFigures() {
     QCOMPARE(actual, expected);
 }
 
+void TestDgaMethods::ieeeChangeAndRateFigures_data() {
+    QTest::addColumn<int>("gas");
+    QTest::addColumn<bool>("sealed");
+    QTest::addColumn<double>("table3");
+    QTest::addColumn<double>("table4Short");  // samples over 4-9 months
+    QTest::addColumn<double>("table4Long");   // samples over 10-24 months
+    const auto row = [](const char* name, Gas gas, bool sealed, double change, double shortRate,
+                        double longRate) {
+        QTest::newRow(name) << int(gas) << sealed << change << shortRate << longRate;
+    };
+    // IEEE C57.104-2019 Tables 3 and 4, every cell, as transcribed alike by the
+    // maintenanceengineeringamcm/TESTDATASYS tables (read from a scan of the guide) and the
+    // riyamehdiratta/DGA tables; Table 3 also by pppengs/dga-edge. The O2/N2 > 0,2 figures of
+    // Table 3 for C2H6, CO and CO2 are 7, 175 and 1750 (not 9, 100, 1200).
+    row("H2 sealed", Gas::H2, true, 40, 50, 20);
+    row("CH4 sealed", Gas::CH4, true, 30, 15, 10);
+    row("C2H6 sealed", Gas::C2H6, true, 25, 15, 9);
+    row("C2H4 sealed", Gas::C2H4, true, 20, 10, 7);
+    row("CO sealed", Gas::CO, true, 250, 200, 100);
+    row("CO2 sealed", Gas::CO2, true, 2500, 1750, 1000);
+    row("H2 open", Gas::H2, false, 25, 25, 10);
+    row("CH4 open", Gas::CH4, false, 10, 4, 3);
+    row("C2H6 open", Gas::C2H6, false, 7, 3, 2);
+    row("C2H4 open", Gas::C2H4, false, 20, 7, 5);
+    row("CO open", Gas::CO, false, 175, 100, 80);
+    row("CO2 open", Gas::CO2, false, 1750, 1000, 800);
+    // "Any increase" of acetylene in both tables, read as more than 0,5 µL/L.
+    row("C2H2 sealed", Gas::C2H2, true, 0.5, 0.5, 0.5);
+    row("C2H2 open", Gas::C2H2, false, 0.5, 0.5, 0.5);
+}
+
+void TestDgaMethods::ieeeChangeAndRateFigures() {
+    QFETCH(int, gas);
+    QFETCH(bool, sealed);
+    QFETCH(double, table3);
+    QFETCH(double, table4Short);
+    QFETCH(double, table4Long);
+    const auto oxygen = sealed ? TIeeeTables::Oxygen::AtMost02 : TIeeeTables::Oxygen::Above02;
+    const auto g = static_cast<Gas>(gas);
+    QCOMPARE(TIeeeTables::Table3(g, oxygen), table3);
+    QCOMPARE(TIeeeTables::Table4(g, oxygen, TIeeeTables::RateWindow::From4To9Months), table4Short);
+    QCOMPARE(TIeeeTables::Table4(g, oxygen, TIeeeTables::RateWindow::From10To24Months), table4Long);
+}
+
 void TestDgaMethods::ieeeStatusOfOneSample_data() {
     QTest::addColumn<GasValues>("gases");
     QTest::addColumn<int>("age");  // -1: unknown
@@ -238,8 +284,13 @@ void TestDgaMethods::ieeeStatusWithHistory_data() {
     // three samples over 12 months (10, 20, 40 -> 30 per year), each increase within Table 3.
     QTest::newRow("rate beyond Table 4 over three samples")
         << QList<double>{10, 20, 40} << QList<int>{12, 6, 0} << 2 << "acima da Tabela 4" << true;
+    // Sealed, 4-9 months of samples: H2 rate limit 50 µL/L per year (Table 4). 10, 20, 40 over
+    // 6 months rise 60 a year; 10, 15, 25 rise 30 a year, beyond the 10-24 month limit (20) only.
     QTest::newRow("rate in the 4-9 month window")
-        << QList<double>{10, 20, 40} << QList<int>{6, 3, 0} << 2 << "(4-9 meses)" << true;
+        << QList<double>{10, 20, 40} << QList<int>{6, 3, 0} << 2
+        << "(4-9 meses), acima da Tabela 4 (percentil 95) = 50" << true;
+    QTest::newRow("rate within the 4-9 month limit")
+        << QList<double>{10, 15, 25} << QList<int>{6, 3, 0} << 1 << "sem variação" << false;
     QTest::newRow("rate needs three samples")
         << QList<double>{10, 40} << QList<int>{12, 0} << 1 << "sem variação" << false;
     QTest::newRow("rate needs four months")
