@@ -118,7 +118,8 @@ void TestDgaMethods::ieeeTableFigures_data() {
                         double value) {
         QTest::newRow(name) << table << int(gas) << sealed << int(band) << value;
     };
-    // IEEE C57.104-2019 Table 1 (90th percentile), also tabulated by the dga-diagtool project.
+    // IEEE C57.104-2019 Table 1 (90th percentile), as tabulated alike by ToniMellin/dga-diagtool
+    // and riyamehdiratta/DGA.
     row("T1 H2 sealed unknown", 1, Gas::H2, true, Band::Unknown, 80);
     row("T1 H2 sealed 10-30", 1, Gas::H2, true, Band::From10To30, 75);
     row("T1 CH4 sealed 1-9", 1, Gas::CH4, true, Band::From1To9, 45);
@@ -129,17 +130,18 @@ void TestDgaMethods::ieeeTableFigures_data() {
     row("T1 CO2 sealed 1-9", 1, Gas::CO2, true, Band::From1To9, 5000);
     row("T1 CO2 sealed >30", 1, Gas::CO2, true, Band::Over30, 10000);
     row("T1 CO2 open 10-30", 1, Gas::CO2, false, Band::From10To30, 5500);
-    // IEEE C57.104-2019 Table 2 (95th percentile).
+    // IEEE C57.104-2019 Table 2 (95th percentile), same two sources.
     row("T2 H2 sealed", 2, Gas::H2, true, Band::From1To9, 200);
     row("T2 CH4 open >30", 2, Gas::CH4, false, Band::Over30, 30);
     row("T2 C2H2 sealed >30", 2, Gas::C2H2, true, Band::Over30, 4);
     row("T2 CO2 sealed unknown", 2, Gas::CO2, true, Band::Unknown, 12500);
     row("T2 CO2 open 1-9", 2, Gas::CO2, false, Band::From1To9, 5000);
-    // IEEE C57.104-2019 Table 3 (95th percentile increase between consecutive samples).
+    // IEEE C57.104-2019 Table 3 (95th percentile increase between consecutive samples); every
+    // cell, with its sources, in ieeeChangeAndRateFigures.
     row("T3 H2 sealed", 3, Gas::H2, true, Band::Unknown, 40);
     row("T3 H2 open", 3, Gas::H2, false, Band::Unknown, 25);
     row("T3 C2H4 sealed", 3, Gas::C2H4, true, Band::Unknown, 20);
-    // IEEE C57.104-2019 Table 4 (95th percentile rates, µL/L per year).
+    // IEEE C57.104-2019 Table 4 (95th percentile rates, µL/L per year, 10-24 months).
     row("T4 H2 sealed", 4, Gas::H2, true, Band::Unknown, 20);
     row("T4 C2H6 sealed", 4, Gas::C2H6, true, Band::Unknown, 9);
     row("T4 CO2 sealed", 4, Gas::CO2, true, Band::Unknown, 1000);
