@@ -2,6 +2,7 @@
 
 #include "app/TApplication.h"
 #include "app/TErrorGuard.h"
+#include "app/TProgramOptions.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uInstallSettings.h"
@@ -39,35 +40,34 @@ QString programFile(char** argv) {
     return QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
 }
 
-bool hasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], name) == 0) {
-            return true;
-        }
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
-    return false;
-}
-
-// The commands that run without windows.
-int printHelp() {
-    QTextStream(stdout) << "uso: leitor-ensaios [comando]\n"
-                        << "  (sem comando)  abre o programa\n"
-                        << "  --setup  cria o que faltar no diretório do programa\n"
-                        << "  --import ARQUIVO  importa um arquivo do laboratório\n"
-                        << "  --set-clearing-password SENHA  troca a senha de limpeza\n"
-                        << "  " << TXlsxCommand::Usage() << "\n"
-                        << "      grava a planilha de uma lista de exportação, sem abri-la\n"
-                        << "  " << TReportCommand::Usage() << "\n"
-                        << "      grava em PDF o relatório que a janela imprimiria, sem abri-la\n";
-    return 0;
+    return arguments;
 }
 }  // namespace
 
 int TCommandLine::Run(int argc, char** argv) {
+    TProgramOptions options;
+    if (!options.Parse(argumentsOf(argc, argv))) {
+        QTextStream(stderr) << options.ErrorText() << '\n' << TProgramOptions::HelpHint << Qt::endl;
+        return TProgramOptions::UsageError;
+    }
+    const QString command = options.Command();
+    if (command == QLatin1String("help")) {
+        QTextStream(stdout) << options.HelpText();
+        return 0;
+    }
+    if (command == QLatin1String("version")) {
+        QTextStream(stdout) << TProgramOptions::VersionText() << Qt::endl;
+        return 0;
+    }
     // Reading gas results from a file needs neither the program directory nor a database.
-    if (argc == 3 && qstrcmp(argv[1], "--dga") == 0) {
+    if (command == QLatin1String("dga")) {
         QCoreApplication app(argc, argv);
-        return TDgaCsvCommand::Main(QString::fromLocal8Bit(argv[2]));
+        return TDgaCsvCommand::Main(options.Parser().value(command));
     }
     try {
         TStartup::PrepareSearchPath(programFile(argv));
@@ -77,35 +77,48 @@ int TCommandLine::Run(int argc, char** argv) {
     }
     const auto api = std::make_unique<TAPI>();
     Api = api.get();
-    int result = 0;
-    if (hasArgument(argc, argv, "--setup")) {
-        QCoreApplication app(argc, argv);
-        result = runSetup();
-    } else if (argc == 3 && qstrcmp(argv[1], "--create-database") == 0) {
-        QCoreApplication app(argc, argv);
-        result = runCreateDatabase(QString::fromLocal8Bit(argv[2]));
-    } else if (argc == 3 && qstrcmp(argv[1], "--set-clearing-password") == 0) {
-        QCoreApplication app(argc, argv);
-        result = TDatabaseClearing::SetPasswordCommand(QString::fromLocal8Bit(argv[2]));
-    } else if (hasArgument(argc, argv, "--import")) {
-        TStopSignals::BlockInThisProcess();
-        result = TImportCommand::Main(argc, argv);
-    } else if (hasArgument(argc, argv, "--sync")) {
-        result = TSyncCommand::Main(argc, argv);
-    } else if (hasArgument(argc, argv, "--set-server")) {
-        result = TSetServerCommand::Main(argc, argv);
-    } else if (hasArgument(argc, argv, "--xlsx")) {
-        result = TXlsxCommand::Main(argc, argv);
-    } else if (hasArgument(argc, argv, "--pdf")) {
-        result = TReportCommand::Main(argc, argv);
-    } else if (hasArgument(argc, argv, "--help")) {
-        result = printHelp();
-    } else {
-        TStopSignals::BlockInThisProcess();
-        result = runWindows(argc, argv);
-    }
+    const int result = runInProgramDirectory(options, argc, argv);
     Api = nullptr;
     return result;
+}
+
+// Each command gets the application object it needs. Where the stop signals are read, they are
+// blocked before the application object and the database client start any thread.
+int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc, char** argv) {
+    const QString command = options.Command();
+    const QCommandLineParser& parser = options.Parser();
+    if (command.isEmpty()) {
+        TStopSignals::BlockInThisProcess();
+        return runWindows(argc, argv);
+    }
+    if (command == QLatin1String("import")) {
+        TStopSignals::BlockInThisProcess();
+        QCoreApplication app(argc, argv);
+        return TImportCommand::Main(parser.value(command));
+    }
+    if (command == QLatin1String("pdf")) {
+        TReportCommand::PreferOffscreen();
+        QApplication app(argc, argv);
+        return TReportCommand::Main(parser);
+    }
+    QCoreApplication app(argc, argv);
+    if (command == QLatin1String("setup")) {
+        return runSetup();
+    }
+    if (command == QLatin1String("create-database")) {
+        return runCreateDatabase(parser.value(command));
+    }
+    if (command == QLatin1String("set-clearing-password")) {
+        return TDatabaseClearing::SetPasswordCommand(parser.value(command));
+    }
+    if (command == QLatin1String("sync")) {
+        return TSyncCommand::Main(parser);
+    }
+    if (command == QLatin1String("set-server")) {
+        return TSetServerCommand::Main(parser);
+    }
+    // The options allow no other command here.
+    return TXlsxCommand::Main(parser);
 }
 
 int TCommandLine::runSetup() {

@@ -12,7 +12,6 @@
 #include "platform/TQuery.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
@@ -94,37 +93,17 @@ QString TXlsxCommand::Usage() {
         "[--de aaaa-mm-dd --ate aaaa-mm-dd] --saida ARQUIVO.xlsx");
 }
 
-int TXlsxCommand::Main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return THeadlessRun::Run([](QTextStream& out, QTextStream& err) {
-        return Run(QCoreApplication::arguments(), out, err);
-    });
+int TXlsxCommand::Main(const QCommandLineParser& parser) {
+    return THeadlessRun::Run(
+        [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
-int TXlsxCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QCommandLineParser parser;
-    parser.addOptions(
-        {{QStringLiteral("xlsx"), QStringLiteral("Tipo da exportação."), QStringLiteral("tipo")},
-         {QStringLiteral("cliente"), QStringLiteral("Código do cliente."),
-          QStringLiteral("código")},
-         {QStringLiteral("lista"), QStringLiteral("Nome da lista salva."), QStringLiteral("nome")},
-         {QStringLiteral("de"), QStringLiteral("Primeira data de emissão."),
-          QStringLiteral("data")},
-         {QStringLiteral("ate"), QStringLiteral("Última data de emissão."), QStringLiteral("data")},
-         {QStringLiteral("saida"), QStringLiteral("Arquivo a gravar."),
-          QStringLiteral("arquivo")}});
-    const Kind* kind = nullptr;
+int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+    const Kind* kind = kindOf(parser.value(QStringLiteral("xlsx")));
     bool codeOk = false;
-    int code = 0;
-    if (parser.parse(arguments)) {
-        kind = kindOf(parser.value(QStringLiteral("xlsx")));
-        code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
-    }
+    const int code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
     if (kind == nullptr || !codeOk || parser.value(QStringLiteral("saida")).isEmpty() ||
         parser.isSet(QStringLiteral("de")) != parser.isSet(QStringLiteral("ate"))) {
-        if (!parser.errorText().isEmpty()) {
-            err << parser.errorText() << Qt::endl;
-        }
         err << "uso: leitor-ensaios " << Usage() << Qt::endl;
         return 2;
     }

@@ -14,7 +14,6 @@
 #include "reports/uQRFisico.h"
 #include "reports/uQRFisicoHist.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QFileInfo>
@@ -98,44 +97,23 @@ QString TReportCommand::Usage() {
         "[--de aaaa-mm-dd --ate aaaa-mm-dd] --saida ARQUIVO.pdf");
 }
 
-int TReportCommand::Main(int argc, char** argv) {
-    // Reports draw text and charts, which need a GUI application, but never a display.
+void TReportCommand::PreferOffscreen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
-    return THeadlessRun::Run([](QTextStream& out, QTextStream& err) {
-        return Run(QCoreApplication::arguments(), out, err);
-    });
 }
 
-int TReportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QCommandLineParser parser;
-    parser.addOptions(
-        {{QStringLiteral("pdf"), QStringLiteral("Tipo do relatório."), QStringLiteral("tipo")},
-         {QStringLiteral("cliente"), QStringLiteral("Código do cliente."),
-          QStringLiteral("código")},
-         {QStringLiteral("serie"), QStringLiteral("Série do equipamento."),
-          QStringLiteral("série")},
-         {QStringLiteral("relatorio"), QStringLiteral("Número do relatório."),
-          QStringLiteral("número")},
-         {QStringLiteral("de"), QStringLiteral("Primeira data de emissão."),
-          QStringLiteral("data")},
-         {QStringLiteral("ate"), QStringLiteral("Última data de emissão."), QStringLiteral("data")},
-         {QStringLiteral("saida"), QStringLiteral("Arquivo a gravar."),
-          QStringLiteral("arquivo")}});
+int TReportCommand::Main(const QCommandLineParser& parser) {
+    return THeadlessRun::Run(
+        [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
+}
+
+int TReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+    const QString kind = parser.value(QStringLiteral("pdf"));
     bool codeOk = false;
-    int code = 0;
-    QString kind;
-    if (parser.parse(arguments)) {
-        kind = parser.value(QStringLiteral("pdf"));
-        code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
-    }
+    const int code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
     if (!kKinds.contains(kind) || !codeOk || parser.value(QStringLiteral("saida")).isEmpty() ||
         parser.isSet(QStringLiteral("de")) != parser.isSet(QStringLiteral("ate"))) {
-        if (!parser.errorText().isEmpty()) {
-            err << parser.errorText() << Qt::endl;
-        }
         err << "uso: leitor-ensaios " << Usage() << Qt::endl;
         return 2;
     }

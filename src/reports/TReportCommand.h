@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QCommandLineParser;
 class QTextStream;
 class TReportDocument;
 
@@ -10,11 +11,15 @@ class TReportDocument;
 // show, written as a PDF without any window (for scripts that file or mail reports).
 class TReportCommand {
 public:
-    // The whole command: application object (off-screen), data module, boxes on standard error.
-    static int Main(int argc, char** argv);
+    // Reports draw text and charts, which need a GUI application, but never a display: call
+    // before that application object is created.
+    static void PreferOffscreen();
+    // The whole command on the program's parsed options, in the GUI application object in
+    // place: data module, boxes on standard error.
+    static int Main(const QCommandLineParser& parser);
     // Runs on the data module in place. Exit code 0 when the file was written, 1 when it was not
     // (unknown client, serial or report, unwritable path), 2 for wrong arguments.
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    static int Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err);
     // The line of this command in the program's help.
     static QString Usage();
 };

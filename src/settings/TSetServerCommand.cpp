@@ -6,19 +6,12 @@
 #include "app/uHelpers.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
-int TSetServerCommand::Main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+int TSetServerCommand::Main(const QCommandLineParser& parser) {
     QTextStream err(stderr);
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("set-server"), QStringLiteral("servidor do laboratório"),
-                      QStringLiteral("HOST[:PORTA]")});
-    parser.addOption({QStringLiteral("server-user"), QStringLiteral("usuário do servidor"),
-                      QStringLiteral("NOME")});
-    if (!parser.parse(app.arguments()) || parser.value(QStringLiteral("set-server")).isEmpty()) {
+    if (parser.value(QStringLiteral("set-server")).isEmpty()) {
         err << "uso: leitor-ensaios --set-server HOST[:PORTA] [--server-user NOME]" << Qt::endl;
         return 2;
     }

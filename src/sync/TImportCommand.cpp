@@ -7,21 +7,11 @@
 #include "platform/TStopSignals.h"
 #include "sync/uFileImport.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
 namespace {
-QString argumentAfter(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], name) == 0) {
-            return QString::fromLocal8Bit(argv[i + 1]);
-        }
-    }
-    return QString();
-}
-
 QString forConsole(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
@@ -36,15 +26,13 @@ void connectLocalDatabase() {
 }
 }  // namespace
 
-int TImportCommand::Main(int argc, char** argv) {
+int TImportCommand::Main(const QString& fileName) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString fileName = argumentAfter(argc, argv, "--import");
     if (fileName.isEmpty()) {
         err << "uso: leitor-ensaios --import ARQUIVO" << Qt::endl;
         return 2;
     }
-    QCoreApplication app(argc, argv);
     // No windows here: every box becomes a line on standard error; questions are answered No.
     MessageBoxes::SetHandler([&err](const BoxRequest& box) {
         err << box.title << ": " << forConsole(box.text) << Qt::endl;

@@ -8,8 +8,9 @@ class QTextStream;
 // program directory's local database, without any window.
 class TImportCommand {
 public:
-    // The whole command: application object, data module, message boxes on standard error.
-    static int Main(int argc, char** argv);
+    // The whole command, in the application object in place: data module, message boxes on
+    // standard error, the stop signals read (the caller blocked them before any thread started).
+    static int Main(const QString& fileName);
 
     // Imports into the local database of the data module in place. Each "ERRO: " entry and the
     // summary go to out, a failure's message to err. Exit code 0 when the import ran (even with

@@ -10,7 +10,6 @@
 #include "sync/usync.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -39,29 +38,14 @@ QString firstLineOf(const QString& fileName, bool& ok) {
 }
 }  // namespace
 
-int TSyncCommand::Main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+QString TSyncCommand::UsageText() {
+    return QStringLiteral(
+        "--sync --codigo N --cnpj CNPJ (--senha SENHA | --senha-arquivo ARQUIVO)");
+}
+
+int TSyncCommand::Main(const QCommandLineParser& parser) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Baixa e processa as novas análises do servidor da Quenara, sem janelas."));
-    parser.addOption({QStringLiteral("sync"), QStringLiteral("atualização on-line sem janelas")});
-    parser.addOption(
-        {QStringLiteral("codigo"), QStringLiteral("código do cliente"), QStringLiteral("N")});
-    parser.addOption({QStringLiteral("cnpj"),
-                      QStringLiteral("C.N.P.J. (só os dígitos ou com pontuação)"),
-                      QStringLiteral("CNPJ")});
-    parser.addOption(
-        {QStringLiteral("senha"), QStringLiteral("senha do cliente"), QStringLiteral("SENHA")});
-    parser.addOption({QStringLiteral("senha-arquivo"),
-                      QStringLiteral("arquivo cuja primeira linha é a senha (não aparece na lista "
-                                     "de processos)"),
-                      QStringLiteral("ARQUIVO")});
-    if (!parser.parse(app.arguments())) {
-        err << parser.errorText() << Qt::endl;
-        return Usage;
-    }
     bool codeOk = false;
     const int code = parser.value(QStringLiteral("codigo")).toInt(&codeOk);
     QString cnpj = parser.value(QStringLiteral("cnpj"));
@@ -78,9 +62,7 @@ int TSyncCommand::Main(int argc, char** argv) {
     if (!codeOk || code <= 0 || cnpj.isEmpty() ||
         (!parser.isSet(QStringLiteral("senha")) &&
          !parser.isSet(QStringLiteral("senha-arquivo")))) {
-        err << "uso: leitor-ensaios --sync --codigo N --cnpj CNPJ (--senha SENHA | "
-               "--senha-arquivo ARQUIVO)"
-            << Qt::endl;
+        err << "uso: leitor-ensaios " << UsageText() << Qt::endl;
         return Usage;
     }
     // No windows here: every box becomes a line on standard error.

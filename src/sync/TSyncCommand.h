@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QCommandLineParser;
 class QTextStream;
 
 // The command `leitor-ensaios --sync --codigo N --cnpj DIGITS --senha PASSWORD`: the online
@@ -19,8 +20,11 @@ public:
     static constexpr int Refused = 3;      // unknown client, wrong or missing password
     static constexpr int Unreachable = 4;  // the laboratory's server cannot be reached
 
-    // The whole command: options, application object, data module, boxes on standard error.
-    static int Main(int argc, char** argv);
+    // The whole command on the program's parsed options, in the application object in place:
+    // data module, boxes on standard error.
+    static int Main(const QCommandLineParser& parser);
+    // The command's form, for the help and for wrong options.
+    static QString UsageText();
 
     // The run on the data module in place. Task lines and row errors go to out, messages to err.
     static int Run(int code, const QString& cnpj, const QString& password, QTextStream& out,

@@ -1,3 +1,4 @@
+#include "app/TProgramOptions.h"
 #include "app/uAPI.h"
 #include "browse/uCEquipData.h"
 #include "infra/TXlsxCommand.h"
@@ -532,8 +533,11 @@ private slots:
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        const int code = TXlsxCommand::Run(
-            QStringList{"leitor-ensaios"} + arguments + QStringList{"--saida", output}, out, err);
+        TProgramOptions options;
+        QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments +
+                               QStringList{"--saida", output}),
+                 qPrintable(options.ErrorText()));
+        const int code = TXlsxCommand::Run(options.Parser(), out, err);
         QTEST(code, "exitCode");
         QFETCH(QString, error);
         QVERIFY2(errText.contains(error), qPrintable(errText));

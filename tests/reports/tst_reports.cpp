@@ -1,3 +1,4 @@
+#include "app/TProgramOptions.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
@@ -699,8 +700,11 @@ private slots:
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        const int result = TReportCommand::Run(
-            QStringList{"leitor-ensaios"} + arguments + QStringList{"--saida", fileName}, out, err);
+        TProgramOptions options;
+        QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments +
+                               QStringList{"--saida", fileName}),
+                 qPrintable(options.ErrorText()));
+        const int result = TReportCommand::Run(options.Parser(), out, err);
         QCOMPARE(result, exitCode);
         if (exitCode == 0) {
             QVERIFY2(pdfText(fileName).contains(expected), qPrintable(pdfText(fileName).left(600)));
@@ -715,10 +719,10 @@ private slots:
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        QCOMPARE(TReportCommand::Run({"leitor-ensaios", "--pdf", "equipamentos", "--cliente", "7",
-                                      "--saida", "/nonexistent-dir/x.pdf"},
-                                     out, err),
-                 1);
+        TProgramOptions options;
+        QVERIFY(options.Parse({"leitor-ensaios", "--pdf", "equipamentos", "--cliente", "7",
+                               "--saida", "/nonexistent-dir/x.pdf"}));
+        QCOMPARE(TReportCommand::Run(options.Parser(), out, err), 1);
         QVERIFY2(errText.contains("Não foi possível gravar o arquivo"), qPrintable(errText));
     }
 };

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Writes an import file for the import benchmark: N samples, each with two chromatography
-reports, one physico-chemical report and three history rows (7 lines per sample), after the
-"Delete from" lines, a few clients and technicians and the reference table.
+"""Writes an import file for the benchmarks: N samples, each with two chromatography reports,
+one physico-chemical report and three history rows (7 lines per sample), after the "Delete from"
+lines, a few clients and technicians and the reference table.
 
 Each sample is of its own equipment, so every sample creates an equipment row and the lists the
 processing keeps grow with the batch. The output is the same for the same arguments.
+
+With --server the same rows are also written as the laboratory's server holds them (its table
+names, reports released and not yet downloaded), as a psql script for the download benchmark.
 
     /usr/bin/python3 tools/bench/make-bench-import.py --samples 1000 > bench-1000.sql
 """
@@ -22,7 +25,16 @@ GASES = ["hidrogenio", "oxigenio", "nitrogenio", "metano", "monoxido", "dioxido"
          "etano", "acetileno"]
 HISTORY_GASES = ["hidrogenio", "metano", "monoxido", "dioxido", "etileno", "etano", "acetileno",
                  "oxigenio", "nitrogenio"]
-CLIENTS = 10
+# Staging table of the file -> table of the laboratory's server.
+SERVER_TABLES = {"tbclientes": "tbclientes", "tbfuncionarios": "tbfuncionarios",
+                 "tb_fisico_quimico_x": "tb_fisico_quimico",
+                 "tb_entrada_amostra": "tb_entrada_amostra",
+                 "tb_cromatografia": "tb_relatorio_cromatografia",
+                 "tb_cromatografia_hist": "tb_relatorio_cromatografia_hist",
+                 "tb_fisico_quimico": "tb_relatorio_fisico_quimico"}
+# Columns that are whole numbers on the server and texts in the file.
+SERVER_INTEGERS = {"codigo", "idcodigo", "registro", "clienteid", "criticidade", "ideng"}
+RELEASED_REPORTS = {"tb_relatorio_cromatografia", "tb_relatorio_fisico_quimico"}
 
 
 def quoted(value):
@@ -46,27 +58,44 @@ def date(rnd):
     return "20%02d-%02d-%02d" % (rnd.randint(18, 26), rnd.randint(1, 12), rnd.randint(1, 28))
 
 
-def lines(samples, seed):
+def server_insert(table, row):
+    table = SERVER_TABLES[table]
+    values = []
+    for name, value in row:
+        if name in SERVER_INTEGERS and isinstance(value, str):
+            value = int(value) if value else None
+        elif name == "cnpj":
+            value = "".join(c for c in value if c.isdigit())
+        elif name == "teor_pcb":
+            value = float(value)
+        values.append((name, value))
+    if table in RELEASED_REPORTS:
+        values.append(("disponivel", 1))
+    return insert(table, values)
+
+
+def rows(samples, seed, clients):
     rnd = random.Random(seed)
-    yield from ("Delete from %s;" % table for table in TABLES)
-    for code in range(1, CLIENTS + 1):
-        yield insert("tbclientes", [("codigo", code), ("empresa", "Cliente Número %d Ltda." % code),
+    for code in range(1, clients + 1):
+        yield ("tbclientes", [("codigo", code), ("empresa", "Cliente Número %d Ltda." % code),
                                     ("cnpj", "%02d.345.678/0001-%02d" % (code, code)),
                                     ("tag_caption", "Patrimônio")])
     for code in range(1, 4):
-        yield insert("tbfuncionarios", [("idcodigo", code), ("nome", "Técnico %d" % code),
+        yield ("tbfuncionarios", [("idcodigo", code), ("nome", "Técnico %d" % code),
                                         ("crq", "0412%04d" % code)])
+    registro = 0
     for category in CATEGORIES:
         for name in ["Rigidez Dielétrica", "Teor de Água", "Acidez", "Tensão Interfacial"]:
-            yield insert("tb_fisico_quimico_x", [("registro", "1"), ("caracteristica", name),
+            registro += 1
+            yield ("tb_fisico_quimico_x", [("registro", str(registro)), ("caracteristica", name),
                                                  ("classe", category),
                                                  ("parametro", number(rnd, 0, 60))])
     control = 1
     for index in range(samples):
         sample = 100000 + index
         serial = "BT%06d" % index
-        client = str(index % CLIENTS + 1)
-        yield insert("tb_entrada_amostra", [
+        client = str(index % clients + 1)
+        yield ("tb_entrada_amostra", [
             ("numeroid", sample), ("data", date(rnd)), ("fluido", FLUIDS[index % len(FLUIDS)]),
             ("ensaio", "Cromatografia"), ("numeroserie", serial),
             ("equipamento", TYPES[index % len(TYPES)]), ("fabricante", "WEG"),
@@ -79,14 +108,14 @@ def lines(samples, seed):
             ("ano", str(1980 + index % 40)), ("observacoesRelatorio", "Coleta pela válvula."),
             ("clienteid", client)])
         for report in range(2):
-            yield insert("tb_cromatografia", [
+            yield ("tb_cromatografia", [
                 ("amostra", sample), ("dt_ensaio", date(rnd)),
                 ("relatorio", "CR-%d-%d" % (sample, report)), ("dt_relatorio", date(rnd))]
                 + [(gas, number(rnd, 0, 5000)) for gas in GASES]
                 + [("diagnostico", "Concentrações dentro dos valores típicos."),
                    ("recomendacao", "Manter a periodicidade."),
                    ("criticidade", str(rnd.randint(1, 4))), ("ideng", str(rnd.randint(1, 3)))])
-        yield insert("tb_fisico_quimico", [
+        yield ("tb_fisico_quimico", [
             ("numeroamostra", sample), ("ensaio", date(rnd)), ("numerorelatorio", "FQ-%d" % sample),
             ("datarelatorio", date(rnd))]
             + [(column, number(rnd, 0, 80)) for column in
@@ -96,23 +125,42 @@ def lines(samples, seed):
                ("recomendacao", "Manter."), ("tensao_lida", number(rnd, 20, 60)),
                ("criticidade", str(rnd.randint(1, 3))), ("ideng", "")])
         for _ in range(3):
-            yield insert("tb_cromatografia_hist", [
+            yield ("tb_cromatografia_hist", [
                 ("numserial", serial), ("ctrl", control), ("dthisto", date(rnd))]
                 + [(gas, number(rnd, 0, 5000)) for gas in HISTORY_GASES]
                 + [("clienteid", client)])
             control += 1
 
 
+def lines(samples, seed, clients):
+    yield from ("Delete from %s;" % table for table in TABLES)
+    for table, row in rows(samples, seed, clients):
+        yield insert(table, row)
+
+
+def server_lines(samples, seed, clients):
+    yield "begin;"
+    for table, row in rows(samples, seed, clients):
+        yield server_insert(table, row)
+    yield "commit;"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--samples", type=int, required=True)
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--clients", type=int, default=10)
     parser.add_argument("--output", help="file to write; default standard output")
+    parser.add_argument("--server", help="also write the rows as a psql script (UTF-8)")
     args = parser.parse_args()
     out = open(args.output, "wb") if args.output else sys.stdout.buffer
     with out:
-        for line in lines(args.samples, args.seed):
+        for line in lines(args.samples, args.seed, args.clients):
             out.write(line.encode("latin-1") + b"\r\n")
+    if args.server:
+        with open(args.server, "w", encoding="utf-8") as script:
+            for line in server_lines(args.samples, args.seed, args.clients):
+                script.write(line + "\n")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,202 @@
+// The download of new results from the laboratory's server against the import of the same rows
+// from a file. Each run starts from an empty local database; the download runs as the online
+// update does (local client row, marks, the six copies into the staging tables, processing),
+// the import as "--import" does. Prints samples per second, the share of remote reads, staging
+// writes and processing, and the ratio of the two (the download should stay within 2x).
+//
+//   tools/bench/download-bench.sh [BUILD_DIR]      (starts a scratch server, fills it, runs this)
+//   build/bench/bench_download HOST PORT USER DATABASE CLIENT FILE [RUNS]
+#include "../support/BenchProgramDir.h"
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TDbConnection.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "sync/TSyncReporter.h"
+#include "sync/uFileImport.h"
+#include "sync/uWebDownload.h"
+#include "sync/uWebUpdtData.h"
+#include "sync/usync.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+// The console of the benchmark: the work is timed, not shown.
+class QuietReporter : public TSyncReporter {
+public:
+    void TaskStarted(const QString&) override {}
+    void SubTaskStarted(const QString&) override {}
+    TProgressSink TaskProgress() override { return {}; }
+    void ResetTaskProgress() override {}
+    void TransfersDone() override {}
+    void PrepareProcessing(TSync&) override {}
+    void ShowErrors(const QStringList& errors) override { Errors += errors; }
+    QStringList Errors;
+};
+
+double seconds(const std::function<void()>& action) {
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+long peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return 0;
+}
+
+int count(const QString& table) {
+    return static_cast<int>(Api->RunSql(0, QStringLiteral("select count(*) from ") + table, false)
+                                ->Fields()
+                                .first()
+                                ->AsLargeInt());
+}
+
+// The local database back to the empty one, so that every run stores every sample again.
+void restoreEmptyDatabase(const QString& emptyCopy) {
+    dm->fbConn->Disconnect();
+    QFile::remove(dm->LocalDatabaseFile());
+    QFile::copy(emptyCopy, dm->LocalDatabaseFile());
+    dm->fbConn->Connect();
+}
+
+struct DownloadRun {
+    double total = 0;
+    TWebDownload::Timings timings;
+};
+
+DownloadRun download(int client) {
+    QuietReporter reporter;
+    QStringList errors;
+    DownloadRun run;
+    TWebUpdtData data;
+    data.ClientCode = client;
+    run.total = seconds([&] {
+        const auto row =
+            Api->RunSql(1,
+                        QStringLiteral("select cnpj, empresa from tbclientes where codigo = ") +
+                            QString::number(client),
+                        false);
+        data.Cnpj = row->Fields().at(0)->AsString();
+        data.CompanyName = row->Fields().at(1)->AsString();
+        data.RegisterLocalClient();
+        TWebDownload web(client, reporter, errors);
+        web.DownloadNewResults();
+        run.timings = web.LastTimings();
+    });
+    if (!reporter.Errors.isEmpty()) {
+        out << "rows rejected: " << reporter.Errors.size() << ", first: " << reporter.Errors.first()
+            << Qt::endl;
+    }
+    return run;
+}
+
+template <typename T>
+T median(std::vector<T> values, const std::function<double(const T&)>& key) {
+    std::sort(values.begin(), values.end(),
+              [&](const T& a, const T& b) { return key(a) < key(b); });
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 7) {
+        out << "usage: bench_download HOST PORT USER DATABASE CLIENT FILE [RUNS]" << Qt::endl;
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const int client = QString::fromLocal8Bit(argv[5]).toInt();
+    const QString file = QString::fromLocal8Bit(argv[6]);
+    const int runs = argc > 7 ? qMax(1, QString::fromLocal8Bit(argv[7]).toInt()) : 3;
+    QTemporaryDir dir;
+    PrepareBenchProgramDir(dir);
+    const QString emptyCopy = dir.filePath(QStringLiteral("empty.fdb"));
+    QFile::copy(dir.filePath(QStringLiteral("Data/qn.fdb")), emptyCopy);
+
+    TAPI api;
+    Api = &api;
+    Tdm dataModule;
+    if (!dataModule.DataModuleCreate()) {
+        return 1;
+    }
+    MessageBoxes::SetHandler([](const BoxRequest& box) {
+        out << box.title << ": " << box.text << Qt::endl;
+        return true;
+    });
+    dm->myConn->SetHostName(QString::fromLocal8Bit(argv[1]));
+    dm->myConn->SetPort(QString::fromLocal8Bit(argv[2]).toInt());
+    dm->myConn->SetUser(QString::fromLocal8Bit(argv[3]));
+    dm->myConn->SetPassword(QString());
+    dm->myConn->SetDatabase(QString::fromLocal8Bit(argv[4]));
+    dm->myConn->Connect();
+
+    std::vector<DownloadRun> downloads;
+    std::vector<double> imports;
+    int samples = 0;
+    int rows = 0;
+    long downloadPeak = 0;
+    for (int run = 0; run < runs; ++run) {
+        restoreEmptyDatabase(emptyCopy);
+        downloads.push_back(download(client));
+        downloadPeak = qMax(downloadPeak, peakKiB());
+        samples = count(QStringLiteral("aac"));
+        rows = count(QStringLiteral("tb_entrada_amostra")) +
+               count(QStringLiteral("tb_cromatografia")) +
+               count(QStringLiteral("tb_cromatografia_hist")) +
+               count(QStringLiteral("tb_fisico_quimico")) +
+               count(QStringLiteral("tb_fisico_quimico_x")) +
+               count(QStringLiteral("tbfuncionarios"));
+        restoreEmptyDatabase(emptyCopy);
+        imports.push_back(seconds([&] {
+            TFileImport import;
+            import.Execute(file);
+        }));
+    }
+    const DownloadRun typical =
+        median<DownloadRun>(downloads, [](const DownloadRun& r) { return r.total; });
+    const double import = median<double>(imports, [](const double& s) { return s; });
+    const auto share = [&](qint64 ms) { return 100.0 * ms / (typical.total * 1000.0); };
+    out << QStringLiteral("medians of %1 runs; %2 samples stored, %3 staging rows copied\n")
+               .arg(runs)
+               .arg(samples)
+               .arg(rows);
+    out << QStringLiteral("download: %1 s  %2 samples/s  peak %3 MB\n")
+               .arg(typical.total, 0, 'f', 2)
+               .arg(samples / typical.total, 0, 'f', 0)
+               .arg(downloadPeak / 1024.0, 0, 'f', 1);
+    out << QStringLiteral("  remote reads %1 %  staging writes %2 %  processing %3 %\n")
+               .arg(share(typical.timings.RemoteReads), 0, 'f', 1)
+               .arg(share(typical.timings.StagingWrites), 0, 'f', 1)
+               .arg(share(typical.timings.Processing), 0, 'f', 1);
+    out << QStringLiteral("file import of the same rows: %1 s  %2 samples/s\n")
+               .arg(import, 0, 'f', 2)
+               .arg(samples / import, 0, 'f', 0);
+    out << QStringLiteral("download / import = %1 (goal: at most 2)\n")
+               .arg(typical.total / import, 0, 'f', 2);
+    out.flush();
+    dm->myConn->Disconnect();
+    Api = nullptr;
+    return 0;
+}
