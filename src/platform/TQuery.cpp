@@ -162,16 +162,16 @@ void TQuery::fetch() {
     if (m_connection == nullptr) {
         throw EDatabaseError(QStringLiteral("Nenhuma conexão atribuída à consulta"));
     }
-    std::vector<Row> rows;
+    TRowStore rows;
     {
         QSqlQuery query(m_connection->Handle());
         query.setForwardOnly(true);
         run(query);
         buildFields(query.record());
         const int columns = query.record().count();
+        rows.Reset(m_fields.size());
         while (query.next()) {
-            Row row;
-            row.values.resize(m_fields.size());
+            const int row = rows.AppendRow();
             for (int f = 0; f < m_fields.size(); ++f) {
                 const int column = m_sourceColumn[f];
                 if (column < 0 || column >= columns) {
@@ -180,10 +180,10 @@ void TQuery::fetch() {
                 if (query.isNull(column)) {
                     continue;  // a null value stays an invalid variant, whatever the column's type
                 }
-                row.values[f] =
-                    storedValue(query.value(column), m_fixedChar[f], m_fields[f]->DataType());
+                rows.SetValue(
+                    row, f,
+                    storedValue(query.value(column), m_fixedChar[f], m_fields[f]->DataType()));
             }
-            rows.push_back(std::move(row));
         }
         if (query.lastError().isValid()) {
             throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
@@ -193,6 +193,7 @@ void TQuery::fetch() {
     m_sortKeys.clear();
     m_detailRows.clear();
     computeCalculatedFields();
+    m_rows.FinishAppending();
 }
 
 TFieldType TQuery::typeOf(const QSqlField& field) const {
@@ -289,11 +290,11 @@ void TQuery::computeCalculatedFields() {
     if (!OnCalcFields) {
         return;
     }
-    for (Row& row : m_rows) {
-        m_calcRow = &row;
+    for (int row = 0; row < m_rows.Count(); ++row) {
+        m_calcRow = row;
         OnCalcFields(*this);
     }
-    m_calcRow = nullptr;
+    m_calcRow = -1;
 }
 
 void TQuery::Close() {
@@ -303,16 +304,20 @@ void TQuery::Close() {
     if (BeforeClose) {
         BeforeClose(*this);
     }
-    m_active = false;
-    m_rows.clear();
-    m_sortKeys.clear();
-    m_detailRows.clear();
-    m_view.clear();
-    m_cursor = 0;
-    m_eof = m_bof = true;
+    releaseRows();
     if (m_disableCount == 0) {
         emit RowsReset();
     }
+}
+
+void TQuery::releaseRows() {
+    m_active = false;
+    m_rows.Reset(0);
+    m_sortKeys.clear();
+    m_detailRows.clear();
+    m_view = {};
+    m_cursor = 0;
+    m_eof = m_bof = true;
 }
 
 void TQuery::Refresh() {
@@ -324,7 +329,18 @@ void TQuery::Refresh() {
         BeforeRefresh(*this);
     }
     const int recNo = RecNo();
-    fetch();
+    // The old rows go before the new ones are read, so that a refresh never holds both; a
+    // failed refresh leaves the query closed.
+    releaseRows();
+    try {
+        fetch();
+    } catch (...) {
+        if (m_disableCount == 0) {
+            emit RowsReset();
+        }
+        throw;
+    }
+    m_active = true;
     rebuildView();
     afterRowsChanged(recNo);
     if (AfterRefresh) {
@@ -380,24 +396,21 @@ QVariant TQuery::ValueAt(int row, int fieldIndex) const {
     if (isLongText(fieldIndex)) {
         ensureLongTexts(row);
     }
-    const Row& data = m_rows[m_view[row]];
-    return fieldIndex < data.values.size() ? data.values[fieldIndex] : QVariant();
+    return m_rows.Value(m_view[row], fieldIndex);
 }
 
 QVariant TQuery::valueAt(int fieldIndex) const {
-    if (m_calcRow != nullptr) {
-        return fieldIndex >= 0 && fieldIndex < m_calcRow->values.size()
-                   ? m_calcRow->values[fieldIndex]
-                   : QVariant();
+    if (m_calcRow >= 0) {
+        return m_rows.Value(m_calcRow, fieldIndex);
     }
     return ValueAt(m_cursor, fieldIndex);
 }
 
 void TQuery::setCalculatedValue(int fieldIndex, const QVariant& value) {
-    if (m_calcRow == nullptr || fieldIndex < 0 || fieldIndex >= m_calcRow->values.size()) {
+    if (m_calcRow < 0 || fieldIndex < 0 || fieldIndex >= m_rows.Columns()) {
         throw EAppError(QStringLiteral("Not in calculate fields mode"));
     }
-    m_calcRow->values[fieldIndex] = value;
+    m_rows.SetValue(m_calcRow, fieldIndex, value);
 }
 
 // ---- navigation ----
@@ -521,8 +534,8 @@ void TQuery::applySort() {
     }
     auto compare = [&](int a, int b) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const QVariant& va = m_rows[a].values[keys[k].field];
-            const QVariant& vb = m_rows[b].values[keys[k].field];
+            const QVariant va = m_rows.Value(a, keys[k].field);
+            const QVariant vb = m_rows.Value(b, keys[k].field);
             int result = 0;
             if (va.isNull() || vb.isNull()) {
                 result = va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
@@ -548,10 +561,11 @@ const std::vector<QCollatorSortKey>& TQuery::sortKeysOf(int fieldIndex) {
     if (it == m_sortKeys.end()) {
         QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
         std::vector<QCollatorSortKey> keys;
-        keys.reserve(m_rows.size());
-        for (const Row& row : m_rows) {
+        keys.reserve(m_rows.Count());
+        for (int row = 0; row < m_rows.Count(); ++row) {
             // Trailing blanks do not count, as in the database's own comparison.
-            keys.push_back(collator.sortKey(trimmedRight(row.values.value(fieldIndex).toString())));
+            keys.push_back(
+                collator.sortKey(trimmedRight(m_rows.Value(row, fieldIndex).toString())));
         }
         it = m_sortKeys.emplace(fieldIndex, std::move(keys)).first;
     }
@@ -569,8 +583,8 @@ void TQuery::rebuildView() {
         }
         m_view = detailRowsOf(masterField->Value());
     } else {
-        m_view.reserve(m_rows.size());
-        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        m_view.reserve(m_rows.Count());
+        for (int i = 0; i < m_rows.Count(); ++i) {
             m_view.push_back(i);
         }
     }
@@ -585,10 +599,10 @@ const std::vector<int>& TQuery::detailRowsOf(const QVariant& masterValue) {
     if (key.isEmpty()) {
         return none;
     }
-    if (m_detailRows.isEmpty() && !m_rows.empty()) {
+    if (m_detailRows.isEmpty() && !m_rows.Empty()) {
         const int detailIndex = fieldIndexOrThrow(m_detailField);
-        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-            const QString rowKey = linkKey(m_rows[i].values.value(detailIndex));
+        for (int i = 0; i < m_rows.Count(); ++i) {
+            const QString rowKey = linkKey(m_rows.Value(i, detailIndex));
             if (!rowKey.isEmpty()) {
                 m_detailRows[rowKey].push_back(i);
             }
@@ -688,7 +702,7 @@ void TQuery::LoadLongTexts() {
     }
     std::vector<int> batch;
     for (int row : m_view) {
-        if (!m_rows[row].longTextsRead) {
+        if (!m_rows.LongTextsRead(row)) {
             batch.push_back(row);
         }
         if (static_cast<int>(batch.size()) == kLongTextBatch) {
@@ -704,25 +718,25 @@ void TQuery::LoadLongTexts() {
 // A single row is read alone (a detail window); a row read right after the one before it
 // (a report or an export going through the rows) brings the texts of the rows that follow.
 void TQuery::ensureLongTexts(int viewRow) const {
-    if (m_rows[m_view[viewRow]].longTextsRead) {
+    if (m_rows.LongTextsRead(m_view[viewRow])) {
         return;
     }
     std::vector<int> batch{m_view[viewRow]};
-    const bool inOrder = viewRow > 0 && m_rows[m_view[viewRow - 1]].longTextsRead;
+    const bool inOrder = viewRow > 0 && m_rows.LongTextsRead(m_view[viewRow - 1]);
     for (int v = viewRow + 1; inOrder && v < static_cast<int>(m_view.size()) &&
                               static_cast<int>(batch.size()) < kLongTextBatch;
          ++v) {
-        if (!m_rows[m_view[v]].longTextsRead) {
+        if (!m_rows.LongTextsRead(m_view[v])) {
             batch.push_back(m_view[v]);
         }
     }
     readLongTexts(batch);
 }
 
-QString TQuery::rowKey(const Row& row) const {
+QString TQuery::rowKey(int row) const {
     QStringList parts;
     for (const QString& name : m_longKeyFields) {
-        parts << linkKey(row.values.value(fieldIndexOrThrow(name)));
+        parts << linkKey(m_rows.Value(row, fieldIndexOrThrow(name)));
     }
     return parts.join(QChar(0x1f));
 }
@@ -735,7 +749,7 @@ void TQuery::readLongTexts(const std::vector<int>& rows) const {
     QVariantList keys;
     QSet<QString> seen;
     for (int row : rows) {
-        const QVariant& key = m_rows[row].values.value(firstKey);
+        const QVariant key = m_rows.Value(row, firstKey);
         const QString text = linkKey(key);
         if (!text.isEmpty() && !seen.contains(text)) {
             seen.insert(text);
@@ -798,11 +812,10 @@ void TQuery::readLongTexts(const std::vector<int>& rows) const {
         }
     }  // the Qt query is released here, ending its read transaction
     for (int row : rows) {
-        Row& data = m_rows[row];
-        const QVector<QVariant> values = texts.value(rowKey(data));
+        const QVector<QVariant> values = texts.value(rowKey(row));
         for (int i = 0; i < longIndexes.size(); ++i) {
-            data.values[longIndexes[i]] = values.value(i);
+            m_rows.SetValue(row, longIndexes[i], values.value(i));
         }
-        data.longTextsRead = true;
+        m_rows.SetLongTextsRead(row);
     }
 }

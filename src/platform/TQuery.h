@@ -2,6 +2,7 @@
 
 #include "platform/TDbConnection.h"
 #include "platform/TField.h"
+#include "platform/TRowStore.h"
 
 #include <QCollatorSortKey>
 #include <QHash>
@@ -127,12 +128,9 @@ signals:
     void CurrentChanged(int recNo);
 
 private:
-    struct Row {
-        QVector<QVariant> values;
-        bool longTextsRead = false;
-    };
-
     void fetch();
+    // Drops the rows and leaves the query inactive, without telling anyone.
+    void releaseRows();
     void run(class QSqlQuery& query) const;
     void buildFields(const class QSqlRecord& record);
     TFieldType typeOf(const class QSqlField& field) const;
@@ -142,7 +140,7 @@ private:
     bool isLongText(int fieldIndex) const;
     void ensureLongTexts(int viewRow) const;
     void readLongTexts(const std::vector<int>& rows) const;
-    QString rowKey(const Row& row) const;
+    QString rowKey(int row) const;
     void applySort();
     const std::vector<QCollatorSortKey>& sortKeysOf(int fieldIndex);
     void afterRowsChanged(int recNo);
@@ -167,14 +165,14 @@ private:
     QVector<bool> m_fixedChar;         // field index -> blank-padded CHAR column
 
     // Mutable: long texts are filled in when first read.
-    mutable std::vector<Row> m_rows;
+    mutable TRowStore m_rows;
     std::map<int, std::vector<QCollatorSortKey>> m_sortKeys;  // by field index, for m_rows
     std::vector<int> m_view;  // visible rows, as indexes into m_rows
     int m_cursor = 0;
     bool m_eof = true;
     bool m_bof = true;
     bool m_active = false;
-    Row* m_calcRow = nullptr;
+    int m_calcRow = -1;  // the row whose calculated fields are being set
 
     QString m_sortedFields;
     QPointer<TQuery> m_master;

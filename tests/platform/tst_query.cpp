@@ -327,6 +327,68 @@ private slots:
         QCOMPARE(reset.count(), 1);
     }
 
+    // The rows are kept in a compact form: every value must come back as the driver gave it.
+    void valuesKeepTheirTypes_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("integer") << "cast(-7 as integer)" << QVariant(-7);
+        QTest::newRow("bigint") << "cast(9000000000 as bigint)" << QVariant(qlonglong(9000000000));
+        QTest::newRow("double") << "cast(0.2 as double precision)" << QVariant(0.2);
+        QTest::newRow("date") << "cast('2024-02-29' as date)" << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("time stamp") << "cast('2024-02-29 13:45:10' as timestamp)"
+                                    << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+        QTest::newRow("time") << "cast('13:45:10' as time)" << QVariant(QTime(13, 45, 10));
+        QTest::newRow("text") << "cast('Ação' as varchar(10))" << QVariant(QString("Ação"));
+        QTest::newRow("empty text") << "cast('' as varchar(10))" << QVariant(QString(""));
+        QTest::newRow("fixed text") << "cast('ab' as char(5))" << QVariant(QString("ab"));
+        QTest::newRow("null") << "cast(null as integer)" << QVariant();
+    }
+
+    void valuesKeepTheirTypes() {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        auto query = open("select " + expression + " as v, 1 as n from rdb$database");
+        const QVariant value = query->FieldByName("V")->Value();
+        QCOMPARE(value.isValid(), expected.isValid());
+        if (expected.isValid()) {
+            QCOMPARE(value.typeId(), expected.typeId());
+            QCOMPARE(value, expected);
+        }
+    }
+
+    // A client's results repeat the same serials and names: equal texts are kept once.
+    void equalTextsAreKeptOnce() {
+        auto query = open("select a.aaa_serie, a.aac_amostra from aac a order by a.aac_amostra");
+        QCOMPARE(query->RecordCount(), 4);
+        query->SetRecNo(1);
+        const QString first = query->FieldByName("AAA_SERIE")->Value().toString();
+        query->SetRecNo(3);
+        const QString third = query->FieldByName("AAA_SERIE")->Value().toString();
+        QCOMPARE(third, QString("S1"));
+        QCOMPARE(first, third);
+        QCOMPARE(first.constData(), third.constData());
+    }
+
+    // A refresh lets the old rows go before reading the new ones; when it fails, the query is
+    // left closed rather than with rows that no longer match its parameters.
+    void failedRefreshLeavesTheQueryClosed() {
+        auto query = Api->NewQuery(0);
+        query->SetSQL("select aae_cli from aae where aae_cli = 84 / :divisor");
+        query->SetParam("divisor", 12);
+        query->Open();
+        QCOMPARE(query->RecordCount(), 1);
+        QSignalSpy reset(query.get(), &TQuery::RowsReset);
+        query->SetParam("divisor", 0);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, query->Refresh());
+        QVERIFY(!query->Active());
+        QCOMPARE(query->RecordCount(), 0);
+        QVERIFY(query->Eof());
+        QCOMPARE(reset.count(), 1);
+        query->SetParam("divisor", 7);
+        query->Refresh();
+        QCOMPARE(column(*query, "AAE_CLI"), QStringList({"12"}));
+    }
+
     void databaseErrorsCarryTheDatabaseMessage() {
         try {
             exec("insert into aae (aae_cli) values (7)");

@@ -3,6 +3,7 @@
 // to open each window. Runs on a scratch copy of an empty database; prints figures.
 //
 //   build/bench/bench_charts [results]
+#include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
@@ -37,13 +38,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double millis(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e6;
-}
 
 void report(const QString& what, double ms) {
     out << QStringLiteral("%1 %2 ms\n").arg(what, -62).arg(ms, 9, 'f', 2);
@@ -117,13 +111,13 @@ void measurePages(const QString& window, const QList<TChartPageDef>& pages, TCEq
                           : def.dataSet == QStringLiteral("Croma")  ? data.Croma
                                                                     : data.Fisico;
         TChartPageData chartData;
-        const double read = millis([&] { chartData = TChartPageData::Read(def, dataSet); });
+        const double read = BenchMillis([&] { chartData = TChartPageData::Read(def, dataSet); });
         std::unique_ptr<QChart> chart;
         const double build =
-            millis([&] { chart.reset(TChartBuilder::Build(chartData, QStringLiteral("T"))); });
+            BenchMillis([&] { chart.reset(TChartBuilder::Build(chartData, QStringLiteral("T"))); });
         QChartView view(chart.release());
         view.resize(1600, 900);
-        const double draw = millis([&] { view.grab(); });
+        const double draw = BenchMillis([&] { view.grab(); });
         out << QStringLiteral("%1 page %2 (%3 points x %4 series)\n")
                    .arg(window)
                    .arg(page)
@@ -169,7 +163,7 @@ int main(int argc, char** argv) {
 
     for (const bool gases : {true, false}) {
         std::unique_ptr<TIDefChart> window;
-        const double open = millis([&] {
+        const double open = BenchMillis([&] {
             window.reset(gases ? static_cast<TIDefChart*>(new TGCromato_MI(&data))
                                : new TGFisicoQuimico(&data));
             window->resize(1600, 900);

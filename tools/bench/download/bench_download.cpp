@@ -6,6 +6,7 @@
 //
 //   tools/bench/download-bench.sh [BUILD_DIR]      (starts a scratch server, fills it, runs this)
 //   build/bench/bench_download HOST PORT USER DATABASE CLIENT FILE [RUNS]
+#include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
@@ -46,26 +47,6 @@ public:
     QStringList Errors;
 };
 
-double seconds(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e9;
-}
-
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
-
 int count(const QString& table) {
     return static_cast<int>(Api->RunSql(0, QStringLiteral("select count(*) from ") + table, false)
                                 ->Fields()
@@ -82,7 +63,7 @@ void restoreEmptyDatabase(const QString& emptyCopy) {
 }
 
 struct DownloadRun {
-    double total = 0;
+    double total = 0;  // seconds
     TWebDownload::Timings timings;
 };
 
@@ -92,19 +73,20 @@ DownloadRun download(int client) {
     DownloadRun run;
     TWebUpdtData data;
     data.ClientCode = client;
-    run.total = seconds([&] {
-        const auto row =
-            Api->RunSql(1,
+    run.total = BenchMillis([&] {
+                    const auto row = Api->RunSql(
+                        1,
                         QStringLiteral("select cnpj, empresa from tbclientes where codigo = ") +
                             QString::number(client),
                         false);
-        data.Cnpj = row->Fields().at(0)->AsString();
-        data.CompanyName = row->Fields().at(1)->AsString();
-        data.RegisterLocalClient();
-        TWebDownload web(client, reporter, errors);
-        web.DownloadNewResults();
-        run.timings = web.LastTimings();
-    });
+                    data.Cnpj = row->Fields().at(0)->AsString();
+                    data.CompanyName = row->Fields().at(1)->AsString();
+                    data.RegisterLocalClient();
+                    TWebDownload web(client, reporter, errors);
+                    web.DownloadNewResults();
+                    run.timings = web.LastTimings();
+                }) /
+                1000.0;
     if (!reporter.Errors.isEmpty()) {
         out << "rows rejected: " << reporter.Errors.size() << ", first: " << reporter.Errors.first()
             << Qt::endl;
@@ -160,7 +142,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         restoreEmptyDatabase(emptyCopy);
         downloads.push_back(download(client));
-        downloadPeak = qMax(downloadPeak, peakKiB());
+        downloadPeak = qMax(downloadPeak, BenchStatusKiB("VmHWM"));
         samples = count(QStringLiteral("aac"));
         rows = count(QStringLiteral("tb_entrada_amostra")) +
                count(QStringLiteral("tb_cromatografia")) +
@@ -169,10 +151,11 @@ int main(int argc, char** argv) {
                count(QStringLiteral("tb_fisico_quimico_x")) +
                count(QStringLiteral("tbfuncionarios"));
         restoreEmptyDatabase(emptyCopy);
-        imports.push_back(seconds([&] {
-            TFileImport import;
-            import.Execute(file);
-        }));
+        imports.push_back(BenchMillis([&] {
+                              TFileImport import;
+                              import.Execute(file);
+                          }) /
+                          1000.0);
     }
     const DownloadRun typical =
         median<DownloadRun>(downloads, [](const DownloadRun& r) { return r.total; });

@@ -4,6 +4,7 @@
 // reference. Prints rows per second and the peak memory each step adds.
 //
 //   build/bench/bench_excel [rows]
+#include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
@@ -32,33 +33,6 @@ namespace {
 
 QTextStream out(stdout);
 
-// Peak resident memory of the process in KiB since the last reset.
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
-
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return 0;
-}
-
 // Starts a new peak from the memory in use now.
 void resetPeak() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -74,11 +48,11 @@ struct Step {
 
 Step measure(const std::function<void()>& action) {
     resetPeak();
-    const long before = residentKiB();
+    const long before = BenchStatusKiB("VmRSS");
     QElapsedTimer clock;
     clock.start();
     action();
-    return {clock.nsecsElapsed() / 1e9, peakKiB() - before};
+    return {clock.nsecsElapsed() / 1e9, BenchStatusKiB("VmHWM") - before};
 }
 
 void report(const QString& what, int rows, const Step& step) {

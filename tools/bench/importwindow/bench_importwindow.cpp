@@ -3,6 +3,7 @@
 // turns, and the medians are printed with their ratio (the window should stay within 1.5x).
 //
 //   build/bench/bench_importwindow [file]     (default: the sample data of tools/sample-data)
+#include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
@@ -30,13 +31,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double millis(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e6;
-}
 
 double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
@@ -73,12 +67,12 @@ int main(int argc, char** argv) {
     std::vector<double> windowed;
     int lines = 0;
     for (int run = 0; run < 4; ++run) {
-        headless.push_back(millis([&] {
+        headless.push_back(BenchMillis([&] {
             TFileImport import;
             import.Execute(file);
             lines = import.LineCount();
         }));
-        windowed.push_back(millis([&] { window->actimport->trigger(); }));
+        windowed.push_back(BenchMillis([&] { window->actimport->trigger(); }));
     }
     delete window;
     MessageBoxes::SetHandler({});

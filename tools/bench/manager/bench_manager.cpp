@@ -5,6 +5,7 @@
 // memory. Runs on a scratch copy of the program directory's empty database; prints figures.
 //
 //   build/bench/bench_manager [equipment] [results per equipment]
+#include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
@@ -23,12 +24,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -38,25 +38,22 @@ namespace {
 
 QTextStream out(stdout);
 
-double millis(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e6;
-}
-
 // Median of several runs, for the cheap operations.
 double medianMillis(int runs, const std::function<void()>& action) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        times.push_back(millis(action));
+        times.push_back(BenchMillis(action));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
+// A step's time, and the peak memory of the process so far.
 void report(const QString& what, double ms) {
-    out << QStringLiteral("%1 %2 ms\n").arg(what, -58).arg(ms, 9, 'f', 2);
+    out << QStringLiteral("%1 %2 ms  peak %3 MB\n")
+               .arg(what, -58)
+               .arg(ms, 9, 'f', 2)
+               .arg(BenchStatusKiB("VmHWM") / 1024, 4);
     out.flush();
 }
 
@@ -146,31 +143,30 @@ int countIn(const TCEquipData& data, const char* table, const char* dateColumn) 
     return query->Fields().first()->AsInteger();
 }
 
-// Linux: the peak resident size is measured again from here (the filling's own large
-// transaction is not the manager's).
-void resetPeakMemory() {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly)) {
-        clearRefs.write("5");
+// The filling runs in a process of its own, so that its large transaction is not counted in the
+// manager's peak memory: `bench_manager --fill DIR equipment perEquipment`.
+int fillProgramDir(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TEnvironment::Initialize(QString::fromLocal8Bit(argv[2]));
+    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    TAPI api;
+    Api = &api;
+    Tdm dataModule;
+    if (!dataModule.DataModuleCreate()) {
+        return 1;
     }
-}
-
-qint64 peakMemoryKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
+    fill(atoi(argv[3]), atoi(argv[4]));
+    dm->fbConn->Disconnect();
+    Api = nullptr;
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && qstrcmp(argv[1], "--fill") == 0) {
+        return fillProgramDir(argc, argv);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -181,18 +177,32 @@ int main(int argc, char** argv) {
     PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
-        return 1;
-    }
     out << QStringLiteral("client of %1 transformers, %2 results\n")
                .arg(equipment)
                .arg(equipment * perEquipment);
-    report("filling the database (one transaction)",
-           millis([&] { fill(equipment, perEquipment); }));
-    resetPeakMemory();
+    int filled = -1;
+    report("filling the database (one transaction, another process)", BenchMillis([&] {
+               filled =
+                   QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("--fill"), dir.path(),
+                                      QString::number(equipment), QString::number(perEquipment)});
+           }));
+    if (filled != 0) {
+        return 1;
+    }
+    TAPI api;
+    Api = &api;
+    Tdm dataModule;
+    bool created = false;
+    report("create the data module, connect", BenchMillis([&] {
+               created = dataModule.DataModuleCreate();
+               if (created) {
+                   dm->fbConn->Connect();
+               }
+           }));
+    if (!created) {
+        return 1;
+    }
     Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
 
     const QDateTime allFrom(QDate(1800, 1, 1), QTime(0, 0));
@@ -205,7 +215,7 @@ int main(int argc, char** argv) {
             data.ChangeInterval(allFrom, allTo);
         }
         report("open the manager's queries (equipment, results)",
-               millis([&] { data.IBrwSrc->Open(); }));
+               BenchMillis([&] { data.IBrwSrc->Open(); }));
         // From here on the browse window owns the equipment query's scroll notification.
         data.IBrwSrc->AfterScroll = nullptr;
         out << QStringLiteral(
@@ -216,13 +226,15 @@ int main(int argc, char** argv) {
                    .arg(countIn(data, "aao", "aao_data"));
         // A new interval of the same dates (one second later) re-runs nothing; one day earlier
         // re-runs both result queries.
-        report("apply an interval of the same dates (nothing re-runs)",
-               millis([&] { data.ChangeInterval(data.DateFrom().addSecs(1), data.DateTo()); }));
-        report("apply a new interval: refresh of both result queries",
-               millis([&] { data.ChangeInterval(data.DateFrom().addDays(-1), data.DateTo()); }));
+        report("apply an interval of the same dates (nothing re-runs)", BenchMillis([&] {
+                   data.ChangeInterval(data.DateFrom().addSecs(1), data.DateTo());
+               }));
+        report("apply a new interval: refresh of both result queries", BenchMillis([&] {
+                   data.ChangeInterval(data.DateFrom().addDays(-1), data.DateTo());
+               }));
         const int moves = 200;
         report(QStringLiteral("move to the next equipment, results follow (mean of %1)").arg(moves),
-               millis([&] {
+               BenchMillis([&] {
                    for (int i = 0; i < moves; ++i) {
                        data.IBrwSrc->Next();
                    }
@@ -250,46 +262,47 @@ int main(int argc, char** argv) {
         out << (allDates ? "\n-- the window, \"Todas as Datas\"\n"
                          : "\n-- the window, initial interval\n");
         TCEquip* window = nullptr;
-        report("create the window", millis([&] {
+        report("create the window", BenchMillis([&] {
                    window = new TCEquip;
                    if (allDates) {
                        window->Data()->ChangeInterval(allFrom, allTo);
                    }
                }));
-        report("show it: open the queries, lay out, first paint", millis([&] {
+        report("show it: open the queries, lay out, first paint", BenchMillis([&] {
                    window->show();
                    QApplication::processEvents();
                }));
-        report("enter the chromatography grid", millis([&] {
+        report("enter the chromatography grid", BenchMillis([&] {
                    window->DBGridEnter(2);
                    QApplication::processEvents();
                }));
-        report("enter the physico-chemical grid", millis([&] {
+        report("enter the physico-chemical grid", BenchMillis([&] {
                    window->DBGridEnter(3);
                    QApplication::processEvents();
                }));
-        report("enter the equipment grid", millis([&] {
+        report("enter the equipment grid", BenchMillis([&] {
                    window->DBGridEnter(1);
                    QApplication::processEvents();
                }));
         report("next equipment, result grids repainted (mean of 50)",
-               millis([&] {
+               BenchMillis([&] {
                    for (int i = 0; i < 50; ++i) {
                        window->IBrwSrc->Next();
                        QApplication::processEvents();
                    }
                }) / 50);
-        report("close the window", millis([&] {
+        report("close the window", BenchMillis([&] {
                    delete window;
                    QApplication::processEvents();
                }));
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    out << QStringLiteral("\npeak memory: %1 MB\n").arg(usage.ru_maxrss / 1024);
-    out << QStringLiteral("peak memory after the filling (the manager alone): %1 MB\n")
-               .arg(peakMemoryKb() / 1024);
+    out << QStringLiteral("\npeak memory (the filling ran in another process): %1 MB\n")
+               .arg(BenchStatusKiB("VmHWM") / 1024);
+    out << QStringLiteral("resident now: %1 MB (heap and stacks %2 MB, mapped files %3 MB)\n")
+               .arg(BenchStatusKiB("VmRSS") / 1024)
+               .arg(BenchStatusKiB("RssAnon") / 1024)
+               .arg(BenchStatusKiB("RssFile") / 1024);
     Api = nullptr;
     return 0;
 }

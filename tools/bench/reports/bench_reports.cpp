@@ -4,6 +4,7 @@
 // the equipment list, with the peak memory. Runs on a scratch database; prints figures.
 //
 //   build/bench/bench_reports [equipment] [results of the long history]
+#include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
@@ -36,13 +37,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double millis(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e6;
-}
 
 long peakKb() {
     rusage usage{};
@@ -115,8 +109,8 @@ void fill(int equipment, int results) {
 
 void measure(const QString& what, TReport& report, const QString& pdf) {
     TReportDocument document;
-    const double layout = millis([&] { document = report.Prepare(); });
-    const double write = millis([&] { document.SavePdf(pdf); });
+    const double layout = BenchMillis([&] { document = report.Prepare(); });
+    const double write = BenchMillis([&] { document.SavePdf(pdf); });
     out << QStringLiteral("%1 %2 pages  layout %3 ms  PDF %4 ms  (%5 ms/page)  %6 KB  peak %7 MB\n")
                .arg(what, -40)
                .arg(document.Pages.size(), 4)
