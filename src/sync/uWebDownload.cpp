@@ -260,7 +260,9 @@ void TWebDownload::DownloadNewResults() {
                          "on b.session = ") +
                          session + QStringLiteral(" ") +
                          QStringLiteral("and b.numeroid = a.numeroid ") +
-                         QStringLiteral("and b.tipo = 1) b ") +
+                         // Each serial once: a serial with several new samples (a first
+                         // download) would otherwise bring its whole history once per sample.
+                         QStringLiteral("and b.tipo = 1 group by numeroserie) b ") +
                          QStringLiteral("on b.numeroserie = a.numserial "),
                      QStringLiteral("tb_cromatografia_hist"));
             copyTask(

@@ -221,6 +221,9 @@ private slots:
         QCOMPARE(local("select aac_obs from aac where aac_amostra = 24001"),
                  QVariantList({"Nível de óleo abaixo do indicado.Válvula de amostragem com "
                                "vazamento."}));
+        // Sample 24005 is marked once per report, but its serial's history is read once.
+        QCOMPARE(local("select count(*) from tb_cromatografia_hist where numserial = 'RG-7781'"),
+                 QVariantList({1}));
         // The history of the serial keeps this client's entries, not client 103's.
         QCOMPARE(local("select aas_ctrl from aas where aaa_serie = 'TP10317' order by 1"),
                  QVariantList({5001, 5002}));

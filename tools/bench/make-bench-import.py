@@ -3,8 +3,8 @@
 one physico-chemical report and three history rows (7 lines per sample), after the "Delete from"
 lines, a few clients and technicians and the reference table.
 
-Each sample is of its own equipment, so every sample creates an equipment row and the lists the
-processing keeps grow with the batch. The output is the same for the same arguments.
+Each sample is of its own equipment (unless --per-serial says otherwise), so every sample creates
+an equipment row and the lists the processing keeps grow with the batch. The output is the same for the same arguments.
 
 With --server the same rows are also written as the laboratory's server holds them (its table
 names, reports released and not yet downloaded), as a psql script for the download benchmark.
@@ -74,7 +74,7 @@ def server_insert(table, row):
     return insert(table, values)
 
 
-def rows(samples, seed, clients):
+def rows(samples, seed, clients, per_serial):
     rnd = random.Random(seed)
     for code in range(1, clients + 1):
         yield ("tbclientes", [("codigo", code), ("empresa", "Cliente Número %d Ltda." % code),
@@ -93,19 +93,20 @@ def rows(samples, seed, clients):
     control = 1
     for index in range(samples):
         sample = 100000 + index
-        serial = "BT%06d" % index
-        client = str(index % clients + 1)
+        equipment = index // per_serial
+        serial = "BT%06d" % equipment
+        client = str(equipment % clients + 1)
         yield ("tb_entrada_amostra", [
-            ("numeroid", sample), ("data", date(rnd)), ("fluido", FLUIDS[index % len(FLUIDS)]),
+            ("numeroid", sample), ("data", date(rnd)), ("fluido", FLUIDS[equipment % len(FLUIDS)]),
             ("ensaio", "Cromatografia"), ("numeroserie", serial),
-            ("equipamento", TYPES[index % len(TYPES)]), ("fabricante", "WEG"),
-            ("local", "Subestação %d" % (index % 50)), ("potencia", "500"), ("tensao", 13.8),
+            ("equipamento", TYPES[equipment % len(TYPES)]), ("fabricante", "WEG"),
+            ("local", "Subestação %d" % (equipment % 50)), ("potencia", "500"), ("tensao", 13.8),
             ("amostragem", date(rnd)), ("volume", 1200.5), ("unidpot", "kVA"),
-            ("tag", "TR-%d" % index), ("temp_amb", number(rnd, 15, 35)),
+            ("tag", "TR-%d" % equipment), ("temp_amb", number(rnd, 15, 35)),
             ("temp_oleo", number(rnd, 30, 70)), ("temp_oleo_amostra", number(rnd, 30, 70)),
             ("umidade_rel_ar", number(rnd, 30, 90)),
-            ("categoria", CATEGORIES[index % len(CATEGORIES)]),
-            ("ano", str(1980 + index % 40)), ("observacoesRelatorio", "Coleta pela válvula."),
+            ("categoria", CATEGORIES[equipment % len(CATEGORIES)]),
+            ("ano", str(1980 + equipment % 40)), ("observacoesRelatorio", "Coleta pela válvula."),
             ("clienteid", client)])
         for report in range(2):
             yield ("tb_cromatografia", [
@@ -132,15 +133,15 @@ def rows(samples, seed, clients):
             control += 1
 
 
-def lines(samples, seed, clients):
+def lines(samples, seed, clients, per_serial=1):
     yield from ("Delete from %s;" % table for table in TABLES)
-    for table, row in rows(samples, seed, clients):
+    for table, row in rows(samples, seed, clients, per_serial):
         yield insert(table, row)
 
 
-def server_lines(samples, seed, clients):
+def server_lines(samples, seed, clients, per_serial=1):
     yield "begin;"
-    for table, row in rows(samples, seed, clients):
+    for table, row in rows(samples, seed, clients, per_serial):
         yield server_insert(table, row)
     yield "commit;"
 
@@ -150,16 +151,18 @@ def main():
     parser.add_argument("--samples", type=int, required=True)
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--clients", type=int, default=10)
+    parser.add_argument("--per-serial", type=int, default=1,
+                        help="samples of each equipment (1: every sample of its own)")
     parser.add_argument("--output", help="file to write; default standard output")
     parser.add_argument("--server", help="also write the rows as a psql script (UTF-8)")
     args = parser.parse_args()
     out = open(args.output, "wb") if args.output else sys.stdout.buffer
     with out:
-        for line in lines(args.samples, args.seed, args.clients):
+        for line in lines(args.samples, args.seed, args.clients, args.per_serial):
             out.write(line.encode("latin-1") + b"\r\n")
     if args.server:
         with open(args.server, "w", encoding="utf-8") as script:
-            for line in server_lines(args.samples, args.seed, args.clients):
+            for line in server_lines(args.samples, args.seed, args.clients, args.per_serial):
                 script.write(line + "\n")
 
 
