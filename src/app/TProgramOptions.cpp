@@ -29,7 +29,7 @@ const QStringList kXlsxAndPdf{u"xlsx"_s, u"pdf"_s};
 constexpr int kHelpColumn = 34;
 constexpr int kHelpWidth = 80;
 
-// "--import" for an option the user typed as "-import".
+// The bare name of an option as typed: "import" of "--import=a.sql" or of "-import".
 QString withoutDashes(const QString& argument) {
     qsizetype start = 0;
     while (start < argument.size() && start < 2 && argument.at(start) == u'-') {
