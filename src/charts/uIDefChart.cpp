@@ -7,6 +7,7 @@
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
 #include "charts/TEquipmentTitle.h"
+#include "platform/THelp.h"
 #include "platform/TQuery.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kCloseImage = 123;
 constexpr int kPrintImage = 18;
+constexpr int kHelpImage = 21;
 const QSize kButtonSize(86, 30);
 
 TChartPageDef designPage() {
@@ -84,6 +86,10 @@ void TIDefChart::buildToolBar() {
                                -1, QKeySequence(), [this] { actSavePictureExecute(); });
     actSavePicture->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
     actSavePicture->setToolTip(QStringLiteral("Salvar o gráfico visível como imagem PNG ou SVG"));
+    // Reached by F1 only; the tool bar keeps its buttons.
+    actHelp =
+        NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), kHelpImage,
+                  QKeySequence(Qt::Key_F1), [] { THelp::ShowSection(QStringLiteral("graficos")); });
     actOk->setText(QStringLiteral("Fechar"));
     actOk->setIcon(ImageIcon(kCloseImage));
     actOk->setEnabled(true);

@@ -15,7 +15,7 @@ class TQuery;
 // "Gráfico": the base chart window. A tool bar ("Imprimir...", "Salvar Imagem...", "Fechar")
 // over a page control whose pages each hold one chart of the analyses manager's current
 // equipment; maximised on its first activation. "Imprimir..." previews the chart of the visible
-// page (ActiveChart).
+// page (ActiveChart); F1 opens the help at the charts' section.
 class TIDefChart : public TIDefForm {
     Q_OBJECT
 
@@ -43,6 +43,7 @@ public:
     TDBChart* DBChart1;
     QAction* actPrint;
     QAction* actSavePicture;
+    QAction* actHelp;
 
 protected:
     // Replaces the design page with these pages, in order, each chart loaded from its dataset.

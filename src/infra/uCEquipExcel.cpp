@@ -5,6 +5,7 @@
 #include "app/uEnvironment.h"
 #include "forms/uIProgress.h"
 #include "infra/uExcel.h"
+#include "platform/THelp.h"
 #include "platform/TQuery.h"
 
 #include <QAction>
@@ -66,6 +67,9 @@ TCEquipExcel::TCEquipExcel(QWidget* parent) : TIWizard(parent) {
 
     actExport = NewAction(QStringLiteral("actExport"), QStringLiteral("Gerar Planilha"), 91,
                           QKeySequence(), [this] { actExportExecute(); });
+    actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21,
+                        QKeySequence(Qt::Key_F1),
+                        [] { THelp::ShowSection(QStringLiteral("planilhas")); });
     actDelList = NewAction(QStringLiteral("actDelList"), QString(), 98, QKeySequence(),
                            [this] { actDelListExecute(); });
     actDelList->setToolTip(QStringLiteral("Excluir Listas Selecionadas"));

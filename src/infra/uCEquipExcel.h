@@ -24,8 +24,8 @@ class TQuery;
 // "Exportar para Excel": the fields of a query, the saved column lists of one kind of export and
 // the columns of the active list. Fields go into lists by buttons or by dragging, columns are
 // reordered by dragging, captions and headings are edited in place (F2), and every selected list
-// is exported to a spreadsheet file. The lists are read when the query is given and written back
-// when the window is destroyed.
+// is exported to a spreadsheet file; F1 opens the help at the export's section. The lists are read
+// when the query is given and written back when the window is destroyed.
 class TCEquipExcel : public TIWizard {
     Q_OBJECT
 
@@ -54,6 +54,7 @@ public:
     QAction* actDelColumn;
     QAction* actSend;
     QAction* actSendAll;
+    QAction* actHelp;
 
     // The list of the first selected list item in view order, or none.
     TExcelColumnList* ActiveList() const;

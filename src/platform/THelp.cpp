@@ -22,8 +22,12 @@ QUrl THelp::ContentsUrl() {
 }
 
 QUrl THelp::ContextUrl(int context) {
+    return SectionUrl(QStringLiteral("ctx-%1").arg(context));
+}
+
+QUrl THelp::SectionUrl(const QString& section) {
     QUrl url = ContentsUrl();
-    url.setFragment(QStringLiteral("ctx-%1").arg(context));
+    url.setFragment(section);
     return url;
 }
 
@@ -33,6 +37,10 @@ void THelp::ShowContents() {
 
 void THelp::ShowContext(int context) {
     open(ContextUrl(context));
+}
+
+void THelp::ShowSection(const QString& section) {
+    open(SectionUrl(section));
 }
 
 void THelp::SetOpener(Opener opener) {

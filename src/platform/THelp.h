@@ -6,7 +6,8 @@
 #include <functional>
 
 // The HTML help of the program directory (help/index.html), opened in the program's help window
-// (THelpWindow) at its contents or at the topic of a context number (anchor "ctx-NNN").
+// (THelpWindow) at its contents, at the topic of a context number (anchor "ctx-NNN") or at a
+// named section (anchor "graficos") of the windows that have no context number.
 class THelp {
 public:
     using Opener = std::function<bool(const QUrl&)>;
@@ -14,10 +15,12 @@ public:
     static QString FileName();
     static QUrl ContentsUrl();
     static QUrl ContextUrl(int context);
+    static QUrl SectionUrl(const QString& section);
 
     // Throws EAppError when the help file is missing or cannot be opened.
     static void ShowContents();
     static void ShowContext(int context);
+    static void ShowSection(const QString& section);
 
     // Replaces the help window (tests); an empty opener restores it.
     static void SetOpener(Opener opener);

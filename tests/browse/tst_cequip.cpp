@@ -16,6 +16,7 @@
 #include "platform/TDBGrid.h"
 #include "platform/TDBMemo.h"
 #include "platform/THelp.h"
+#include "platform/THelpWindow.h"
 #include "platform/TMaskEdit.h"
 #include "platform/TQuery.h"
 #include "platform/TQueryTableModel.h"
@@ -34,9 +35,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -129,6 +133,14 @@ private:
     QPointer<TCEquip> m_window;
     QStringList m_helpUrls;
 
+    // Help requests are recorded instead of shown.
+    void recordHelpUrls() {
+        THelp::SetOpener([this](const QUrl& url) {
+            m_helpUrls << url.fragment();
+            return true;
+        });
+    }
+
     TCEquip* openManager(int client = 7) {
         Api->Info.Activate(client, QStringLiteral("Cliente"), QString());
         m_window = new TCEquip;
@@ -186,10 +198,7 @@ private slots:
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.write("<html></html>");
         help.close();
-        THelp::SetOpener([this](const QUrl& url) {
-            m_helpUrls << url.fragment();
-            return true;
-        });
+        recordHelpUrls();
 
         for (const char* fixture : {"/browse/manager.sql", "/browse/serial-blanks.sql"}) {
             TFileImport import;
@@ -625,6 +634,65 @@ private slots:
         QCOMPARE(m_helpUrls, QStringList({"ctx-100"}));
     }
 
+    // The windows the manager opens without a context number of their own: F1 shows the program's
+    // help window, above the modal window, scrolled to their section of the real help file.
+    void helpOfTheChartAndExportWindows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("Gráficos > Cromatográficos...") << "actChartCroma"
+                                                       << "TGCromato_MI"
+                                                       << "graficos";
+        QTest::newRow("Gráficos > Físico-Químico...") << "actChartFisico"
+                                                      << "TGFisicoQuimico"
+                                                      << "graficos";
+        QTest::newRow("MS-Excel > Equipamentos...") << "actXlsEquip"
+                                                    << "TCEquipExcel"
+                                                    << "planilhas";
+    }
+
+    void helpOfTheChartAndExportWindows() {
+        QFETCH(QString, action);
+        QFETCH(QString, windowClass);
+        QFETCH(QString, section);
+        const QString helpFile = m_dir->file(QStringLiteral("help/index.html"));
+        QFile::remove(helpFile);
+        QVERIFY(QFile::copy(QStringLiteral(QN_SOURCE_DIR "/help/index.html"), helpFile));
+        THelp::SetOpener({});
+        const auto restore = qScopeGuard([this] { recordHelpUrls(); });
+        TCEquip* w = openManager();
+        selectEquipment("S100");
+        QString seenClass;
+        QString shownFragment;
+        QString shownFile;
+        int scrolledTo = -1;
+        bool aboveTheWindow = false;
+        ModalDriver<TIDefForm> driver([&](TIDefForm* window) {
+            seenClass = QString::fromLatin1(window->metaObject()->className());
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_F1);
+            THelpWindow* help = THelpWindow::Instance();
+            QVERIFY(help != nullptr && help->isVisible());
+            shownFragment = help->Browser->source().fragment();
+            shownFile = help->Browser->source().toLocalFile();
+            scrolledTo = help->Browser->verticalScrollBar()->value();
+            aboveTheWindow = help->parentWidget() == window;
+            help->close();
+        });
+        QAction* opener = w->findChild<QAction*>(action);
+        QVERIFY(opener != nullptr && opener->isEnabled());
+        opener->trigger();
+        QCOMPARE(driver.seen, 1);
+        QCOMPARE(seenClass, windowClass);
+        QCOMPARE(shownFragment, section);
+        QCOMPARE(shownFile, helpFile);
+        QVERIFY(aboveTheWindow);
+        // The anchor exists: the browser scrolled down to it, past the contents.
+        QVERIFY2(scrolledTo > 0, qPrintable(QString::number(scrolledTo)));
+        QVERIFY(m_helpUrls.isEmpty());
+    }
+
     void clientWithoutEquipment() {
         TCEquip* w = openManager(0);
         QCOMPARE(w->IBrwSrc->RecordCount(), 0);
@@ -632,8 +700,7 @@ private slots:
         // The result grids still show their column headers.
         QCOMPARE(w->DBGrid2->Model()->headerData(0, Qt::Horizontal).toString(),
                  QString("Criticidade"));
-        QCOMPARE(w->DBGrid3->Model()->headerData(1, Qt::Horizontal).toString(),
-                 QString("Entrada"));
+        QCOMPARE(w->DBGrid3->Model()->headerData(1, Qt::Horizontal).toString(), QString("Entrada"));
         // The detail of no equipment reads no lone separator.
         ModalDriver<TCEquipDet> detail([](TCEquipDet* d) {
             QCOMPARE(d->PageControl1->tabText(0), QString());
