@@ -1,6 +1,7 @@
 #include "app/TCommandArguments.h"
 
 #include "app/uAPI.h"
+#include "browse/uCEquipData.h"
 #include "platform/EAppError.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
@@ -27,4 +28,21 @@ QString TCommandArguments::ActivateClient(int code) {
     const QString name = query->Fields().first()->AsString();
     Api->Info.Activate(code, name, QString());
     return name;
+}
+
+std::optional<int> TCommandArguments::ClientOfFileCommand(const QCommandLineParser& parser) {
+    bool codeOk = false;
+    const int code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
+    const bool complete = codeOk && !parser.value(QStringLiteral("saida")).isEmpty() &&
+                          parser.isSet(QStringLiteral("de")) == parser.isSet(QStringLiteral("ate"));
+    return complete ? std::optional<int>(code) : std::nullopt;
+}
+
+bool TCommandArguments::ApplyInterval(const QCommandLineParser& parser, TCEquipData& data) {
+    if (!parser.isSet(QStringLiteral("de"))) {
+        return false;
+    }
+    data.ChangeInterval(QDateTime(Date(parser, QStringLiteral("de")), QTime(0, 0)),
+                        QDateTime(Date(parser, QStringLiteral("ate")), QTime(0, 0)));
+    return true;
 }

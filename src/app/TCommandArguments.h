@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class QCommandLineParser;
+class TCEquipData;
 
 // What the commands without windows share in reading their arguments.
 class TCommandArguments {
@@ -13,4 +16,9 @@ public:
     // Makes the client of that code the active one; throws when the local database does not know
     // the code. Returns the client's name.
     static QString ActivateClient(int code);
+    // The code of --cliente of a command that writes a file: none when it is not a number, when
+    // --saida is missing or when only one of --de and --ate is given (the caller shows its usage).
+    static std::optional<int> ClientOfFileCommand(const QCommandLineParser& parser);
+    // Gives the manager's data the interval of --de and --ate; false when they are not given.
+    static bool ApplyInterval(const QCommandLineParser& parser, TCEquipData& data);
 };

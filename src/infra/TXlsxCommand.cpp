@@ -100,21 +100,15 @@ int TXlsxCommand::Main(const QCommandLineParser& parser) {
 
 int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const Kind* kind = kindOf(parser.value(QStringLiteral("xlsx")));
-    bool codeOk = false;
-    const int code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
-    if (kind == nullptr || !codeOk || parser.value(QStringLiteral("saida")).isEmpty() ||
-        parser.isSet(QStringLiteral("de")) != parser.isSet(QStringLiteral("ate"))) {
+    const std::optional<int> code = TCommandArguments::ClientOfFileCommand(parser);
+    if (kind == nullptr || !code) {
         err << "uso: leitor-ensaios " << Usage() << Qt::endl;
         return 2;
     }
     try {
-        TCommandArguments::ActivateClient(code);
+        TCommandArguments::ActivateClient(*code);
         TCEquipData data;
-        if (parser.isSet(QStringLiteral("de"))) {
-            data.ChangeInterval(
-                QDateTime(TCommandArguments::Date(parser, QStringLiteral("de")), QTime(0, 0)),
-                QDateTime(TCommandArguments::Date(parser, QStringLiteral("ate")), QTime(0, 0)));
-        }
+        TCommandArguments::ApplyInterval(parser, data);
         data.IBrwSrc->Open();
         data.ApplyDateFilter();
         TQuery* query = queryOf(data, *kind);

@@ -110,23 +110,17 @@ int TReportCommand::Main(const QCommandLineParser& parser) {
 
 int TReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const QString kind = parser.value(QStringLiteral("pdf"));
-    bool codeOk = false;
-    const int code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
-    if (!kKinds.contains(kind) || !codeOk || parser.value(QStringLiteral("saida")).isEmpty() ||
-        parser.isSet(QStringLiteral("de")) != parser.isSet(QStringLiteral("ate"))) {
+    const std::optional<int> code = TCommandArguments::ClientOfFileCommand(parser);
+    if (!kKinds.contains(kind) || !code) {
         err << "uso: leitor-ensaios " << Usage() << Qt::endl;
         return 2;
     }
     try {
-        TCommandArguments::ActivateClient(code);
+        TCommandArguments::ActivateClient(*code);
         TCEquipData data;
-        const bool interval = parser.isSet(QStringLiteral("de"));
-        data.ChangeInterval(
-            interval ? QDateTime(TCommandArguments::Date(parser, QStringLiteral("de")), QTime(0, 0))
-                     : kAllFrom,
-            interval
-                ? QDateTime(TCommandArguments::Date(parser, QStringLiteral("ate")), QTime(0, 0))
-                : kAllTo);
+        if (!TCommandArguments::ApplyInterval(parser, data)) {
+            data.ChangeInterval(kAllFrom, kAllTo);
+        }
         // The manager's equipment order.
         data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
         data.IBrwSrc->Open();

@@ -5,6 +5,7 @@
 //   build/bench/bench_charts [results]
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
+#include "../support/BenchSession.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -141,10 +142,8 @@ int main(int argc, char** argv) {
     PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    BenchSession session;
+    if (!session.Open()) {
         return 1;
     }
     fill(results);

@@ -8,6 +8,7 @@
 //   build/bench/bench_download HOST PORT USER DATABASE CLIENT FILE [RUNS]
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
+#include "../support/BenchSession.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "platform/MessageBoxes.h"
@@ -117,10 +118,8 @@ int main(int argc, char** argv) {
     const QString emptyCopy = dir.filePath(QStringLiteral("empty.fdb"));
     QFile::copy(dir.filePath(QStringLiteral("Data/qn.fdb")), emptyCopy);
 
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    BenchSession session;
+    if (!session.Open()) {
         return 1;
     }
     MessageBoxes::SetHandler([](const BoxRequest& box) {
@@ -180,6 +179,5 @@ int main(int argc, char** argv) {
                .arg(typical.total / import, 0, 'f', 2);
     out.flush();
     dm->myConn->Disconnect();
-    Api = nullptr;
     return 0;
 }

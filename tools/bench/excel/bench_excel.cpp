@@ -6,6 +6,7 @@
 //   build/bench/bench_excel [rows]
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
+#include "../support/BenchSession.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -144,10 +145,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     PrepareBenchProgramDir(dir);
     QCoreApplication app(argc, argv);
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    BenchSession session;
+    if (!session.Open()) {
         return 1;
     }
 
@@ -180,6 +179,5 @@ int main(int argc, char** argv) {
                .arg(QFileInfo(exporter.LastFileName()).size() / 1048576.0, 0, 'f', 1)
                .arg(reports);
     query.reset();
-    Api = nullptr;
     return 0;
 }

@@ -5,6 +5,7 @@
 //   build/bench/bench_importwindow [file]     (default: the sample data of tools/sample-data)
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
+#include "../support/BenchSession.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -50,10 +51,8 @@ int main(int argc, char** argv) {
     PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    BenchSession session;
+    if (!session.Open()) {
         return 1;
     }
     MessageBoxes::SetHandler([](const BoxRequest&) { return true; });
@@ -82,6 +81,5 @@ int main(int argc, char** argv) {
     out << QStringLiteral("headless import (median of 4) %1 ms\n").arg(h, 9, 'f', 1);
     out << QStringLiteral("import window   (median of 4) %1 ms\n").arg(w, 9, 'f', 1);
     out << QStringLiteral("window / headless             %1\n").arg(w / h, 9, 'f', 2);
-    Api = nullptr;
     return 0;
 }

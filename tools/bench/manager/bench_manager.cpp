@@ -5,8 +5,10 @@
 // memory. Runs on a scratch copy of the program directory's empty database; prints figures.
 //
 //   build/bench/bench_manager [equipment] [results per equipment]
+#include "../support/BenchClient.h"
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
+#include "../support/BenchSession.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -66,22 +68,10 @@ void exec(QSqlQuery& query) {
 // One client, `equipment` transformers, `perEquipment` results each, in one transaction.
 void fill(int equipment, int perEquipment) {
     TDbConnection* conn = dm->fbConn;
-    Api->RunSql(0,
-                "insert into aae values (1, 'Cliente de Teste Ltda.', '12345678000199', "
-                "'Patrimônio')",
-                true);
-    Api->RunSql(0, "insert into aab values (1, 'Transformador de Potência')", true);
-    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral Naftênico')", true);
-    Api->RunSql(0, "insert into aal values ('A')", true);
-    Api->RunSql(0, "insert into aat values (1, 'Técnico Responsável', '04123456')", true);
+    InsertBenchClient();
     conn->StartTransaction();
     QSqlQuery aaa(conn->Handle());
-    aaa.prepare(
-        "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
-        "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
-        "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
-        "(?, 1, ?, 1, ?, 'WEG', ?, 1, '500', 13.8, 0.38, 1200.5, '2020-01-01', 'A', "
-        "'kVA', ?)");
+    aaa.prepare(kBenchEquipmentInsert);
     QSqlQuery aac(conn->Handle());
     aac.prepare(
         "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem, "
@@ -149,15 +139,12 @@ int fillProgramDir(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TEnvironment::Initialize(QString::fromLocal8Bit(argv[2]));
     TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    BenchSession session;
+    if (!session.Open()) {
         return 1;
     }
     fill(atoi(argv[3]), atoi(argv[4]));
     dm->fbConn->Disconnect();
-    Api = nullptr;
     return 0;
 }
 
@@ -190,12 +177,10 @@ int main(int argc, char** argv) {
     if (filled != 0) {
         return 1;
     }
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
+    BenchSession session;
     bool created = false;
     report("create the data module, connect", BenchMillis([&] {
-               created = dataModule.DataModuleCreate();
+               created = session.Open();
                if (created) {
                    dm->fbConn->Connect();
                }
@@ -303,6 +288,5 @@ int main(int argc, char** argv) {
                .arg(BenchStatusKiB("VmRSS") / 1024)
                .arg(BenchStatusKiB("RssAnon") / 1024)
                .arg(BenchStatusKiB("RssFile") / 1024);
-    Api = nullptr;
     return 0;
 }

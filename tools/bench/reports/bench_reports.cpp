@@ -4,8 +4,10 @@
 // the equipment list, with the peak memory. Runs on a scratch database; prints figures.
 //
 //   build/bench/bench_reports [equipment] [results of the long history]
+#include "../support/BenchClient.h"
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
+#include "../support/BenchSession.h"
 #include "app/uAPI.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
@@ -56,21 +58,10 @@ const QDate kFirst(2000, 1, 1);
 // a day from kFirst on.
 void fill(int equipment, int results) {
     TDbConnection* conn = dm->fbConn;
-    Api->RunSql(0,
-                "insert into aae values (1, 'Cliente de Teste Ltda.', '12345678000199', "
-                "'Patrimônio')",
-                true);
-    Api->RunSql(0, "insert into aab values (1, 'Transformador de Potência')", true);
-    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral Naftênico')", true);
-    Api->RunSql(0, "insert into aal values ('A')", true);
-    Api->RunSql(0, "insert into aat values (1, 'Técnico Responsável', '04123456')", true);
+    InsertBenchClient();
     conn->StartTransaction();
     QSqlQuery aaa(conn->Handle());
-    aaa.prepare(
-        "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
-        "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
-        "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
-        "(?, 1, ?, 1, ?, 'WEG', ?, 1, '500', 13.8, 0.38, 1200.5, '2020-01-01', 'A', 'kVA', ?)");
+    aaa.prepare(kBenchEquipmentInsert);
     for (int e = 0; e < equipment; ++e) {
         const QString serie = QStringLiteral("TR%1").arg(e, 5, 10, QLatin1Char('0'));
         aaa.addBindValue(serie);
@@ -135,10 +126,8 @@ int main(int argc, char** argv) {
     PrepareBenchProgramDir(dir);
 
     QApplication app(argc, argv);
-    TAPI api;
-    Api = &api;
-    Tdm dataModule;
-    if (!dataModule.DataModuleCreate()) {
+    BenchSession session;
+    if (!session.Open()) {
         return 1;
     }
     fill(equipment, results);
