@@ -96,6 +96,11 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         QCoreApplication app(argc, argv);
         return TImportCommand::Main(parser.value(command));
     }
+    if (command == QLatin1String("sync")) {
+        TStopSignals::BlockInThisProcess();
+        QCoreApplication app(argc, argv);
+        return TSyncCommand::Main(parser);
+    }
     if (command == QLatin1String("pdf")) {
         TReportCommand::PreferOffscreen();
         QApplication app(argc, argv);
@@ -110,9 +115,6 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
     }
     if (command == QLatin1String("set-clearing-password")) {
         return TDatabaseClearing::SetPasswordCommand(parser.value(command));
-    }
-    if (command == QLatin1String("sync")) {
-        return TSyncCommand::Main(parser);
     }
     if (command == QLatin1String("set-server")) {
         return TSetServerCommand::Main(parser);

@@ -6,6 +6,7 @@
 #include "app/uConnIni.h"
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
+#include "db/TDatabaseFileProblem.h"
 #include "db/uSchemaUpgrade.h"
 #include "platform/TDbConnection.h"
 #include "platform/TIconRegistry.h"
@@ -24,6 +25,10 @@ Tdm::Tdm(QObject* parent)
     myQry->setObjectName(QStringLiteral("myQry"));
     applyDesignValues();
     fbConn->SetAfterConnect([this] { TSchemaUpgrade::Apply(*fbConn); });
+    fbConn->SetBeforeConnect([] { TDatabaseFileProblem::CheckBeforeOpening(LocalDatabaseFile()); });
+    fbConn->SetOpenFailureText([](const QString& message) {
+        return TDatabaseFileProblem::Describe(LocalDatabaseFile(), message);
+    });
     dm = this;
 }
 

@@ -43,7 +43,7 @@ const QString kReportSql = QStringLiteral(
     "       join aan b"
     "         on b.aac_amostra = a.aac_amostra"
     "       join aaa c"
-    "         on c.aaa_serie = a.aaa_serie"
+    "         on c.aaa_serie = a.aaa_serie and c.aae_cli = a.aae_cli"
     " where %1");
 
 const QString kHistorySql = QStringLiteral(
@@ -56,28 +56,32 @@ const QString kHistorySql = QStringLiteral(
     " where %1");
 
 const QString kClientCondition = QStringLiteral("c.aae_cli = :value");
-const QString kSerialCondition = QStringLiteral("c.aaa_serie = :value");
+const QString kSerialCondition = QStringLiteral("c.aae_cli = :client and c.aaa_serie = :value");
 
-std::unique_ptr<TQuery> openQuery(const QString& sql, const QVariant& value) {
+std::unique_ptr<TQuery> openQuery(const QString& sql, const QVariant& value,
+                                  const QVariant& client) {
     std::unique_ptr<TQuery> query = Api->NewQuery(0);
     query->SetSQL(sql);
     query->SetParam(QStringLiteral("value"), value);
+    if (client.isValid()) {
+        query->SetParam(QStringLiteral("client"), client);
+    }
     query->Open();
     return query;
 }
 }  // namespace
 
 void TDgaHistory::LoadClient(int clientCode) {
-    load(kClientCondition, clientCode);
+    load(kClientCondition, clientCode, QVariant());
 }
 
-void TDgaHistory::LoadEquipment(const QString& serial) {
-    load(kSerialCondition, serial);
+void TDgaHistory::LoadEquipment(int clientCode, const QString& serial) {
+    load(kSerialCondition, serial, clientCode);
 }
 
-void TDgaHistory::load(const QString& condition, const QVariant& value) {
+void TDgaHistory::load(const QString& condition, const QVariant& value, const QVariant& client) {
     m_equipment.clear();
-    const auto equipment = openQuery(kEquipmentSql.arg(condition), value);
+    const auto equipment = openQuery(kEquipmentSql.arg(condition), value, client);
     for (equipment->First(); !equipment->Eof(); equipment->Next()) {
         Equipment& entry =
             m_equipment[equipment->FieldByName(QStringLiteral("AAA_SERIE"))->AsString()];
@@ -88,18 +92,21 @@ void TDgaHistory::load(const QString& condition, const QVariant& value) {
         entry.Fluid = equipment->FieldByName(QStringLiteral("AAD_DESCRI"))->AsString();
     }
     // Reports first: a history entry of a date already read is the same result again.
-    addSamples(kReportSql, condition, value, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
-    addSamples(kHistorySql, condition, value, QStringLiteral("AAS"), QStringLiteral("AAS_DATA"));
+    addSamples(kReportSql, condition, value, client, QStringLiteral("AAN"),
+               QStringLiteral("AAN_DTENSAIO"));
+    addSamples(kHistorySql, condition, value, client, QStringLiteral("AAS"),
+               QStringLiteral("AAS_DATA"));
     for (Equipment& entry : m_equipment) {
-        std::stable_sort(entry.Samples.begin(), entry.Samples.end(),
-                         [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+        entry.Series = TDgaSeries(entry.Samples);
+        entry.Samples = entry.Series.Samples();
     }
     m_loaded = true;
 }
 
 void TDgaHistory::addSamples(const QString& sql, const QString& condition, const QVariant& value,
-                             const QString& prefix, const QString& dateField) {
-    const auto query = openQuery(sql.arg(condition), value);
+                             const QVariant& client, const QString& prefix,
+                             const QString& dateField) {
+    const auto query = openQuery(sql.arg(condition), value, client);
     QHash<QString, QSet<QDate>> datesRead;
     for (const auto& [serial, entry] : m_equipment.asKeyValueRange()) {
         for (const TDgaSample& sample : entry.Samples) {
@@ -132,7 +139,8 @@ TDgaInterpreter::Input TDgaHistory::InputFor(const TQuery& result, bool withReas
     }
     if (const Equipment* equipment =
             Find(result.FieldByName(QStringLiteral("AAA_SERIE"))->AsString())) {
-        input.Earlier = equipment->Samples;
+        input.Earlier =
+            withReasons ? equipment->Samples : equipment->Series.EarlierThan(input.Current.Date);
         input.ManufactureYear = equipment->ManufactureYear;
         input.Fluid = equipment->Fluid;
     }

@@ -2,6 +2,7 @@
 
 #include "dga/TDgaInterpreter.h"
 #include "dga/TDgaSample.h"
+#include "dga/TDgaSeries.h"
 
 #include <QHash>
 #include <QList>
@@ -21,18 +22,21 @@ public:
         std::optional<int> ManufactureYear;
         QString Fluid;
         QList<TDgaSample> Samples;  // in date order
+        TDgaSeries Series;          // the same, for the readings of many rows
     };
 
     // Every equipment of a client (the manager's grid).
     void LoadClient(int clientCode);
-    // One equipment (the detail window).
-    void LoadEquipment(const QString& serial);
+    // One equipment of a client (the detail window).
+    void LoadEquipment(int clientCode, const QString& serial);
     bool Loaded() const { return m_loaded; }
     // Null when the equipment has no row.
     const Equipment* Find(const QString& serial) const;
 
     // The reading's input for the current row of a result query (fields AAA_SERIE, AAN_DTENSAIO,
-    // the nine AAN_ gases and AAN_CRITICIDADE) with this history.
+    // the nine AAN_ gases and AAN_CRITICIDADE) with this history. With reasons (the detail
+    // window, which also draws them) every earlier result comes along; without (the grid, which
+    // reads every row) only those the reading uses.
     TDgaInterpreter::Input InputFor(const TQuery& result, bool withReasons) const;
 
     // The gases of the current row, from fields named prefix + "_HIDROGENIO" and so on; a null
@@ -40,9 +44,10 @@ public:
     static TDgaSample SampleOf(const TQuery& row, const QString& prefix, const QString& dateField);
 
 private:
-    void load(const QString& condition, const QVariant& value);
+    // `client` is bound as :client when valid.
+    void load(const QString& condition, const QVariant& value, const QVariant& client);
     void addSamples(const QString& sql, const QString& condition, const QVariant& value,
-                    const QString& prefix, const QString& dateField);
+                    const QVariant& client, const QString& prefix, const QString& dateField);
 
     QHash<QString, Equipment> m_equipment;
     bool m_loaded = false;

@@ -85,8 +85,9 @@ QString resultSql(const QString& resultColumns, const char* table) {
            QLatin1Char('\n') + QStringLiteral("       ") + resultColumns + QLatin1Char('\n') +
            lines({"  from aac a", "       join %1 b", "         on b.aac_amostra = a.aac_amostra",
                   "       and b.%1_data between :de and :ate", "       join aaa c",
-                  "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
-                  "         on d.aat_id = b.aat_id"})
+                  "         on c.aaa_serie = a.aaa_serie", "        and c.aae_cli = a.aae_cli",
+                  "       left join aat d", "         on d.aat_id = b.aat_id",
+                  " where a.aae_cli = :codcli"})
                .arg(t);
 }
 
@@ -190,7 +191,7 @@ TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
     const QDateTime now = TClock::Now();
     m_dateFrom = now.addMonths(-3);
     m_dateTo = endOfThisMonth(now);
-    for (TQuery* query : {Croma, Fisico, gCromato}) {
+    for (TQuery* query : {Croma, Fisico, gCromato, xlsCroma, xlsFisico}) {
         bindDates(query);
     }
 }
@@ -243,7 +244,8 @@ QString TCEquipData::SqlGCromato() {
          "       b.aan_nitrogenio / 1000 as aan_nitrogenio, b.aan_dioxido / 1000 as aan_dioxido",
          "  from aac a", "       join aan b", "         on b.aac_amostra = a.aac_amostra",
          "       and b.aan_data between :de and :ate", "       join aaa c",
-         "         on c.aaa_serie = a.aaa_serie"});
+         "         on c.aaa_serie = a.aaa_serie", "        and c.aae_cli = a.aae_cli",
+         " where a.aae_cli = :codcli"});
 }
 
 QString TCEquipData::SqlXlsCroma() {
@@ -257,8 +259,9 @@ QString TCEquipData::SqlXlsCroma() {
          "       b.AAN_RELATORIO, b.AAN_DATA, b.AAN_DTENSAIO, b.AAN_CRITICIDADE", "  from aac a",
          "       join aan b", "         on b.aac_amostra = a.aac_amostra",
          "       and b.aan_data between :de and :ate", "       join aaa c",
-         "         on c.aaa_serie = a.aaa_serie", "       left join aat d",
-         "         on d.aat_id = b.aat_id"});
+         "         on c.aaa_serie = a.aaa_serie", "        and c.aae_cli = a.aae_cli",
+         "       left join aat d", "         on d.aat_id = b.aat_id",
+         " where a.aae_cli = :codcli"});
 }
 
 QString TCEquipData::SqlXlsFisico() {
@@ -535,9 +538,11 @@ void TCEquipData::declareXlsCroma() {
          {.name = "AAN_CRITICIDADE", .type = I, .visible = false}});
 }
 
+// The result, chart and export queries hold the active client's rows only.
 void TCEquipData::bindDates(TQuery* query) const {
     query->SetParam(QStringLiteral("de"), m_dateFrom.date());
     query->SetParam(QStringLiteral("ate"), m_dateTo.date());
+    query->SetParam(QStringLiteral("codcli"), activeClient());
 }
 
 // An open query whose bound dates do not change holds the rows a re-run would fetch again
@@ -560,7 +565,12 @@ void TCEquipData::ApplyDateFilter() {
 
 bool TCEquipData::boundToInterval(const TQuery* query) const {
     return query->Param(QStringLiteral("de")) == QVariant(m_dateFrom.date()) &&
-           query->Param(QStringLiteral("ate")) == QVariant(m_dateTo.date());
+           query->Param(QStringLiteral("ate")) == QVariant(m_dateTo.date()) &&
+           query->Param(QStringLiteral("codcli")) == QVariant(activeClient());
+}
+
+int TCEquipData::activeClient() {
+    return Api != nullptr ? Api->Info.Code() : 0;
 }
 
 bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
@@ -584,7 +594,7 @@ QString TCEquipData::TagCaption() const {
 }
 
 void TCEquipData::IBrwSrcBeforeOpen() {
-    IBrwSrc->SetParam(QStringLiteral("codcli"), Api != nullptr ? Api->Info.Code() : 0);
+    IBrwSrc->SetParam(QStringLiteral("codcli"), activeClient());
 }
 
 // All rows belong to the active client, so the first row carries the client's caption.
@@ -616,7 +626,7 @@ void TCEquipData::CromaCalcFields(TQuery& query) {
     if (query.FindField(TDgaGridColumns::IeeeField) != nullptr) {
         // The client's results and history entries are read once, with the first row.
         if (!m_dgaHistory.Loaded()) {
-            m_dgaHistory.LoadClient(Api != nullptr ? Api->Info.Code() : 0);
+            m_dgaHistory.LoadClient(activeClient());
         }
         TDgaGridColumns::Calc(query, m_dgaHistory);
     }

@@ -82,6 +82,7 @@ public:
 
 private:
     void bindDates(TQuery* query) const;
+    static int activeClient();
     bool boundToInterval(const TQuery* query) const;
     void declareEquipment();
     void declareCroma(TQuery* query);

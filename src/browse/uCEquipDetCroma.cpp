@@ -1,5 +1,6 @@
 #include "browse/uCEquipDetCroma.h"
 
+#include "app/uAPI.h"
 #include "app/uDM.h"
 #include "browse/TDgaHistory.h"
 #include "browse/TDgaOpinionPage.h"
@@ -52,7 +53,8 @@ void TCEquipDetCroma::ShowSecondOpinion(TQuery* croma) {
         return;
     }
     TDgaHistory history;
-    history.LoadEquipment(croma->FieldByName(QStringLiteral("AAA_SERIE"))->AsString());
+    history.LoadEquipment(Api != nullptr ? Api->Info.Code() : 0,
+                          croma->FieldByName(QStringLiteral("AAA_SERIE"))->AsString());
     SecondOpinion->Show(history.InputFor(*croma, true));
 }
 

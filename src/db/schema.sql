@@ -9,6 +9,8 @@
 CREATE SEQUENCE qn_schema_version;
 
 -- Result tables.
+-- Equipment belongs to a client: serials are the makers' numbers, so two clients may hold the same
+-- one. A sample names its equipment by serial and client (aac.aaa_serie, aac.aae_cli).
 -- Foreign keys: only aan/aao -> aac, with ON DELETE CASCADE, so a re-delivered sample that is deleted
 -- takes its reports along. Other references stay unenforced: the clearing command empties the tables
 -- one by one in catalogue order without a transaction, and any other key could make it fail.
@@ -30,7 +32,7 @@ CREATE TABLE aaa (
     aal_cat        VARCHAR(1) NOT NULL,
     aaa_unidpot    VARCHAR(3) NOT NULL,
     aaa_tag        VARCHAR(50),
-    CONSTRAINT pk_aaa PRIMARY KEY (aaa_serie)
+    CONSTRAINT pk_aaa PRIMARY KEY (aaa_serie, aae_cli)
 );
 
 -- The equipment list filters on the client.
@@ -54,6 +56,7 @@ CREATE TABLE aac (
     aac_umidade    DOUBLE PRECISION,
     aac_obs        BLOB SUB_TYPE TEXT,
     aac_origem     INTEGER,
+    aae_cli        INTEGER,
     CONSTRAINT pk_aac PRIMARY KEY (aac_amostra)
 );
 

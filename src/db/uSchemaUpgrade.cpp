@@ -1,5 +1,6 @@
 #include "db/uSchemaUpgrade.h"
 
+#include "db/TDatabaseFileProblem.h"
 #include "db/uDatabaseCreator.h"
 #include "platform/TDbConnection.h"
 #include "platform/TSqlText.h"
@@ -34,6 +35,25 @@ bool versionSequenceExists(TDbConnection& connection) {
                                              "trim(rdb$generator_name) = '%1'")
                                   .arg(QLatin1String(kVersionSequence)))
                .toInt() > 0;
+}
+
+bool columnExists(TDbConnection& connection, const QString& table, const QString& column) {
+    return scalar(connection, QStringLiteral("select count(*) from rdb$relation_fields where "
+                                             "trim(rdb$relation_name) = '%1' and "
+                                             "trim(rdb$field_name) = '%2'")
+                                  .arg(table.toUpper(), column.toUpper()))
+               .toInt() > 0;
+}
+
+// The number of columns of a table's primary key (0 when it has none).
+int primaryKeyColumns(TDbConnection& connection, const QString& table) {
+    return scalar(connection,
+                  QStringLiteral("select count(*) from rdb$relation_constraints c join "
+                                 "rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                                 "where trim(c.rdb$relation_name) = '%1' and "
+                                 "c.rdb$constraint_type = 'PRIMARY KEY'")
+                      .arg(table.toUpper()))
+        .toInt();
 }
 
 // The table a CREATE TABLE or CREATE INDEX statement of the schema defines or indexes.
@@ -94,6 +114,9 @@ void TSchemaUpgrade::Apply(TDbConnection& connection) {
     if (version < 2) {
         recreateStagingTables(connection);
     }
+    if (version < 3) {
+        keyEquipmentByClient(connection);
+    }
     MarkCurrent(connection);
 }
 
@@ -104,6 +127,11 @@ void TSchemaUpgrade::ApplyToFile(const QString& fileName, const QString& passwor
     connection.SetDatabase(fileName);
     connection.SetUser(QStringLiteral("SYSDBA"));
     connection.SetPassword(password);
+    connection.SetBeforeConnect(
+        [&fileName] { TDatabaseFileProblem::CheckBeforeOpening(fileName); });
+    connection.SetOpenFailureText([&fileName](const QString& message) {
+        return TDatabaseFileProblem::Describe(fileName, message);
+    });
     Apply(connection);
     connection.Disconnect();
 }
@@ -123,4 +151,24 @@ void TSchemaUpgrade::recreateStagingTables(TDbConnection& connection) {
             connection.ExecuteDirect(statement);
         }
     }
+}
+
+// Every sample stays on the equipment it was on: it takes that equipment's client. Each step can
+// run again, so an upgrade stopped half-way is finished by the next opening.
+void TSchemaUpgrade::keyEquipmentByClient(TDbConnection& connection) {
+    if (!columnExists(connection, QStringLiteral("aac"), QStringLiteral("aae_cli"))) {
+        connection.ExecuteDirect(QStringLiteral("alter table aac add aae_cli integer"));
+    }
+    connection.ExecuteDirect(
+        QStringLiteral("update aac a set a.aae_cli = (select first 1 b.aae_cli from aaa b where "
+                       "b.aaa_serie = a.aaa_serie) where a.aae_cli is null"));
+    const int keyColumns = primaryKeyColumns(connection, QStringLiteral("aaa"));
+    if (keyColumns == 2) {
+        return;
+    }
+    if (keyColumns == 1) {
+        connection.ExecuteDirect(QStringLiteral("alter table aaa drop constraint pk_aaa"));
+    }
+    connection.ExecuteDirect(
+        QStringLiteral("alter table aaa add constraint pk_aaa primary key (aaa_serie, aae_cli)"));
 }

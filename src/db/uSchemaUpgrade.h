@@ -20,7 +20,8 @@ class TSchemaUpgrade {
 public:
     // Version 1: files without a version (staging number columns as text).
     // Version 2: staging number columns hold numbers.
-    static constexpr int CurrentVersion = 2;
+    // Version 3: equipment keyed by serial and client; samples name their equipment's client.
+    static constexpr int CurrentVersion = 3;
 
     // Upgrades an open connection's database; throws ESchemaTooNew for a newer one.
     static void Apply(TDbConnection& connection);
@@ -35,4 +36,5 @@ public:
 
 private:
     static void recreateStagingTables(TDbConnection& connection);
+    static void keyEquipmentByClient(TDbConnection& connection);
 };

@@ -1,12 +1,14 @@
 #include "dga/TDgaCsvCommand.h"
 
 #include "dga/TDgaInterpreter.h"
+#include "dga/TDgaSeries.h"
 
 #include <QFile>
 #include <QHash>
 #include <QTextStream>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -64,13 +66,19 @@ int TDgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
             err << "linha " << lineNumber << ": " << error << Qt::endl;
         }
     }
-    QHash<QString, QList<Row>> byEquipment;
+    // Each equipment's results are ordered once; each reading then takes only the results it
+    // uses (see TDgaSeries), so a long history costs no more per row than a short one.
+    QHash<QString, QList<TDgaSample>> samplesOf;
     for (const Row& row : rows) {
-        byEquipment[row.equipment].append(row);
+        samplesOf[row.equipment].append(row.sample);
+    }
+    QHash<QString, TDgaSeries> series;
+    for (auto it = samplesOf.begin(); it != samplesOf.end(); ++it) {
+        series.insert(it.key(), TDgaSeries(std::move(it.value())));
     }
     out << OutputHeader << '\n';
     for (const Row& row : rows) {
-        out << outputLine(row, byEquipment.value(row.equipment)) << '\n';
+        out << outputLine(row, series.value(row.equipment).EarlierThan(row.sample.Date)) << '\n';
     }
     return ExitOk;
 }
@@ -106,7 +114,10 @@ std::optional<TDgaCsvCommand::Row> TDgaCsvCommand::parseRow(const QString& line,
         }
         bool isNumber = false;
         const double value = text.toDouble(&isNumber);
-        if (!isNumber) {
+        // A concentration is a number of ppm from 0 up to the whole (1.000.000 ppm); "nan",
+        // "inf", negative and larger values are errors of the file, not gases not measured.
+        if (!isNumber || !std::isfinite(value) || value < 0 ||
+            value > TDgaSample::MaxConcentration) {
             *error =
                 QStringLiteral("valor inválido em %1: %2")
                     .arg(QString::fromLatin1(TDgaSample::Name(ColumnGases[i])).toLower(), text);
@@ -117,15 +128,11 @@ std::optional<TDgaCsvCommand::Row> TDgaCsvCommand::parseRow(const QString& line,
     return row;
 }
 
-QString TDgaCsvCommand::outputLine(const Row& row, const QList<Row>& rows) {
+QString TDgaCsvCommand::outputLine(const Row& row, const QList<TDgaSample>& earlier) {
     TDgaInterpreter::Input input;
     input.Current = row.sample;
     input.ManufactureYear = row.manufactureYear;
-    for (const Row& other : rows) {
-        if (other.lineNumber != row.lineNumber) {
-            input.Earlier.append(other.sample);
-        }
-    }
+    input.Earlier = earlier;
     const TDgaReading reading = TDgaInterpreter::Read(input);
     const QStringList fields{
         field(row.equipment),

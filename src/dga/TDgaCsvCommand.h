@@ -37,6 +37,6 @@ private:
     };
 
     static std::optional<Row> parseRow(const QString& line, int lineNumber, QString* error);
-    static QString outputLine(const Row& row, const QList<Row>& rows);
+    static QString outputLine(const Row& row, const QList<TDgaSample>& earlier);
     static QString field(const QString& text);
 };

@@ -34,11 +34,30 @@ struct Node {
     }
 };
 
-Node readElement(QXmlStreamReader& reader) {
+// A list file nests five levels; anything much deeper is no list file, and reading it by
+// recursion would run out of stack.
+constexpr int kMaxDepth = 32;
+
+EAppError parseError(const QXmlStreamReader& reader, const QString& fileName,
+                     const QString& message) {
+    return EAppError(QStringLiteral("%1: linha %2, coluna %3: %4")
+                         .arg(fileName)
+                         .arg(reader.lineNumber())
+                         .arg(reader.columnNumber())
+                         .arg(message));
+}
+
+Node readElement(QXmlStreamReader& reader, const QString& fileName, int depth) {
+    if (depth > kMaxDepth) {
+        throw parseError(reader, fileName,
+                         QStringLiteral("arquivo inválido: elementos aninhados em mais de %1 "
+                                        "níveis")
+                             .arg(kMaxDepth));
+    }
     Node node{reader.name().toString(), {}, reader.attributes(), {}};
     while (reader.readNext() != QXmlStreamReader::EndElement && !reader.hasError()) {
         if (reader.isStartElement()) {
-            node.children.push_back(readElement(reader));
+            node.children.push_back(readElement(reader, fileName, depth + 1));
         } else if (reader.isCharacters()) {
             node.text += reader.text();
         }
@@ -53,15 +72,11 @@ std::vector<Node> parse(const QByteArray& data, const QString& fileName) {
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
-            top.push_back(readElement(reader));
+            top.push_back(readElement(reader, fileName, 1));
         }
     }
     if (reader.hasError()) {
-        throw EAppError(QStringLiteral("%1: linha %2, coluna %3: %4")
-                            .arg(fileName)
-                            .arg(reader.lineNumber())
-                            .arg(reader.columnNumber())
-                            .arg(reader.errorString()));
+        throw parseError(reader, fileName, reader.errorString());
     }
     return top;
 }

@@ -72,9 +72,12 @@ void TDbConnection::Connect() {
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(driver, m_connectionName);
     applySettings(db);
+    if (m_beforeConnect) {
+        m_beforeConnect();
+    }
     if (!db.open()) {
         const QString message = TSqlText::ErrorMessage(db.lastError());
-        throw EDatabaseError(message);
+        throw EDatabaseError(m_openFailureText ? m_openFailureText(message) : message);
     }
     if (m_afterConnect) {
         try {

@@ -34,6 +34,12 @@ public:
     // Runs right after each successful open, before the connection is used; when it throws, the
     // connection is closed again and the error passes to whoever asked for the connection.
     void SetAfterConnect(std::function<void()> handler) { m_afterConnect = std::move(handler); }
+    // Runs before each opening; what it throws ends the opening.
+    void SetBeforeConnect(std::function<void()> handler) { m_beforeConnect = std::move(handler); }
+    // Turns the driver's message of a failed opening into the one the user reads.
+    void SetOpenFailureText(std::function<QString(const QString&)> text) {
+        m_openFailureText = std::move(text);
+    }
 
     void Connect();
     void Disconnect();
@@ -66,4 +72,6 @@ private:
     QString m_options;
     bool m_inTransaction = false;
     std::function<void()> m_afterConnect;
+    std::function<void()> m_beforeConnect;
+    std::function<QString(const QString&)> m_openFailureText;
 };

@@ -90,6 +90,18 @@ void TStopSignals::Clear() {
     g_received = 0;
 }
 
+void TStopSignals::ThrowIfReceived(const QString& what, const QString& where) {
+    const int signalNumber = Received();
+    if (signalNumber != 0) {
+        throw EStopRequested(
+            QStringLiteral("%1 interrompida (%2) %3").arg(what, Name(signalNumber), where));
+    }
+}
+
+int TStopSignals::Descriptor() {
+    return g_signalFd;
+}
+
 void TStopSignals::readSignal() {
     const int signalNumber = takePending();
     if (signalNumber != 0) {

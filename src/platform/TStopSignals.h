@@ -1,10 +1,18 @@
 #pragma once
 
+#include "platform/EAppError.h"
+
 #include <QObject>
 
 #include <csignal>
 
 class QSocketNotifier;
+
+// Thrown by a long operation at a point where it may stop, after a stop signal arrived.
+class EStopRequested : public EAppError {
+public:
+    using EAppError::EAppError;
+};
 
 // Turns SIGINT and SIGTERM into an orderly stop. Long operations ask Received() between their
 // steps; the event loop hears Stopping().
@@ -45,6 +53,11 @@ public:
     static QString Name(int signalNumber);
     // Forgets a received signal (a new run in the same process).
     static void Clear();
+    // Throws EStopRequested ("<what> interrompida (SIGTERM) <where>") when a signal arrived.
+    static void ThrowIfReceived(const QString& what, const QString& where);
+    // The descriptor that becomes readable when a stop signal is pending (-1 when no object of
+    // this class lives): a thread that waits elsewhere may poll it, without reading it.
+    static int Descriptor();
 
 signals:
     void Stopping(int signalNumber);

@@ -166,7 +166,8 @@ QString TQRCromato::HistorySql(const QString& serie, int amostra, const QDate& i
                "SELECT aan_data, aan_hidrogenio, aan_oxigenio, aan_nitrogenio, aan_metano, "
                "aan_monoxido, aan_dioxido, aan_etileno, aan_etano, aan_acetileno FROM aan a join "
                "aac b on b.aac_amostra = a.aac_amostra and b.aaa_serie = ") +
-           sqlString(serie) + QStringLiteral(" ") + QStringLiteral("where a.aac_amostra <> ") +
+           sqlString(serie) + QStringLiteral(" and b.aae_cli = ") + QString::number(cliente) +
+           QStringLiteral(" ") + QStringLiteral("where a.aac_amostra <> ") +
            QString::number(amostra) + QStringLiteral(" ") + QStringLiteral("and a.aan_data <= ") +
            sqlString(DisplayFormat::FormatDate(QStringLiteral("yyyy-mm-dd"), issued)) +
            QStringLiteral(" ") + QStringLiteral("UNION ") +

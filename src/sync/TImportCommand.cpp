@@ -53,6 +53,8 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
     TFileImport import;
     QObject::connect(&import, &TFileImport::LogEntryAdded, &import,
                      [&out](const QString& entry) { out << forConsole(entry) << Qt::endl; });
+    QObject::connect(&import, &TFileImport::SampleProcessed, &import,
+                     [&out](const QString& text) { out << "  " << text << Qt::endl; });
     bool opened = false;
     QString failure;
     try {
@@ -72,5 +74,5 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
         err << forConsole(failure) << Qt::endl;
         return 1;
     }
-    return 0;
+    return import.RejectedLines() + import.RejectedRows() > 0 ? CompletedWithRejections : 0;
 }

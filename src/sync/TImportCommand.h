@@ -12,9 +12,13 @@ public:
     // standard error, the stop signals read (the caller blocked them before any thread started).
     static int Main(const QString& fileName);
 
-    // Imports into the local database of the data module in place. Each "ERRO: " entry and the
-    // summary go to out, a failure's message to err. Exit code 0 when the import ran (even with
-    // rejected lines); 1 when the file could not be read or the processing failed; 130 or 143
-    // when SIGINT or SIGTERM stopped it (where it stopped goes to err).
+    // The exit code of an import that completed with rejected lines or rows.
+    static constexpr int CompletedWithRejections = 6;
+
+    // Imports into the local database of the data module in place. Each "ERRO: " entry, a line
+    // per processed sample and the summary go to out, a failure's message to err. Exit code 0
+    // when the import completed; CompletedWithRejections when it completed with rejected lines
+    // or rows; 1 when the file could not be read or the processing failed; 130 or 143 when
+    // SIGINT or SIGTERM stopped it (where it stopped goes to err).
     static int Run(const QString& fileName, QTextStream& out, QTextStream& err);
 };

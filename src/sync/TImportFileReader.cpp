@@ -1,6 +1,7 @@
 #include "sync/TImportFileReader.h"
 
 #include "platform/EAppError.h"
+#include "platform/TWin1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +12,6 @@
 namespace {
 constexpr qsizetype kChunk = 256 * 1024;
 
-// Windows-1252 characters of the bytes 0x80-0x9F; 0 marks the five bytes it leaves undefined,
-// which keep their Latin-1 code (and so are rejected by the database as untranslatable).
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
 TImportFileReader::~TImportFileReader() {
@@ -26,6 +21,9 @@ TImportFileReader::~TImportFileReader() {
 bool TImportFileReader::Open(const QString& fileName) {
     Close();
     m_openError = 0;
+    m_fileName = fileName;
+    m_byteOrderMark = false;
+    m_utf8 = false;
     errno = 0;
 #ifdef Q_OS_WIN
     m_file = _wfopen(reinterpret_cast<const wchar_t*>(fileName.utf16()), L"rb");
@@ -41,7 +39,50 @@ bool TImportFileReader::Open(const QString& fileName) {
         m_openError = EISDIR;
         return false;
     }
+    if (looksLikeUtf16()) {
+        Close();
+        m_openError = Utf16;
+        return false;
+    }
+    Rewind();
     return true;
+}
+
+// A byte-order mark of UTF-16, or text whose every second byte is zero.
+bool TImportFileReader::looksLikeUtf16() {
+    unsigned char head[64];
+    const size_t read = std::fread(head, 1, sizeof head, m_file);
+    if (read >= 2 &&
+        ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
+        return true;
+    }
+    if (read < 8) {
+        return false;
+    }
+    for (size_t i = 0; i + 1 < read; i += 2) {
+        if (head[i] == 0 || head[i + 1] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TImportFileReader::OpenFailure() const {
+    switch (m_openError) {
+        case ENOENT:
+            return QStringLiteral("Arquivo não encontrado: %1").arg(m_fileName);
+        case EISDIR:
+            return QStringLiteral("%1 é uma pasta, não um arquivo.").arg(m_fileName);
+        case EACCES:
+            return QStringLiteral("Sem permissão para ler o arquivo %1.").arg(m_fileName);
+        case Utf16:
+            return QStringLiteral(
+                       "O arquivo %1 está em UTF-16. Salve-o como texto em Latin-1 ou "
+                       "UTF-8 e importe-o de novo.")
+                .arg(m_fileName);
+        default:
+            return QStringLiteral("Erro I/O: %1").arg(m_openError);
+    }
 }
 
 void TImportFileReader::Close() {
@@ -65,6 +106,7 @@ void TImportFileReader::Rewind() {
     m_buffer.clear();
     m_pos = 0;
     m_skipLineFeed = false;
+    m_atStart = true;
 }
 
 bool TImportFileReader::fill() {
@@ -90,6 +132,15 @@ bool TImportFileReader::ReadLine(QByteArray& line) {
         if (m_pos >= m_buffer.size() && !fill()) {
             return inLine;
         }
+        if (m_atStart) {
+            m_atStart = false;
+            if (m_buffer.startsWith("\xEF\xBB\xBF")) {
+                m_byteOrderMark = true;
+                m_utf8 = true;
+                m_pos = 3;
+                continue;
+            }
+        }
         const char* data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
         if (m_skipLineFeed) {
@@ -114,13 +165,6 @@ bool TImportFileReader::ReadLine(QByteArray& line) {
     }
 }
 
-QString TImportFileReader::Decode(const QByteArray& bytes) {
-    QString text = QString::fromLatin1(bytes);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t code = text.at(i).unicode();
-        if (code >= 0x80 && code <= 0x9F && kWindows1252High[code - 0x80] != 0) {
-            text[i] = QChar(kWindows1252High[code - 0x80]);
-        }
-    }
-    return text;
+QString TImportFileReader::Decode(const QByteArray& bytes) const {
+    return m_utf8 ? QString::fromUtf8(bytes) : TWin1252::Decode(bytes);
 }

@@ -5,7 +5,10 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
+#include "platform/TRemoteCancel.h"
+#include "platform/TStopSignals.h"
 #include "settings/uConnError.h"
+#include "sync/uWebDownload.h"
 #include "sync/uWebUpdtData.h"
 #include "sync/usync.h"
 
@@ -71,7 +74,11 @@ int TSyncCommand::Main(const QCommandLineParser& parser) {
         return box.buttons == BoxButtons::Ok;
     });
     Tdm dataModule;
-    const int result = dataModule.DataModuleCreate() ? Run(code, cnpj, password, out, err) : Failed;
+    int result = Failed;
+    if (dataModule.DataModuleCreate()) {
+        TStopSignals stopSignals;
+        result = Run(code, cnpj, password, out, err);
+    }
     MessageBoxes::SetHandler({});
     return result;
 }
@@ -94,6 +101,8 @@ int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QT
             << "): " << forConsole(TErrorGuard::CurrentExceptionMessage()) << Qt::endl;
         return Unreachable;
     }
+    // A stop signal also cancels a remote statement that waits (on a lock, a slow server).
+    const TRemoteCancel remoteCancel(dm->myConn->Handle());
     TWebUpdtData data;
     try {
         if (!data.FindClient(code, cnpj)) {
@@ -115,13 +124,13 @@ int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QT
         data.RunSynchronisation(*this);
     } catch (...) {
         err << forConsole(TErrorGuard::CurrentExceptionMessage()) << Qt::endl;
-        return Failed;
+        return stoppedOr(Failed, err);
     }
     if (!data.LastFailure().isEmpty()) {
         err << forConsole(data.LastFailure()) << Qt::endl;
-        return Failed;
+        return stoppedOr(Failed, err);
     }
-    return Success;
+    return m_rejected > 0 ? CompletedWithRejections : Success;
 }
 
 void TSyncCommand::TaskStarted(const QString& text) {
@@ -133,11 +142,38 @@ void TSyncCommand::SubTaskStarted(const QString& text) {
 }
 
 void TSyncCommand::PrepareProcessing(TSync& sync) {
-    sync.OnStep = [this](TSync& s) { m_out << "  " << s.StepText() << Qt::endl; };
+    // Each sample starts with a step of its own: stopping there leaves only whole samples.
+    sync.OnStep = [this](TSync& s) {
+        TStopSignals::ThrowIfReceived(QStringLiteral("Atualização"),
+                                      QStringLiteral("no processamento, em \"%1\": somente "
+                                                     "amostras inteiras foram gravadas.")
+                                          .arg(s.StepText()));
+        m_out << "  " << s.StepText() << Qt::endl;
+    };
+    sync.OnSampleProcessed = [this](TSync&, const TSyncOutcome& outcome) {
+        m_out << "  " << outcome.Text() << Qt::endl;
+    };
 }
 
 void TSyncCommand::ShowErrors(const QStringList& errors) {
     for (const QString& entry : errors) {
-        m_out << "ERRO: " << forConsole(entry) << Qt::endl;
+        if (TWebDownload::IsWarning(entry)) {
+            m_out << "AVISO: " << forConsole(entry) << Qt::endl;
+        } else {
+            ++m_rejected;
+            m_out << "ERRO: " << forConsole(entry) << Qt::endl;
+        }
     }
+}
+
+// A run that a stop signal ended exits with the signal's code; the marks of the run were
+// removed on the way out.
+int TSyncCommand::stoppedOr(int exitCode, QTextStream& err) {
+    const int signalNumber = TStopSignals::Received();
+    if (signalNumber == 0) {
+        return exitCode;
+    }
+    err << "Atualização interrompida (" << TStopSignals::Name(signalNumber)
+        << "): as amostras gravadas antes ficam inteiras." << Qt::endl;
+    return TStopSignals::ExitCode(signalNumber);
 }

@@ -19,6 +19,11 @@ public:
     static constexpr int Usage = 2;
     static constexpr int Refused = 3;      // unknown client, wrong or missing password
     static constexpr int Unreachable = 4;  // the laboratory's server cannot be reached
+    // The update completed, but rows were rejected (staging rows the local database refused,
+    // values that are no measurement).
+    static constexpr int CompletedWithRejections = 6;
+    // A stop signal ends the update between two tasks or two samples, or cancels the remote
+    // statement that waits: exit code 130 (SIGINT) or 143 (SIGTERM).
 
     // The whole command on the program's parsed options, in the application object in place:
     // data module, boxes on standard error.
@@ -33,6 +38,7 @@ public:
 private:
     explicit TSyncCommand(QTextStream& out) : m_out(out) {}
     int run(int code, const QString& cnpj, const QString& password, QTextStream& err);
+    static int stoppedOr(int exitCode, QTextStream& err);
 
     void TaskStarted(const QString& text) override;
     void SubTaskStarted(const QString& text) override;
@@ -43,4 +49,5 @@ private:
     void ShowErrors(const QStringList& errors) override;
 
     QTextStream& m_out;
+    int m_rejected = 0;
 };

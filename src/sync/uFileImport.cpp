@@ -1,46 +1,26 @@
 #include "sync/uFileImport.h"
 
 #include "app/uDM.h"
+#include "db/uSchemaUpgrade.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 #include "platform/TStopSignals.h"
 #include "sync/TImportFileReader.h"
+#include "sync/TImportStatement.h"
 #include "sync/usync.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
-enum class LineKind { Statement, Definition, Commit, TransactionControl };
-
 // Thrown between two lines or two samples when a stop signal arrived.
 class EImportStopped : public EAppError {
 public:
     using EAppError::EAppError;
 };
-
-// The import runs its lines in one transaction of its own. A line that ends or opens a
-// transaction would leave it dead for every later line, so a COMMIT commits the lines so far and
-// other transaction commands are refused. Definitions take effect only once committed, so they
-// are committed at once, as each line used to be.
-LineKind kindOf(const QString& statement) {
-    static const QRegularExpression words(QStringLiteral("^\\s*([A-Za-z]+)(?:\\s+([A-Za-z]+))?"));
-    const QRegularExpressionMatch match = words.match(statement);
-    const QString first = match.captured(1).toUpper();
-    if (first == QLatin1String("COMMIT")) {
-        return LineKind::Commit;
-    }
-    if (first == QLatin1String("ROLLBACK") || first == QLatin1String("SAVEPOINT") ||
-        first == QLatin1String("RELEASE") ||
-        (first == QLatin1String("SET") &&
-         match.captured(2).compare(QLatin1String("TRANSACTION"), Qt::CaseInsensitive) == 0)) {
-        return LineKind::TransactionControl;
-    }
-    static const QStringList definitions{"CREATE",  "ALTER", "DROP",   "RECREATE",
-                                         "COMMENT", "GRANT", "REVOKE", "DECLARE"};
-    return definitions.contains(first) ? LineKind::Definition : LineKind::Statement;
-}
 
 // Keeps the window painted during a long import without paying for it on every line.
 void processPendingMessagesNowAndThen() {
@@ -55,23 +35,34 @@ void processPendingMessagesNowAndThen() {
 TFileImport::TFileImport(QObject* parent) : QObject(parent) {}
 
 QString TFileImport::SummaryText() const {
-    return QStringLiteral(
-               "Processamento concluído.\r\nTotal de linhas: %1.\r\nLinhas processadas: %2")
-        .arg(m_lineCount)
-        .arg(m_processedCount);
+    QString text = (m_completed ? QStringLiteral("Processamento concluído.")
+                                : QStringLiteral("Processamento não concluído.")) +
+                   QStringLiteral("\r\nTotal de linhas: %1.\r\nLinhas processadas: %2")
+                       .arg(m_lineCount)
+                       .arg(m_processedCount);
+    if (m_rejectedLines > 0) {
+        text += QStringLiteral("\r\nLinhas rejeitadas: %1").arg(m_rejectedLines);
+    }
+    if (m_rejectedRows > 0) {
+        text += QStringLiteral("\r\nRegistros recusados no processamento: %1").arg(m_rejectedRows);
+    }
+    return text;
 }
 
 bool TFileImport::Execute(const QString& fileName) {
     m_lineCount = 0;
     m_processedCount = 0;
     m_log.clear();
+    m_rejectedLines = 0;
+    m_rejectedRows = 0;
+    m_completed = false;
     m_openFailure.clear();
     m_stoppedBy = 0;
     m_stopText.clear();
     TImportFileReader reader;
     if (!reader.Open(fileName)) {
-        m_openFailure = QStringLiteral("Não foi possível importar arquivo. Erro I/O: ") +
-                        QString::number(reader.OpenError());
+        m_openFailure =
+            QStringLiteral("Não foi possível importar arquivo. ") + reader.OpenFailure();
         return false;
     }
     countLines(reader);
@@ -82,6 +73,7 @@ bool TFileImport::Execute(const QString& fileName) {
         emit ProgressChanged(0, m_lineCount);
         reader.Close();
         runProcessing();
+        m_completed = true;
     } catch (const EImportStopped& stop) {
         m_stoppedBy = TStopSignals::Received();
         m_stopText = stop.Message();
@@ -97,11 +89,28 @@ void TFileImport::stopIfSignalled(const QString& where) {
     }
 }
 
+// The first pass also tells the file's encoding: a file whose lines are all valid UTF-8 and
+// hold some letter beyond ASCII is UTF-8 ("NÃ\xAD" is what a Latin file of "Ní" would read as);
+// any other is in the database's Latin code page.
 void TFileImport::countLines(TImportFileReader& reader) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    bool beyondAscii = false;
     QByteArray line;
     while (reader.ReadLine(line)) {
         ++m_lineCount;
+        if (utf8.hasError()) {
+            continue;
+        }
+        const bool ascii = std::all_of(line.cbegin(), line.cend(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii) {
+            beyondAscii = true;
+            // The decoder works when its result is taken.
+            const QString decoded = utf8.decode(line);
+            Q_UNUSED(decoded);
+        }
     }
+    reader.SetUtf8(reader.HasByteOrderMark() || (beyondAscii && !utf8.hasError()));
 }
 
 void TFileImport::executeLines(TImportFileReader& reader) {
@@ -115,7 +124,7 @@ void TFileImport::executeLines(TImportFileReader& reader) {
                                "nenhuma amostra foi processada.")
                     .arg(m_processedCount + 1)
                     .arg(m_lineCount));
-            executeLine(TImportFileReader::Decode(line));
+            executeLine(reader.Decode(line), m_processedCount + 1);
             ++m_processedCount;
             emit ProgressChanged(m_processedCount, m_lineCount);
             processPendingMessagesNowAndThen();
@@ -135,32 +144,27 @@ void TFileImport::executeLines(TImportFileReader& reader) {
     conn->Commit();
 }
 
-void TFileImport::executeLine(const QString& statement) {
+// A line runs only in one of the laboratory's forms on a staging table (see TImportStatement):
+// a file that travels by mail and disk must not be able to change anything else. Every line runs
+// in the import's one transaction; a rejected line is undone alone by the engine.
+void TFileImport::executeLine(const QString& statement, int lineNumber) {
     // A blank line holds no statement: there is nothing to run and nothing to report.
     if (statement.trimmed().isEmpty()) {
         return;
     }
-    TDbConnection* conn = dm->fbConn;
-    const LineKind kind = kindOf(statement);
-    if (kind == LineKind::Commit) {
-        conn->Commit();
-        conn->StartTransaction();
-        return;
-    }
-    if (kind == LineKind::TransactionControl) {
-        addLog(QStringLiteral("Comando de transação não permitido no arquivo de importação."));
+    const QString prefix = QStringLiteral("linha %1: ").arg(lineNumber);
+    const QString refusal = TImportStatement::Refusal(statement, TSchemaUpgrade::StagingTables());
+    if (!refusal.isEmpty()) {
+        ++m_rejectedLines;
+        addLog(prefix + refusal);
         return;
     }
     try {
         // As written: no parameter parsing, since text values may hold colons.
-        conn->ExecuteDirect(statement);
+        dm->fbConn->ExecuteDirect(statement);
     } catch (const EAppError& error) {
-        addLog(error.Message());
-        return;
-    }
-    if (kind == LineKind::Definition) {
-        conn->Commit();
-        conn->StartTransaction();
+        ++m_rejectedLines;
+        addLog(prefix + error.Message());
     }
 }
 
@@ -190,6 +194,13 @@ void TFileImport::runProcessing() {
     };
     sync.OnSubStep = [this](TSync& s) {
         emit SubStepChanged(s.StepText() + QLatin1Char(':') + s.SubStepText());
+    };
+    sync.OnRowRejected = [this](TSync&, const QString& message) {
+        ++m_rejectedRows;
+        addLog(message);
+    };
+    sync.OnSampleProcessed = [this](TSync&, const TSyncOutcome& outcome) {
+        emit SampleProcessed(outcome.Text());
     };
     sync.Execute();
 }

@@ -6,9 +6,10 @@
 
 class TImportFileReader;
 
-// The import of a laboratory file: every line of the file is executed as it stands on the local
-// database (filling the staging tables), then the staging processing runs with ReplaceExisting
-// set. Used by the import window and by the command line.
+// The import of a laboratory file: every line of the file that is one of the laboratory's forms on
+// a staging table (see TImportStatement) is executed as it stands on the local database, then the
+// staging processing runs with ReplaceExisting set. Any other line is refused and logged. Used by
+// the import window and by the command line.
 //
 // The lines run in one transaction, committed at the end and on every failure path; a line that
 // the database rejects is undone alone, logged as "ERRO: " and the import goes on.
@@ -29,12 +30,18 @@ public:
 
     int LineCount() const { return m_lineCount; }
     int ProcessedCount() const { return m_processedCount; }
-    // One "ERRO: " entry per rejected line.
+    // One "ERRO: " entry per rejected line ("ERRO: linha N: ...") and per row the processing
+    // refused.
     const QStringList& Log() const { return m_log; }
-    // The closing summary, shown in every case.
+    int RejectedLines() const { return m_rejectedLines; }
+    int RejectedRows() const { return m_rejectedRows; }
+    // Whether the processing ran to its end.
+    bool Completed() const { return m_completed; }
+    // The closing summary, shown in every case: "Processamento concluído." only when the
+    // processing completed, then the counts.
     QString SummaryText() const;
-    // "Não foi possível importar arquivo. Erro I/O: " and the system's error code; empty when the
-    // file was opened.
+    // "Não foi possível importar arquivo. " and why ("Arquivo não encontrado: ..."); empty when
+    // the file was opened.
     const QString& OpenFailureText() const { return m_openFailure; }
     // The signal that stopped the import, 0 when it was not stopped; StopText says where.
     int StoppedBy() const { return m_stoppedBy; }
@@ -51,17 +58,22 @@ signals:
     // and sub-step texts joined by ":".
     void StepChanged(const QString& text);
     void SubStepChanged(const QString& text);
+    // What a processed sample brought ("Amostra 24001: ...").
+    void SampleProcessed(const QString& text);
 
 private:
     void countLines(TImportFileReader& reader);
     void executeLines(TImportFileReader& reader);
-    void executeLine(const QString& statement);
+    void executeLine(const QString& statement, int lineNumber);
     void addLog(const QString& message);
     void runProcessing();
     void stopIfSignalled(const QString& where);
 
     int m_lineCount = 0;
     int m_processedCount = 0;
+    int m_rejectedLines = 0;
+    int m_rejectedRows = 0;
+    bool m_completed = false;
     QStringList m_log;
     QString m_openFailure;
     int m_stoppedBy = 0;

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr int kHelpContext = 221;
@@ -469,6 +470,21 @@ void TIWebUpdt::PrepareProcessing(TSync& sync) {
     if (!progress) {
         return;
     }
+    // What each sample brought, under one node of the progress tree.
+    auto resultsNode = std::make_shared<QTreeWidgetItem*>(nullptr);
+    sync.OnSampleProcessed = [progress, resultsNode](TSync&, const TSyncOutcome& outcome) {
+        if (!progress) {
+            return;
+        }
+        if (*resultsNode == nullptr) {
+            *resultsNode = new QTreeWidgetItem(progress->TreeView1,
+                                               QStringList(QStringLiteral("Amostras recebidas")));
+            TIWebUpdtProgress::SetNodeImage(*resultsNode, TIWebUpdtProgress::kFinishedImage);
+            (*resultsNode)->setExpanded(true);
+        }
+        auto* node = new QTreeWidgetItem(*resultsNode, QStringList(outcome.Text()));
+        TIWebUpdtProgress::SetNodeImage(node, TIWebUpdtProgress::kFinishedImage);
+    };
     sync.ProgressBar = TProgressSink::ForBar(progress->pgb);
     progress->move(x() + width() + 2, progress->y());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

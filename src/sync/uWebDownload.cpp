@@ -1,11 +1,14 @@
 #include "sync/uWebDownload.h"
 
+#include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "platform/TStopSignals.h"
+#include "sync/TStagingWriter.h"
 #include "sync/TSyncReporter.h"
 #include "sync/usync.h"
 
@@ -22,6 +25,16 @@ QString quoted(QString text) {
     text.remove(QLatin1String("\r\n"));
     text.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// The samples marked with a kind, each once: a sample with k new reports is marked k times, and
+// joining the marks themselves would read each of its reports k times.
+QString markedSamples(const QString& session, int kind) {
+    return QStringLiteral(
+               "(select distinct numeroid from tb_amostra_web where session = %1 and "
+               "tipo = %2)")
+        .arg(session)
+        .arg(kind);
 }
 
 // Adds the elapsed time of a scope to a counter.
@@ -123,18 +136,16 @@ void TWebDownload::CopyToStaging(TQuery& query, const QString& table) {
         if (progress) {
             progress.SetMaximum(query.RecordCount());
         }
+        // The values are bound, not written into the statement: a laboratory text of any
+        // length and character reaches the table (the file form stays InsertStatement's).
+        TStagingWriter writer(local, query, table);
         for (query.First(); !query.Eof(); query.Next()) {
-            const QString statement = InsertStatement(query, table);
             if (progress) {
                 progress.Advance();
             }
-            try {
-                local->ExecuteDirect(statement);
-            } catch (const EDatabaseError& error) {
-                m_errors << QStringLiteral("Tabela ") + table + QStringLiteral("\n\r") +
-                                error.Message();
-            }
+            writer.Write(query);
         }
+        m_errors << writer.Problems();
         local->Commit();
     } catch (...) {
         local->Rollback();
@@ -144,7 +155,16 @@ void TWebDownload::CopyToStaging(TQuery& query, const QString& table) {
     m_reporter.ResetTaskProgress();
 }
 
+bool TWebDownload::IsWarning(const QString& entry) {
+    return entry.startsWith(QLatin1String("Aviso: ")) ||
+           entry.contains(QLatin1String("\n\rAviso: "));
+}
+
 void TWebDownload::startTask(const QString& text) {
+    TStopSignals::ThrowIfReceived(QStringLiteral("Atualização"),
+                                  QStringLiteral("antes de \"%1\"; as marcas do download foram "
+                                                 "removidas do servidor.")
+                                      .arg(text));
     Api->WriteLog(m_clientCode, text);
     m_reporter.TaskStarted(text);
 }
@@ -207,6 +227,9 @@ void TWebDownload::process() {
     StageClock clock(m_timings.Processing);
     TSync sync;
     sync.ReplaceExisting = false;
+    sync.OnRowRejected = [this](TSync&, const QString& message) {
+        m_errors << QStringLiteral("Processamento\n\r") + message;
+    };
     m_reporter.PrepareProcessing(sync);
     sync.Execute();
 }
@@ -239,17 +262,16 @@ void TWebDownload::DownloadNewResults() {
                     session + QStringLiteral(" ") + QStringLiteral("group by numeroid) b ") +
                     QStringLiteral("on b.numeroid = a.numeroid"),
                 QStringLiteral("tb_entrada_amostra"));
-            copyTask(
-                QStringLiteral("Obtendo ensaios cromatográficos..."), SubTasks::TransferAndUpdate,
-                QStringLiteral(
-                    "select a.amostra, a.dt_ensaio, a.relatorio, a.dt_relatorio, "
-                    "a.hidrogenio, a.oxigenio, a.nitrogenio, a.metano, a.monoxido, "
-                    "a.dioxido, a.etileno, a.etano, a.acetileno, a.diagnostico, "
-                    "a.recomendacao, a.criticidade, a.ideng from "
-                    "tb_relatorio_cromatografia a join tb_amostra_web b on b.session = ") +
-                    session + QStringLiteral(" ") + QStringLiteral("and b.numeroid = a.amostra ") +
-                    QStringLiteral("and b.tipo = 1 ") + QStringLiteral("where a.disponivel = 1"),
-                QStringLiteral("tb_cromatografia"));
+            copyTask(QStringLiteral("Obtendo ensaios cromatográficos..."),
+                     SubTasks::TransferAndUpdate,
+                     QStringLiteral("select a.amostra, a.dt_ensaio, a.relatorio, a.dt_relatorio, "
+                                    "a.hidrogenio, a.oxigenio, a.nitrogenio, a.metano, a.monoxido, "
+                                    "a.dioxido, a.etileno, a.etano, a.acetileno, a.diagnostico, "
+                                    "a.recomendacao, a.criticidade, a.ideng from "
+                                    "tb_relatorio_cromatografia a join ") +
+                         markedSamples(session, 1) +
+                         QStringLiteral(" b on b.numeroid = a.amostra where a.disponivel = 1"),
+                     QStringLiteral("tb_cromatografia"));
             copyTask(QStringLiteral("Obtendo históricos de ensaios cromatográficos..."),
                      SubTasks::UpdateOnly,
                      QStringLiteral(
@@ -272,11 +294,9 @@ void TWebDownload::DownloadNewResults() {
                     "a.datarelatorio, a.cor, a.densidade, a.teor_agua, a.rigidez1, "
                     "a.rigidez2, a.acidez, a.tensaointerfacial, a.fatorpotencia, "
                     "a.parecer, a.teor_pcb, a.recomendacao, a.tensao_lida, a.criticidade, "
-                    "a.ideng from tb_relatorio_fisico_quimico a join tb_amostra_web b on "
-                    "b.session = ") +
-                    session + QStringLiteral(" ") +
-                    QStringLiteral("and b.numeroid = a.numeroamostra ") +
-                    QStringLiteral("and b.tipo = 2 ") + QStringLiteral("where a.disponivel = 1"),
+                    "a.ideng from tb_relatorio_fisico_quimico a join ") +
+                    markedSamples(session, 2) +
+                    QStringLiteral(" b on b.numeroid = a.numeroamostra where a.disponivel = 1"),
                 QStringLiteral("tb_fisico_quimico"));
             copyTask(QStringLiteral("Obtendo tabela de parâmetros físico-químicos..."),
                      SubTasks::TransferAndUpdate,
@@ -295,9 +315,14 @@ void TWebDownload::DownloadNewResults() {
         removeMarks();
     } catch (...) {
         // The server is gone: its marks are removed at the start of the next run. The first
-        // failure is the one worth showing.
+        // failure is the one worth showing; after a run that completed, the results are stored
+        // and only a warning tells of the marks left.
         if (!failure) {
-            failure = std::current_exception();
+            m_errors << QStringLiteral(
+                            "Aviso: os resultados foram gravados, mas as marcas deste "
+                            "download não puderam ser removidas do servidor (a próxima "
+                            "atualização as remove): ") +
+                            TErrorGuard::CurrentExceptionMessage();
         }
     }
     if (!m_errors.isEmpty()) {

@@ -26,8 +26,9 @@ public:
     // the collected row errors shown.
     void DownloadNewResults();
 
-    // Replaces the staging table's rows by the query's rows, one statement per row; a row that
-    // the local database rejects is added to the error list and the copy goes on.
+    // Replaces the staging table's rows by the query's rows, one bound insert per row (see
+    // TStagingWriter); a row that the local database rejects, or that holds a number that is no
+    // measurement, is added to the error list and the copy goes on.
     void CopyToStaging(TQuery& query, const QString& table);
 
     // The SQL literal of the current value of a field.
@@ -35,6 +36,8 @@ public:
     // A number as the Brazilian number text of at most 15 significant digits (exponent form
     // below 0.00001 and from 1E15).
     static QString BrazilianNumber(double value);
+    // Whether an entry of the error list is a warning ("Aviso: ..."), not a rejected row.
+    static bool IsWarning(const QString& entry);
     // The insert statement of the query's current row.
     static QString InsertStatement(const TQuery& query, const QString& table);
 

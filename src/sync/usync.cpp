@@ -4,6 +4,7 @@
 #include "app/uDM.h"
 #include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
+#include "sync/TSyncOutcome.h"
 #include "sync/TSyncStatement.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -45,6 +47,32 @@ QString stagedReportText(const QString& table, const QString& sampleColumn,
                "(select first 1 coalesce(s.%4, '') from %1 s where s.%2 = :amostra and s.%3 = "
                ":relatorio)")
         .arg(table, sampleColumn, reportColumn, textColumn);
+}
+
+// A sample temperature or humidity that did not come stays missing.
+QVariant measuredOrNull(const TSyncStatement& row, const QString& column) {
+    return row.IsNull(column) ? QVariant() : numberOrNullValue(row.NumberText(column));
+}
+
+// Values from 1E15 up (and what is no number at all) are no measurement: written into a number
+// column they would read as 0, "no gas". The row that holds one is rejected instead.
+constexpr double kLargestValue = 1e15;
+
+// The first of the columns whose value is no measurement, as "metano (1E+20)"; empty when all
+// are measurements or missing.
+QString invalidNumber(const TSyncStatement& row, const QStringList& columns) {
+    for (const QString& column : columns) {
+        const QVariant value = row.Value(column);
+        if (value.isNull()) {
+            continue;
+        }
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok || !std::isfinite(number) || std::fabs(number) >= kLargestValue) {
+            return QStringLiteral("%1 (%2)").arg(column, value.toString());
+        }
+    }
+    return QString();
 }
 
 QVariant textOrNull(const QString& text) {
@@ -82,11 +110,48 @@ QString clientKey(const QString& client) {
     return ok ? QString::number(code) : client;
 }
 
+// Equipment belongs to a client: two clients may hold the same maker's serial number.
+QString equipmentKey(const QString& client, const QString& serial) {
+    return clientKey(client) + QChar(0x1f) + serial;
+}
+
+// The widths of the columns that the staged sub-station and manufacturer fill.
+constexpr int kSubStationWidth = 80;
+constexpr int kManufacturerWidth = 60;
+
+// An insert and an update of the same columns, written once.
+struct ColumnValues {
+    QStringList columns;
+    QStringList values;
+
+    void add(const QString& column, const QString& value) {
+        columns << column;
+        values << value;
+    }
+    QString insert(const QString& table) const {
+        return QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    }
+    QString update(const QString& table, const QString& where) const {
+        QStringList assignments;
+        for (int i = 0; i < columns.size(); ++i) {
+            assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
+        }
+        return QStringLiteral("update %1 set %2 where %3")
+            .arg(table, assignments.join(QStringLiteral(", ")), where);
+    }
+};
+
 }  // namespace
 
 // The working state of one Execute: the lists of the local tables kept as in-memory indexes
 // (updated as rows are inserted, which gives the same lookups as reading the tables again), the
 // prepared statements, and the per-sample values.
+//
+// The run works per report: every staged report and history entry that is not stored is stored,
+// whether or not its sample is. A stored sample is left as it is, unless ReplaceExisting is set:
+// then its row and the reports the batch carries take the batch's values. A stored report that
+// the batch does not carry is never removed.
 class TSync::Run {
 public:
     explicit Run(TSync& sync) : m_sync(sync), m_conn(dm->fbConn) {}
@@ -96,44 +161,56 @@ public:
     bool sampleUndone() const { return m_sampleUndone; }
 
 private:
+    // The statements and staging columns of one kind of report.
+    struct ReportKind {
+        QHash<int, QSet<QString>>& stored;
+        TSyncStatement& staged;
+        TSyncStatement& insert;
+        TSyncStatement& update;
+        QString stagedNumberColumn;
+        QString issueDateColumn;
+        QString testDateColumn;
+        QStringList valueColumns;
+        QStringList& added;
+        QStringList& replaced;
+    };
+
     void readLists();
     void readSampleNumbers();
+    void readStoredReports(const QString& table, QHash<int, QSet<QString>>& stored);
     void prepareStatements();
+    void prepareReportStatements();
     void walkSamples();
-    void processSample(TSyncStatement& sample);
+    // False when the sample was rejected (and nothing of it stored).
+    bool processSample(TSyncStatement& sample, TSyncOutcome& outcome);
+    void storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& outcome);
     int fluidCode(const QString& fluid);
     int typeCode(const QString& type);
     void updateCategory(const QString& category);
     void updateParameters();
     void updateEquipment(TSyncStatement& sample, int fluid, int type);
-    void storeSample(TSyncStatement& sample);
-    // The statements and staging columns of one kind of report.
-    struct ReportKind {
-        TSyncStatement& stored;
-        TSyncStatement& staged;
-        TSyncStatement& insert;
-        QString storedNumberColumn;
-        QString stagedNumberColumn;
-        QString issueDateColumn;
-        QString testDateColumn;
-        QStringList valueColumns;
-    };
-    void storeReports(const ReportKind& kind, const QVariant& sampleNumber);
-    void storeChromatography(const QVariant& sampleNumber);
-    void storePhysicoChemical(const QVariant& sampleNumber);
-    void storeHistory(const QVariant& serial);
+    void writeSample(TSyncStatement& sample, TSyncStatement& statement);
+    void storeReports(const ReportKind& kind, int sampleNumber);
+    void bindReport(const ReportKind& kind, TSyncStatement& statement, int sampleNumber);
+    void storeChromatography(int sampleNumber, TSyncOutcome& outcome);
+    void storePhysicoChemical(int sampleNumber, TSyncOutcome& outcome);
+    void storeHistory(const QVariant& serial, TSyncOutcome& outcome);
 
     TSync& m_sync;
     TDbConnection* m_conn;
     bool m_sampleUndone = true;
 
-    QSet<QString> m_serials;                 // aaa_serie
+    QSet<QString> m_equipment;               // (aae_cli, aaa_serie)
     QHash<QString, int> m_types;             // aab_descri -> aab_tipo (first row wins)
     QHash<QString, int> m_fluids;            // aad_descri -> aad_fluido (first row wins)
     QSet<int> m_samples;                     // aac_amostra
+    QSet<int> m_samplesDone;                 // staged samples already walked in this run
     QSet<QString> m_categories;              // aal_cat
     QSet<QPair<QString, QString>> m_params;  // (aal_cat, aah_ensaio)
     QSet<QString> m_history;                 // (aaa_serie, aae_cli, aas_ctrl)
+    // The stored report numbers of the staged samples, read once for the batch.
+    QHash<int, QSet<QString>> m_storedCroma;
+    QHash<int, QSet<QString>> m_storedFisico;
     // Categories whose staged parameters are all in aah: the staging table does not change
     // during a run, so looking again would find nothing new.
     QSet<QString> m_categoriesDone;
@@ -149,12 +226,13 @@ private:
     std::unique_ptr<TSyncStatement> m_insertParam;
     std::unique_ptr<TSyncStatement> m_insertEquipment;
     std::unique_ptr<TSyncStatement> m_insertSample;
-    std::unique_ptr<TSyncStatement> m_storedCroma;
+    std::unique_ptr<TSyncStatement> m_updateSample;
     std::unique_ptr<TSyncStatement> m_stagedCroma;
     std::unique_ptr<TSyncStatement> m_insertCroma;
-    std::unique_ptr<TSyncStatement> m_storedFisico;
+    std::unique_ptr<TSyncStatement> m_updateCroma;
     std::unique_ptr<TSyncStatement> m_stagedFisico;
     std::unique_ptr<TSyncStatement> m_insertFisico;
+    std::unique_ptr<TSyncStatement> m_updateFisico;
     std::unique_ptr<TSyncStatement> m_stagedHistory;
     std::unique_ptr<TSyncStatement> m_insertHistory;
 };
@@ -173,7 +251,23 @@ void TSync::SetSubStepText(const QString& text) {
     }
 }
 
+void TSync::rowRejected(const QString& message) {
+    m_rejected.append(message);
+    if (OnRowRejected) {
+        OnRowRejected(*this, message);
+    }
+}
+
+void TSync::sampleProcessed(const TSyncOutcome& outcome) {
+    m_outcomes.append(outcome);
+    if (OnSampleProcessed) {
+        OnSampleProcessed(*this, outcome);
+    }
+}
+
 void TSync::Execute() {
+    m_outcomes.clear();
+    m_rejected.clear();
     TDbConnection* conn = dm->fbConn;
     // Inside a caller's transaction the caller commits; otherwise the run owns one.
     const bool ownTransaction = !conn->InTransaction();
@@ -209,14 +303,6 @@ void TSync::Run::execute() {
     m_sync.SetStepText(QStringLiteral("Abrindo arquivos locais"));
     readLists();
     m_sync.SetStepText(QStringLiteral("Obtendo informações do servidor"));
-    if (m_sync.ReplaceExisting) {
-        Api->RunSql(
-            0,
-            QStringLiteral(
-                "delete from aac where aac_amostra in (select numeroid from tb_entrada_amostra )"),
-            true);
-        readSampleNumbers();
-    }
     Api->RunSql(
         0,
         QStringLiteral(
@@ -236,9 +322,10 @@ void TSync::Run::execute() {
 }
 
 void TSync::Run::readLists() {
-    auto serials = Api->RunSql(0, QStringLiteral("select aaa_serie from aaa"), false);
-    for (serials->First(); !serials->Eof(); serials->Next()) {
-        m_serials.insert(serials->Fields().at(0)->AsString());
+    auto equipment = Api->RunSql(0, QStringLiteral("select aae_cli, aaa_serie from aaa"), false);
+    for (equipment->First(); !equipment->Eof(); equipment->Next()) {
+        m_equipment.insert(equipmentKey(equipment->Fields().at(0)->AsString(),
+                                        equipment->Fields().at(1)->AsString()));
     }
     auto types = Api->RunSql(0, QStringLiteral("select aab_tipo, aab_descri from aab"), false);
     for (types->First(); !types->Eof(); types->Next()) {
@@ -255,6 +342,8 @@ void TSync::Run::readLists() {
         }
     }
     readSampleNumbers();
+    readStoredReports(QStringLiteral("aan"), m_storedCroma);
+    readStoredReports(QStringLiteral("aao"), m_storedFisico);
     auto categories = Api->RunSql(0, QStringLiteral("select aal_cat from aal"), false);
     for (categories->First(); !categories->Eof(); categories->Next()) {
         m_categories.insert(categories->Fields().at(0)->AsString());
@@ -280,6 +369,19 @@ void TSync::Run::readSampleNumbers() {
     }
 }
 
+// One look-up for the whole batch: the report numbers stored for the staged samples.
+void TSync::Run::readStoredReports(const QString& table, QHash<int, QSet<QString>>& stored) {
+    auto reports =
+        Api->RunSql(0,
+                    QStringLiteral("select distinct r.aac_amostra, r.%1_relatorio from "
+                                   "tb_entrada_amostra s join %1 r on r.aac_amostra = s.numeroid")
+                        .arg(table),
+                    false);
+    for (reports->First(); !reports->Eof(); reports->Next()) {
+        stored[reports->Fields().at(0)->AsInteger()].insert(reports->Fields().at(1)->AsString());
+    }
+}
+
 void TSync::Run::prepareStatements() {
     auto make = [this](const QString& sql) {
         return std::make_unique<TSyncStatement>(m_conn, sql);
@@ -302,61 +404,101 @@ void TSync::Run::prepareStatements() {
             ":tag)")
             .arg(asNumber(QStringLiteral("cli")), asNumber(QStringLiteral("fabricacao")),
                  asNumber(QStringLiteral("tensao")), asNumber(QStringLiteral("volume"))));
-    m_insertSample = make(
-        QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, "
-                       "aac_amostragem, aac_tempamb, aac_tempamo, aac_tempoleo, aac_umidade, "
-                       "aac_obs) values (:amostra, :serie, :tipo, :data, :amostragem, %1, %2, %3, "
-                       "%4, (select first 1 case when char_length(s.observacoesRelatorio) = 0 then "
-                       "null else s.observacoesRelatorio end from tb_entrada_amostra s where "
-                       "s.numeroid = :amostra))")
-            .arg(asNumber(QStringLiteral("tempamb")), asNumber(QStringLiteral("tempamo")),
-                 asNumber(QStringLiteral("tempoleo")), asNumber(QStringLiteral("umidade"))));
-    m_storedCroma =
-        make(QStringLiteral("select aan_relatorio from aan where aac_amostra = :amostra"));
-    m_stagedCroma =
-        make(QStringLiteral(
-                 "select amostra, dt_ensaio, relatorio, dt_relatorio, %1, criticidade, ideng from "
-                 "tb_cromatografia where amostra = :amostra")
-                 .arg(kGases.join(QStringLiteral(", "))));
-    m_insertCroma = make(
-        QStringLiteral("insert into aan (aac_amostra, aan_relatorio, aan_data, aan_dtensaio, %1, "
-                       "aan_parecer, aan_recomen, aan_criticidade, aat_id) values (:amostra, "
-                       ":relatorio, :data, :dtensaio, %2, %3, %4, %5, %6)")
-            .arg(gasColumns(QStringLiteral("aan_")), gasValues(),
-                 stagedReportText(QStringLiteral("tb_cromatografia"), QStringLiteral("amostra"),
-                                  QStringLiteral("relatorio"), QStringLiteral("diagnostico")),
-                 stagedReportText(QStringLiteral("tb_cromatografia"), QStringLiteral("amostra"),
-                                  QStringLiteral("relatorio"), QStringLiteral("recomendacao")),
-                 asNumber(QStringLiteral("criticidade")), asNumber(QStringLiteral("ideng"))));
-    m_storedFisico =
-        make(QStringLiteral("select aao_relatorio from aao where aac_amostra = :amostra"));
-    m_stagedFisico =
-        make(QStringLiteral("select numeroamostra, ensaio, numerorelatorio, datarelatorio, cor, "
-                            "densidade, teor_agua, rigidez1, rigidez2, acidez, tensaointerfacial, "
-                            "fatorpotencia, teor_pcb, tensao_lida, criticidade, ideng from "
-                            "tb_fisico_quimico where numeroamostra = :amostra"));
-    m_insertFisico =
-        make(QStringLiteral(
-                 "insert into aao (aac_amostra, aao_relatorio, aao_data, aao_dtensaio, aao_cor, "
-                 "aao_densidade, aao_rigidez1, aao_rigidez2, aao_acidez, aao_tensaointerfacial, "
-                 "aao_fatorpotencia, aao_teorpcb, aao_tensaolida, aao_teoragua, aao_parecer, "
-                 "aao_recomen, aao_criticidade, aat_id) values (:amostra, :relatorio, :data, "
-                 ":dtensaio, %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14)")
-                 .arg(asNumber("cor"), asNumber("densidade"), asNumber("rigidez1"),
-                      asNumber("rigidez2"), asNumber("acidez"), asNumber("tensaointerfacial"),
-                      asNumber("fatorpotencia"), asNumber("teor_pcb"), asNumber("tensao_lida"))
-                 .arg(asNumber("teor_agua"),
-                      stagedReportText("tb_fisico_quimico", "numeroamostra", "numerorelatorio",
-                                       "parecer"),
-                      stagedReportText("tb_fisico_quimico", "numeroamostra", "numerorelatorio",
-                                       "recomendacao"),
-                      asNumber("criticidade"), asNumber("ideng")));
+    // A replaced sample keeps its local entry date: the day it was first stored here.
+    ColumnValues sample;
+    sample.add(QStringLiteral("aaa_serie"), QStringLiteral(":serie"));
+    sample.add(QStringLiteral("aae_cli"), asNumber(QStringLiteral("cli")));
+    sample.add(QStringLiteral("aac_tipo"), QStringLiteral(":tipo"));
+    sample.add(QStringLiteral("aac_amostragem"), QStringLiteral(":amostragem"));
+    sample.add(QStringLiteral("aac_tempamb"), asNumber(QStringLiteral("tempamb")));
+    sample.add(QStringLiteral("aac_tempamo"), asNumber(QStringLiteral("tempamo")));
+    sample.add(QStringLiteral("aac_tempoleo"), asNumber(QStringLiteral("tempoleo")));
+    sample.add(QStringLiteral("aac_umidade"), asNumber(QStringLiteral("umidade")));
+    sample.add(QStringLiteral("aac_obs"),
+               QStringLiteral("(select first 1 case when char_length(s.observacoesRelatorio) = 0 "
+                              "then null else s.observacoesRelatorio end from tb_entrada_amostra "
+                              "s where s.numeroid = :amostra)"));
+    m_updateSample =
+        make(sample.update(QStringLiteral("aac"), QStringLiteral("aac_amostra = :amostra")));
+    sample.add(QStringLiteral("aac_amostra"), QStringLiteral(":amostra"));
+    sample.add(QStringLiteral("aac_data"), QStringLiteral(":data"));
+    m_insertSample = make(sample.insert(QStringLiteral("aac")));
+    prepareReportStatements();
     m_stagedHistory = make(QStringLiteral(
         "select * from tb_cromatografia_hist where numserial = :serie and clienteid = :cli"));
     m_insertHistory = make(
         QStringLiteral("insert into aas (aaa_serie, aae_cli, aas_ctrl, aas_data, %1) values "
                        "(:serie, %2, :ctrl, :data, %3)")
             .arg(gasColumns(QStringLiteral("aas_")), asNumber(QStringLiteral("cli")), gasValues()));
+}
+
+void TSync::Run::prepareReportStatements() {
+    auto make = [this](const QString& sql) {
+        return std::make_unique<TSyncStatement>(m_conn, sql);
+    };
+    m_stagedCroma =
+        make(QStringLiteral(
+                 "select amostra, dt_ensaio, relatorio, dt_relatorio, %1, criticidade, ideng from "
+                 "tb_cromatografia where amostra = :amostra")
+                 .arg(kGases.join(QStringLiteral(", "))));
+    ColumnValues croma;
+    croma.add(QStringLiteral("aan_data"), QStringLiteral(":data"));
+    croma.add(QStringLiteral("aan_dtensaio"), QStringLiteral(":dtensaio"));
+    for (const QString& gas : kGases) {
+        croma.add(QStringLiteral("aan_") + gas, asNumber(gas));
+    }
+    croma.add(QStringLiteral("aan_parecer"),
+              stagedReportText(QStringLiteral("tb_cromatografia"), QStringLiteral("amostra"),
+                               QStringLiteral("relatorio"), QStringLiteral("diagnostico")));
+    croma.add(QStringLiteral("aan_recomen"),
+              stagedReportText(QStringLiteral("tb_cromatografia"), QStringLiteral("amostra"),
+                               QStringLiteral("relatorio"), QStringLiteral("recomendacao")));
+    croma.add(QStringLiteral("aan_criticidade"), asNumber(QStringLiteral("criticidade")));
+    croma.add(QStringLiteral("aat_id"), asNumber(QStringLiteral("ideng")));
+    m_updateCroma =
+        make(croma.update(QStringLiteral("aan"),
+                          QStringLiteral("aac_amostra = :amostra and aan_relatorio = :relatorio")));
+    croma.add(QStringLiteral("aac_amostra"), QStringLiteral(":amostra"));
+    croma.add(QStringLiteral("aan_relatorio"), QStringLiteral(":relatorio"));
+    m_insertCroma = make(croma.insert(QStringLiteral("aan")));
+
+    m_stagedFisico =
+        make(QStringLiteral("select numeroamostra, ensaio, numerorelatorio, datarelatorio, cor, "
+                            "densidade, teor_agua, rigidez1, rigidez2, acidez, tensaointerfacial, "
+                            "fatorpotencia, teor_pcb, tensao_lida, criticidade, ideng from "
+                            "tb_fisico_quimico where numeroamostra = :amostra"));
+    ColumnValues fisico;
+    fisico.add(QStringLiteral("aao_data"), QStringLiteral(":data"));
+    fisico.add(QStringLiteral("aao_dtensaio"), QStringLiteral(":dtensaio"));
+    const QList<QPair<QString, QString>> values{{"aao_cor", "cor"},
+                                                {"aao_densidade", "densidade"},
+                                                {"aao_rigidez1", "rigidez1"},
+                                                {"aao_rigidez2", "rigidez2"},
+                                                {"aao_acidez", "acidez"},
+                                                {"aao_tensaointerfacial", "tensaointerfacial"},
+                                                {"aao_fatorpotencia", "fatorpotencia"},
+                                                {"aao_teorpcb", "teor_pcb"},
+                                                {"aao_tensaolida", "tensao_lida"},
+                                                {"aao_teoragua", "teor_agua"}};
+    for (const auto& [column, staged] : values) {
+        fisico.add(column, asNumber(staged));
+    }
+    fisico.add(
+        QStringLiteral("aao_parecer"),
+        stagedReportText(QStringLiteral("tb_fisico_quimico"), QStringLiteral("numeroamostra"),
+                         QStringLiteral("numerorelatorio"), QStringLiteral("parecer")));
+    fisico.add(
+        QStringLiteral("aao_recomen"),
+        stagedReportText(QStringLiteral("tb_fisico_quimico"), QStringLiteral("numeroamostra"),
+                         QStringLiteral("numerorelatorio"), QStringLiteral("recomendacao")));
+    fisico.add(QStringLiteral("aao_criticidade"), asNumber(QStringLiteral("criticidade")));
+    fisico.add(QStringLiteral("aat_id"), asNumber(QStringLiteral("ideng")));
+    m_updateFisico = make(
+        fisico.update(QStringLiteral("aao"),
+                      QStringLiteral("aac_amostra = :amostra and aao_relatorio = :relatorio")));
+    fisico.add(QStringLiteral("aac_amostra"), QStringLiteral(":amostra"));
+    fisico.add(QStringLiteral("aao_relatorio"), QStringLiteral(":relatorio"));
+    m_insertFisico = make(fisico.insert(QStringLiteral("aao")));
 }
 
 void TSync::Run::walkSamples() {
@@ -386,13 +528,16 @@ void TSync::Run::walkSamples() {
             processPendingMessages();
         }
         const QVariant number = samples.Value(QStringLiteral("numeroid"));
-        if (!number.isNull() && m_samples.contains(number.toInt())) {
+        // A sample delivered twice in one batch is processed once.
+        if (!number.isNull() && m_samplesDone.contains(number.toInt())) {
             continue;
         }
+        TSyncOutcome outcome;
+        bool processed = false;
         // Everything a sample creates is stored together or not at all.
         m_conn->ExecuteDirect(QStringLiteral("SAVEPOINT S1"));
         try {
-            processSample(samples);
+            processed = processSample(samples, outcome);
         } catch (...) {
             // The failure ends the run, and the in-memory lists end with it, so nothing the
             // undone sample put into them can be found by anyone.
@@ -404,12 +549,43 @@ void TSync::Run::walkSamples() {
             throw;
         }
         m_conn->ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT S1"));
+        m_samplesDone.insert(number.toInt());
+        if (processed) {
+            m_sync.sampleProcessed(outcome);
+        }
     }
 }
 
-void TSync::Run::processSample(TSyncStatement& sample) {
+bool TSync::Run::processSample(TSyncStatement& sample, TSyncOutcome& outcome) {
+    const int number = sample.Value(QStringLiteral("numeroid")).toInt();
     m_sync.m_currentClient = sample.Text(QStringLiteral("clienteid"));
+    outcome.Sample = number;
+    outcome.Client = clientKey(m_sync.m_currentClient).toInt();
+    outcome.Serial = sample.Text(QStringLiteral("numeroserie")).trimmed();
+    const bool stored = m_samples.contains(number);
+    if (!stored || m_sync.ReplaceExisting) {
+        static const QStringList kSampleNumbers{
+            "tensao", "volume", "temp_amb", "temp_oleo", "temp_oleo_amostra", "umidade_rel_ar"};
+        const QString invalid = invalidNumber(sample, kSampleNumbers);
+        if (!invalid.isEmpty()) {
+            m_sync.rowRejected(
+                QStringLiteral("amostra %1: valor inválido em %2; a amostra não foi gravada.")
+                    .arg(number)
+                    .arg(invalid));
+            return false;
+        }
+        storeSampleAndEquipment(sample, outcome);
+    } else {
+        m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
+    }
+    storeChromatography(number, outcome);
+    storePhysicoChemical(number, outcome);
+    storeHistory(sample.Value(QStringLiteral("numeroserie")), outcome);
+    return true;
+}
 
+// What a sample needs (fluid, type, category, parameters, equipment) and its own row.
+void TSync::Run::storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& outcome) {
     m_sync.SetSubStepText(QStringLiteral("Atualizando Fluídos"));
     processPendingMessages();
     const int fluid = fluidCode(sample.Text(QStringLiteral("fluido")));
@@ -425,22 +601,26 @@ void TSync::Run::processSample(TSyncStatement& sample) {
 
     m_sync.SetSubStepText(QStringLiteral("Atualizando Sub-estações"));
     if (!sample.IsNull(QStringLiteral("local"))) {
-        m_subStation = sample.Text(QStringLiteral("local")).left(15);
+        m_subStation = sample.Text(QStringLiteral("local")).left(kSubStationWidth);
     }
     if (!sample.IsNull(QStringLiteral("fabricante"))) {
-        m_manufacturer = sample.Text(QStringLiteral("fabricante")).left(15);
+        m_manufacturer = sample.Text(QStringLiteral("fabricante")).left(kManufacturerWidth);
     }
 
     m_sync.SetSubStepText(QStringLiteral("Atualizando cadastro de equipamentos"));
     updateEquipment(sample, fluid, type);
 
     m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
-    storeSample(sample);
-    const QVariant number = sample.Value(QStringLiteral("numeroid"));
-    storeChromatography(number);
-    storePhysicoChemical(number);
-    storeHistory(sample.Value(QStringLiteral("numeroserie")));
-    m_samples.insert(number.toInt());
+    const int number = outcome.Sample;
+    if (m_samples.contains(number)) {
+        writeSample(sample, *m_updateSample);
+        outcome.State = TSyncOutcome::SampleState::Replaced;
+    } else {
+        m_insertSample->Bind(QStringLiteral("data"), QDate::currentDate());
+        writeSample(sample, *m_insertSample);
+        m_samples.insert(number);
+        outcome.State = TSyncOutcome::SampleState::Stored;
+    }
 }
 
 int TSync::Run::fluidCode(const QString& fluid) {
@@ -492,6 +672,13 @@ void TSync::Run::updateParameters() {
         if (m_params.contains(key)) {
             continue;
         }
+        const QString invalid = invalidNumber(*m_stagedParams, {QStringLiteral("parametro")});
+        if (!invalid.isEmpty()) {
+            m_sync.rowRejected(QStringLiteral("parâmetro \"%1\" da categoria %2: valor inválido "
+                                              "em %3; o parâmetro não foi gravado.")
+                                   .arg(key.second, key.first, invalid));
+            continue;
+        }
         m_insertParam->Bind(QStringLiteral("cat"), m_categoryInForce);
         m_insertParam->Bind(QStringLiteral("ensaio"), characteristic);
         m_insertParam->Bind(QStringLiteral("parametro"),
@@ -504,7 +691,8 @@ void TSync::Run::updateParameters() {
 
 void TSync::Run::updateEquipment(TSyncStatement& sample, int fluid, int type) {
     const QString serial = sample.Text(QStringLiteral("numeroserie")).trimmed();
-    if (m_serials.contains(serial)) {
+    const QString key = equipmentKey(m_sync.m_currentClient, serial);
+    if (m_equipment.contains(key)) {
         return;
     }
     const QString year = sample.Text(QStringLiteral("ano"));
@@ -524,77 +712,91 @@ void TSync::Run::updateEquipment(TSyncStatement& sample, int fluid, int type) {
     insert.Bind(QStringLiteral("unidpot"), sample.Text(QStringLiteral("unidpot")));
     insert.Bind(QStringLiteral("tag"), sample.Text(QStringLiteral("tag")));
     insert.Exec();
-    m_serials.insert(serial);
+    m_equipment.insert(key);
 }
 
-void TSync::Run::storeSample(TSyncStatement& sample) {
+void TSync::Run::writeSample(TSyncStatement& sample, TSyncStatement& statement) {
     const QString kind = sample.Text(QStringLiteral("ensaio")).trimmed().toLower();
-    TSyncStatement& insert = *m_insertSample;
-    insert.Bind(QStringLiteral("amostra"), sample.Value(QStringLiteral("numeroid")));
-    insert.Bind(QStringLiteral("serie"), sample.Text(QStringLiteral("numeroserie")));
-    insert.Bind(QStringLiteral("tipo"), kind == QLatin1String("cromatografia") ? 1 : 2);
-    insert.Bind(QStringLiteral("data"), QDate::currentDate());
-    insert.Bind(QStringLiteral("amostragem"), sample.DateOrZero(QStringLiteral("amostragem")));
-    insert.Bind(QStringLiteral("tempamb"),
-                numberOrNullValue(sample.NumberText(QStringLiteral("temp_amb"))));
-    insert.Bind(QStringLiteral("tempamo"),
-                numberOrNullValue(sample.NumberText(QStringLiteral("temp_oleo"))));
-    insert.Bind(QStringLiteral("tempoleo"),
-                numberOrNullValue(sample.NumberText(QStringLiteral("temp_oleo_amostra"))));
-    insert.Bind(QStringLiteral("umidade"),
-                numberOrNullValue(sample.NumberText(QStringLiteral("umidade_rel_ar"))));
-    insert.Exec();
+    statement.Bind(QStringLiteral("amostra"), sample.Value(QStringLiteral("numeroid")));
+    statement.Bind(QStringLiteral("serie"), sample.Text(QStringLiteral("numeroserie")));
+    statement.Bind(QStringLiteral("cli"), m_sync.m_currentClient);
+    statement.Bind(QStringLiteral("tipo"), kind == QLatin1String("cromatografia") ? 1 : 2);
+    statement.Bind(QStringLiteral("amostragem"), sample.DateOrZero(QStringLiteral("amostragem")));
+    statement.Bind(QStringLiteral("tempamb"), measuredOrNull(sample, QStringLiteral("temp_amb")));
+    statement.Bind(QStringLiteral("tempamo"), measuredOrNull(sample, QStringLiteral("temp_oleo")));
+    statement.Bind(QStringLiteral("tempoleo"),
+                   measuredOrNull(sample, QStringLiteral("temp_oleo_amostra")));
+    statement.Bind(QStringLiteral("umidade"),
+                   measuredOrNull(sample, QStringLiteral("umidade_rel_ar")));
+    statement.Exec();
 }
 
-// The reports of one kind staged for a sample and not yet stored for it are inserted.
-void TSync::Run::storeReports(const ReportKind& kind, const QVariant& sampleNumber) {
-    QSet<QString> stored;
-    kind.stored.Bind(QStringLiteral("amostra"), sampleNumber);
-    kind.stored.Exec();
-    while (kind.stored.Next()) {
-        stored.insert(kind.stored.Text(kind.storedNumberColumn));
-    }
+// Each staged report of the sample is stored once: a new number is added; a stored one is left
+// as it is, or, when replacing, takes the batch's values (the laboratory's correction).
+void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber) {
+    QSet<QString>& stored = kind.stored[sampleNumber];
+    QSet<QString> handled;
     kind.staged.Bind(QStringLiteral("amostra"), sampleNumber);
     kind.staged.Exec();
     while (kind.staged.Next()) {
         const QString report = kind.staged.Text(kind.stagedNumberColumn);
-        if (stored.contains(report)) {
+        if (handled.contains(report)) {
             continue;
         }
-        kind.insert.Bind(QStringLiteral("amostra"), sampleNumber);
-        kind.insert.Bind(QStringLiteral("relatorio"), kind.staged.Value(kind.stagedNumberColumn));
-        kind.insert.Bind(QStringLiteral("data"), kind.staged.DateOrZero(kind.issueDateColumn));
-        kind.insert.Bind(QStringLiteral("dtensaio"), kind.staged.DateOrZero(kind.testDateColumn));
-        for (const QString& column : kind.valueColumns) {
-            kind.insert.Bind(column, numberValue(kind.staged.NumberText(column)));
+        handled.insert(report);
+        const QString invalid = invalidNumber(kind.staged, kind.valueColumns);
+        if (!invalid.isEmpty()) {
+            m_sync.rowRejected(QStringLiteral("amostra %1, relatório %2: valor inválido em %3; o "
+                                              "relatório não foi gravado.")
+                                   .arg(sampleNumber)
+                                   .arg(report, invalid));
+            continue;
         }
-        kind.insert.Bind(QStringLiteral("criticidade"),
-                         kind.staged.Text(QStringLiteral("criticidade")));
-        kind.insert.Bind(QStringLiteral("ideng"),
-                         textOrNull(kind.staged.Text(QStringLiteral("ideng"))));
-        kind.insert.Exec();
-        stored.insert(report);
+        if (!stored.contains(report)) {
+            bindReport(kind, kind.insert, sampleNumber);
+            kind.insert.Exec();
+            stored.insert(report);
+            kind.added << report;
+        } else if (m_sync.ReplaceExisting) {
+            bindReport(kind, kind.update, sampleNumber);
+            kind.update.Exec();
+            kind.replaced << report;
+        }
     }
 }
 
-void TSync::Run::storeChromatography(const QVariant& sampleNumber) {
-    storeReports({*m_storedCroma, *m_stagedCroma, *m_insertCroma, QStringLiteral("aan_relatorio"),
-                  QStringLiteral("relatorio"), QStringLiteral("dt_relatorio"),
-                  QStringLiteral("dt_ensaio"), kGases},
-                 sampleNumber);
+void TSync::Run::bindReport(const ReportKind& kind, TSyncStatement& statement, int sampleNumber) {
+    statement.Bind(QStringLiteral("amostra"), sampleNumber);
+    statement.Bind(QStringLiteral("relatorio"), kind.staged.Value(kind.stagedNumberColumn));
+    statement.Bind(QStringLiteral("data"), kind.staged.DateOrZero(kind.issueDateColumn));
+    statement.Bind(QStringLiteral("dtensaio"), kind.staged.DateOrZero(kind.testDateColumn));
+    for (const QString& column : kind.valueColumns) {
+        statement.Bind(column, numberValue(kind.staged.NumberText(column)));
+    }
+    statement.Bind(QStringLiteral("criticidade"), kind.staged.Text(QStringLiteral("criticidade")));
+    statement.Bind(QStringLiteral("ideng"), textOrNull(kind.staged.Text(QStringLiteral("ideng"))));
 }
 
-void TSync::Run::storePhysicoChemical(const QVariant& sampleNumber) {
+void TSync::Run::storeChromatography(int sampleNumber, TSyncOutcome& outcome) {
+    storeReports(
+        {m_storedCroma, *m_stagedCroma, *m_insertCroma, *m_updateCroma, QStringLiteral("relatorio"),
+         QStringLiteral("dt_relatorio"), QStringLiteral("dt_ensaio"), kGases,
+         outcome.AddedChromatography, outcome.ReplacedChromatography},
+        sampleNumber);
+}
+
+void TSync::Run::storePhysicoChemical(int sampleNumber, TSyncOutcome& outcome) {
     static const QStringList kValues{
         "cor",           "densidade", "rigidez1",    "rigidez2", "acidez", "tensaointerfacial",
         "fatorpotencia", "teor_pcb",  "tensao_lida", "teor_agua"};
-    storeReports({*m_storedFisico, *m_stagedFisico, *m_insertFisico,
-                  QStringLiteral("aao_relatorio"), QStringLiteral("numerorelatorio"),
-                  QStringLiteral("datarelatorio"), QStringLiteral("ensaio"), kValues},
+    storeReports({m_storedFisico, *m_stagedFisico, *m_insertFisico, *m_updateFisico,
+                  QStringLiteral("numerorelatorio"), QStringLiteral("datarelatorio"),
+                  QStringLiteral("ensaio"), kValues, outcome.AddedPhysicoChemical,
+                  outcome.ReplacedPhysicoChemical},
                  sampleNumber);
 }
 
-void TSync::Run::storeHistory(const QVariant& serial) {
+void TSync::Run::storeHistory(const QVariant& serial, TSyncOutcome& outcome) {
     TSyncStatement& staged = *m_stagedHistory;
     TSyncStatement& insert = *m_insertHistory;
     staged.Bind(QStringLiteral("serie"), serial);
@@ -607,6 +809,14 @@ void TSync::Run::storeHistory(const QVariant& serial) {
         if (m_history.contains(key)) {
             continue;
         }
+        const QString invalid = invalidNumber(staged, kGases);
+        if (!invalid.isEmpty()) {
+            m_sync.rowRejected(QStringLiteral("histórico da série %1, controle %2: valor inválido "
+                                              "em %3; o histórico não foi gravado.")
+                                   .arg(staged.Text(QStringLiteral("numserial")),
+                                        staged.Text(QStringLiteral("ctrl")), invalid));
+            continue;
+        }
         insert.Bind(QStringLiteral("serie"), staged.Value(QStringLiteral("numserial")));
         insert.Bind(QStringLiteral("cli"), client);
         insert.Bind(QStringLiteral("ctrl"), staged.Value(QStringLiteral("ctrl")));
@@ -616,5 +826,6 @@ void TSync::Run::storeHistory(const QVariant& serial) {
         }
         insert.Exec();
         m_history.insert(key);
+        ++outcome.AddedHistory;
     }
 }

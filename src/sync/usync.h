@@ -1,13 +1,22 @@
 #pragma once
 
 #include "sync/TProgressSink.h"
+#include "sync/TSyncOutcome.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 // The staging processing: turns the batch held in the local staging tables into rows of the
 // result tables. Made for one run: set the members, call Execute once, release it.
+//
+// It works per report: every staged report and history entry not yet stored is stored, whether
+// or not its sample is stored already. A stored sample and its stored reports are left as they
+// are, unless ReplaceExisting is set: then the sample's row and the reports the batch carries
+// take the batch's values. A stored report that the batch does not carry is never removed.
+// Equipment belongs to a client: the same serial number under two clients is two equipment rows.
 //
 // The run works in one transaction of its own with a savepoint per staged sample, so a sample is
 // stored whole or not at all: a failing statement rolls back what its sample created, keeps every
@@ -16,13 +25,18 @@ class TSync {
 public:
     using Event = std::function<void(TSync&)>;
 
-    // Deletes the stored samples that are in the staging batch before processing.
+    // Re-delivered samples and reports take the batch's values (the file import's corrections).
     bool ReplaceExisting = false;
     // Advanced once per staged sample; may be absent.
     TProgressSink ProgressBar;
     // Fired after every change of StepText / SubStepText.
     Event OnStep;
     Event OnSubStep;
+    // Fired after each staged sample is stored, with what it brought.
+    std::function<void(TSync&, const TSyncOutcome&)> OnSampleProcessed;
+    // Fired for each staged row that is not stored because a value of it is no measurement (a
+    // number from 1E15 up), with the sample, the report and the column.
+    std::function<void(TSync&, const QString&)> OnRowRejected;
 
     const QString& StepText() const { return m_stepText; }
     void SetStepText(const QString& text);
@@ -33,10 +47,21 @@ public:
 
     void Execute();
 
+    // What each staged sample brought, in the order of the walk (the samples stored before a
+    // failure, when Execute failed).
+    const QList<TSyncOutcome>& Outcomes() const { return m_outcomes; }
+    // The rows rejected by the run, as OnRowRejected told them.
+    const QStringList& Rejected() const { return m_rejected; }
+
 private:
     class Run;
+
+    void sampleProcessed(const TSyncOutcome& outcome);
+    void rowRejected(const QString& message);
 
     QString m_stepText;
     QString m_subStepText;
     QString m_currentClient;
+    QList<TSyncOutcome> m_outcomes;
+    QStringList m_rejected;
 };

@@ -119,9 +119,11 @@ private slots:
                        "(select 1 from aan n where n.aac_amostra = a.aac_amostra)"),
                  0);
         QCOMPARE(count("select count(*) from aan"), stored);
-        QCOMPARE(count("select count(*) from aac a where not exists "
-                       "(select 1 from aaa e where e.aaa_serie = a.aaa_serie)"),
-                 0);
+        QCOMPARE(
+            count(
+                "select count(*) from aac a where not exists "
+                "(select 1 from aaa e where e.aaa_serie = a.aaa_serie and e.aae_cli = a.aae_cli)"),
+            0);
         Api = nullptr;
     }
 

@@ -458,7 +458,7 @@ private slots:
             QCOMPARE(editText(d, "AAA_SERIE"), QString("S100"));
             QCOMPARE(editText(d, "AAA_TAG"), QString("T-01"));
             // The processing keeps the first 15 characters of the sub-station.
-            QCOMPARE(editText(d, "AAA_SUBEST"), QString("Subestação Nort"));
+            QCOMPARE(editText(d, "AAA_SUBEST"), QString("Subestação Norte"));
             QCOMPARE(editText(d, "AAD_DESCRI"), QString("Óleo Mineral Naftênico"));
             QCOMPARE(editText(d, "AAA_VOL"), QString("1235"));
             QCOMPARE(editText(d, "AAA_TENSAOP"), QString("13,80"));

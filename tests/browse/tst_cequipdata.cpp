@@ -58,7 +58,8 @@ const QString kEquipment = QStringLiteral(
 
 void sample(int number, const QString& serie, int kind) {
     exec(QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, "
-                        "aac_amostragem) values (%1, '%2', %3, '2025-01-10', '2025-01-05')")
+                        "aac_amostragem, aae_cli) values (%1, '%2', %3, '2025-01-10', "
+                        "'2025-01-05', (select aae_cli from aaa where aaa_serie = '%2'))")
              .arg(number)
              .arg(serie)
              .arg(kind));
@@ -440,12 +441,13 @@ private slots:
         QCOMPARE(data->gCromato->FieldByName("AAN_MONOXIDO")->AsFloat(), 2.5);
         QVERIFY(data->gCromato->FieldByName("AAN_DIOXIDO")->ReadOnly());
 
-        // The export queries cover every equipment of the database in the interval.
+        // The export queries cover every equipment of the active client in the interval; S800
+        // is another client's.
         data->ApplyDateFilter();
         data->xlsCroma->Open();
         QStringList series = column(data->xlsCroma, "AAA_SERIE");
         series.removeDuplicates();
-        QCOMPARE(series, QStringList({"S100", "S200", "S800"}));
+        QCOMPARE(series, QStringList({"S100", "S200"}));
         QCOMPARE(data->xlsCroma->FieldByName("AAA_TAG")->Index(), 3);
         data->xlsFisico->Open();
         QVERIFY(data->xlsFisico->Locate("AAO_RELATORIO", "F-FROM", false));

@@ -25,7 +25,8 @@ void exec(const QString& sql) {
 
 // A report of TR1, a sealed transformer built in 2000 (O2/N2 = 0,02).
 void report(int sample, const QString& date, const QString& gases, int criticality) {
-    exec(QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (%1, 'TR1', 1)")
+    exec(QStringLiteral(
+             "insert into aac (aac_amostra, aaa_serie, aac_tipo, aae_cli) values (%1, 'TR1', 1, 7)")
              .arg(sample));
     exec(QStringLiteral("insert into aan (aac_amostra, aan_relatorio, aan_data, aan_dtensaio, "
                         "aan_oxigenio, aan_nitrogenio, aan_hidrogenio, aan_metano, aan_etano, "

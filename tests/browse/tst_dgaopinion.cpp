@@ -29,7 +29,8 @@ void equipment(const QString& serie, const QString& year, int fluid) {
 // A report of a sealed transformer (O2/N2 = 0,02) with the given hydrogen.
 void report(int sample, const QString& serie, const QString& date, double hydrogen,
             int criticality) {
-    exec(QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (%1, '%2', 1)")
+    exec(QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo, aae_cli) values (%1, "
+                        "'%2', 1, 7)")
              .arg(sample)
              .arg(serie));
     exec(QStringLiteral(
@@ -98,7 +99,7 @@ private Q_SLOTS:
 
     void historyOfOneEquipment() {
         TDgaHistory history;
-        history.LoadEquipment(QStringLiteral("TR1"));
+        history.LoadEquipment(7, QStringLiteral("TR1"));
         const TDgaHistory::Equipment* tr1 = history.Find(QStringLiteral("TR1"));
         QVERIFY(tr1 != nullptr);
         QCOMPARE(tr1->ManufactureYear.value_or(0), 2000);
@@ -130,7 +131,7 @@ private Q_SLOTS:
 
     void pageShowsReasonsAndDrawsHistory() {
         TDgaHistory history;
-        history.LoadEquipment(QStringLiteral("TR1"));
+        history.LoadEquipment(7, QStringLiteral("TR1"));
         const auto row = resultRow(3);
         QVERIFY(!row->IsEmpty());
         TDgaOpinionPage page;
@@ -164,7 +165,7 @@ private Q_SLOTS:
 
     void pageOfAnotherFluidWithoutHistory() {
         TDgaHistory history;
-        history.LoadEquipment(QStringLiteral("TR2"));
+        history.LoadEquipment(7, QStringLiteral("TR2"));
         const auto row = resultRow(4);
         TDgaOpinionPage page;
         page.Show(history.InputFor(*row, true));

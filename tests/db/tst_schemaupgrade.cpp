@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include <unistd.h>
 
 // Database files of earlier builds are brought up to date when opened, by the window program and
 // by the commands alike; their results survive. Files of newer builds are refused untouched.
@@ -73,6 +76,31 @@ private:
         connection->Disconnect();
     }
 
+    // A file as the build before equipment was keyed by client made it: client 7's T-1 with
+    // two samples, client 8's T-2 with one.
+    static void makeVersion2File(const QString& fileName) {
+        QFile::remove(fileName);
+        QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v2.sql"));
+        QVERIFY(schema.open(QIODevice::ReadOnly));
+        TDatabaseCreator::CreateFromSchema(fileName, TInstallSettings::DefaultDatabasePassword(),
+                                           QString::fromUtf8(schema.readAll()));
+        auto connection = rawConnection(fileName);
+        connection->ExecuteDirect("alter sequence qn_schema_version restart with 2");
+        const QString equipment =
+            "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, "
+            "aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values "
+            "('%1', 1, '%1', %2, 1, '500', 13.8, 0, 1234.5, 'A', 'kVA')";
+        connection->ExecuteDirect(equipment.arg("T-1").arg(7));
+        connection->ExecuteDirect(equipment.arg("T-2").arg(8));
+        for (const char* sql :
+             {"insert into aac (aac_amostra, aaa_serie, aac_tipo) values (1, 'T-1', 1)",
+              "insert into aac (aac_amostra, aaa_serie, aac_tipo) values (2, 'T-1 ', 1)",
+              "insert into aac (aac_amostra, aaa_serie, aac_tipo) values (3, 'T-2', 2)"}) {
+            connection->ExecuteDirect(QString::fromUtf8(sql));
+        }
+        connection->Disconnect();
+    }
+
     static void setVersion(const QString& fileName, int version) {
         auto connection = rawConnection(fileName);
         connection->ExecuteDirect(
@@ -97,6 +125,7 @@ private:
         QCOMPARE(rawScalar(connection, "select aaa_vol from aaa").toDouble(), 1234.5);
         QCOMPARE(rawScalar(connection, "select count(*) from aac").toInt(), 1);
         QCOMPARE(rawScalar(connection, "select aan_metano from aan").toDouble(), 12.5);
+        QCOMPARE(rawScalar(connection, "select aae_cli from aac").toInt(), 7);
     }
 
 private slots:
@@ -139,6 +168,47 @@ private slots:
         connection->Disconnect();
     }
 
+    // Equipment becomes keyed by serial and client: every sample stays on its equipment, and
+    // another client may then hold the same serial.
+    void equipmentIsKeyedByClientOnOpening() {
+        QnTest::ProgramDir dir;
+        const QString database = dir.file("Data/qn.fdb");
+        makeVersion2File(database);
+        QVERIFY(dir.createDataModule());
+        Api->RunSql(0, "select count(*) from aae", false);
+        dir.destroyDataModule();
+
+        auto connection = rawConnection(database);
+        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(rawScalar(*connection,
+                           "select list(aac_amostra || ':' || aae_cli) from (select "
+                           "* from aac order by aac_amostra)")
+                     .toString(),
+                 QString("1:7,2:7,3:8"));
+        QCOMPARE(rawScalar(*connection,
+                           "select count(*) from aac a join aaa e on e.aaa_serie = "
+                           "a.aaa_serie and e.aae_cli = a.aae_cli")
+                     .toInt(),
+                 3);
+        connection->ExecuteDirect(
+            "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, "
+            "aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values "
+            "('T-1', 1, 'T-1', 8, 1, '500', 13.8, 0, 1, 'A', 'kVA')");
+        QCOMPARE(rawScalar(*connection, "select count(*) from aaa where aaa_serie = 'T-1'").toInt(),
+                 2);
+        bool duplicateRefused = false;
+        try {
+            connection->ExecuteDirect(
+                "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, "
+                "aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values "
+                "('T-1', 1, 'T-1', 7, 1, '500', 13.8, 0, 1, 'A', 'kVA')");
+        } catch (const EDatabaseError&) {
+            duplicateRefused = true;
+        }
+        QVERIFY(duplicateRefused);
+        connection->Disconnect();
+    }
+
     void newerFileIsLeftAlone() {
         QnTest::ProgramDir dir;
         const QString database = dir.file("Data/qn.fdb");
@@ -154,6 +224,66 @@ private slots:
         QVERIFY(!dm->fbConn->Connected());
         dir.destroyDataModule();
         QCOMPARE(versionOf(database), TSchemaUpgrade::CurrentVersion + 1);
+    }
+
+    // A local database file the engine cannot open: every command names the file and says what
+    // to do, and none of them reports success.
+    void damagedDatabaseFile_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("truncated") << "truncated"
+                                   << "o arquivo está danificado";
+        QTest::newRow("random bytes") << "random"
+                                      << "o arquivo está danificado";
+        QTest::newRow("a directory") << "directory"
+                                     << "é uma pasta, não um arquivo";
+        QTest::newRow("no permission") << "permission"
+                                       << "sem permissão de leitura e escrita";
+    }
+
+    void damagedDatabaseFile() {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        if (damage == "permission" && ::geteuid() == 0) {
+            QSKIP("the administrator reads every file");
+        }
+        QnTest::ProgramCopy copy;
+        QVERIFY(copy.ok());
+        QCOMPARE(copy.run({"--setup"}), 0);
+        const QString database = copy.file("Data/qn.fdb");
+        if (damage == "truncated") {
+            QFile file(database);
+            QVERIFY(file.resize(4096));
+        } else if (damage == "random") {
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QByteArray bytes(256 * 1024, '\0');
+            for (char& byte : bytes) {
+                byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+            }
+            file.write(bytes);
+        } else if (damage == "directory") {
+            QVERIFY(QFile::remove(database));
+            QVERIFY(QDir().mkpath(database));
+        } else {
+            QVERIFY(QFile::setPermissions(database, QFile::Permissions()));
+        }
+        const QString expected =
+            QString("Não foi possível abrir o banco de dados local %1: ").arg(database);
+        const QString lines = copy.file("lote.sql");
+        QFile file(lines);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Delete from tbclientes;\r\n");
+        file.close();
+        for (const QStringList& arguments : {QStringList{"--setup"}, QStringList{"--import", lines},
+                                             QStringList{"--xlsx", "equipamentos", "--cliente", "7",
+                                                         "--saida", copy.file("e.xlsx")}}) {
+            QString output;
+            const int status = copy.run(arguments, &output);
+            QVERIFY2(status != 0 && status != -1, qPrintable(arguments.join(' ') + ": " + output));
+            QVERIFY2(output.contains(expected) && output.contains(message),
+                     qPrintable(arguments.join(' ') + ": " + output));
+        }
     }
 
     // The real program's commands go through the same step.
@@ -180,42 +310,20 @@ private slots:
         QFETCH(int, versionAfter);
         QFETCH(QString, message);
 
-        QTemporaryDir appDir;
-        const QString program = appDir.filePath("leitor-ensaios");
-        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program));
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(appDir.path()).mkpath("Lib");
-        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
-                                          appDir.filePath("Lib/firebird")}),
-                 0);
-        // The program prepares its own engine settings and locks, as it does for a user.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("FIREBIRD");
-        environment.remove("FIREBIRD_LOCK");
-        environment.insert("TMPDIR", appDir.path());  // its lock directory, shared with no one
-        const auto runProgram = [&](const QStringList& arguments, QString* output) {
-            QProcess process;
-            process.setProcessEnvironment(environment);
-            process.start(program, arguments);
-            if (!process.waitForFinished(120000)) {
-                process.kill();
-                return -1;
-            }
-            if (output != nullptr) {
-                *output = QString::fromUtf8(process.readAllStandardOutput() +
-                                            process.readAllStandardError());
-            }
-            return process.exitCode();
+        QnTest::ProgramCopy copy;
+        QVERIFY(copy.ok());
+        const auto runProgram = [&copy](const QStringList& arguments, QString* output) {
+            return copy.run(arguments, output);
         };
         QCOMPARE(runProgram({"--setup"}, nullptr), 0);
-        const QString database = appDir.filePath("Data/qn.fdb");
+        const QString database = copy.file("Data/qn.fdb");
         if (version == 1) {
             makeVersion1File(database);
         } else {
             setVersion(database, version);
         }
 
-        const QString importFile = appDir.filePath("lote.sql");
+        const QString importFile = copy.file("lote.sql");
         QFile lines(importFile);
         QVERIFY(lines.open(QIODevice::WriteOnly));
         lines.write(

@@ -50,6 +50,8 @@ class TestDgaCommand : public QObject {
 private Q_SLOTS:
     void readsHistoryPerEquipment();
     void columns_data();
+    void rejectedValues();
+    void rejectedValues_data();
     void columns();
     void malformedRowsAreReportedAndSkipped();
     void missingFile();
@@ -107,9 +109,34 @@ void TestDgaCommand::columns_data() {
     // No hydrocarbons: no graphical diagnosis, no ratio code.
     QTest::newRow("all zero") << "Z,2024-01-01,2000,0,0,0,0,0,100,1000,1000,50000"
                               << QStringList{"", "", "", "", "0"};
-    // Negative and absurdly large values are not concentrations: read as not measured.
-    QTest::newRow("bad values") << "B,2024-01-01,2000,-5,10,10,5,0,1e9,1000,1000,50000"
-                                << QStringList{"T2", "", "", "", "0"};
+}
+
+// Values that are no concentration are errors of the file, reported with the line, never read
+// as "not measured".
+void TestDgaCommand::rejectedValues_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("inf, nan, 1e308 and -1 in one row")
+        << "R,2024-05-01,2000,inf,0,nan,1e308,-1,100,1000,1000,50000"
+        << "linha 2: valor inválido em h2: inf";
+    QTest::newRow("nan") << "R,2024-05-01,2000,10,nan,10,5,0,100,1000,1000,50000"
+                         << "linha 2: valor inválido em ch4: nan";
+    QTest::newRow("negative") << "R,2024-05-01,2000,-5,10,10,5,0,100,1000,1000,50000"
+                              << "linha 2: valor inválido em h2: -5";
+    QTest::newRow("absurdly large") << "R,2024-05-01,2000,5,10,10,5,0,1e9,1000,1000,50000"
+                                    << "linha 2: valor inválido em co: 1e9";
+    QTest::newRow("minus infinity") << "R,2024-05-01,2000,5,10,10,5,0,100,-inf,1000,50000"
+                                    << "linha 2: valor inválido em co2: -inf";
+}
+
+void TestDgaCommand::rejectedValues() {
+    QFETCH(QString, row);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const Run run = runProgram(writeFile(dir, kHeader + row + QLatin1Char('\n')));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.size(), 1);
+    QCOMPARE(run.err.trimmed(), error);
 }
 
 void TestDgaCommand::columns() {

@@ -217,6 +217,10 @@ private slots:
                                              columnXml("AAA_SERIE", "8", "talvez") +
                                              "</list></lists>")
                                << QString("'talvez' is not a valid boolean value") << 1;
+        QTest::newRow("nested 100,000 levels deep")
+            << QByteArray("<lists>") + QByteArray("<a>").repeated(100000) +
+                   QByteArray("</a>").repeated(100000) + QByteArray("</lists>")
+            << QString() << 0;
     }
     void badInput() {
         QFETCH(QByteArray, content);

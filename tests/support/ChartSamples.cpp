@@ -27,7 +27,8 @@ void equipment(const QString& serie, int client, const QString& tag, const QStri
 
 void sample(int number, const QString& serie, int kind, const QString& date) {
     exec(QStringLiteral("insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, "
-                        "aac_amostragem) values (%1, '%2', %3, '%4', '%4')")
+                        "aac_amostragem, aae_cli) values (%1, '%2', %3, '%4', '%4', (select "
+                        "aae_cli from aaa where aaa_serie = '%2'))")
              .arg(number)
              .arg(serie)
              .arg(kind)

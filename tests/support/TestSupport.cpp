@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -152,6 +153,43 @@ int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
     }
     file.write(lines.join(QLatin1Char('\n')).toLatin1() + '\n');
     return static_cast<int>(lines.size());
+}
+
+ProgramCopy::ProgramCopy() {
+    if (!QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program())) {
+        return;
+    }
+    QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(m_dir.path()).mkpath(QStringLiteral("Lib"));
+    m_ok = QProcess::execute(QStringLiteral("cp"),
+                             {QStringLiteral("-a"), QStringLiteral(QN_TEST_ENGINE_DIR),
+                              file(QStringLiteral("Lib/firebird"))}) == 0;
+}
+
+QProcessEnvironment ProgramCopy::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FIREBIRD"));
+    environment.remove(QStringLiteral("FIREBIRD_LOCK"));
+    // Its lock directory, shared with no one.
+    environment.insert(QStringLiteral("TMPDIR"), m_dir.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+int ProgramCopy::run(const QStringList& arguments, QString* output) const {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program(), arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (output != nullptr) {
+        *output =
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    }
+    return process.exitCode();
 }
 
 }  // namespace QnTest

@@ -3,6 +3,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -64,5 +65,25 @@ struct PgServer {
 // ...), two lines each. With `badLine` the ninth line is one the database rejects, so that the
 // import writes an "ERRO: " entry at once. Returns the number of lines written, 0 on failure.
 int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine = false);
+
+// A copy of the built program in a temporary directory of its own, with the embedded engine's
+// settings beside it, run as a user runs it: it prepares its own engine settings and lock
+// directory.
+class ProgramCopy {
+public:
+    ProgramCopy();
+    // False when the copy could not be made.
+    bool ok() const { return m_ok; }
+    QString program() const { return m_dir.filePath(QStringLiteral("leitor-ensaios")); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+    // Runs the program to its end; the exit code, or -1 when it did not end in time. Standard
+    // output and error go to `output` when given.
+    int run(const QStringList& arguments, QString* output = nullptr) const;
+    QProcessEnvironment environment() const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
 
 }  // namespace QnTest

@@ -195,9 +195,10 @@ private slots:
         QCOMPARE(import.LineCount(), 5);
         QCOMPARE(import.ProcessedCount(), 5);
         QCOMPARE(import.Log().size(), 2);
-        QVERIFY2(import.Log().at(0).startsWith("ERRO: Dynamic SQL Error"),
-                 qPrintable(import.Log().at(0)));
-        QVERIFY2(import.Log().at(1).startsWith("ERRO: arithmetic exception"),
+        QCOMPARE(import.Log().at(0),
+                 QString("ERRO: linha 2: comando não permitido num arquivo de importação: isto "
+                         "não é SQL"));
+        QVERIFY2(import.Log().at(1).startsWith("ERRO: linha 4: arithmetic exception"),
                  qPrintable(import.Log().at(1)));
         QVERIFY(import.Log().at(1).contains("string right truncation"));
         QCOMPARE(logged.size(), 2);
@@ -229,27 +230,55 @@ private slots:
 
     void fileThatCannotBeOpened_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("code");
-        QTest::newRow("missing") << "nao-existe.sql" << ENOENT;
-        QTest::newRow("a directory") << "" << EISDIR;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "nao-existe.sql" << QByteArray()
+                                 << "Arquivo não encontrado: %1";
+        QTest::newRow("a directory") << "" << QByteArray() << "%1 é uma pasta, não um arquivo.";
+        QTest::newRow("UTF-16 with a byte-order mark")
+            << "utf16.sql"
+            << QByteArray(
+                   "\xff\xfe"
+                   "d\0e\0l\0",
+                   8)
+            << "O arquivo %1 está em UTF-16. Salve-o como texto em Latin-1 ou UTF-8 e importe-o "
+               "de novo.";
+        QTest::newRow("UTF-16 without a mark")
+            << "utf16-sem-marca.sql" << QByteArray("Delete from tbclientes;")
+            << "O arquivo %1 está em UTF-16. Salve-o como texto em Latin-1 ou UTF-8 e importe-o "
+               "de novo.";
     }
 
     void fileThatCannotBeOpened() {
         QFETCH(QString, name);
-        QFETCH(int, code);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString fileName = m_files->filePath(name);
+        if (!content.isEmpty()) {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // UTF-16 little-endian without a mark: every second byte zero.
+            if (name.contains("sem-marca")) {
+                for (const char c : content) {
+                    file.write(QByteArray(1, c) + QByteArray(1, '\0'));
+                }
+            } else {
+                file.write(content);
+            }
+        }
         TFileImport import;
         QSignalSpy steps(&import, &TFileImport::StepChanged);
-        const Outcome outcome = runImport(import, m_files->filePath(name));
+        const Outcome outcome = runImport(import, fileName);
         QVERIFY(!outcome.opened);
         QVERIFY(outcome.failure.isEmpty());
         QCOMPARE(import.OpenFailureText(),
-                 QString("Não foi possível importar arquivo. Erro I/O: %1").arg(code));
+                 "Não foi possível importar arquivo. " + message.arg(fileName));
         QCOMPARE(import.LineCount(), 0);
         QCOMPARE(import.ProcessedCount(), 0);
         QVERIFY(steps.isEmpty());
-        QCOMPARE(
-            import.SummaryText(),
-            QString("Processamento concluído.\r\nTotal de linhas: 0.\r\nLinhas processadas: 0"));
+        QCOMPARE(import.SummaryText(),
+                 QString("Processamento não concluído.\r\nTotal de linhas: 0.\r\nLinhas "
+                         "processadas: 0"));
     }
 
     // Bad input: every bad line is logged, nothing crashes, and neither the lines around it
@@ -268,9 +297,6 @@ private slots:
         QTest::newRow("undefined byte of the code page")
             << QByteArray("insert into tbfuncionarios (idcodigo, nome) values (5, 'a\x81');\n")
             << 1;
-        QTest::newRow("UTF-8 with a byte-order mark")
-            << "\xef\xbb\xbf" + technician(5, "Jos\xc3\xa9") + "\n"
-            << 1;
         QTest::newRow("not SQL") << QByteArray("Relatório de ensaios\nFim.\n") << 2;
         QTest::newRow("result table touched directly")
             << QByteArray(
@@ -280,10 +306,10 @@ private slots:
         QTest::newRow("transaction commands")
             << QByteArray("rollback;\nset transaction;\nsavepoint s1;\nrelease savepoint s1;\n")
             << 4;
-        QTest::newRow("commit line") << technician(5, "E") + "\ncommit;\n" << 0;
+        QTest::newRow("commit line") << technician(5, "E") + "\ncommit;\n" << 1;
         QTest::newRow("definition used by a later line")
             << QByteArray("create table zz_extra (a integer);\ninsert into zz_extra values (1);\n")
-            << 0;
+            << 2;
     }
 
     void badInput() {
@@ -308,11 +334,156 @@ private slots:
         QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
     }
 
-    void utf8FileIsReadAsLatin() {
+    // A file can only fill the staging tables: any other command is refused and logged, and
+    // the stored results, the schema and later imports stay as they were.
+    void hostileLinesChangeNothing_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("delete every sample") << QByteArray("delete from aac;");
+        QTest::newRow("update every report") << QByteArray("update aan set aan_metano = 0;");
+        QTest::newRow("drop a table") << QByteArray("drop table aan;");
+        QTest::newRow("recreate a table") << QByteArray("recreate table aas (x int);");
+        QTest::newRow("drop a column") << QByteArray("alter table aac drop aac_obs;");
+        QTest::newRow("trigger") << QByteArray(
+            "create trigger t_limpa for aan after insert as begin delete from aao; end");
+        QTest::newRow("grant") << QByteArray("grant all on aac to public;");
+        QTest::newRow("procedure") << QByteArray("create procedure p as begin end");
+        QTest::newRow("difference file")
+            << QByteArray("alter database add difference file '/tmp/qn-elsewhere.delta';");
+        QTest::newRow("backup mode") << QByteArray("alter database begin backup;");
+        QTest::newRow("schema version")
+            << QByteArray("alter sequence qn_schema_version restart with 999;");
+        QTest::newRow("commit behind a comment") << QByteArray("/* x */ commit;");
+        QTest::newRow("NUL byte inside a statement")
+            << QByteArray("delete from tb_entrada_amostra where numeroid = 24001")
+                   .append('\0')
+                   .append(" or 1=1;");
+        QTest::newRow("NUL byte cutting a delete of results")
+            << QByteArray("delete from aac where aac_amostra = 24001")
+                   .append('\0')
+                   .append("or 1=1");
+        QTest::newRow("function call in a condition")
+            << QByteArray("delete from tb_cromatografia where gen_id(qn_schema_version, 997) = 0;");
+        QTest::newRow("select in a condition") << QByteArray(
+            "delete from tb_entrada_amostra where numeroid = 1 or (select count(*) "
+            "from aac) > 0;");
+        QTest::newRow("select as a value") << QByteArray(
+            "insert into tb_cromatografia (amostra) values ((select count(*) from "
+            "aac));");
+        QTest::newRow("second statement on the line") << QByteArray(
+            "insert into tbfuncionarios (idcodigo, nome) values (7, 'x'); delete "
+            "from aac;");
+        QTest::newRow("insert from a select")
+            << QByteArray("insert into tb_cromatografia select * from tb_cromatografia;");
+        QTest::newRow("execute block") << QByteArray("execute block as begin delete from aac; end");
+        QTest::newRow("comment after a staging line")
+            << QByteArray("delete from tbfuncionarios; -- x");
+        QTest::newRow("quoted table name") << QByteArray("delete from \"AAC\";");
+    }
+
+    void hostileLinesChangeNothing() {
+        QFETCH(QByteArray, line);
+        const auto storedRows = [] {
+            return scalar(
+                       "select (select count(*) from aac) || ':' || (select count(*) from "
+                       "aan) || ':' || (select sum(aan_metano) from aan) || ':' || (select "
+                       "count(*) from aao) || ':' || (select count(*) from aaa) from "
+                       "rdb$database")
+                .toString();
+        };
+        const auto schema = [] {
+            return scalar(
+                       "select (select count(*) from rdb$relations) || ':' || (select "
+                       "count(*) from rdb$relation_fields) || ':' || (select count(*) from "
+                       "rdb$triggers where coalesce(rdb$system_flag, 0) = 0) || ':' || (select "
+                       "count(*) from rdb$procedures) || ':' || (select count(*) from "
+                       "rdb$user_privileges) || ':' || (select count(*) from rdb$files) || ':' "
+                       "|| (select mon$backup_state from mon$database) || ':' || "
+                       "gen_id(qn_schema_version, 0) from rdb$database")
+                .toString();
+        };
+        TFileImport first;
+        runImport(first, writeFile(clearStaging() + sampleLines(1)));
+        const QString rowsBefore = storedRows();
+        const QString schemaBefore = schema();
+
         TFileImport import;
-        runImport(import, writeFile(technician(5, "Jos\xc3\xa9") + "\n"));
+        runImport(import, writeFile(line + "\r\n" + technician(99, "Depois") + "\r\n"));
+        QCOMPARE(import.Log().size(), 1);
+        QVERIFY2(import.Log().first().startsWith("ERRO: linha 1: "),
+                 qPrintable(import.Log().first()));
+        QCOMPARE(scalar("select nome from tbfuncionarios where idcodigo = 99").toString(),
+                 QString("Depois"));
+        QCOMPARE(storedRows(), rowsBefore);
+        QCOMPARE(schema(), schemaBefore);
+
+        // A later import works as before.
+        TFileImport later;
+        runImport(later, writeFile(clearStaging() + sampleLines(1) + sampleLines(2)));
+        QCOMPARE(later.Log(), QStringList());
+        QCOMPARE(count("select count(*) from aan"), 2);
+        QCOMPARE(count("select count(*) from aao"), 0);
+    }
+
+    // The laboratory's own forms run: deletes with or without a condition, inserts of literals.
+    void laboratoryFormsRun_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("delete with a condition")
+            << QByteArray(
+                   "Delete from tbfuncionarios where idcodigo = 1 or (nome like 'B%' and "
+                   "crq is null) or idcodigo in (7, 8) or idcodigo between 20 and 30;")
+            << "C";
+        QTest::newRow("negative number")
+            << QByteArray(
+                   "Insert into tbfuncionarios (idcodigo, nome, crq) values (-4, 'D', "
+                   "null);")
+            << "D|A|B|C";
+        QTest::newRow("words of SQL inside a text")
+            << QByteArray(
+                   "Insert into tbfuncionarios (idcodigo, nome) values (9, 'drop table "
+                   "aan; delete from aac -- /* */');")
+            << "A|B|C|drop table aan; delete from aac -- /* */";
+    }
+
+    void laboratoryFormsRun() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, stored);
+        TFileImport import;
+        runImport(import, writeFile(technician(1, "A") + "\n" + technician(2, "B") + "\n" +
+                                    "insert into tbfuncionarios (idcodigo, nome, crq) values (3, "
+                                    "'C', '1.5E3');\n" +
+                                    line + "\n"));
         QCOMPARE(import.Log(), QStringList());
-        QCOMPARE(technicianNames(), QString("JosÃ©"));
+        QCOMPARE(technicianNames(), stored);
+    }
+
+    // A file that is valid UTF-8 with accented letters is read as UTF-8; a byte-order mark is
+    // skipped; a Latin file stays Latin.
+    void encodings_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("UTF-8") << technician(5, "N\xc3\xadvel") + "\n"
+                               << "Nível";
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << "\xef\xbb\xbf" + technician(5, "Jos\xc3\xa9") + "\n" + technician(6, "B")
+            << "José|B";
+        QTest::newRow("byte-order mark alone on ASCII lines")
+            << "\xef\xbb\xbf" + technician(5, "A") + "\n"
+            << "A";
+        QTest::newRow("Latin-1") << technician(5, "N\xedvel") + "\n"
+                                 << "Nível";
+        QTest::newRow("Latin-1 whose bytes happen to pair as UTF-8 elsewhere")
+            << technician(5, "\xc3\xa9") + "\n" + technician(6, "\xe9") + "\n"
+            << "Ã©|é";
+    }
+
+    void encodings() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, stored);
+        TFileImport import;
+        runImport(import, writeFile(content));
+        QCOMPARE(import.Log(), QStringList());
+        QCOMPARE(technicianNames(), stored);
     }
 
     // Numbers arrive unquoted with a decimal point and keep their value.
@@ -425,17 +596,23 @@ private slots:
         QTest::addColumn<QString>("errors");
         QTest::newRow("import with a rejected line")
             << clearStaging() + sampleLines(1) + "bad line\n"
-            << false << 0
-            << "ERRO: Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column "
-               "1 - bad\nProcessamento concluído.\nTotal de linhas: 5.\nLinhas processadas: 5\n"
+            << false << 6
+            << "ERRO: linha 5: comando não permitido num arquivo de importação: bad line\n  "
+               "Amostra 1: amostra nova; cromatografia CR-1 adicionada\nProcessamento "
+               "concluído.\nTotal de linhas: 5.\nLinhas processadas: 5\nLinhas rejeitadas: 1\n"
+            << "";
+        QTest::newRow("import without a rejected line")
+            << clearStaging() + sampleLines(1) << false << 0
+            << "  Amostra 1: amostra nova; cromatografia CR-1 adicionada\nProcessamento "
+               "concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
             << "";
         QTest::newRow("file that cannot be opened")
             << QByteArray() << true << 1
-            << "Processamento concluído.\nTotal de linhas: 0.\nLinhas processadas: 0\n"
-            << "Não foi possível importar arquivo. Erro I/O: 2\n";
+            << "Processamento não concluído.\nTotal de linhas: 0.\nLinhas processadas: 0\n"
+            << "Não foi possível importar arquivo. Arquivo não encontrado: %1\n";
         QTest::newRow("processing failure")
             << clearStaging() + sampleLines(1, "abc") << false << 1
-            << "Processamento concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
+            << "Processamento não concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
             << "conversion error from string \"abc\"\n";
     }
 
@@ -452,7 +629,7 @@ private slots:
         QTextStream errStream(&err);
         QCOMPARE(TImportCommand::Run(fileName, outStream, errStream), exitCode);
         QCOMPARE(out, output);
-        QCOMPARE(err, errors);
+        QCOMPARE(err, errors.contains("%1") ? errors.arg(fileName) : errors);
     }
 
     // The sample data shipped for people imports without a rejected line and brings every kind

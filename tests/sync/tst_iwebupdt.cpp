@@ -245,14 +245,15 @@ private slots:
         watch.start(0);
         m_wizard->actNext->trigger();
         watch.stop();
-        QCOMPARE(topLevel,
-                 QStringList({"Atualizando informações cadastrais da empresa",
-                              "Verificando se há novos ensaios...", "Obtendo funcionários...",
-                              "Obtendo amostras...", "Obtendo ensaios cromatográficos...",
-                              "Obtendo históricos de ensaios cromatográficos...",
-                              "Obtendo ensaios físico-químicos...",
-                              "Obtendo tabela de parâmetros físico-químicos..."}));
-        QCOMPARE(images, QList<int>({208, 208, 208, 208, 208, 208, 208, 0, 0}));
+        QCOMPARE(
+            topLevel,
+            QStringList({"Atualizando informações cadastrais da empresa",
+                         "Verificando se há novos ensaios...", "Obtendo funcionários...",
+                         "Obtendo amostras...", "Obtendo ensaios cromatográficos...",
+                         "Obtendo históricos de ensaios cromatográficos...",
+                         "Obtendo ensaios físico-químicos...",
+                         "Obtendo tabela de parâmetros físico-químicos...", "Amostras recebidas"}));
+        QCOMPARE(images, QList<int>({208, 208, 208, 208, 208, 208, 208, 0, 208, 208}));
         QVERIFY2(logText.startsWith("Tabela tb_entrada_amostra\n"), qPrintable(logText));
         QVERIFY(maximised);
         QCOMPARE(endImage, 143);

@@ -229,16 +229,22 @@ private slots:
             << QVariant(123456789.012345);
         QTest::newRow("secondary voltage 0")
             << QVariantMap{} << "select aaa_tensaos from aaa" << QVariant(0.0);
-        QTest::newRow("local of 20 characters cut to 15")
+        QTest::newRow("local of 20 characters kept whole")
             << QVariantMap{{"local", "Subestação Central 1"}} << "select aaa_subest from aaa"
-            << QVariant("Subestação Cent");
+            << QVariant("Subestação Central 1");
+        QTest::newRow("local cut to its column's 80 characters")
+            << QVariantMap{{"local", QString(85, 'L')}} << "select aaa_subest from aaa"
+            << QVariant(QString(80, 'L'));
         QTest::newRow("null local stays null")
             << QVariantMap{{"local", null}} << "select aaa_subest from aaa" << null;
         QTest::newRow("empty local stays empty")
             << QVariantMap{{"local", ""}} << "select aaa_subest from aaa" << QVariant("");
-        QTest::newRow("manufacturer cut to 15")
-            << QVariantMap{{"fabricante", "Siemens Energia Ltda"}}
-            << "select aaa_fabricante from aaa" << QVariant("Siemens Energia");
+        QTest::newRow("manufacturer kept whole")
+            << QVariantMap{{"fabricante", "Trafo Equipamentos Elétricos"}}
+            << "select aaa_fabricante from aaa" << QVariant("Trafo Equipamentos Elétricos");
+        QTest::newRow("manufacturer cut to its column's 60 characters")
+            << QVariantMap{{"fabricante", QString(61, 'F')}} << "select aaa_fabricante from aaa"
+            << QVariant(QString(60, 'F'));
         QTest::newRow("null manufacturer stays null")
             << QVariantMap{{"fabricante", null}} << "select aaa_fabricante from aaa" << null;
         QTest::newRow("year of manufacture")
@@ -276,8 +282,10 @@ private slots:
         QTest::newRow("null sampling date is the zero date")
             << QVariantMap{{"amostragem", null}}
             << "select count(*) from aac where aac_amostragem = '1899-12-30'" << QVariant(1);
-        QTest::newRow("null temperature gives 0")
-            << QVariantMap{{"temp_amb", null}} << "select aac_tempamb from aac" << QVariant(0.0);
+        QTest::newRow("missing temperature stays missing")
+            << QVariantMap{{"temp_amb", null}} << "select aac_tempamb from aac" << null;
+        QTest::newRow("missing humidity stays missing")
+            << QVariantMap{{"umidade_rel_ar", null}} << "select aac_umidade from aac" << null;
         QTest::newRow("negative temperature gives 0")
             << QVariantMap{{"temp_amb", -2.5}} << "select aac_tempamb from aac" << QVariant(0.0);
         QTest::newRow("temp_oleo 45.5 goes to aac_tempamo")
@@ -561,7 +569,8 @@ private slots:
                              "sub Atualizando Parâmetros Físico-químicos client 12",
                              "sub Atualizando Sub-estações client 12",
                              "sub Atualizando cadastro de equipamentos client 12",
-                             "sub Atualizando ensaios client 12", "step Processando amostra: 2"}));
+                             "sub Atualizando ensaios client 12", "step Processando amostra: 2",
+                             "sub Atualizando ensaios client 7"}));
         QCOMPARE(maximum, 2);
         QCOMPARE(advances, 2);
     }
@@ -636,26 +645,53 @@ private slots:
         exec(
             "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, "
             "aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values "
-            "('T-1', 1, 'Antigo', 3, 1, '10', 1, 0, 1, 'A', 'kVA')");
+            "('T-1', 1, 'Antigo', 7, 1, '10', 1, 0, 1, 'A', 'kVA')");
         stageSample(1, {{"numeroserie", " T-1 "}, {"potencia", "999"}});
         stageSample(2, {{"numeroserie", "T-1"}, {"potencia", "777"}});
         run();
         QCOMPARE(count("select count(*) from aaa"), 1);
         QCOMPARE(scalar("select aaa_potencia || aaa_descri || aae_cli from aaa").toString(),
-                 "10Antigo3");
-        QCOMPARE(count("select count(*) from aac"), 2);
+                 "10Antigo7");
+        QCOMPARE(count("select count(*) from aac where aae_cli = 7"), 2);
     }
 
-    void storedSampleIsSkippedWhole() {
-        exec("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (1, 'T-1', 2)");
+    // Serials are the makers' numbers: the same one under two clients is two equipment rows,
+    // and each sample hangs on its own client's.
+    void equipmentBelongsToItsClient() {
+        stageFullSample(1, {{"numeroserie", "TP10317"}, {"clienteid", "101"}, {"potencia", "25"}});
+        stageFullSample(2, {{"numeroserie", "TP10317"}, {"clienteid", "103"}, {"potencia", "30"}});
+        run();
+        QCOMPARE(scalar("select list(aae_cli || ':' || aaa_potencia, ' ') from (select * from aaa "
+                        "order by aae_cli)")
+                     .toString(),
+                 "101:25 103:30");
+        QCOMPARE(scalar("select list(aac_amostra || ':' || aae_cli, ' ') from (select * from aac "
+                        "order by aac_amostra)")
+                     .toString(),
+                 "1:101 2:103");
+        QCOMPARE(count("select count(*) from aas where aaa_serie = 'TP10317'"), 2);
+    }
+
+    // A stored sample keeps its row and equipment; every staged report and history entry not
+    // yet stored for it is added.
+    void storedSampleGetsItsNewReports() {
+        exec("insert into aac (aac_amostra, aaa_serie, aac_tipo, aae_cli) values (1, 'T-1', 2, 7)");
         stageFullSample(1);
         stageCroma(1, "C-NEW");
-        run();
-        QCOMPARE(count("select count(*) from aan"), 0);
-        QCOMPARE(count("select count(*) from aao"), 0);
-        QCOMPARE(count("select count(*) from aas"), 0);
+        TSync sync;
+        sync.Execute();
+        QCOMPARE(scalar("select list(aan_relatorio) from (select aan_relatorio from aan order by "
+                        "1)")
+                     .toString(),
+                 "C-1,C-NEW");
+        QCOMPARE(count("select count(*) from aao"), 1);
+        QCOMPARE(count("select count(*) from aas"), 1);
         QCOMPARE(count("select count(*) from aaa"), 0);
         QCOMPARE(count("select aac_tipo from aac"), 2);
+        QCOMPARE(sync.Outcomes().size(), 1);
+        QCOMPARE(sync.Outcomes().first().Text(),
+                 "Amostra 1: cromatografias C-1, C-NEW adicionadas; físico-químico F-1 "
+                 "adicionado; 1 histórico(s) adicionado(s)");
     }
 
     void reportNumberStoredOnce() {
@@ -741,13 +777,20 @@ private slots:
             "aan_acetileno) values (1, 'OLD', 0, 0, 0, 0, 0, 0, 0, 0, 0)");
         exec("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (50, 'T-1', 1)");
         exec("delete from tb_entrada_amostra where numeroid = 2");
-        run(true);
+        TSync replace;
+        replace.ReplaceExisting = true;
+        replace.Execute();
         QCOMPARE(scalar("select aan_metano from aan where aac_amostra = 1").toDouble(), 10.5);
         QCOMPARE(scalar("select aac_tempamb from aac where aac_amostra = 1").toDouble(), 25.0);
-        QCOMPARE(count("select count(*) from aan where aan_relatorio = 'OLD'"), 0);
+        // A stored report that the batch does not carry is kept.
+        QCOMPARE(count("select count(*) from aan where aan_relatorio = 'OLD'"), 1);
+        QCOMPARE(replace.Outcomes().first().Text(),
+                 "Amostra 1: amostra substituída; cromatografia C-1 substituída; físico-químico "
+                 "F-1 substituído");
         // Samples outside the batch are left alone.
         QCOMPARE(scalar("select aan_metano from aan where aac_amostra = 2").toDouble(), 999.0);
         QCOMPARE(count("select count(*) from aac"), 3);
+        QCOMPARE(count("select count(*) from aan"), 3);
         // Without the flag the changed sample stays as it is.
         exec("update aan set aan_metano = 999");
         run(false);

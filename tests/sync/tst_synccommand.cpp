@@ -7,10 +7,17 @@
 #include "support/TestSupport.h"
 #include "sync/TSyncCommand.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 // The unattended online update: its exit codes and output against a real laboratory database.
@@ -96,7 +103,7 @@ private slots:
         lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
             "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
-        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
+        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::CompletedWithRejections);
         QVERIFY2(m_out.contains("ERRO: Tabela tb_entrada_amostra\n"), qPrintable(m_out));
     }
 
@@ -113,6 +120,65 @@ private slots:
         probe.close();
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Unreachable);
         QVERIFY2(m_err.startsWith("Servidor Quenara inacessível (IP: "), qPrintable(m_err));
+    }
+
+    // A stop signal while a remote statement waits on a lock cancels the statement at once: the
+    // update ends with the signal's exit code and its marks are removed from the server.
+    void signalStopsAnUpdateWaitingOnTheServer() {
+        const QnTest::PgServer server = QnTest::PgServer::fromEnvironment();
+        QTemporaryDir dir;
+        const QString program = dir.filePath("leitor-ensaios");
+        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(dir.path()).mkpath("Lib");
+        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
+                                          dir.filePath("Lib/firebird")}),
+                 0);
+        QCOMPARE(QProcess::execute(program, {"--setup"}), 0);
+        QCOMPARE(QProcess::execute(
+                     program, {"--set-server", QString("%1:%2").arg(server.host).arg(server.port),
+                               "--server-user", server.user}),
+                 0);
+
+        // The laboratory database that ./test made for the program's default settings.
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QPSQL", "lock-holder");
+        holder.setHostName(server.host);
+        holder.setPort(server.port);
+        holder.setUserName(server.user);
+        holder.setDatabaseName(qEnvironmentVariable("QN_TEST_LAB_DATABASE"));
+        QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+        QVERIFY(holder.transaction());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec("lock table tb_relatorio_cromatografia in access exclusive mode"));
+
+        QProcess process;
+        process.start(program, {"--sync", "--codigo", "101", "--cnpj", "12345678000199", "--senha",
+                                "quenara"});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&holder] {
+                QSqlQuery waiting(holder);
+                // Inside a transaction the activity view keeps its first snapshot.
+                waiting.exec("select pg_stat_clear_snapshot()");
+                return waiting.exec(
+                           "select count(*) from pg_stat_activity where "
+                           "wait_event_type = 'Lock' and pid <> pg_backend_pid()") &&
+                       waiting.next() && waiting.value(0).toInt() > 0;
+            }(),
+            60000);
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        const bool finished = process.waitForFinished(20000);
+        holder.rollback();
+        QVERIFY(finished);
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 143);
+        QVERIFY2(errors.contains("Atualização interrompida (SIGTERM)"), qPrintable(errors));
+        QSqlQuery marks(holder);
+        QVERIFY(marks.exec("select count(*) from tb_amostra_web") && marks.next());
+        QCOMPARE(marks.value(0).toInt(), 0);
+        lock.clear();
+        marks.clear();
+        holder.close();
     }
 
     void badOptions_data() {

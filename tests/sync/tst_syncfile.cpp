@@ -27,11 +27,13 @@
 #include <memory>
 
 namespace {
-QString summary(int lines, int processed) {
-    return QStringLiteral(
-               "Processamento concluído.\r\nTotal de linhas: %1.\r\nLinhas processadas: %2")
-        .arg(lines)
-        .arg(processed);
+QString summary(int lines, int processed, int rejected = 0, bool completed = true) {
+    return (completed ? QStringLiteral("Processamento concluído.")
+                      : QStringLiteral("Processamento não concluído.")) +
+           QStringLiteral("\r\nTotal de linhas: %1.\r\nLinhas processadas: %2")
+               .arg(lines)
+               .arg(processed) +
+           (rejected > 0 ? QStringLiteral("\r\nLinhas rejeitadas: %1").arg(rejected) : QString());
 }
 }  // namespace
 
@@ -150,7 +152,7 @@ void TestSyncFile::import() {
     runImport(writeFile(content));
     QCOMPARE(m_window->LineCount(), lines);
     QCOMPARE(m_window->ProcessedCount(), lines);
-    QCOMPARE(boxes.texts(), QStringList({summary(lines, lines)}));
+    QCOMPARE(boxes.texts(), QStringList({summary(lines, lines, errors)}));
     QCOMPARE(boxes.boxes.first().title, QStringLiteral("Informação"));
     const QString log = m_window->Memo1->toPlainText();
     QCOMPARE(log.count(QStringLiteral("ERRO: ")), errors);
@@ -175,9 +177,10 @@ void TestSyncFile::missingFile() {
     runImport(m_dir->file(QStringLiteral("nao-existe.txt")));
     QCOMPARE(boxes.boxes.size(), 2);
     QCOMPARE(boxes.boxes.at(0).text,
-             QStringLiteral("Não foi possível importar arquivo. Erro I/O: 2"));
+             QStringLiteral("Não foi possível importar arquivo. Arquivo não encontrado: ") +
+                 m_dir->file(QStringLiteral("nao-existe.txt")));
     QCOMPARE(boxes.boxes.at(0).icon, BoxIcon::None);
-    QCOMPARE(boxes.boxes.at(1).text, summary(0, 0));
+    QCOMPARE(boxes.boxes.at(1).text, summary(0, 0, 0, false));
     QVERIFY(m_window->actimport->isEnabled());
     QVERIFY(m_window->FilenameEdit1->isEnabled());
 }
@@ -192,7 +195,7 @@ void TestSyncFile::processingFailureReenablesTheCommands() {
     boxes.boxes.clear();
     runImport(writeFile("insert into tbclientes (codigo, empresa) values (20, 'C');\nbad\n"));
     QCOMPARE(boxes.boxes.size(), 2);
-    QCOMPARE(boxes.boxes.at(0).text, summary(2, 2));
+    QCOMPARE(boxes.boxes.at(0).text, summary(2, 2, 1, false));
     QCOMPARE(boxes.boxes.at(1).icon, BoxIcon::Critical);  // the general error handling
     QVERIFY(m_window->actimport->isEnabled());
     QVERIFY(m_window->actCancel->isEnabled());

@@ -221,7 +221,10 @@ private slots:
         QCOMPARE(local("select aac_obs from aac where aac_amostra = 24001"),
                  QVariantList({"Nível de óleo abaixo do indicado.Válvula de amostragem com "
                                "vazamento."}));
-        // Sample 24005 is marked once per report, but its serial's history is read once.
+        // Sample 24005 is marked once per report, but each of its reports is staged once...
+        QCOMPARE(local("select relatorio from tb_cromatografia where amostra = 24005 order by 1"),
+                 QVariantList({"CR-9/2026", "CR-9A/2026"}));
+        // ...and its serial's history is read once.
         QCOMPARE(local("select count(*) from tb_cromatografia_hist where numserial = 'RG-7781'"),
                  QVariantList({1}));
         // The history of the serial keeps this client's entries, not client 103's.
@@ -312,23 +315,55 @@ private slots:
         QCOMPARE(local("select aac_amostra from aac order by 1"), QVariantList({24001, 24002}));
     }
 
-    void longRemoteText() {
-        // A statement of the local engine holds at most 64 KB: the row is rejected and reported
-        // (once per reading: the sample is marked once per report), the other report is stored.
+    // Staging writes bind their values: a laboratory text beyond the engine's statement limit
+    // (and characters the local code page lacks) no longer fail the row on every download.
+    void longAndForeignRemoteTexts() {
         lab().exec(
             "update tb_relatorio_cromatografia set diagnostico = repeat('a', 100000) "
-            "where relatorio = 'CR-9/2026'");
+            "where relatorio = 'CR-9/2026'; update tb_relatorio_cromatografia set recomendacao = "
+            "'Raio ⚡ e 漢字 no texto' where relatorio = 'CR-9A/2026'");
         RecordingReporter reporter;
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
+        QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 24005 order by 1"),
+                 QVariantList({"CR-9/2026", "CR-9A/2026"}));
+        QCOMPARE(local("select char_length(aan_parecer) from aan where aan_relatorio = "
+                       "'CR-9/2026'"),
+                 QVariantList({100000}));
+        QCOMPARE(local("select aan_recomen from aan where aan_relatorio = 'CR-9A/2026'"),
+                 QVariantList({"Raio ? e ?? no texto"}));
+        // The stand-ins are told, with the row that had them.
         QCOMPARE(reporter.shownErrors.size(), 1);
-        QCOMPARE(reporter.shownErrors.first().size(), 2);
+        QVERIFY(!reporter.shownErrors.first().isEmpty());
         for (const QString& entry : reporter.shownErrors.first()) {
-            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\r") &&
-                         entry.contains("exceeds the maximum length"),
+            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\rAviso: amostra 24005, relatorio "
+                                      "CR-9A/2026: caracteres que o banco local não representa "
+                                      "foram trocados por \"?\" em recomendacao."),
                      qPrintable(entry));
         }
+    }
+
+    // A number that is no measurement rejects its row instead of reading as 0 ("no gas").
+    void numberThatIsNoMeasurement_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("not a number") << "'NaN'";
+        QTest::newRow("infinity") << "'Infinity'";
+        QTest::newRow("minus infinity") << "'-Infinity'";
+        QTest::newRow("1E15") << "1e15";
+    }
+
+    void numberThatIsNoMeasurement() {
+        QFETCH(QString, value);
+        lab().exec("update tb_relatorio_cromatografia set acetileno = " + value +
+                   " where relatorio = 'CR-9/2026'");
+        RecordingReporter reporter;
+        QCOMPARE(synchronise(reporter).LastFailure(), QString());
         QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 24005"),
                  QVariantList({"CR-9A/2026"}));
+        QCOMPARE(reporter.shownErrors.size(), 1);
+        const QString entry = reporter.shownErrors.first().first();
+        QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\ramostra 24005, relatorio "
+                                  "CR-9/2026: valor inválido em acetileno ("),
+                 qPrintable(entry));
     }
 
     void failingRemoteStepRemovesTheMarks() {

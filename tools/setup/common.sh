@@ -6,7 +6,7 @@ QN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 QN_BUILD="${QN_BUILD:-$QN_ROOT/build}"
 
 QN_RUN_PACKAGES=(
-    qt6-base-dev libqt6opengl6-dev libgl-dev libqt6sql6-ibase libqt6sql6-psql qt6-charts-dev
+    qt6-base-dev libqt6opengl6-dev libgl-dev libqt6sql6-ibase libqt6sql6-psql libpq-dev qt6-charts-dev
     qt6-svg-dev
     qt6-translations-l10n libxlsxwriter-dev libcurl4-openssl-dev fonts-liberation
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev

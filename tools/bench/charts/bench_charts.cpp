@@ -69,8 +69,8 @@ void fill(int results) {
     conn->StartTransaction();
     QSqlQuery aac(conn->Handle());
     aac.prepare(
-        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem) "
-        "values (?, 'TR1', ?, ?, ?)");
+        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem, aae_cli) "
+        "values (?, 'TR1', ?, ?, ?, 1)");
     QSqlQuery aan(conn->Handle());
     aan.prepare(
         "insert into aan values (?, ?, ?, ?, ?, 21500, 54321, ?, 250, 1800, 4, 5, 6, "

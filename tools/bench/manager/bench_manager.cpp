@@ -75,8 +75,8 @@ void fill(int equipment, int perEquipment) {
     QSqlQuery aac(conn->Handle());
     aac.prepare(
         "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem, "
-        "aac_tempamb, aac_tempamo, aac_tempoleo, aac_umidade, aac_obs) values "
-        "(?, ?, ?, ?, ?, 25, 60, 55, 40, 'Coleta pela válvula inferior.')");
+        "aac_tempamb, aac_tempamo, aac_tempoleo, aac_umidade, aac_obs, aae_cli) values "
+        "(?, ?, ?, ?, ?, 25, 60, 55, 40, 'Coleta pela válvula inferior.', 1)");
     QSqlQuery aan(conn->Handle());
     aan.prepare(
         "insert into aan values (?, ?, ?, ?, 12, 21500, 54321, 3, 250, 1800, 4, 5, 6, "

@@ -73,8 +73,8 @@ void fill(int equipment, int results) {
     }
     QSqlQuery aac(conn->Handle());
     aac.prepare(
-        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem) "
-        "values (?, 'TR00000', 1, ?, ?)");
+        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem, aae_cli) "
+        "values (?, 'TR00000', 1, ?, ?, 1)");
     QSqlQuery aan(conn->Handle());
     aan.prepare(
         "insert into aan values (?, ?, ?, ?, 12, 21500, 54321, 3, 250, 1800, 4, 5, 6, "

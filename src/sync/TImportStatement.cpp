@@ -1,0 +1,284 @@
+#include "sync/TImportStatement.h"
+
+#include <QList>
+
+namespace {
+
+enum class TokenKind { Word, Text, Number, Symbol, End };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    QString text;  // a word in upper case; a symbol as written
+};
+
+class ERefused {};
+
+bool isWordStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isWordPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// Splits a statement into tokens; anything outside the laboratory's forms (comments, quoted
+// names, parameters, operators other than comparisons) refuses the line.
+QList<Token> tokenize(const QString& line) {
+    QList<Token> tokens;
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = line.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (isWordStart(c)) {
+            const qsizetype start = i;
+            while (i < size && isWordPart(line.at(i))) {
+                ++i;
+            }
+            tokens.append({TokenKind::Word, line.mid(start, i - start).toUpper()});
+        } else if (c.isDigit() ||
+                   (c == QLatin1Char('.') && i + 1 < size && line.at(i + 1).isDigit())) {
+            const qsizetype start = i;
+            while (i < size && (line.at(i).isDigit() || line.at(i) == QLatin1Char('.'))) {
+                ++i;
+            }
+            if (i < size && (line.at(i) == QLatin1Char('e') || line.at(i) == QLatin1Char('E'))) {
+                ++i;
+                if (i < size &&
+                    (line.at(i) == QLatin1Char('+') || line.at(i) == QLatin1Char('-'))) {
+                    ++i;
+                }
+                while (i < size && line.at(i).isDigit()) {
+                    ++i;
+                }
+            }
+            tokens.append({TokenKind::Number, line.mid(start, i - start)});
+        } else if (c == QLatin1Char('\'')) {
+            ++i;
+            for (;;) {
+                if (i >= size) {
+                    throw ERefused();  // an unterminated text
+                }
+                if (line.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < size && line.at(i + 1) == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            tokens.append({TokenKind::Text, QString()});
+        } else {
+            static const QStringList twoCharacters{"<=", ">=", "<>", "!="};
+            const QString pair = line.mid(i, 2);
+            if (twoCharacters.contains(pair)) {
+                tokens.append({TokenKind::Symbol, pair});
+                i += 2;
+            } else if (QStringLiteral("(),;=<>+-").contains(c)) {
+                tokens.append({TokenKind::Symbol, QString(c)});
+                ++i;
+            } else {
+                throw ERefused();
+            }
+        }
+    }
+    tokens.append({TokenKind::End, QString()});
+    return tokens;
+}
+
+// Reads the tokens of one statement by the grammar of the laboratory's forms.
+class Parser {
+public:
+    Parser(QList<Token> tokens, const QStringList& stagingTables)
+        : m_tokens(std::move(tokens)), m_stagingTables(stagingTables) {}
+
+    void statement() {
+        if (acceptWord("DELETE")) {
+            expectWord("FROM");
+            stagingTable();
+            if (acceptWord("WHERE")) {
+                condition(0);
+            }
+        } else if (acceptWord("INSERT")) {
+            expectWord("INTO");
+            stagingTable();
+            expectSymbol("(");
+            do {
+                column();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+            expectWord("VALUES");
+            expectSymbol("(");
+            do {
+                literal();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        } else {
+            throw ERefused();
+        }
+        acceptSymbol(";");
+        if (current().kind != TokenKind::End) {
+            throw ERefused();
+        }
+    }
+
+private:
+    static constexpr int kMaxNesting = 32;
+
+    const Token& current() const { return m_tokens.at(m_pos); }
+    const Token& next() const { return m_tokens.at(qMin(m_pos + 1, m_tokens.size() - 1)); }
+
+    bool acceptWord(const char* word) {
+        if (current().kind == TokenKind::Word && current().text == QLatin1String(word)) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+    void expectWord(const char* word) {
+        if (!acceptWord(word)) {
+            throw ERefused();
+        }
+    }
+    bool acceptSymbol(const char* symbol) {
+        if (current().kind == TokenKind::Symbol && current().text == QLatin1String(symbol)) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+    void expectSymbol(const char* symbol) {
+        if (!acceptSymbol(symbol)) {
+            throw ERefused();
+        }
+    }
+
+    void stagingTable() {
+        if (current().kind != TokenKind::Word ||
+            !m_stagingTables.contains(current().text, Qt::CaseInsensitive)) {
+            throw ERefused();
+        }
+        ++m_pos;
+    }
+
+    static bool isKeyword(const QString& word) {
+        static const QStringList keywords{"AND",  "OR",   "NOT",     "IS",     "NULL",
+                                          "LIKE", "IN",   "BETWEEN", "SELECT", "WHERE",
+                                          "FROM", "INTO", "VALUES",  "DELETE", "INSERT"};
+        return keywords.contains(word);
+    }
+
+    // A column name: a word that is no keyword and calls nothing.
+    void column() {
+        if (current().kind != TokenKind::Word || isKeyword(current().text) ||
+            (next().kind == TokenKind::Symbol && next().text == QLatin1String("("))) {
+            throw ERefused();
+        }
+        ++m_pos;
+    }
+
+    void literal() {
+        if (current().kind == TokenKind::Text || current().kind == TokenKind::Number) {
+            ++m_pos;
+            return;
+        }
+        if (acceptWord("NULL")) {
+            return;
+        }
+        if (acceptSymbol("-") || acceptSymbol("+")) {
+            if (current().kind != TokenKind::Number) {
+                throw ERefused();
+            }
+            ++m_pos;
+            return;
+        }
+        throw ERefused();
+    }
+
+    void operand() {
+        if (current().kind == TokenKind::Word && !isKeyword(current().text)) {
+            column();
+        } else {
+            literal();
+        }
+    }
+
+    void condition(int nesting) {
+        do {
+            conjunction(nesting);
+        } while (acceptWord("OR"));
+    }
+
+    void conjunction(int nesting) {
+        do {
+            factor(nesting);
+        } while (acceptWord("AND"));
+    }
+
+    void factor(int nesting) {
+        if (nesting > kMaxNesting) {
+            throw ERefused();
+        }
+        if (acceptWord("NOT")) {
+            factor(nesting + 1);
+        } else if (acceptSymbol("(")) {
+            condition(nesting + 1);
+            expectSymbol(")");
+        } else {
+            predicate();
+        }
+    }
+
+    void predicate() {
+        operand();
+        if (acceptWord("IS")) {
+            acceptWord("NOT");
+            expectWord("NULL");
+            return;
+        }
+        const bool negated = acceptWord("NOT");
+        if (acceptWord("LIKE")) {
+            operand();
+        } else if (acceptWord("IN")) {
+            expectSymbol("(");
+            do {
+                literal();
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        } else if (acceptWord("BETWEEN")) {
+            operand();
+            expectWord("AND");
+            operand();
+        } else if (!negated && current().kind == TokenKind::Symbol &&
+                   QStringList{"=", "<", ">", "<=", ">=", "<>", "!="}.contains(current().text)) {
+            ++m_pos;
+            operand();
+        } else {
+            throw ERefused();
+        }
+    }
+
+    QList<Token> m_tokens;
+    const QStringList& m_stagingTables;
+    qsizetype m_pos = 0;
+};
+
+}  // namespace
+
+QString TImportStatement::Refusal(const QString& line, const QStringList& stagingTables) {
+    if (line.contains(QChar(0))) {
+        return QStringLiteral("a linha contém um caractere nulo");
+    }
+    try {
+        Parser(tokenize(line), stagingTables).statement();
+    } catch (const ERefused&) {
+        const int kShown = 120;
+        const QString shown = line.trimmed();
+        return QStringLiteral("comando não permitido num arquivo de importação: ") +
+               (shown.size() > kShown ? shown.left(kShown) + QStringLiteral("...") : shown);
+    }
+    return QString();
+}

@@ -1,0 +1,112 @@
+#include "sync/TStagingWriter.h"
+
+#include "app/uAPI.h"
+#include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "platform/TSqlText.h"
+#include "platform/TWin1252.h"
+#include "sync/uWebDownload.h"
+
+#include <QSqlError>
+
+#include <cmath>
+
+namespace {
+constexpr double kLargestValue = 1e15;
+
+bool isMeasurement(double value) {
+    return std::isfinite(value) && std::fabs(value) < kLargestValue;
+}
+}  // namespace
+
+TStagingWriter::TStagingWriter(TDbConnection* connection, const TQuery& query, const QString& table)
+    : m_insert(connection->Handle()), m_table(table) {
+    QStringList columns;
+    QStringList marks;
+    for (const TField* field : query.Fields()) {
+        columns << field->FieldName().toLower();
+        marks << QStringLiteral("?");
+    }
+    const QString sql =
+        QStringLiteral("Insert into %1 (%2) values (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!m_insert.prepare(sql)) {
+        throw EDatabaseError(TSqlText::ErrorMessage(m_insert.lastError()));
+    }
+}
+
+QVariant TStagingWriter::StagingValue(const TField& field) {
+    if (field.IsNull()) {
+        return QVariant();
+    }
+    switch (field.DataType()) {
+        case TFieldType::String:
+        case TFieldType::Memo: {
+            QString text = field.AsString();
+            text.remove(QLatin1String("\r\n"));
+            return text;
+        }
+        case TFieldType::Float:
+            return TAPI::NumberToSql(TWebDownload::BrazilianNumber(field.AsFloat())).toDouble();
+        case TFieldType::Date:
+            return field.AsDate();
+        case TFieldType::Integer:
+        case TFieldType::LargeInt:
+            return field.Value();
+        default:
+            return field.AsString();
+    }
+}
+
+QString TStagingWriter::RowLabel(const TQuery& query) {
+    static const char* const kKeys[] = {"numeroid",  "amostra",         "numeroamostra",
+                                        "relatorio", "numerorelatorio", "numserial",
+                                        "ctrl",      "idcodigo",        "registro"};
+    QStringList parts;
+    for (const char* key : kKeys) {
+        if (const TField* field = query.FindField(QString::fromLatin1(key).toUpper())) {
+            parts << QStringLiteral("%1 %2").arg(QLatin1String(key), field->AsString());
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void TStagingWriter::addProblem(const QString& text) {
+    m_problems << QStringLiteral("Tabela ") + m_table + QStringLiteral("\n\r") + text;
+}
+
+bool TStagingWriter::Write(const TQuery& query) {
+    const QList<TField*>& fields = query.Fields();
+    QStringList replacedIn;
+    for (int i = 0; i < fields.size(); ++i) {
+        const TField& field = *fields.at(i);
+        if (field.DataType() == TFieldType::Float && !field.IsNull() &&
+            !isMeasurement(field.AsFloat())) {
+            addProblem(QStringLiteral("%1: valor inválido em %2 (%3); a linha não foi copiada.")
+                           .arg(RowLabel(query), field.FieldName().toLower(),
+                                QString::number(field.AsFloat())));
+            return false;
+        }
+        QVariant value = StagingValue(field);
+        if (value.typeId() == QMetaType::QString) {
+            bool replaced = false;
+            value = TWin1252::Representable(value.toString(), &replaced);
+            if (replaced) {
+                replacedIn << field.FieldName().toLower();
+            }
+        }
+        m_insert.bindValue(i, value);
+    }
+    if (!m_insert.exec()) {
+        addProblem(TSqlText::ErrorMessage(m_insert.lastError()));
+        return false;
+    }
+    if (!replacedIn.isEmpty()) {
+        addProblem(QStringLiteral("Aviso: %1: caracteres que o banco local não representa foram "
+                                  "trocados por \"?\" em %2.")
+                       .arg(RowLabel(query), replacedIn.join(QStringLiteral(", "))));
+    }
+    return true;
+}
