@@ -1,16 +1,27 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QChart;
 class QPainter;
 
 // Draws a chart onto any painter (printer, PDF, picture) and saves it as a PNG or SVG file.
-// The chart may be shown in a view or stand alone (as built for a report).
+// The chart may be shown in a view or stand alone (as built for a report). On paper the legend
+// is laid out in as many rows as its entries need, each entry whole, below the chart.
 class TChartPicture {
 public:
+    // One row of the drawn legend: its entries' texts and its width in layout pixels.
+    struct LegendRow {
+        QStringList labels;
+        double width = 0;
+    };
+    // The rows of the legend of `chart` drawn `width` layout pixels wide.
+    static QList<LegendRow> LegendRows(QChart* chart, double width);
+
     // Lays the chart out at `layoutSize` (in screen pixels; fonts keep their size relative to
     // it) and scales the drawing into `target`. An empty layout size uses the chart's current
     // size, or the target's size in screen pixels when the chart has none.
@@ -22,6 +33,9 @@ public:
     static bool Save(QChart* chart, const QString& fileName, const QSizeF& size = QSizeF());
 
 private:
+    static double legendHeight(int rows);
+    static void paintLegend(QChart* chart, QPainter* painter, const QList<LegendRow>& rows,
+                            double top, double width);
     static QSizeF layoutSizeFor(QChart* chart, QPainter* painter, const QRectF& target,
                                 const QSizeF& requested);
 };
