@@ -21,22 +21,12 @@ constexpr double kEntryGap = 16.0;
 constexpr double kLegendPadding = 6.0;
 
 // The legend's font in layout pixels, so that it scales with the drawing like the chart's.
-QFont legendFont(QChart* chart) {
+QFont legendFont(const QChart* chart) {
     QFont font = chart->legend()->font();
     if (font.pointSizeF() > 0) {
         font.setPixelSize(qRound(font.pointSizeF() * kScreenDpi / 72.0));
     }
     return font;
-}
-
-QList<QLegendMarker*> shownMarkers(QChart* chart) {
-    QList<QLegendMarker*> markers;
-    for (QLegendMarker* marker : chart->legend()->markers()) {
-        if (marker->isVisible()) {
-            markers << marker;
-        }
-    }
-    return markers;
 }
 
 double entryWidth(const QFontMetricsF& metrics, const QString& label) {
@@ -50,13 +40,21 @@ QList<TChartPicture::LegendRow> TChartPicture::LegendRows(QChart* chart, double 
         return rows;
     }
     const QFontMetricsF metrics(legendFont(chart));
-    for (QLegendMarker* marker : shownMarkers(chart)) {
-        const double entry = entryWidth(metrics, marker->label());
-        if (rows.isEmpty() || rows.last().width + kEntryGap + entry > width) {
-            rows.append(LegendRow{{marker->label()}, entry});
+    for (QLegendMarker* marker : chart->legend()->markers()) {
+        if (!marker->isVisible()) {
+            continue;
+        }
+        LegendEntry entry{marker->label(), marker->pen(), marker->brush(), false};
+        if (auto* line = qobject_cast<QXYSeries*>(marker->series())) {
+            entry.pen = line->pen();
+            entry.line = true;
+        }
+        const double entryPixels = entryWidth(metrics, entry.label);
+        if (rows.isEmpty() || rows.last().width + kEntryGap + entryPixels > width) {
+            rows.append(LegendRow{{entry}, entryPixels});
         } else {
-            rows.last().labels << marker->label();
-            rows.last().width += kEntryGap + entry;
+            rows.last().entries << entry;
+            rows.last().width += kEntryGap + entryPixels;
         }
     }
     return rows;
@@ -66,36 +64,32 @@ double TChartPicture::legendHeight(int rows) {
     return rows == 0 ? 0.0 : rows * kScreenDpi / 4.0 + 2 * kLegendPadding;
 }
 
-void TChartPicture::paintLegend(QChart* chart, QPainter* painter, const QList<LegendRow>& rows,
-                                double top, double width) {
+void TChartPicture::paintLegend(const QChart* chart, QPainter* painter,
+                                const QList<LegendRow>& rows, double top, double width) {
     const QFont font = legendFont(chart);
     const QFontMetricsF metrics(font);
-    const double rowHeight =
-        (legendHeight(rows.size()) - 2 * kLegendPadding) / qMax(1, rows.size());
-    const QList<QLegendMarker*> markers = shownMarkers(chart);
+    const double rowHeight = legendHeight(1) - 2 * kLegendPadding;
     painter->setFont(font);
-    qsizetype next = 0;
     double y = top + kLegendPadding;
     for (const LegendRow& row : rows) {
         double x = (width - row.width) / 2;
         const double middle = y + rowHeight / 2;
-        for (qsizetype i = 0; i < row.labels.size(); ++i, ++next) {
-            QLegendMarker* marker = markers.at(next);
-            if (auto* line = qobject_cast<QXYSeries*>(marker->series())) {
-                QPen pen = line->pen();
+        for (const LegendEntry& entry : row.entries) {
+            if (entry.line) {
+                QPen pen = entry.pen;
                 pen.setWidthF(qMax(2.0, pen.widthF()));
                 painter->setPen(pen);
                 painter->drawLine(QPointF(x, middle), QPointF(x + kMarkerWidth, middle));
             } else {
-                painter->setPen(marker->pen());
-                painter->setBrush(marker->brush());
+                painter->setPen(entry.pen);
+                painter->setBrush(entry.brush);
                 painter->drawRect(QRectF(x + 4, middle - 5, 10, 10));
             }
             painter->setPen(chart->legend()->labelColor());
             const double textLeft = x + kMarkerWidth + kMarkerGap;
             painter->drawText(QRectF(textLeft, y, width - textLeft, rowHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, row.labels.at(i));
-            x += entryWidth(metrics, row.labels.at(i)) + kEntryGap;
+                              Qt::AlignLeft | Qt::AlignVCenter, entry.label);
+            x += entryWidth(metrics, entry.label) + kEntryGap;
         }
         y += rowHeight;
     }

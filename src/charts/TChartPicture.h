@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QBrush>
 #include <QList>
+#include <QPen>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QStringList>
 
 class QChart;
 class QPainter;
@@ -14,9 +15,16 @@ class QPainter;
 // is laid out in as many rows as its entries need, each entry whole, below the chart.
 class TChartPicture {
 public:
-    // One row of the drawn legend: its entries' texts and its width in layout pixels.
+    // An entry of the drawn legend: its text and the look of its series.
+    struct LegendEntry {
+        QString label;
+        QPen pen;
+        QBrush brush;
+        bool line = false;  // a line's sample rather than a bar's square
+    };
+    // One row of the drawn legend and its width in layout pixels.
     struct LegendRow {
-        QStringList labels;
+        QList<LegendEntry> entries;
         double width = 0;
     };
     // The rows of the legend of `chart` drawn `width` layout pixels wide.
@@ -34,7 +42,7 @@ public:
 
 private:
     static double legendHeight(int rows);
-    static void paintLegend(QChart* chart, QPainter* painter, const QList<LegendRow>& rows,
+    static void paintLegend(const QChart* chart, QPainter* painter, const QList<LegendRow>& rows,
                             double top, double width);
     static QSizeF layoutSizeFor(QChart* chart, QPainter* painter, const QRectF& target,
                                 const QSizeF& requested);

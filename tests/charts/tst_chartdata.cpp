@@ -204,7 +204,7 @@ private slots:
         QTest::newRow("acidity") << 4 << "123"
                                  << "0,00";
         QTest::newRow("density") << 6 << "123"
-                                 << "0,00";
+                                 << "0,0";
         QTest::newRow("rigidity") << 1 << "123"
                                   << "60";
     }

@@ -600,7 +600,9 @@ private slots:
         QStringList labels;
         for (const TChartPicture::LegendRow& row : rows) {
             QVERIFY(row.width <= width);
-            labels << row.labels;
+            for (const TChartPicture::LegendEntry& entry : row.entries) {
+                labels << entry.label;
+            }
         }
         QStringList titles;
         for (QAbstractSeries* series : chart->series()) {

@@ -144,12 +144,12 @@ QString generatedImport(int equipment, int results) {
 // Client 11 with values as long as the laboratory's fields hold: a 40-character name, one
 // equipment with a 60-character maker and an 80-character substation, one chromatography and one
 // physico-chemical result with 2,000-character diagnoses.
-const QString kLongClient = QStringLiteral("Companhia Paulista de Força e Luz Ltda. ").left(40);
+const QString kLongClient = QStringLiteral("Companhia Paulista de Força e Luz do Oeste").left(40);
 const QString kLongMaker =
     QStringLiteral("Fábrica de Transformadores e Equipamentos Elétricos do Sul SA").left(60);
 const QString kLongSubstation =
     QStringLiteral(
-        "Subestação Abaixadora de Tensão da Unidade Industrial de Campinas Norte Bloco 2 ")
+        "Subestação Abaixadora de Tensão da Unidade Industrial de Campinas Norte Bloco 2B")
         .left(80);
 
 QString longDiagnosis() {
@@ -257,6 +257,21 @@ private:
         TFileImport import;
         QVERIFY(import.Execute(name));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
+    }
+
+    // The laboratory's file carries the long values; the maker and the substation, which an
+    // import shortens, are then written as long as the local table holds them.
+    void importLongValues() {
+        if (m_longImported) {
+            return;
+        }
+        importText(longValuesImport());
+        Api->RunSql(0,
+                    QStringLiteral("update aaa set aaa_fabricante = '%1', aaa_subest = '%2' "
+                                   "where aaa_serie = 'LONGA-01'")
+                        .arg(kLongMaker, kLongSubstation),
+                    true);
+        m_longImported = true;
     }
 
 private slots:
@@ -704,10 +719,7 @@ private slots:
 
     void longValuesFitTheirBoxes() {
         QFETCH(QString, report);
-        if (!m_longImported) {
-            importText(longValuesImport());
-            m_longImported = true;
-        }
+        importLongValues();
         Manager m(11);
         m.select("LONGA-01");
         TReportDocument document;
@@ -733,13 +745,13 @@ private slots:
     // The listing wraps a long value inside its column and its line grows: nothing is cut; the
     // header names the client and counts the pages.
     void equipmentListWrapsLongValues() {
-        if (!m_longImported) {
-            importText(longValuesImport());
-            m_longImported = true;
-        }
+        importLongValues();
         Manager m(11);
         const TReportDocument document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
         const TReportPage& page = document.Pages.first();
+        QCOMPARE(kLongMaker.size(), 60);
+        QCOMPARE(kLongSubstation.size(), 80);
+        QCOMPARE(kLongClient.size(), 40);
         QCOMPARE(textOf(page, "qrSubtitulo"), kLongClient);
         QCOMPARE(textOf(page, "qrPagina"), QString("Página 1 de 1"));
         for (const auto& [name, value] :
@@ -748,7 +760,7 @@ private slots:
               std::pair{"qrAAB_DESCRI", QStringLiteral("Regulador de Tensão Monofásico")}}) {
             const TPlacedElement* element = page.Find(name);
             QVERIFY2(element != nullptr, name);
-            QCOMPARE(element->text, value.trimmed());
+            QCOMPARE(element->text, value);
             QCOMPARE(element->fontSize, 9.0);
             QVERIFY(element->wordWrap);
             QVERIFY2(TReportTextFit::Fits(*element), name);
