@@ -1,5 +1,6 @@
 #include "charts/TChartPicture.h"
 
+#include <QAbstractSeries>
 #include <QChart>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -41,7 +42,8 @@ QList<TChartPicture::LegendRow> TChartPicture::LegendRows(QChart* chart, double 
     }
     const QFontMetricsF metrics(legendFont(chart));
     for (QLegendMarker* marker : chart->legend()->markers()) {
-        if (!marker->isVisible()) {
+        // A chart not yet laid out hides its markers: the series tell what the legend shows.
+        if (marker->series() == nullptr || !marker->series()->isVisible()) {
             continue;
         }
         LegendEntry entry{marker->label(), marker->pen(), marker->brush(), false};

@@ -609,6 +609,16 @@ private slots:
             titles << series->name();
         }
         QCOMPARE(labels, titles);
+        // A chart built for paper only, never shown, has the same legend.
+        const std::unique_ptr<QChart> paper(
+            TChartBuilder::Build(window->DBChart13->Data(), QString()));
+        QStringList paperLabels;
+        for (const TChartPicture::LegendRow& row : TChartPicture::LegendRows(paper.get(), width)) {
+            for (const TChartPicture::LegendEntry& entry : row.entries) {
+                paperLabels << entry.label;
+            }
+        }
+        QCOMPARE(paperLabels, titles);
 
         QTemporaryDir dir;
         TChartPreview::Document(chart).SavePdf(dir.filePath("gases.pdf"));
