@@ -1,5 +1,6 @@
 #include "browse/TDgaDiagram.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,8 +10,9 @@
 #include <numbers>
 
 namespace {
-constexpr double MarginPixels = 26.0;
-constexpr double LabelRadius = 45.0;
+constexpr double MarginPixels = 30.0;
+constexpr double LabelPadding = 4.0;  // pixels around a label's text
+constexpr double LabelGap = 3.0;      // between a corner and its label
 
 QColor zoneColor(const QString& code) {
     static const QHash<QString, QColor> colors{{QStringLiteral("PD"), QColor(200, 180, 240)},
@@ -81,6 +83,7 @@ void TDgaDiagram::paintEvent(QPaintEvent* /*event*/) {
     drawZones(painter);
     drawOutline(painter);
     drawSamples(painter);
+    drawLabels(painter);
 }
 
 void TDgaDiagram::drawZones(QPainter& painter) const {
@@ -95,57 +98,118 @@ void TDgaDiagram::drawZones(QPainter& painter) const {
             painter.drawPolygon(shape);
         }
     }
-    painter.setPen(Qt::black);
-    for (const TDuvalZones::Zone& zone : m_method.Zones) {
-        const auto largest = std::max_element(
-            zone.Polygons.cbegin(), zone.Polygons.cend(),
-            [](const QList<QPointF>& a, const QList<QPointF>& b) { return areaOf(a) < areaOf(b); });
-        const QPointF at = ToWidget(vertexMean(*largest));
-        painter.drawText(QRectF(at.x() - 15, at.y() - 8, 30, 16), Qt::AlignCenter, zone.Code);
-    }
 }
 
-QList<QPair<QString, QPointF>> TDgaDiagram::cornerLabels() const {
-    QList<QPair<QString, QPointF>> labels;
+QList<QPair<QString, QPointF>> TDgaDiagram::corners() const {
+    QList<QPair<QString, QPointF>> points;
     if (m_method.Shape == TDuvalZones::Kind::Triangle) {
-        const QList<QPointF> corners{
+        const QList<QPointF> summits{
             {50.0, 100.0 * std::sqrt(3.0) / 2.0}, {100.0, 0.0}, {0.0, 0.0}};
         for (int i = 0; i < 3; ++i) {
-            labels.append({QString::fromLatin1(TDgaSample::Name(m_method.Corners[i])), corners[i]});
+            points.append({QString::fromLatin1(TDgaSample::Name(m_method.Corners[i])), summits[i]});
         }
-        return labels;
+        return points;
     }
     const auto& axes = TDuvalZones::PentagonAxes();
+    const double r = TDuvalZones::PentagonRadius;
     for (int i = 0; i < static_cast<int>(axes.size()); ++i) {
         const double radians = TDuvalZones::PentagonAxisDegrees(i) * std::numbers::pi / 180.0;
-        labels.append({QString::fromLatin1(TDgaSample::Name(axes[i])),
-                       QPointF(LabelRadius * std::cos(radians), LabelRadius * std::sin(radians))});
+        points.append({QString::fromLatin1(TDgaSample::Name(axes[i])),
+                       QPointF(r * std::cos(radians), r * std::sin(radians))});
     }
-    return labels;
+    return points;
 }
 
 void TDgaDiagram::drawOutline(QPainter& painter) const {
     painter.setPen(QPen(Qt::black, 1.4));
     painter.setBrush(Qt::NoBrush);
     QPolygonF outline;
-    if (m_method.Shape == TDuvalZones::Kind::Triangle) {
-        for (const auto& [name, point] : cornerLabels()) {
-            outline << ToWidget(point);
-        }
-    } else {
-        for (int i = 0; i < 5; ++i) {
-            const double radians = TDuvalZones::PentagonAxisDegrees(i) * std::numbers::pi / 180.0;
-            const double r = TDuvalZones::PentagonRadius;
-            outline << ToWidget(QPointF(r * std::cos(radians), r * std::sin(radians)));
-        }
+    for (const auto& [name, point] : corners()) {
+        outline << ToWidget(point);
     }
     painter.drawPolygon(outline);
-    QFont bold = painter.font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    for (const auto& [name, point] : cornerLabels()) {
-        const QPointF at = ToWidget(point);
-        painter.drawText(QRectF(at.x() - 22, at.y() - 20, 44, 16), Qt::AlignCenter, name);
+}
+
+QFont TDgaDiagram::labelFont(bool corner) const {
+    QFont font = this->font();
+    font.setBold(corner);
+    return font;
+}
+
+QList<TDgaDiagram::Label> TDgaDiagram::cornerLabels() const {
+    const QFontMetricsF metrics(labelFont(true));
+    QPolygonF outline;
+    for (const auto& [name, point] : corners()) {
+        outline << ToWidget(point);
+    }
+    const QPointF centre = vertexMean(outline);
+    const QRectF area(rect());
+    QList<Label> labels;
+    for (const auto& [name, point] : corners()) {
+        const QPointF corner = ToWidget(point);
+        const QSizeF size =
+            metrics.size(Qt::TextSingleLine, name) + QSizeF(2 * LabelPadding, 2 * LabelPadding);
+        // Away from the shape's centre, far enough that the label's box clears the corner.
+        QPointF away = corner - centre;
+        const double length = std::hypot(away.x(), away.y());
+        away = length > 0 ? away / length : QPointF(0, -1);
+        const auto toEdge = [](double half, double along) {
+            return std::abs(along) > 1e-9 ? half / std::abs(along) : 1e9;
+        };
+        const double clearance =
+            std::min(toEdge(size.width() / 2, away.x()), toEdge(size.height() / 2, away.y())) +
+            LabelGap;
+        QRectF box(QPointF(), size);
+        box.moveCenter(corner + away * clearance);
+        // Never outside the widget: a label cut by the edge would not be read.
+        box.moveLeft(std::clamp(box.left(), area.left(), area.right() - box.width()));
+        box.moveTop(std::clamp(box.top(), area.top(), area.bottom() - box.height()));
+        labels.append({name, box, true});
+    }
+    return labels;
+}
+
+TDgaDiagram::Label TDgaDiagram::zoneLabel(const TDuvalZones::Zone& zone,
+                                          const QList<Label>& corners) const {
+    const auto largest = std::max_element(
+        zone.Polygons.cbegin(), zone.Polygons.cend(),
+        [](const QList<QPointF>& a, const QList<QPointF>& b) { return areaOf(a) < areaOf(b); });
+    const QFontMetricsF metrics(labelFont(false));
+    QRectF box(QPointF(), metrics.size(Qt::TextSingleLine, zone.Code) +
+                              QSizeF(2 * LabelPadding, 2 * LabelPadding));
+    box.moveCenter(ToWidget(vertexMean(*largest)));
+    // A small zone at a corner gives its label room by moving it towards the shape's middle.
+    const QPointF middle = ToWidget(planeBounds().center());
+    const auto clashes = [&corners](const QRectF& candidate) {
+        return std::any_of(corners.cbegin(), corners.cend(), [&candidate](const Label& corner) {
+            return corner.rect.intersects(candidate);
+        });
+    };
+    for (int step = 0; step < 20 && clashes(box); ++step) {
+        const QPointF towards = middle - box.center();
+        const double length = std::hypot(towards.x(), towards.y());
+        if (length < 1.0) {
+            break;
+        }
+        box.translate(towards / length * std::min(length, box.height() / 2));
+    }
+    return {zone.Code, box, false};
+}
+
+QList<TDgaDiagram::Label> TDgaDiagram::Labels() const {
+    QList<Label> labels = cornerLabels();
+    const QList<Label> corners = labels;
+    for (const TDuvalZones::Zone& zone : m_method.Zones) {
+        labels.append(zoneLabel(zone, corners));
+    }
+    return labels;
+}
+
+void TDgaDiagram::drawLabels(QPainter& painter) const {
+    painter.setPen(Qt::black);
+    for (const Label& label : Labels()) {
+        painter.setFont(labelFont(label.corner));
+        painter.drawText(label.rect, Qt::AlignCenter, label.text);
     }
 }
 

@@ -27,6 +27,15 @@ public:
     // Where a point of the method's plane is drawn in the widget.
     QPointF ToWidget(const QPointF& point) const;
 
+    // A text drawn on the diagram: a corner's gas, outside the shape and inside the widget, or
+    // a zone's code, kept clear of the corner labels.
+    struct Label {
+        QString text;
+        QRectF rect;
+        bool corner = false;
+    };
+    QList<Label> Labels() const;
+
     QSize sizeHint() const override { return {360, 330}; }
     QSize minimumSizeHint() const override { return {220, 200}; }
 
@@ -38,7 +47,12 @@ private:
     void drawZones(QPainter& painter) const;
     void drawOutline(QPainter& painter) const;
     void drawSamples(QPainter& painter) const;
-    QList<QPair<QString, QPointF>> cornerLabels() const;
+    void drawLabels(QPainter& painter) const;
+    // The corners of the shape in the method's plane, each with its gas.
+    QList<QPair<QString, QPointF>> corners() const;
+    QFont labelFont(bool corner) const;
+    QList<Label> cornerLabels() const;
+    Label zoneLabel(const TDuvalZones::Zone& zone, const QList<Label>& corners) const;
 
     const TDuvalZones::Method& m_method;
     QList<QPointF> m_path;

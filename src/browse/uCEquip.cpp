@@ -1,6 +1,7 @@
 #include "browse/uCEquip.h"
 
 #include "app/TErrorGuard.h"
+#include "app/uAPI.h"
 #include "browse/TCriticality.h"
 #include "browse/TDgaGridColumns.h"
 #include "browse/uCEquipData.h"
@@ -420,7 +421,7 @@ void TCEquip::actChartFisicoExecute() {
 void TCEquip::actQREquipListExecute() {
     const int recNo = IBrwSrc->RecNo();
     const auto restore = qScopeGuard([this, recNo] { IBrwSrc->SetRecNo(recNo); });
-    TQREquipList report(IBrwSrc);
+    TQREquipList report(IBrwSrc, Api->Info.Name());
     TReportPreview::Show(report.Prepare(), this);
 }
 

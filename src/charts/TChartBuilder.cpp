@@ -206,8 +206,10 @@ void TChartBuilder::addValueAxis(QChart* chart, const TChartPageData& data) {
     values->setObjectName(QStringLiteral("ValueAxis"));
     values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     values->setStartValue(scale.Min());
-    for (double tick : scale.Ticks()) {
-        values->append(data.ValueText(tick), tick);
+    const QList<double> ticks = scale.Ticks();
+    const QStringList labels = data.AxisTexts(scale);
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        values->append(labels.at(i), ticks.at(i));
     }
     values->setRange(scale.Min(), scale.Max());
     values->setTitleText(page.leftAxisTitle);

@@ -1,5 +1,6 @@
 #include "charts/TChartPageData.h"
 
+#include "charts/TChartValueFormat.h"
 #include "platform/DisplayFormat.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
@@ -166,10 +167,7 @@ TChartScale TChartPageData::ValueScale() const {
     for (int maxTicks = 8;; --maxTicks) {
         const TChartScale scale =
             TChartScale::Covering(low, high, m_page.kind == TChartKind::Bar, maxTicks);
-        QStringList labels;
-        for (double tick : scale.Ticks()) {
-            labels << ValueText(tick);
-        }
+        QStringList labels = AxisTexts(scale);
         if (maxTicks == 1 || labels.removeDuplicates() == 0) {
             return scale;
         }
@@ -177,7 +175,11 @@ TChartScale TChartPageData::ValueScale() const {
 }
 
 QString TChartPageData::ValueText(double value) const {
-    return DisplayFormat::FormatFloat(m_page.valueFormat, value);
+    return TChartValueFormat(m_page.valueFormat).Text(value);
+}
+
+QStringList TChartPageData::AxisTexts(const TChartScale& scale) const {
+    return TChartValueFormat(m_page.valueFormat).Texts(scale.Ticks());
 }
 
 QString TChartPageData::PointText(int series, int index) const {

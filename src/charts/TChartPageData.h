@@ -50,8 +50,10 @@ public:
     QDateTime AxisEnd() const;
 
     TChartScale ValueScale() const;
-    // The value in the page's value format ("1.234,500").
+    // The value in the page's value format, with the decimals it has ("1.234,5", "160").
     QString ValueText(double value) const;
+    // The labels of the value axis: the format's grouping, one number of decimals for all.
+    QStringList AxisTexts(const TChartScale& scale) const;
     // The hover tip of a point: the series title, then "15/02/2025: 2,500".
     QString PointText(int series, int index) const;
     // The point of `series` nearest to `when`, and among points of that date the one nearest

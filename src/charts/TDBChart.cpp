@@ -4,16 +4,21 @@
 
 #include <QBarSeries>
 #include <QBarSet>
-#include <QCursor>
+#include <QHelpEvent>
 #include <QLineSeries>
 #include <QToolTip>
+
+#include <cmath>
+
+namespace {
+constexpr double kPointReach = 8.0;  // pixels around a point that still show its tip
+}  // namespace
 
 TDBChart::TDBChart(const TChartPageDef& page, QWidget* parent) : QChartView(parent) {
     setObjectName(page.chartName);
     setRenderHint(QPainter::Antialiasing);
     m_data = TChartPageData::Read(page, nullptr);
     setChart(TChartBuilder::Build(m_data, QString()));
-    connectHover();
 }
 
 void TDBChart::Load(const TQuery* dataSet) {
@@ -26,7 +31,6 @@ void TDBChart::SetData(const TChartPageData& data) {
     QChart* previous = chart();
     setChart(TChartBuilder::Build(m_data, title));
     delete previous;  // the view gives up a replaced chart without freeing it
-    connectHover();
 }
 
 QString TDBChart::Title() const {
@@ -37,36 +41,81 @@ void TDBChart::SetTitle(const QString& title) {
     chart()->setTitle(title);
 }
 
-void TDBChart::connectHover() {
-    for (QAbstractSeries* series : chart()->series()) {
-        auto* line = qobject_cast<QLineSeries*>(series);
-        if (line != nullptr && !line->property(TChartBuilder::kSeriesIndex).isValid()) {
-            continue;  // a limit line: no result behind it
-        }
-        if (line != nullptr) {
-            const int index = line->property(TChartBuilder::kSeriesIndex).toInt();
-            connect(line, &QLineSeries::hovered, this,
-                    [this, index](const QPointF& point, bool entered) {
-                        const int nearest = m_data.NearestPoint(
-                            index, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(point.x())),
-                            point.y());
-                        showHover(entered && nearest >= 0 ? m_data.PointText(index, nearest)
-                                                          : QString());
-                    });
-        } else if (auto* bars = qobject_cast<QBarSeries*>(series)) {
-            connect(bars, &QBarSeries::hovered, this, [this](bool entered, int bar, QBarSet* set) {
-                const int index = set->property(TChartBuilder::kSeriesIndex).toInt();
-                showHover(entered ? m_data.PointText(index, bar) : QString());
-            });
-        }
+bool TDBChart::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        showHover(TipAt(help->pos()), help->globalPos());
+        return true;
     }
+    if (event->type() == QEvent::Leave) {
+        showHover(QString(), QPoint());
+    }
+    return QChartView::viewportEvent(event);
 }
 
-void TDBChart::showHover(const QString& text) {
+QString TDBChart::TipAt(const QPoint& position) const {
+    // From the viewport to the chart item's own coordinates.
+    const QPointF inChart = chart()->mapFromScene(mapToScene(position));
+    if (!chart()
+             ->plotArea()
+             .adjusted(-kPointReach, -kPointReach, kPointReach, kPointReach)
+             .contains(inChart)) {
+        return QString();
+    }
+    return m_data.Page().kind == TChartKind::Bar ? barTipAt(inChart) : lineTipAt(inChart);
+}
+
+QString TDBChart::lineTipAt(const QPointF& position) const {
+    QString tip;
+    double nearest = kPointReach + 1e-9;
+    for (QAbstractSeries* series : chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        const QVariant index =
+            line != nullptr ? line->property(TChartBuilder::kSeriesIndex) : QVariant();
+        if (!index.isValid() || !line->isVisible()) {
+            continue;  // a limit line: no result behind it
+        }
+        for (int point = 0; point < line->count(); ++point) {
+            const QPointF drawn = chart()->mapToPosition(line->at(point), line);
+            const double distance = std::hypot(drawn.x() - position.x(), drawn.y() - position.y());
+            if (distance < nearest) {
+                nearest = distance;
+                tip = m_data.PointText(index.toInt(), point);
+            }
+        }
+    }
+    return tip;
+}
+
+QString TDBChart::barTipAt(const QPointF& position) const {
+    for (QAbstractSeries* series : chart()->series()) {
+        auto* bars = qobject_cast<QBarSeries*>(series);
+        if (bars == nullptr || bars->count() == 0) {
+            continue;
+        }
+        const QPointF value = chart()->mapToValue(position, bars);
+        const int category = static_cast<int>(std::lround(value.x()));
+        // The sets share the bar width of a category side by side.
+        const double left = category - bars->barWidth() / 2;
+        const int set =
+            static_cast<int>(std::floor((value.x() - left) / (bars->barWidth() / bars->count())));
+        if (category < 0 || category >= m_data.PointCount() || set < 0 || set >= bars->count()) {
+            continue;
+        }
+        QBarSet* bar = bars->barSets().at(set);
+        const double top = bar->at(category);
+        if (value.y() >= std::min(0.0, top) && value.y() <= std::max(0.0, top)) {
+            return m_data.PointText(bar->property(TChartBuilder::kSeriesIndex).toInt(), category);
+        }
+    }
+    return QString();
+}
+
+void TDBChart::showHover(const QString& text, const QPoint& globalPosition) {
     m_hoverText = text;
     if (text.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(QCursor::pos(), text, this);
+        QToolTip::showText(globalPosition, text, viewport());
     }
 }

@@ -8,7 +8,8 @@
 class TQuery;
 
 // A chart bound to a dataset: it draws the page's series from the dataset's rows when it is
-// loaded, keeps its title, and shows the date and value of the point or bar under the mouse.
+// loaded, keeps its title, and shows the date and value of the point or bar under the resting
+// mouse.
 class TDBChart : public QChartView {
     Q_OBJECT
 
@@ -27,10 +28,17 @@ public:
 
     // The text of the last hover tip, empty once the mouse left.
     const QString& HoverText() const { return m_hoverText; }
+    // The tip of the point or bar drawn at `position` of the viewport (empty: none there).
+    QString TipAt(const QPoint& position) const;
+
+protected:
+    // The tip appears when the mouse rests, as the tips of other widgets do.
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    void connectHover();
-    void showHover(const QString& text);
+    QString lineTipAt(const QPointF& position) const;
+    QString barTipAt(const QPointF& position) const;
+    void showHover(const QString& text, const QPoint& globalPosition);
 
     TChartPageData m_data;
     QString m_hoverText;

@@ -3,7 +3,7 @@
 #include "charts/uIDefChart.h"
 
 // "Gráfico Cromatográfico": the dissolved gases of the manager's current equipment, all nine
-// together (carbon monoxide x100, oxygen, carbon dioxide and nitrogen x1000) and in five
+// together (carbon monoxide /100, oxygen, carbon dioxide and nitrogen /1000) and in five
 // comparisons.
 class TGCromato_MI : public TIDefChart {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "platform/EAppError.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
+#include "platform/TReportTextFit.h"
 #include "platform/TRtfText.h"
 
 struct TReport::Layout {
@@ -15,6 +16,7 @@ struct TReport::Layout {
 
 namespace {
 constexpr double kFitTolerance = 0.01;  // millimetres of rounding a band may overrun
+const QString kPageCountMark = QStringLiteral("%2");
 
 // The date in the short format, a blank and the long time; the time is left out at midnight.
 QString printMoment(const QDateTime& now) {
@@ -92,7 +94,19 @@ TReportDocument TReport::Prepare() {
             placeBand(layout, *band);
         }
     }
+    writePageCount(layout.document);
     return std::move(layout.document);
+}
+
+void TReport::writePageCount(TReportDocument& document) {
+    const QString count = QString::number(document.Pages.size());
+    for (TReportPage& page : document.Pages) {
+        page.ForEachElement([&count](TPlacedElement& element) {
+            if (element.kind == TReportElementKind::PageNumber) {
+                element.text.replace(kPageCountMark, count);
+            }
+        });
+    }
 }
 
 void TReport::startPage(Layout& layout) {
@@ -144,19 +158,64 @@ void TReport::placeBand(Layout& layout, TReportBand& band) {
     }
     const bool header =
         band.Type == TReportBandType::PageHeader || band.Type == TReportBandType::ColumnHeader;
+    const double height = band.Stretch ? stretchedHeight(layout, band) : band.Height;
     // A band that does not fit goes to a new page, unless the page holds only its headers: a band
     // taller than a page is then cut at the page's edge instead of starting pages forever.
-    if (!header && layout.y + band.Height > PageHeight() + kFitTolerance &&
+    if (!header && layout.y + height > PageHeight() + kFitTolerance &&
         layout.y > layout.headerBottom) {
         startPage(layout);
     }
     for (const auto& element : band.Elements()) {
-        placeElement(layout, band, *element);
+        placeElement(layout, band, *element, height);
     }
-    layout.y += band.Height;
+    layout.y += height;
 }
 
-void TReport::placeElement(Layout& layout, const TReportBand& band, TReportElement& element) {
+double TReport::stretchedHeight(Layout& layout, const TReportBand& band) {
+    double height = band.Height;
+    for (const auto& element : band.Elements()) {
+        const std::optional<TPlacedElement> placed = prepareElement(layout, band, *element);
+        if (placed && !TReportTextFit::Fits(*placed)) {
+            const double below = band.Height - element->Rect.bottom();
+            height =
+                qMax(height, element->Rect.top() + TReportTextFit::WrappedHeight(*placed) + below);
+        }
+    }
+    return height;
+}
+
+void TReport::placeElement(Layout& layout, const TReportBand& band, TReportElement& element,
+                           double bandHeight) {
+    std::optional<TPlacedElement> prepared = prepareElement(layout, band, element);
+    if (!prepared) {
+        return;
+    }
+    TPlacedElement& placed = *prepared;
+    // In a grown band, a text too wide for its line wraps into the room the band gained.
+    if (bandHeight > band.Height && !TReportTextFit::Fits(placed)) {
+        placed.wordWrap = true;
+        placed.rect.setHeight(placed.rect.height() + bandHeight - band.Height);
+    }
+    // Nothing is drawn below the band's own bottom edge or outside the printable area.
+    const QRectF bandArea(0, layout.y, PageWidth(), qMin(bandHeight, PageHeight() - layout.y));
+    if (element.Kind == TReportElementKind::Line) {
+        placed.rect =
+            QRectF(placed.rect.left(), placed.rect.top() + layout.y, placed.rect.width(), 0);
+        if (placed.rect.top() > bandArea.bottom()) {
+            return;
+        }
+    } else {
+        placed.rect = placed.rect.translated(0, layout.y).intersected(bandArea);
+        if (placed.rect.isEmpty()) {
+            return;
+        }
+    }
+    TReportTextFit::Fit(placed);
+    layout.document.Pages.last().Append(placed);
+}
+
+std::optional<TPlacedElement> TReport::prepareElement(Layout& layout, const TReportBand& band,
+                                                      TReportElement& element) {
     const int pageNumber = layout.document.Pages.size();
     QString text = element.TextToPrint(layout.printDate, pageNumber);
     bool print = element.Enabled;
@@ -164,26 +223,13 @@ void TReport::placeElement(Layout& layout, const TReportBand& band, TReportEleme
         element.OnPrint(element, text, print);
     }
     if (!print) {
-        return;
+        return std::nullopt;
     }
     TPlacedElement placed;
     placed.kind = element.Kind;
     placed.name = element.Name;
     placed.band = band.Name;
-    // Nothing is drawn below the band's own bottom edge or outside the printable area.
-    const QRectF bandArea(0, layout.y, PageWidth(), qMin(band.Height, PageHeight() - layout.y));
-    if (element.Kind == TReportElementKind::Line) {
-        placed.rect =
-            QRectF(element.Rect.left(), element.Rect.top() + layout.y, element.Rect.width(), 0);
-        if (placed.rect.top() > bandArea.bottom()) {
-            return;
-        }
-    } else {
-        placed.rect = element.Rect.translated(0, layout.y).intersected(bandArea);
-        if (placed.rect.isEmpty()) {
-            return;
-        }
-    }
+    placed.rect = element.Rect;  // within the band
     placed.text = text;
     if (element.Kind == TReportElementKind::RichText && TRtfText::IsRtf(text)) {
         const TRtfText::Result rich = TRtfText::Read(text);
@@ -204,5 +250,5 @@ void TReport::placeElement(Layout& layout, const TReportBand& band, TReportEleme
     if (element.Kind == TReportElementKind::Chart) {
         placed.text = element.ChartTitle;
     }
-    layout.document.Pages.last().Append(placed);
+    return placed;
 }

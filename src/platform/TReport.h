@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TQuery;
@@ -56,7 +57,14 @@ private:
     void startPage(Layout& layout);
     void placeBandsOfType(Layout& layout, TReportBandType type);
     void placeDetails(Layout& layout);
-    void placeElement(Layout& layout, const TReportBand& band, TReportElement& element);
+    // The height of a stretching band: enough for each text that wraps.
+    double stretchedHeight(Layout& layout, const TReportBand& band);
+    void placeElement(Layout& layout, const TReportBand& band, TReportElement& element,
+                      double bandHeight);
+    // Runs the element's print handler; its box is still relative to its band.
+    std::optional<TPlacedElement> prepareElement(Layout& layout, const TReportBand& band,
+                                                 TReportElement& element);
+    static void writePageCount(TReportDocument& document);
 
     std::vector<std::unique_ptr<TReportBand>> m_bands;
 };

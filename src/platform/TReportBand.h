@@ -27,6 +27,8 @@ public:
     QString Name;
     double Height;  // millimetres
     bool Enabled = true;
+    // Grows so that texts too wide for one line wrap inside it (the lines of a listing).
+    bool Stretch = false;
     BeforePrintHandler BeforePrint;
 
     // Adds an element; elements are processed in the order they were added.

@@ -3,6 +3,10 @@
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 
+namespace {
+const QString kPageNumberMark = QStringLiteral("%1");
+}  // namespace
+
 TReportElement::TReportElement(TReportElementKind kind, const QString& name, const QRectF& rect)
     : Kind(kind), Name(name), Rect(rect) {}
 
@@ -23,7 +27,9 @@ QString TReportElement::TextToPrint(const QString& printDate, int pageNumber) co
         case TReportElementKind::PrintDate:
             return Caption + printDate;
         case TReportElementKind::PageNumber:
-            return Caption + QString::number(pageNumber);
+            return Caption.contains(kPageNumberMark)
+                       ? QString(Caption).replace(kPageNumberMark, QString::number(pageNumber))
+                       : Caption + QString::number(pageNumber);
         case TReportElementKind::Label:
         case TReportElementKind::Chart:
             return Caption;

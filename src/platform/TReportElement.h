@@ -57,6 +57,8 @@ public:
     PrintHandler OnPrint;
 
     // The text of a caption, field or memo before its print handler runs; the report supplies the
-    // moment of printing and the page number for the system elements.
+    // moment of printing and the page number for the system elements. A page number's caption
+    // may place the number with "%1" and the count of pages with "%2" ("Página %1 de %2");
+    // otherwise the number follows the caption.
     QString TextToPrint(const QString& printDate, int pageNumber) const;
 };

@@ -38,6 +38,13 @@ public:
     int Number() const { return m_number; }
     const QList<TPlacedElement>& Elements() const { return m_elements; }
     void Append(const TPlacedElement& element) { m_elements.append(element); }
+    // Lets the report finish texts known only once every page is placed.
+    template <typename Visitor>
+    void ForEachElement(Visitor visit) {
+        for (TPlacedElement& element : m_elements) {
+            visit(element);
+        }
+    }
 
     // The first element of that name, or nullptr.
     const TPlacedElement* Find(const QString& name) const;

@@ -3,6 +3,7 @@
 #include "browse/TCriticality.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "platform/TReportTextFit.h"
 #include "reports/TQrHistoryChart.h"
 
 namespace {
@@ -10,6 +11,7 @@ constexpr double kHeadingTop = 46.6;
 constexpr double kHeadingHeight = 4.2;
 constexpr double kLineFont = 8.0;
 constexpr double kBandWidth = 259.3;
+constexpr double kMarkGap = 0.6;  // between a heading and its footnote mark
 }  // namespace
 
 TQrHistory::TQrHistory(TQuery* equipment, TQuery* results, const QString& title, const char* prefix)
@@ -69,8 +71,26 @@ void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
     }
 }
 
-void TQrHistory::AddHeadingMark(const QString& mark, double left) {
-    AddLabel(TitleBand1, QStringLiteral("qrMarca") + mark, left, 46.3, 4.0, mark, 7, true);
+void TQrHistory::AddHeadingMark(const QString& mark, const QString& field) {
+    TReportElement* heading = TitleBand1->ElementByName(QStringLiteral("qrh") + field);
+    TReportElement* label =
+        AddLabel(TitleBand1, QStringLiteral("qrMarca") + mark, 0, 46.3, 0, mark, 7, true);
+    const double markWidth = textWidth(*label, mark) + kMarkGap;
+    const QRectF column = heading->Rect;
+    heading->Rect.setWidth(column.width() - markWidth);
+    const double headingText = qMin(textWidth(*heading, heading->Caption), heading->Rect.width());
+    label->Rect = QRectF(column.left() + headingText + kMarkGap / 2, label->Rect.top(), markWidth,
+                         label->Rect.height());
+}
+
+double TQrHistory::textWidth(const TReportElement& element, const QString& text) const {
+    TPlacedElement placed;
+    placed.kind = element.Kind;
+    placed.text = text;
+    placed.fontFamily = element.FontFamily;
+    placed.fontSize = element.FontSize;
+    placed.bold = element.Bold;
+    return TReportTextFit::Measure(placed, PageWidth()).width();
 }
 
 void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double frameTop,

@@ -42,8 +42,9 @@ protected:
 
     void AddEquipmentBlock(std::initializer_list<Cell> cells);
     void AddColumns(const QList<LineColumn>& columns);
-    // A footnote mark in the column headings (7 pt bold, top 46.3).
-    void AddHeadingMark(const QString& mark, double left);
+    // A footnote mark (7 pt bold, top 46.3) right after the heading of the column of `field`;
+    // the heading gives up the room the mark needs inside its column.
+    void AddHeadingMark(const QString& mark, const QString& field);
     // The chart slot of the summary band: a grey frame and the chart inside it.
     void AddChartSlot(double headingTop, const QString& heading, double frameTop,
                       const QString& chartTitle, const TChartPageDef& page, TQuery* chartData);
@@ -54,6 +55,8 @@ protected:
     QString Column(const char* suffix) const;
 
 private:
+    double textWidth(const TReportElement& element, const QString& text) const;
+
     QString m_prefix;
     TChartPageData m_chartData;
 };

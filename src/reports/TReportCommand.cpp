@@ -3,6 +3,7 @@
 #include "app/TCommandArguments.h"
 #include "app/TErrorGuard.h"
 #include "app/THeadlessRun.h"
+#include "app/uAPI.h"
 #include "app/uDM.h"
 #include "browse/uCEquipData.h"
 #include "platform/EAppError.h"
@@ -60,7 +61,7 @@ TReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLi
     const QString serie = parser.value(QStringLiteral("serie"));
     const QString number = parser.value(QStringLiteral("relatorio"));
     if (kind == QLatin1String("equipamentos")) {
-        TQREquipList report(data.IBrwSrc);
+        TQREquipList report(data.IBrwSrc, Api->Info.Name());
         return report.Prepare();
     }
     if (kind == QLatin1String("cromatografia") || kind == QLatin1String("fisico-quimico")) {

@@ -13,7 +13,7 @@ struct Column {
 };
 }  // namespace
 
-TQREquipList::TQREquipList(TQuery* equipment) : IBrwSrc(equipment) {
+TQREquipList::TQREquipList(TQuery* equipment, const QString& client) : IBrwSrc(equipment) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Landscape;
     Margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
@@ -22,6 +22,10 @@ TQREquipList::TQREquipList(TQuery* equipment) : IBrwSrc(equipment) {
     ColumnHeaderBand1 =
         AddBand(TReportBandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 4.2);
     DetailBand1->Height = 4.8;
+    DetailBand1->Stretch = true;
+    qrPagina->Caption = QStringLiteral("Página %1 de %2");
+    qrSubtitulo->Caption = client;
+    qrSubtitulo->Enabled = !client.isEmpty();
 
     const Column columns[] = {
         {"Série", 0.0, 17.2, "AAA_SERIE", Qt::AlignLeft},

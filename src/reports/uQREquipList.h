@@ -3,10 +3,11 @@
 #include "reports/uQrDef.h"
 
 // "Listagem de Equipamentos": the equipment of the manager (in its order and filter) as a table,
-// one line per equipment, the base page header and the column headings on every page.
+// one line per equipment, the base page header with the client's name and "Página N de M", and
+// the column headings on every page. A value too wide for its column wraps and its line grows.
 class TQREquipList : public TIQrDef {
 public:
-    explicit TQREquipList(TQuery* equipment);
+    TQREquipList(TQuery* equipment, const QString& client);
 
     TQuery* IBrwSrc;  // not owned: the report's dataset
     TReportBand* ColumnHeaderBand1;

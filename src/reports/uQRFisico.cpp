@@ -77,12 +77,12 @@ void TQRFisico::addValuesTable() {
     mark->Rect.setHeight(kRowHeight);
 
     const Row rows[] = {
-        {105.3, " Cor", "(2)", 8.5, "", " NBR-14483", -1, "AAO_COR"},
-        {109.8, " Densidade a 20/4 ºC", "(3)", 33.1, "", " NBR-7148", -1, "AAO_DENSIDADE"},
-        {114.3, " Fator de Potência a 100 ºC", "", 0, "%", " NBR-12133", 2, "AAO_FATORPOTENCIA"},
-        {118.8, " Indice de Neutralização", "", 0, "mg KOH/g", " NBR-14248", 3, "AAO_ACIDEZ"},
-        {123.3, " Rigidez Dielétrica", "", 0, "kV", " NBR-6869", 0, nullptr},
-        {127.8, " Tensão Interfacial, a 25 ºC", "", 0, "mN/m", " NBR-6234", 1,
+        {105.3, "Cor", "(2)", 8.5, "", " NBR-14483", -1, "AAO_COR"},
+        {109.8, "Densidade a 20/4 ºC", "(3)", 33.1, "", " NBR-7148", -1, "AAO_DENSIDADE"},
+        {114.3, "Fator de Potência a 100 ºC", "", 0, "%", " NBR-12133", 2, "AAO_FATORPOTENCIA"},
+        {118.8, "Indice de Neutralização", "", 0, "mg KOH/g", " NBR-14248", 3, "AAO_ACIDEZ"},
+        {123.3, "Rigidez Dielétrica", "", 0, "kV", " NBR-6869", 0, nullptr},
+        {127.8, "Tensão Interfacial, a 25 ºC", "", 0, "mN/m", " NBR-6234", 1,
          "AAO_TENSAOINTERFACIAL"},
         {132.3, "Teor de Água", "", 0, "ppm", " NBR-10710", 4, "AAO_TEORAGUA"},
         {136.8, "Teor de PCB", "(4)", 20.9, "mg/kg", " NBR-13882  Parte A", 5, "AAO_TEORPCB"},

@@ -41,9 +41,9 @@ TQRFisicoHist::TQRFisicoHist(TQuery* equipment, TQuery* fisico)
         {"Teor de Água", 223.6, 17.7, "AAO_TEORAGUA", right},
         {"Teor de PCB", 242.1, 16.9, "AAO_TEORPCB", right},
     });
-    AddHeadingMark(QStringLiteral("(1)"), 61.6);
-    AddHeadingMark(QStringLiteral("(2)"), 95.5);
-    AddHeadingMark(QStringLiteral("(3)"), 258.0);
+    AddHeadingMark(QStringLiteral("(1)"), QStringLiteral("AAO_COR"));
+    AddHeadingMark(QStringLiteral("(2)"), QStringLiteral("AAO_DENSIDADE"));
+    AddHeadingMark(QStringLiteral("(3)"), QStringLiteral("AAO_TEORPCB"));
 
     SummaryBand1->Height = 78.8;
     TReportElement* notes =

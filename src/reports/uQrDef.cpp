@@ -13,6 +13,8 @@ namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr double kSystemTextWidth = 70.0;  // the right-aligned date and page texts
 constexpr double kCellHeight = 9.8;
+constexpr double kValueTop = 4.7;     // of a cell's value
+constexpr double kValueBottom = 0.2;  // the room a cell's value leaves above the cell's edge
 
 QImage logo() {
     static const QImage picture(QStringLiteral(":/reports/logo.jpg"));
@@ -152,8 +154,10 @@ TReportElement* TIQrDef::AddCell(TReportBand* band, const Cell& cell, TQuery* da
     TReportElement* caption = AddLabel(band, QStringLiteral("qrl") + field, cell.left + inset,
                                        cell.top + 0.5, inner, cell.caption, 8);
     caption->FontColor = kCaptionGrey;
-    AddDataText(band, QStringLiteral("qr") + field, cell.left + inset, cell.top + 4.7, inner,
-                dataSet, field);
+    // The value may take the cell's whole lower part: a long one wraps there in a smaller font.
+    AddDataText(band, QStringLiteral("qr") + field, cell.left + inset, cell.top + kValueTop, inner,
+                dataSet, field)
+        ->Rect.setHeight(kCellHeight - kValueTop - kValueBottom);
     return caption;
 }
 

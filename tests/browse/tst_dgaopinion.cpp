@@ -175,6 +175,49 @@ private Q_SLOTS:
         QVERIFY(page.Triangle1()->Path().isEmpty());
         QVERIFY(page.Triangle1()->Current().has_value());
     }
+
+    // Every corner of a diagram is named inside the widget, away from the shape, and no zone's
+    // code covers a corner's name, at the drawing's usual and smallest sizes.
+    void labelsAreWholeAndApart_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("corners");
+        const QSize usual = TDgaDiagram(TDuvalZones::Triangle1()).sizeHint();
+        const QSize smallest = TDgaDiagram(TDuvalZones::Triangle1()).minimumSizeHint();
+        const QStringList triangle{"CH4", "C2H4", "C2H2"};
+        const QStringList pentagon{"H2", "C2H6", "CH4", "C2H4", "C2H2"};
+        QTest::newRow("triangle 1") << 1 << usual << triangle;
+        QTest::newRow("triangle 1, smallest") << 1 << smallest << triangle;
+        QTest::newRow("pentagon 1") << 0 << usual << pentagon;
+        QTest::newRow("pentagon 1, smallest") << 0 << smallest << pentagon;
+        QTest::newRow("pentagon 1, wide") << 0 << QSize(700, 300) << pentagon;
+    }
+
+    void labelsAreWholeAndApart() {
+        QFETCH(int, method);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, corners);
+        TDgaDiagram diagram(method == 1 ? TDuvalZones::Triangle1() : TDuvalZones::Pentagon1());
+        diagram.resize(size);
+        const QList<TDgaDiagram::Label> labels = diagram.Labels();
+        QStringList cornerNames;
+        QList<QRectF> cornerBoxes;
+        for (const TDgaDiagram::Label& label : labels) {
+            if (label.corner) {
+                cornerNames << label.text;
+                cornerBoxes << label.rect;
+                QVERIFY2(QRectF(diagram.rect()).contains(label.rect), qPrintable(label.text));
+            }
+        }
+        QCOMPARE(QSet<QString>(cornerNames.begin(), cornerNames.end()),
+                 QSet<QString>(corners.begin(), corners.end()));
+        for (const TDgaDiagram::Label& label : labels) {
+            for (const QRectF& corner : cornerBoxes) {
+                QVERIFY2(label.rect == corner || !label.rect.intersects(corner),
+                         qPrintable(label.text));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestDgaOpinion)

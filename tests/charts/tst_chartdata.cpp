@@ -3,6 +3,7 @@
 #include "browse/uCEquipData.h"
 #include "charts/TChartPageData.h"
 #include "charts/TChartScale.h"
+#include "charts/TChartValueFormat.h"
 #include "charts/TEquipmentTitle.h"
 #include "charts/TGCromatoPages.h"
 #include "charts/TGFisicoPages.h"
@@ -203,9 +204,9 @@ private slots:
         QTest::newRow("acidity") << 4 << "123"
                                  << "0,00";
         QTest::newRow("density") << 6 << "123"
-                                 << "0,00";
+                                 << "0,0";
         QTest::newRow("rigidity") << 1 << "123"
-                                  << "60,00";
+                                  << "60";
     }
 
     void valueLabelsInTheBrazilianFormat() {
@@ -214,10 +215,7 @@ private slots:
         QFETCH(QString, someLabel);
         select(7, serie);
         const TChartPageData data = read(TGFisicoPages::Pages().at(fisicoPage));
-        QStringList labels;
-        for (double tick : data.ValueScale().Ticks()) {
-            labels << data.ValueText(tick);
-        }
+        const QStringList labels = data.AxisTexts(data.ValueScale());
         QVERIFY2(labels.contains(someLabel), qPrintable(labels.join(" | ")));
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
         QVERIFY(labels.size() >= 2);
@@ -226,9 +224,47 @@ private slots:
     void gasAxisFormat() {
         select(7, "123");
         const TChartPageData data = read(TGCromatoPages::Pages().at(1));
-        QCOMPARE(data.ValueText(1234.5), QStringLiteral("1.234,500"));
+        QCOMPARE(data.ValueText(1234.5), QStringLiteral("1.234,5"));
         QCOMPARE(data.ValueScale().Max(), 50000.0);
-        QCOMPARE(data.PointText(0, 1), QStringLiteral("Oxigênio (O2)\n10/03/2025: 20.000,000"));
+        QCOMPARE(data.PointText(0, 1), QStringLiteral("Oxigênio (O2)\n10/03/2025: 20.000"));
+    }
+
+    // The format's grouping, with no more decimals than the values have: 160 ppm is "160" and
+    // 70 000 ppm "70.000"; the labels of one axis share their decimals.
+    void valuesReadAsTheyAre_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("axis");
+        QTest::addColumn<QStringList>("each");
+        QTest::newRow("ppm") << "#,##0.##0" << QList<double>{0, 40, 80, 120, 160}
+                             << QStringList{"0", "40", "80", "120", "160"}
+                             << QStringList{"0", "40", "80", "120", "160"};
+        QTest::newRow("thousands")
+            << "#,##0.##0" << QList<double>{0, 35000, 70000} << QStringList{"0", "35.000", "70.000"}
+            << QStringList{"0", "35.000", "70.000"};
+        QTest::newRow("halves") << "#,##0.##0" << QList<double>{0, 0.5, 1, 1.5}
+                                << QStringList{"0,0", "0,5", "1,0", "1,5"}
+                                << QStringList{"0", "0,5", "1", "1,5"};
+        QTest::newRow("at most the format's decimals")
+            << "#,##0.##0" << QList<double>{1234.5678} << QStringList{"1.234,568"}
+            << QStringList{"1.234,568"};
+        QTest::newRow("two decimals") << "0.#0" << QList<double>{0, 0.05, 0.1, 0.2}
+                                      << QStringList{"0,00", "0,05", "0,10", "0,20"}
+                                      << QStringList{"0", "0,05", "0,1", "0,2"};
+    }
+
+    void valuesReadAsTheyAre() {
+        QFETCH(QString, format);
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, axis);
+        QFETCH(QStringList, each);
+        const TChartValueFormat writer(format);
+        QCOMPARE(writer.Texts(values), axis);
+        QStringList single;
+        for (double value : values) {
+            single << writer.Text(value);
+        }
+        QCOMPARE(single, each);
     }
 
     // Hydrogen takes the first palette colour that no other series of its chart uses.

@@ -2,6 +2,7 @@
 #include "browse/uCEquip.h"
 #include "browse/uCEquipData.h"
 #include "charts/TChartBuilder.h"
+#include "charts/TChartPicture.h"
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
 #include "charts/uGCromato_MI.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -224,19 +227,19 @@ private slots:
         QTest::addColumn<QList<double>>("values");
         QTest::newRow("CO x100") << true << "DBChart13"
                                  << "Series7"
-                                 << "Monóxido de Carbono - CO (x100)" << QColor(64, 0, 0)
+                                 << "Monóxido de Carbono - CO (/100)" << QColor(64, 0, 0)
                                  << QList<double>{1, 2.5, 3};
         QTest::newRow("O2 x1000") << true << "DBChart13"
                                   << "Series5"
-                                  << "Oxigênio - O2 (x1000)" << QColor(0, 0, 255)
+                                  << "Oxigênio - O2 (/1000)" << QColor(0, 0, 255)
                                   << QList<double>{21, 20, 25};
         QTest::newRow("CO2 x1000") << true << "DBChart13"
                                    << "Series8"
-                                   << "Dióxido de Carbono - CO2 (x1000)" << QColor(255, 0, 128)
+                                   << "Dióxido de Carbono - CO2 (/1000)" << QColor(255, 0, 128)
                                    << QList<double>{1.8, 1.5, 2};
         QTest::newRow("N2 x1000") << true << "DBChart13"
                                   << "Series6"
-                                  << "Nitrogênio - N2 (x1000)" << QColor(0, 0, 0)
+                                  << "Nitrogênio - N2 (/1000)" << QColor(0, 0, 0)
                                   << QList<double>{45, 40, 50};
         QTest::newRow("CH4 all") << true << "DBChart13"
                                  << "LineSeries14"
@@ -492,23 +495,70 @@ private slots:
         QVERIFY(!gases->DBChart13->grab().isNull());
     }
 
-    void hoverShowsDateAndValue() {
-        select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
-        QLineSeries* co = window->DBChart13->chart()->findChild<QLineSeries*>("Series7");
-        QVERIFY(co != nullptr);
-        const QPointF second = co->at(1);
-        emit co->hovered(second + QPointF(3600 * 1000, 0.01), true);
-        QCOMPARE(window->DBChart13->HoverText(),
-                 QStringLiteral("Monóxido de Carbono - CO (x100)\n10/03/2025: 2,500"));
-        emit co->hovered(second, false);
-        QCOMPARE(window->DBChart13->HoverText(), QString());
+    // Where the point `index` of a line series, or the middle of bar `index` of a bar set, is
+    // drawn in the chart view's window.
+    static QPoint drawnAt(TDBChart* view, const QString& series, int index) {
+        QChart* chart = view->chart();
+        QPointF value;
+        QAbstractSeries* owner = nullptr;
+        if (auto* line = chart->findChild<QLineSeries*>(series)) {
+            value = line->at(index);
+            owner = line;
+        } else {
+            auto* bars = qobject_cast<QBarSeries*>(chart->series().first());
+            QBarSet* set = chart->findChild<QBarSet*>(series);
+            const int position = static_cast<int>(bars->barSets().indexOf(set));
+            const double width = bars->barWidth() / bars->count();
+            value = QPointF(index - bars->barWidth() / 2 + (position + 0.5) * width,
+                            set->at(index) / 2);
+            owner = bars;
+        }
+        const QPointF scene = chart->mapToScene(chart->mapToPosition(value, owner));
+        return view->viewport()->mapTo(view->window(), view->mapFromScene(scene));
+    }
 
-        QPointer<TGFisicoQuimico> physico = openWindow<TGFisicoQuimico>();
-        auto* bars = qobject_cast<QBarSeries*>(physico->DBChart5->chart()->series().first());
-        QVERIFY(bars != nullptr);
-        emit bars->hovered(true, 2, bars->barSets().first());
-        QCOMPARE(physico->DBChart5->HoverText(), QStringLiteral("Acidez\n05/04/2025: 0,03"));
+    // Resting the mouse on a point or a bar shows its date and value; away from them the tip
+    // goes. Real mouse moves through the window system, the tip from the resting mouse.
+    void hoverShowsDateAndValue_data() {
+        QTest::addColumn<bool>("gases");
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("point of a line")
+            << true << "DBChart13"
+            << "Series7" << 1 << "Monóxido de Carbono - CO (/100)\n10/03/2025: 2,5";
+        QTest::newRow("unscaled oxygen") << true << "DBChart1"
+                                         << "Series1" << 1 << "Oxigênio (O2)\n10/03/2025: 20.000";
+        QTest::newRow("bar") << false << "DBChart5"
+                             << "BarSeries23" << 0 << "Acidez\n20/02/2025: 0,3";
+    }
+
+    void hoverShowsDateAndValue() {
+        QFETCH(bool, gases);
+        QFETCH(QString, chart);
+        QFETCH(QString, series);
+        QFETCH(int, index);
+        QFETCH(QString, tip);
+        select(7, "123");
+        QPointer<TIDefChart> window = gases ? static_cast<TIDefChart*>(openWindow<TGCromato_MI>())
+                                            : openWindow<TGFisicoQuimico>();
+        TDBChart* view = window->Chart(chart);
+        QVERIFY(view != nullptr);
+        window->PageControl1->setCurrentWidget(view->parentWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QWindow* handle = window->windowHandle();
+
+        QTest::mouseMove(handle, drawnAt(view, series, index));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        QCOMPARE(view->HoverText(), tip);
+
+        // The top left corner of the view, far from every point.
+        QTest::mouseMove(handle, view->mapTo(window, QPoint(4, 4)));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(view->HoverText(), QString());
+        delete window;
     }
 
     void savesPictures() {
@@ -536,6 +586,65 @@ private slots:
         QVERIFY(text.contains("<svg"));
         QVERIFY(text.contains(QStringLiteral("Nitrogênio (N2)")));
         QVERIFY(!window->SavePicture(dir.filePath("no/such/folder/x.png")));
+    }
+
+    // On paper the legend takes as many rows as its entries need, every entry whole: the scale
+    // factors are what the legend is read for.
+    void printedLegendKeepsEveryEntry() {
+        select(7, "123");
+        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QChart* chart = window->DBChart13->chart();
+        const double width = 600;
+        const QList<TChartPicture::LegendRow> rows = TChartPicture::LegendRows(chart, width);
+        QVERIFY(rows.size() > 1);
+        QStringList labels;
+        for (const TChartPicture::LegendRow& row : rows) {
+            QVERIFY(row.width <= width);
+            for (const TChartPicture::LegendEntry& entry : row.entries) {
+                labels << entry.label;
+            }
+        }
+        QStringList titles;
+        for (QAbstractSeries* series : chart->series()) {
+            titles << series->name();
+        }
+        QCOMPARE(labels, titles);
+        // A chart built for paper only, never shown, has the same legend.
+        const std::unique_ptr<QChart> paper(
+            TChartBuilder::Build(window->DBChart13->Data(), QString()));
+        QStringList paperLabels;
+        for (const TChartPicture::LegendRow& row : TChartPicture::LegendRows(paper.get(), width)) {
+            for (const TChartPicture::LegendEntry& entry : row.entries) {
+                paperLabels << entry.label;
+            }
+        }
+        QCOMPARE(paperLabels, titles);
+
+        QTemporaryDir dir;
+        TChartPreview::Document(chart).SavePdf(dir.filePath("gases.pdf"));
+        QProcess text;
+        text.start("pdftotext", {dir.filePath("gases.pdf"), "-"});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& entry : {QStringLiteral("Oxigênio - O2 (/1000)"),
+                                     QStringLiteral("Monóxido de Carbono - CO (/100)"),
+                                     QStringLiteral("Dióxido de Carbono - CO2 (/1000)"),
+                                     QStringLiteral("Hidrogênio - H2")}) {
+            QVERIFY2(printed.contains(entry), qPrintable(printed));
+        }
+        delete window;
+    }
+
+    // Value labels read as the values they are: whole numbers without decimals, thousands grouped.
+    void valueAxisReadsWholeNumbers() {
+        select(7, "123");
+        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        const QStringList labels = axisLabels(window->DBChart1, "ValueAxis");
+        QVERIFY2(labels.contains(QStringLiteral("50.000")), qPrintable(labels.join(" | ")));
+        for (const QString& label : labels) {
+            QVERIFY2(!label.contains(QLatin1Char(',')), qPrintable(label));
+        }
+        delete window;
     }
 
     // The preview's page carries the chart with its title and legend, down to a PDF.

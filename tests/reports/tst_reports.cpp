@@ -10,6 +10,7 @@
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "platform/TReportPreview.h"
+#include "platform/TReportTextFit.h"
 #include "reports/TFisicoLimits.h"
 #include "reports/TReportCommand.h"
 #include "reports/uQRCromato.h"
@@ -139,6 +140,90 @@ QString generatedImport(int equipment, int results) {
     }
     return text;
 }
+
+// Client 11 with values as long as the laboratory's fields hold: a 40-character name, one
+// equipment with a 60-character maker and an 80-character substation, one chromatography and one
+// physico-chemical result with 2,000-character diagnoses.
+const QString kLongClient = QStringLiteral("Companhia Paulista de Força e Luz do Oeste").left(40);
+const QString kLongMaker =
+    QStringLiteral("Fábrica de Transformadores e Equipamentos Elétricos do Sul SA").left(60);
+const QString kLongSubstation =
+    QStringLiteral(
+        "Subestação Abaixadora de Tensão da Unidade Industrial de Campinas Norte Bloco 2B")
+        .left(80);
+
+QString longDiagnosis() {
+    QString text;
+    while (text.size() < 2000) {
+        text += QStringLiteral("Concentração de gases combustíveis acima do típico; ");
+    }
+    return text.left(2000);
+}
+
+QString longValuesImport() {
+    QString text;
+    QTextStream out(&text);
+    const auto sample = [&out](int id, const QString& kind) {
+        out << "Insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, numeroserie, "
+               "equipamento, fabricante, local, potencia, tensao, amostragem, volume, unidpot, "
+               "tag, temp_amb, temp_oleo, temp_oleo_amostra, umidade_rel_ar, categoria, ano, "
+               "observacoesRelatorio, clienteid) values ("
+            << id << ", '2025-01-10', 'Óleo Mineral Naftênico', '" << kind
+            << "', 'LONGA-01', 'Regulador de Tensão Monofásico', '" << kLongMaker << "', '"
+            << kLongSubstation << "', '100000', 230, '2025-01-05', 52751, 'kVA', "
+            << "'PATRIMONIO-0001-ABC', 25, 60, 55, 40, 'A', '2001', '" << longDiagnosis()
+            << "', '11');\r\n";
+    };
+    out << "Delete from tbclientes;\r\nDelete from tb_entrada_amostra;\r\n"
+           "Delete from tb_cromatografia;\r\nDelete from tb_fisico_quimico;\r\n"
+           "Delete from tb_cromatografia_hist;\r\nDelete from tbfuncionarios;\r\n"
+           "Delete from tb_fisico_quimico_x;\r\n"
+           "Insert into tbclientes (codigo, empresa, cnpj, tag_caption) values ('11', '"
+        << kLongClient << "', '11.111.111/0001-11', 'Nº Patrimônio');\r\n";
+    sample(97001, QStringLiteral("Cromatografia"));
+    out << "Insert into tb_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
+           "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, etano, "
+           "acetileno, diagnostico, recomendacao, criticidade, ideng) values (97001, "
+           "'2025-02-01', 'CR-LONGO', '2025-02-01', 1234.5, 23456.7, 70000, 160, 987.6, 12345.6, "
+           "45.6, 78.9, 1.2, '"
+        << longDiagnosis() << "', '" << longDiagnosis() << "', '4', '');\r\n";
+    sample(97002, QStringLiteral("Físico-Químico"));
+    out << "Insert into tb_fisico_quimico (numeroamostra, ensaio, numerorelatorio, datarelatorio, "
+           "cor, densidade, teor_agua, rigidez1, rigidez2, acidez, tensaointerfacial, "
+           "fatorpotencia, parecer, teor_pcb, recomendacao, tensao_lida, criticidade, ideng) "
+           "values (97002, '2025-02-01', 'FQ-LONGO', '2025-02-01', 7.5, 0.8765, 150, 22, 34, "
+           "0.35, 14, 12.5, '"
+        << longDiagnosis() << "', 1234.5, '" << longDiagnosis() << "', 30, '4', '');\r\n";
+    return text;
+}
+
+// What a reader sees wrong on a page: a text that does not fit its box, or two texts on top of
+// each other.
+QStringList layoutFaults(const TReportPage& page) {
+    QStringList faults;
+    QList<const TPlacedElement*> texts;
+    for (const TPlacedElement& element : page.Elements()) {
+        if (element.kind == TReportElementKind::Shape || element.kind == TReportElementKind::Line ||
+            element.kind == TReportElementKind::Image ||
+            element.kind == TReportElementKind::Chart || element.text.isEmpty()) {
+            continue;
+        }
+        if (!TReportTextFit::Fits(element)) {
+            faults << QStringLiteral("%1 does not fit: %2").arg(element.name, element.text);
+        }
+        texts << &element;
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const QRectF first = TReportTextFit::InkRect(*texts[i]).intersected(texts[i]->rect);
+            const QRectF second = TReportTextFit::InkRect(*texts[j]).intersected(texts[j]->rect);
+            if (first.intersects(second)) {
+                faults << QStringLiteral("%1 overlaps %2").arg(texts[i]->name, texts[j]->name);
+            }
+        }
+    }
+    return faults;
+}
 }  // namespace
 
 // The printed reports on a real database file: the chromatography and physico-chemical forms,
@@ -149,6 +234,7 @@ class TestReports : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
+    bool m_longImported = false;
 
     static TReportDocument cromato(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Croma, QStringLiteral("AAN_RELATORIO"), serie, report);
@@ -171,6 +257,21 @@ private:
         TFileImport import;
         QVERIFY(import.Execute(name));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
+    }
+
+    // The laboratory's file carries the long values; the maker and the substation, which an
+    // import shortens, are then written as long as the local table holds them.
+    void importLongValues() {
+        if (m_longImported) {
+            return;
+        }
+        importText(longValuesImport());
+        Api->RunSql(0,
+                    QStringLiteral("update aaa set aaa_fabricante = '%1', aaa_subest = '%2' "
+                                   "where aaa_serie = 'LONGA-01'")
+                        .arg(kLongMaker, kLongSubstation),
+                    true);
+        m_longImported = true;
     }
 
 private slots:
@@ -548,11 +649,12 @@ private slots:
         Manager seven(7);
         seven.select("S200");
         const int recNo = seven.data.IBrwSrc->RecNo();
-        TQREquipList report(seven.data.IBrwSrc);
+        TQREquipList report(seven.data.IBrwSrc, QStringLiteral("Cliente Sete"));
         const TReportDocument document = report.Prepare();
         seven.data.IBrwSrc->SetRecNo(recNo);
         const TReportPage& page = document.Pages.first();
         QCOMPARE(textOf(page, "qrTitulo"), QString("Listagem de Equipamentos"));
+        QCOMPARE(textOf(page, "qrSubtitulo"), QString("Cliente Sete"));
         QCOMPARE(textOf(page, "qrhAAA_TAG"), QString("TAG Sete"));
         QStringList series;
         for (const TPlacedElement* line : page.FindAll("qrAAA_SERIE")) {
@@ -564,25 +666,26 @@ private slots:
         QCOMPARE(page.FindAll("qrAAA_UNIDPOT").first()->rect.left(), 211.7);
 
         Manager eight(8);
-        QCOMPARE(textOf(TQREquipList(eight.data.IBrwSrc).Prepare().Pages.first(), "qrhAAA_TAG"),
+        QCOMPARE(textOf(TQREquipList(eight.data.IBrwSrc, QString()).Prepare().Pages.first(),
+                        "qrhAAA_TAG"),
                  QString("Série Cliente"));
     }
 
     // A client without equipment prints the headers; longer lists repeat them on every page.
     void longReportsRepeatTheirHeaders() {
         Manager none(99);
-        const TReportDocument empty = TQREquipList(none.data.IBrwSrc).Prepare();
+        const TReportDocument empty = TQREquipList(none.data.IBrwSrc, QString()).Prepare();
         QCOMPARE(empty.Pages.size(), 1);
         QVERIFY(empty.Pages.first().Find("qrhAAA_SERIE") != nullptr);
         QVERIFY(empty.Pages.first().Find("qrAAA_SERIE") == nullptr);
 
         importText(generatedImport(80, 100));
         Manager m(9);
-        const TReportDocument list = TQREquipList(m.data.IBrwSrc).Prepare();
+        const TReportDocument list = TQREquipList(m.data.IBrwSrc, QString()).Prepare();
         QCOMPARE(list.Pages.size(), 3);  // 81 lines, 35 per page
         int lines = 0;
         for (const TReportPage& page : list.Pages) {
-            QCOMPARE(textOf(page, "qrPagina"), QStringLiteral("Página: %1").arg(page.Number()));
+            QCOMPARE(textOf(page, "qrPagina"), QStringLiteral("Página %1 de 3").arg(page.Number()));
             QCOMPARE(page.Find("qrhAAA_SERIE")->rect.top(), 19.8);
             QCOMPARE(page.Find("qrAAA_SERIE")->rect.top(), 19.8 + 4.2 + 0.3);
             lines += page.FindAll("qrAAA_SERIE").size();
@@ -603,6 +706,84 @@ private slots:
         }
         QCOMPARE(charts, 1);
         QVERIFY(pages.Pages.last().Find("qrChart") != nullptr);
+    }
+
+    // Every report of a client whose values are as long as their fields allow: each text fits
+    // its box (wrapping, or in a smaller font) and no two texts cover each other.
+    void longValuesFitTheirBoxes_data() {
+        QTest::addColumn<QString>("report");
+        for (const char* report : {"equipamentos", "cromatografia", "fisico-quimico",
+                                   "historico-cromatografia", "historico-fisico-quimico"}) {
+            QTest::newRow(report) << QString::fromLatin1(report);
+        }
+    }
+
+    void longValuesFitTheirBoxes() {
+        QFETCH(QString, report);
+        importLongValues();
+        Manager m(11);
+        m.select("LONGA-01");
+        TReportDocument document;
+        if (report == "equipamentos") {
+            document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
+        } else if (report == "cromatografia") {
+            document = cromato(m, "LONGA-01", "CR-LONGO");
+        } else if (report == "fisico-quimico") {
+            document = fisico(m, "LONGA-01", "FQ-LONGO");
+        } else if (report == "historico-cromatografia") {
+            m.data.gCromato->Open();
+            document = TQRCromatoHist(m.data.IBrwSrc, m.data.Croma, m.data.gCromato).Prepare();
+        } else {
+            document = TQRFisicoHist(m.data.IBrwSrc, m.data.Fisico).Prepare();
+        }
+        QVERIFY(!document.Pages.isEmpty());
+        for (const TReportPage& page : document.Pages) {
+            const QStringList faults = layoutFaults(page);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        }
+    }
+
+    // The listing wraps a long value inside its column and its line grows: nothing is cut; the
+    // header names the client and counts the pages.
+    void equipmentListWrapsLongValues() {
+        importLongValues();
+        Manager m(11);
+        const TReportDocument document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
+        const TReportPage& page = document.Pages.first();
+        QCOMPARE(kLongMaker.size(), 60);
+        QCOMPARE(kLongSubstation.size(), 80);
+        QCOMPARE(kLongClient.size(), 40);
+        QCOMPARE(textOf(page, "qrSubtitulo"), kLongClient);
+        QCOMPARE(textOf(page, "qrPagina"), QString("Página 1 de 1"));
+        for (const auto& [name, value] :
+             {std::pair{"qrAAA_FABRICANTE", kLongMaker}, std::pair{"qrAAA_SUBEST", kLongSubstation},
+              std::pair{"qrAAD_DESCRI", QStringLiteral("Óleo Mineral Naftênico")},
+              std::pair{"qrAAB_DESCRI", QStringLiteral("Regulador de Tensão Monofásico")}}) {
+            const TPlacedElement* element = page.Find(name);
+            QVERIFY2(element != nullptr, name);
+            QCOMPARE(element->text, value);
+            QCOMPARE(element->fontSize, 9.0);
+            QVERIFY(element->wordWrap);
+            QVERIFY2(TReportTextFit::Fits(*element), name);
+        }
+        QVERIFY(page.Find("qrAAA_FABRICANTE")->rect.height() > 2 * 3.8);
+    }
+
+    // The physico-chemical form's test names stand in one column.
+    void fisicoFormTestNamesAlign() {
+        Manager m(7);
+        const TReportPage page = fisico(m, "S100", "F-MAIN").Pages.first();
+        QList<double> lefts;
+        for (const TPlacedElement& element : page.Elements()) {
+            if (element.name.startsWith("qrEnsaio_")) {
+                QVERIFY2(!element.text.startsWith(' '), qPrintable(element.text));
+                lefts << TReportTextFit::InkRect(element).left();
+            }
+        }
+        QCOMPARE(lefts.size(), 8);
+        for (double left : lefts) {
+            QCOMPARE(left, lefts.first());
+        }
     }
 
     void detailWindowsPreviewTheirReports() {

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     TCEquipData data;
     data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
     data.IBrwSrc->Open();
-    TQREquipList list(data.IBrwSrc);
+    TQREquipList list(data.IBrwSrc, QStringLiteral("Cliente"));
     measure(QStringLiteral("equipment list, %1 transformers").arg(data.IBrwSrc->RecordCount()),
             list, dir.filePath("equipamentos.pdf"));
     return 0;
