@@ -1,4 +1,4 @@
-#include "app/uCommandLine.h"
+#include "start/uCommandLine.h"
 
 int main(int argc, char** argv) {
     return TCommandLine::Run(argc, argv);

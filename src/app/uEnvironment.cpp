@@ -1,5 +1,7 @@
 #include "app/uEnvironment.h"
 
+#include "platform/THelp.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +48,7 @@ void TEnvironment::Initialize(const QString& programDir) {
     d.app = withTrailingSlash(QDir::cleanPath(QDir(programDir).absolutePath()));
     d.lib = d.app + QStringLiteral("Lib/");
     d.set = true;
+    THelp::SetFolder(d.app + QStringLiteral("help/"));
 }
 
 QString TEnvironment::ProgramFilePath() {

@@ -1,8 +1,8 @@
 #include "browse/TDgaOpinionPage.h"
 
-#include "browse/TCriticality.h"
 #include "browse/TDgaDiagram.h"
 #include "dga/TDuvalMethod.h"
+#include "results/TCriticality.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

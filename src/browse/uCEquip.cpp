@@ -2,9 +2,6 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
-#include "browse/TCriticality.h"
-#include "browse/TDgaGridColumns.h"
-#include "browse/uCEquipData.h"
 #include "browse/uCEquipDet.h"
 #include "browse/uCEquipDetCroma.h"
 #include "browse/uCEquipDetFisico.h"
@@ -21,6 +18,9 @@
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
 #include "reports/uQRFisicoHist.h"
+#include "results/TCriticality.h"
+#include "results/TDgaGridColumns.h"
+#include "results/uCEquipData.h"
 
 #include <QAction>
 #include <QApplication>
@@ -408,13 +408,13 @@ void TCEquip::actChartCromaExecute() {
         gCromato->Open();
     }
     ApplyDateFilter();
-    QPointer<TGCromato_MI> chart = new TGCromato_MI(nullptr, this);
+    QPointer<TGCromato_MI> chart = new TGCromato_MI(m_data, this);
     chart->ShowModal();
 }
 
 void TCEquip::actChartFisicoExecute() {
     // Reads Fisico and the current equipment row as they are: nothing is re-queried.
-    QPointer<TGFisicoQuimico> chart = new TGFisicoQuimico(nullptr, this);
+    QPointer<TGFisicoQuimico> chart = new TGFisicoQuimico(m_data, this);
     chart->ShowModal();
 }
 

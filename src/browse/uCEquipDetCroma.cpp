@@ -2,12 +2,12 @@
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "browse/TDgaHistory.h"
 #include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
 #include "platform/TQuery.h"
 #include "platform/TReportPreview.h"
 #include "reports/uQRCromato.h"
+#include "results/TDgaHistory.h"
 
 #include <QAction>
 #include <QTabWidget>

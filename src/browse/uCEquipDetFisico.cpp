@@ -2,11 +2,11 @@
 
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "platform/TDBEdit.h"
 #include "platform/TQuery.h"
 #include "platform/TReportPreview.h"
 #include "reports/uQRFisico.h"
+#include "results/uCEquipData.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/DisplayFormat.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
-#include "reports/TFisicoLimits.h"
+#include "results/TFisicoLimits.h"
 
 namespace {
 

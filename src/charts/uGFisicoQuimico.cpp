@@ -1,12 +1,12 @@
 #include "charts/uGFisicoQuimico.h"
 
-#include "browse/uCEquipData.h"
 #include "charts/TDBChart.h"
 #include "charts/TFisicoChartLimit.h"
 #include "charts/TGFisicoPages.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
-#include "reports/TFisicoLimits.h"
+#include "results/TFisicoLimits.h"
+#include "results/uCEquipData.h"
 
 TGFisicoQuimico::TGFisicoQuimico(TCEquipData* source, QWidget* parent)
     : TIDefChart(source, parent) {

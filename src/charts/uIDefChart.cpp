@@ -1,14 +1,13 @@
 #include "charts/uIDefChart.h"
 
 #include "app/uAPI.h"
-#include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "charts/TChartPicture.h"
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
 #include "charts/TEquipmentTitle.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 
 #include <QAction>
 #include <QDir>
@@ -110,10 +109,7 @@ void TIDefChart::addToolButton(QAction* action) {
 }
 
 TCEquipData* TIDefChart::Source() const {
-    if (m_source) {
-        return m_source;
-    }
-    return CEquip != nullptr ? CEquip->Data() : nullptr;
+    return m_source;
 }
 
 TQuery* TIDefChart::DataSetNamed(const QString& name) const {

@@ -20,7 +20,8 @@ class TIDefChart : public TIDefForm {
     Q_OBJECT
 
 public:
-    // `source` is the manager's data; without it the window reads the open manager's (CEquip).
+    // `source` is the manager's data that the charts read (the opener's); without it the window
+    // shows empty charts.
     explicit TIDefChart(TCEquipData* source = nullptr, QWidget* parent = nullptr);
 
     TDBChart* ActiveChart() const { return m_activeChart; }

@@ -1,15 +1,15 @@
 #include "infra/TXlsxCommand.h"
 
-#include "app/TCommandArguments.h"
 #include "app/TErrorGuard.h"
 #include "app/THeadlessRun.h"
 #include "app/uAPI.h"
 #include "app/uEnvironment.h"
-#include "browse/uCEquipData.h"
 #include "infra/uExcel.h"
 #include "infra/uExcelPersist.h"
 #include "platform/EAppError.h"
 #include "platform/TQuery.h"
+#include "results/TCommandArguments.h"
+#include "results/uCEquipData.h"
 
 #include <QCommandLineParser>
 #include <QDate>

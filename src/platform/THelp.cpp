@@ -1,9 +1,9 @@
 #include "platform/THelp.h"
 
-#include "app/uEnvironment.h"
 #include "platform/EAppError.h"
 #include "platform/THelpWindow.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -11,10 +11,23 @@ THelp::Opener& openerSlot() {
     static THelp::Opener opener;
     return opener;
 }
+
+QString& folderSlot() {
+    static QString folder;
+    return folder;
+}
 }  // namespace
 
+void THelp::SetFolder(const QString& folder) {
+    folderSlot() = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Until its program tells where its help is, it is beside the program.
 QString THelp::FileName() {
-    return TEnvironment::AppDir() + QStringLiteral("help/index.html");
+    const QString folder = folderSlot().isEmpty()
+                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/help/")
+                               : folderSlot();
+    return folder + QStringLiteral("index.html");
 }
 
 QUrl THelp::ContentsUrl() {

@@ -12,6 +12,8 @@ class THelp {
 public:
     using Opener = std::function<bool(const QUrl&)>;
 
+    // The folder of the help pages (the program sets its own; see TEnvironment).
+    static void SetFolder(const QString& folder);
     static QString FileName();
     static QUrl ContentsUrl();
     static QUrl ContextUrl(int context);

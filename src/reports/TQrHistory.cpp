@@ -1,10 +1,10 @@
 #include "reports/TQrHistory.h"
 
-#include "browse/TCriticality.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "platform/TReportTextFit.h"
 #include "reports/TQrHistoryChart.h"
+#include "results/TCriticality.h"
 
 namespace {
 constexpr double kHeadingTop = 46.6;

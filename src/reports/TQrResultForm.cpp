@@ -1,8 +1,8 @@
 #include "reports/TQrResultForm.h"
 
-#include "browse/TCriticality.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "results/TCriticality.h"
 
 namespace {
 constexpr double kCornerCaptionLeft = 151.1;

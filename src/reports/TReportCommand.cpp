@@ -1,11 +1,9 @@
 #include "reports/TReportCommand.h"
 
-#include "app/TCommandArguments.h"
 #include "app/TErrorGuard.h"
 #include "app/THeadlessRun.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "browse/uCEquipData.h"
 #include "platform/EAppError.h"
 #include "platform/TQuery.h"
 #include "platform/TReportDocument.h"
@@ -14,6 +12,8 @@
 #include "reports/uQREquipList.h"
 #include "reports/uQRFisico.h"
 #include "reports/uQRFisicoHist.h"
+#include "results/TCommandArguments.h"
+#include "results/uCEquipData.h"
 
 #include <QCommandLineParser>
 #include <QDate>

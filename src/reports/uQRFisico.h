@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/TFisicoLimits.h"
 #include "reports/TQrResultForm.h"
+#include "results/TFisicoLimits.h"
 
 // "Ensaio Físico-Químico": the one-page laboratory form of one physico-chemical result, with
 // unit, method, the category's specified limit and the result of each property, and footnotes.

@@ -1,5 +1,5 @@
-#include "app/TProgramOptions.h"
 #include "dga/TDgaCsvCommand.h"
+#include "start/TProgramOptions.h"
 
 #include <QProcess>
 #include <QtTest>

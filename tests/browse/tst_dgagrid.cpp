@@ -1,14 +1,14 @@
 #include "app/uAPI.h"
 #include "browse/TDgaDiagram.h"
-#include "browse/TDgaGridColumns.h"
 #include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "browse/uCEquipDetCroma.h"
 #include "platform/TClock.h"
 #include "platform/TDBGrid.h"
 #include "platform/TQuery.h"
 #include "platform/TQueryTableModel.h"
+#include "results/TDgaGridColumns.h"
+#include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

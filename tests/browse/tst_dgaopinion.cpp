@@ -1,9 +1,9 @@
 #include "app/uAPI.h"
 #include "browse/TDgaDiagram.h"
-#include "browse/TDgaHistory.h"
 #include "browse/TDgaOpinionPage.h"
 #include "dga/TDuvalMethod.h"
 #include "platform/TQuery.h"
+#include "results/TDgaHistory.h"
 #include "support/TestSupport.h"
 
 #include <QPlainTextEdit>

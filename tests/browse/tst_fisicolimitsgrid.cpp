@@ -1,8 +1,6 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "browse/TFisicoLimitCache.h"
 #include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "browse/uCEquipDetFisico.h"
 #include "platform/TClock.h"
 #include "platform/TDBEdit.h"
@@ -10,6 +8,8 @@
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "platform/TQueryTableModel.h"
+#include "results/TFisicoLimitCache.h"
+#include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 

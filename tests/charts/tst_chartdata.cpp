@@ -1,6 +1,5 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "browse/uCEquipData.h"
 #include "charts/TChartPageData.h"
 #include "charts/TChartScale.h"
 #include "charts/TChartValueFormat.h"
@@ -9,6 +8,7 @@
 #include "charts/TGFisicoPages.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 #include "support/ChartSamples.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,5 @@
 #include "app/uAPI.h"
 #include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "charts/TChartBuilder.h"
 #include "charts/TChartPicture.h"
 #include "charts/TChartPreview.h"
@@ -10,6 +9,7 @@
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
 #include "platform/TReportDocument.h"
+#include "results/uCEquipData.h"
 #include "support/ChartSamples.h"
 #include "support/TestSupport.h"
 

@@ -1,11 +1,11 @@
 #include "app/uAPI.h"
 #include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "infra/uCEquipExcel.h"
 #include "infra/uExcel.h"
 #include "platform/EAppError.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 

@@ -1,6 +1,4 @@
-#include "app/TProgramOptions.h"
 #include "app/uAPI.h"
-#include "browse/uCEquipData.h"
 #include "infra/TXlsxCommand.h"
 #include "infra/uExcel.h"
 #include "infra/uExcelPersist.h"
@@ -8,6 +6,8 @@
 #include "platform/TClock.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
+#include "start/TProgramOptions.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 

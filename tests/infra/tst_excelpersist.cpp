@@ -1,9 +1,9 @@
 #include "app/uAPI.h"
-#include "browse/uCEquipData.h"
 #include "infra/uExcel.h"
 #include "infra/uExcelPersist.h"
 #include "platform/EAppError.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "support/ChartSamples.h"
 
 #include "app/uAPI.h"
-#include "browse/uCEquipData.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 
 #include <QString>
 

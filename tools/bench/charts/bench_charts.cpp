@@ -12,7 +12,6 @@
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
 #include "app/uStartup.h"
-#include "browse/uCEquipData.h"
 #include "charts/TChartBuilder.h"
 #include "charts/TChartPageData.h"
 #include "charts/TGCromatoPages.h"
@@ -22,6 +21,7 @@
 #include "db/uDatabaseCreator.h"
 #include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 
 #include <QApplication>
 #include <QChart>

@@ -16,10 +16,10 @@
 #include "app/uInstallSettings.h"
 #include "app/uStartup.h"
 #include "browse/uCEquip.h"
-#include "browse/uCEquipData.h"
 #include "db/uDatabaseCreator.h"
 #include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 
 #include <QApplication>
 #include <QDate>

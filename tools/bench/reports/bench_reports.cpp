@@ -14,13 +14,13 @@
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
 #include "app/uStartup.h"
-#include "browse/uCEquipData.h"
 #include "db/uDatabaseCreator.h"
 #include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
 #include "platform/TReportDocument.h"
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
+#include "results/uCEquipData.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "browse/TFisicoLimitCache.h"
+#include "results/TFisicoLimitCache.h"
 
 #include "app/uDM.h"
 #include "platform/TField.h"

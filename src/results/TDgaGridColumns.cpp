@@ -1,9 +1,9 @@
-#include "browse/TDgaGridColumns.h"
+#include "results/TDgaGridColumns.h"
 
-#include "browse/TCriticality.h"
-#include "browse/TDgaHistory.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "results/TCriticality.h"
+#include "results/TDgaHistory.h"
 
 const QString TDgaGridColumns::IeeeField = QStringLiteral("AAN_IEEE");
 const QString TDgaGridColumns::DuvalField = QStringLiteral("AAN_DUVAL");

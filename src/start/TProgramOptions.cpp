@@ -1,4 +1,4 @@
-#include "app/TProgramOptions.h"
+#include "start/TProgramOptions.h"
 
 #include "app/uHelpers.h"
 #include "infra/TXlsxCommand.h"

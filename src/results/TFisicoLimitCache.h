@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/TFisicoLimits.h"
+#include "results/TFisicoLimits.h"
 
 #include <QHash>
 #include <QString>

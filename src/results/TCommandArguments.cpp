@@ -1,10 +1,10 @@
-#include "app/TCommandArguments.h"
+#include "results/TCommandArguments.h"
 
 #include "app/uAPI.h"
-#include "browse/uCEquipData.h"
 #include "platform/EAppError.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "results/uCEquipData.h"
 
 #include <QCommandLineParser>
 

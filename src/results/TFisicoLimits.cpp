@@ -1,4 +1,4 @@
-#include "reports/TFisicoLimits.h"
+#include "results/TFisicoLimits.h"
 
 #include "platform/DisplayFormat.h"
 #include "platform/TField.h"

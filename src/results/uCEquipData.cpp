@@ -1,13 +1,13 @@
-#include "browse/uCEquipData.h"
+#include "results/uCEquipData.h"
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "browse/TCriticality.h"
-#include "browse/TDgaGridColumns.h"
 #include "platform/DisplayFormat.h"
 #include "platform/TClock.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "results/TCriticality.h"
+#include "results/TDgaGridColumns.h"
 
 namespace {
 

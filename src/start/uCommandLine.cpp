@@ -1,8 +1,7 @@
-#include "app/uCommandLine.h"
+#include "start/uCommandLine.h"
 
 #include "app/TApplication.h"
 #include "app/TErrorGuard.h"
-#include "app/TProgramOptions.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uInstallSettings.h"
@@ -19,6 +18,7 @@
 #include "platform/TStopSignals.h"
 #include "reports/TReportCommand.h"
 #include "settings/TSetServerCommand.h"
+#include "start/TProgramOptions.h"
 #include "sync/TImportCommand.h"
 #include "sync/TSyncCommand.h"
 

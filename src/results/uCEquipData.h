@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse/TDgaHistory.h"
-#include "browse/TFisicoLimitCache.h"
+#include "results/TDgaHistory.h"
+#include "results/TFisicoLimitCache.h"
 
 #include <QDateTime>
 #include <QObject>

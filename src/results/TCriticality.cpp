@@ -1,4 +1,4 @@
-#include "browse/TCriticality.h"
+#include "results/TCriticality.h"
 
 int TCriticality::CodeOf(const QVariant& code) {
     if (!code.isValid() || code.isNull()) {

@@ -1,4 +1,4 @@
-#include "browse/TDgaHistory.h"
+#include "results/TDgaHistory.h"
 
 #include "app/uAPI.h"
 #include "platform/TField.h"

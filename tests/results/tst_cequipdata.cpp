@@ -1,9 +1,9 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "browse/TCriticality.h"
-#include "browse/uCEquipData.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
+#include "results/TCriticality.h"
+#include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
