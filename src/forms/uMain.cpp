@@ -126,7 +126,7 @@ void TMain::buildMenu() {
     QMenu* tools = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     tools->addAction(actSync);
     tools->addAction(actImport);
-    QMenu* settings = MainMenu1->addMenu(QStringLiteral("Confugrações"));
+    QMenu* settings = MainMenu1->addMenu(QStringLiteral("Configurações"));
     settings->addAction(actConn);
     settings->addAction(actMail);
     // A menu bar shows an action's icon instead of its caption: the top-level item gets an

@@ -38,7 +38,7 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
     setObjectName(QStringLiteral("MailConfig"));
     setWindowTitle(QStringLiteral("Configurar E-mail"));
     Label1->setText(QStringLiteral("Envio de email"));
-    Label2->setText(QStringLiteral("Configuração do servido SMTP"));
+    Label2->setText(QStringLiteral("Configuração do servidor SMTP"));
     SetPicture(223);
     actTest = NewAction(QStringLiteral("actTest"), QStringLiteral("Testar"), 79, QKeySequence(),
                         [this] { actTestExecute(); });
@@ -56,7 +56,7 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
         form->addRow(label, edit);
         return edit;
     };
-    edHost = addRow(QStringLiteral("Hostnome ou IP"), QStringLiteral("edHost"));
+    edHost = addRow(QStringLiteral("Nome do host ou IP"), QStringLiteral("edHost"));
     edPort = addRow(QStringLiteral("Porta"), QStringLiteral("edPort"));
     edPort->setText(QStringLiteral("25"));
     edPort->setMaximumWidth(60);

@@ -35,7 +35,7 @@ void TMailReminder::ComposeMessage(TMailMessage& message, const TMailUser& conta
                         "Quenara Brasil.")
                  << QString() << QStringLiteral("Senha: ") + passwordText << QString()
                  << QStringLiteral(
-                        "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO RESPONDE-LA.");
+                        "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO RESPONDÊ-LA.");
 }
 
 QString TMailReminder::LogText(const TMailUser& contact) {

@@ -18,7 +18,7 @@ TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : TIWizard(parent) {
     setWindowTitle(QStringLiteral("Esqueci Minha Senha"));
     Label1->setText(QStringLiteral("Reenvio de Senha"));
     Label2->setText(
-        QStringLiteral("Selecione o nome o usuário para o qual a senha deve ser enviada"));
+        QStringLiteral("Selecione o nome do usuário para o qual a senha deve ser enviada"));
     SetPicture(223);
     actOk->setText(QStringLiteral("Enviar"));
     actOk->setEnabled(false);

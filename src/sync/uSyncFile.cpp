@@ -30,7 +30,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     setObjectName(QStringLiteral("SyncFile"));
     setWindowTitle(QStringLiteral("Atualização"));
     Label1->setText(QStringLiteral("Importação de Análises"));
-    Label2->setText(QStringLiteral("Importa de ensios registrados em arquivos texto."));
+    Label2->setText(QStringLiteral("Importa de ensaios registrados em arquivos texto."));
     SetPicture(90);
 
     actimport = NewAction(QStringLiteral("actimport"), QStringLiteral("Importar"), 90,
@@ -67,7 +67,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     ProgressBar1->setTextVisible(false);
     (new QVBoxLayout(GroupBox2))->addWidget(ProgressBar1);
 
-    GroupBox3 = new QGroupBox(QStringLiteral(" Excutando Processo "), TabSheet1);
+    GroupBox3 = new QGroupBox(QStringLiteral(" Executando Processo "), TabSheet1);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     Label3 = new QLabel(GroupBox3);
     Label3->setObjectName(QStringLiteral("Label3"));

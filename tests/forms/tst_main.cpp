@@ -185,7 +185,7 @@ void TestMain::menuAndToolBar() {
     for (QAction* action : main->MainMenu1->actions()) {
         menus << action->text();
     }
-    QCOMPARE(menus, QStringList({"Cadastros", "Ferramentas", "Confugrações", "Sobre..."}));
+    QCOMPARE(menus, QStringList({"Cadastros", "Ferramentas", "Configurações", "Sobre..."}));
     QStringList tools;
     for (QAction* action : main->ToolBar1->actions()) {
         auto* button = qobject_cast<QToolButton*>(main->ToolBar1->widgetForAction(action));

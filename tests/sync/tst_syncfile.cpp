@@ -102,11 +102,11 @@ void TestSyncFile::designTexts() {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Atualização"));
     QCOMPARE(m_window->Label1->text(), QStringLiteral("Importação de Análises"));
     QCOMPARE(m_window->Label2->text(),
-             QStringLiteral("Importa de ensios registrados em arquivos texto."));
+             QStringLiteral("Importa de ensaios registrados em arquivos texto."));
     QCOMPARE(m_window->PageControl1->tabText(0), QStringLiteral("Progresso da Importação"));
     QCOMPARE(m_window->PageControl1->tabText(1), QStringLiteral("Log"));
     QCOMPARE(m_window->PageControl1->currentIndex(), 0);
-    QCOMPARE(m_window->GroupBox3->title(), QStringLiteral(" Excutando Processo "));
+    QCOMPARE(m_window->GroupBox3->title(), QStringLiteral(" Executando Processo "));
     // The file-name edit is a masked edit: it gets the flat look and its flat button.
     QVERIFY(m_window->FilenameEdit1->IsFlat());
     QVERIFY(m_window->FilenameEdit1->ButtonFlat());

@@ -118,7 +118,7 @@ private slots:
                               "servidor da Quenara Brasil.",
                               "", "Senha: " + password, "",
                               "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO "
-                              "RESPONDE-LA."}));
+                              "RESPONDÊ-LA."}));
         QCOMPARE(lab().logLines(101),
                  QStringList({"Senha enviada ao usuário Ana Lima(ana.lima@cevp.example)"}));
         QVERIFY(m_dialog.isNull() || m_dialog->isHidden());
