@@ -43,6 +43,11 @@ QString TMailReminder::LogText(const TMailUser& contact) {
            contact.ContactEmail + QLatin1Char(')');
 }
 
+QString TMailReminder::SentText(const TMailUser& contact) {
+    return QStringLiteral("Senha enviada para %1 (%2).")
+        .arg(contact.ContactName, contact.ContactEmail);
+}
+
 void TMailReminder::Send(const TMailUser& contact, const QString& passwordText, int clientCode) {
     try {
         ComposeMessage(dm->MSG, contact, passwordText);

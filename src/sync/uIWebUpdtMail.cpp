@@ -102,5 +102,7 @@ void TIWebUpdtMail::actOkExecute() {
         TMailReminder::Send(*SelectedContact, PasswordText, ClientCode);
     } catch (const EAppError& error) {
         Api->Out.Error(error.Message());
+        return;
     }
+    Api->Out.Inform(TMailReminder::SentText(*SelectedContact));
 }
