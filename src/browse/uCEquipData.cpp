@@ -584,6 +584,10 @@ bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
 }
 
 QString TCEquipData::IntervalText() const {
+    // "Todas as Datas" spans from 1800 to 2800: no date a user would read.
+    if (m_dateFrom.date() <= QDate(1800, 1, 1) && m_dateTo.date() >= QDate(2800, 12, 31)) {
+        return QStringLiteral("Amostras de todas as datas");
+    }
     return QStringLiteral("Amostras compreendidas entre: ") +
            DisplayFormat::FormatDateTime(kDateFormat, m_dateFrom) + QStringLiteral(" e ") +
            DisplayFormat::FormatDateTime(kDateFormat, m_dateTo);

@@ -350,8 +350,7 @@ private slots:
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-YEAR", "C-FROM", "C-NOTECH"}));
 
         runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
-        QCOMPARE(w->StatusBar1->PanelText(4),
-                 QString("Amostras compreendidas entre: 01/01/1800 e 31/12/2800"));
+        QCOMPARE(w->StatusBar1->PanelText(4), QString("Amostras de todas as datas"));
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO").first(), QString("C-OLD"));
         QCOMPARE(w->Croma->RecordCount(), 5);
 

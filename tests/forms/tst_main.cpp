@@ -296,7 +296,15 @@ void TestMain::helpAndEscReachTheirActions() {
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_F1);
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(m_dir->file("help/index.html"))}));
+    // Esc asks first: "Não" keeps the program open, "Sim" ends it.
+    QnTest::BoxRecorder boxes;
+    boxes.answers = {false, true};
     QTest::keyClick(main, Qt::Key_Escape);
+    QCOMPARE(boxes.texts(), QStringList({"Encerrar o programa?"}));
+    QCOMPARE(boxes.boxes.first().defaultButton, BoxDefault::No);
+    QVERIFY(main->isVisible());
+    QTest::keyClick(main, Qt::Key_Escape);
+    QCOMPARE(boxes.texts().size(), 2);
     QVERIFY(!main->isVisible());
 }
 
