@@ -203,7 +203,7 @@ void TCEquip::buildResultPages() {
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     PageControl2->addTab(TabSheet2, QStringLiteral("Análises Cromatográficas"));
-    PageControl2->addTab(TabSheet3, QStringLiteral("Análises Físico-Quimícas"));
+    PageControl2->addTab(TabSheet3, QStringLiteral("Análises Físico-Químicas"));
     DBGrid2 = newResultGrid(TabSheet2, QStringLiteral("DBGrid2"), 2, Croma);
     DBGrid3 = newResultGrid(TabSheet3, QStringLiteral("DBGrid3"), 3, Fisico);
     Panel2->layout()->addWidget(PageControl2);

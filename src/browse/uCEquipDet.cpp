@@ -46,7 +46,7 @@ TCEquipDet::TCEquipDet(QWidget* parent) : TIBrowseDet(parent) {
     groupRow->setContentsMargins(0, 0, 0, 0);
     PageLayout()->addWidget(groups);
 
-    auto* fluid = new QGroupBox(QStringLiteral(" Fluído "), groups);
+    auto* fluid = new QGroupBox(QStringLiteral(" Fluido "), groups);
     auto* fluidGrid = new QGridLayout(fluid);
     PlaceBeside(fluidGrid, 0, 0, NewLabel(fluid, QStringLiteral("Tipo")),
                 NewEdit(fluid, ds, QStringLiteral("AAD_DESCRI"), 26));

@@ -19,7 +19,7 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
     CromaHisto = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
     CromaHisto->setObjectName(QStringLiteral("CromaHisto"));
 
-    actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Impirmir..."), 18,
+    actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
                          QKeySequence(), [this] { actPrintExecute(); });
     AddToolButton(actPrint);
     actHelp = NewHelpAction(120, QKeySequence(Qt::Key_F1));

@@ -19,7 +19,7 @@ TCEquipQry::TCEquipQry(QWidget* parent) : TIWizard(parent) {
     Label2->setText(QStringLiteral("Ensaios cromatográficos e físico-químicos"));
     actOk->setEnabled(true);
 
-    Label3 = new QLabel(QStringLiteral("Período do Ensaios"), Body());
+    Label3 = new QLabel(QStringLiteral("Período dos Ensaios"), Body());
     Label3->setObjectName(QStringLiteral("Label3"));
     FrameData1 = new TFrameData(Body());
     FrameData1->setObjectName(QStringLiteral("FrameData1"));

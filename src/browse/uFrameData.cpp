@@ -41,10 +41,10 @@ QStringList TFrameData::IntervalTexts() {
             QStringLiteral("Semestralmente até hoje"),
             QStringLiteral("Anualmente até hoje"),
             QStringLiteral("Último mês"),
-            QStringLiteral("Útimo trimestre"),
-            QStringLiteral("Útimo semestre"),
-            QStringLiteral("Útimo ano"),
-            QStringLiteral("Útimos 30 dias"),
+            QStringLiteral("Último trimestre"),
+            QStringLiteral("Último semestre"),
+            QStringLiteral("Último ano"),
+            QStringLiteral("Últimos 30 dias"),
             QStringLiteral("Últimos 12 meses"),
             QStringLiteral("Datas selecionadas...")};
 }

@@ -12,7 +12,7 @@ QString TEquipmentTitle::Of(const TQuery* equipment) {
     if (equipment == nullptr || !equipment->Active() || equipment->IsEmpty()) {
         return QString();
     }
-    QString title = QStringLiteral("Serie: ") + text(equipment, QStringLiteral("AAA_SERIE"));
+    QString title = QStringLiteral("Série: ") + text(equipment, QStringLiteral("AAA_SERIE"));
     const QString tagCaption = text(equipment, QStringLiteral("AAE_TAG_CAP"));
     const QString tag = text(equipment, QStringLiteral("AAA_TAG"));
     if (!tagCaption.isEmpty() && !tag.isEmpty()) {

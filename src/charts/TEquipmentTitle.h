@@ -5,7 +5,7 @@
 class TQuery;
 
 // The title of an equipment's charts, from the equipment query's current row:
-// "Serie: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul."
+// "Série: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul."
 class TEquipmentTitle {
 public:
     static QString Of(const TQuery* equipment);

@@ -18,6 +18,10 @@ TClientChoice TActiveClient::ChooseSilently() {
     }
 }
 
+int TActiveClient::ClientCount() {
+    return Api->RunSql(0, ClientListSql(), false)->RecordCount();
+}
+
 void TActiveClient::ActivateCurrent(const TQuery& clients) {
     Api->Info.Activate(clients.FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
                        clients.FieldByName(QStringLiteral("AAE_RAZAO"))->AsString(),

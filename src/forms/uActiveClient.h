@@ -15,6 +15,8 @@ public:
     // Reads the client table: no row changes nothing; exactly one row becomes the active client;
     // two or more need the user's choice.
     static TClientChoice ChooseSilently();
+    // The number of clients in the local database.
+    static int ClientCount();
 
     // Copies AAE_CLI, AAE_RAZAO and AAE_CNPJ of the query's current row into Api->Info.
     static void ActivateCurrent(const TQuery& clients);

@@ -5,15 +5,15 @@
 #include "platform/TFonts.h"
 #include "platform/TIconRegistry.h"
 #include "platform/TPopupEscape.h"
+#include "platform/TScreenFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMetaProperty>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 // The published properties of the flat look, in the order they are set.
@@ -173,13 +173,31 @@ void TIDefForm::showEvent(QShowEvent* event) {
 }
 
 void TIDefForm::centreOnScreen() {
-    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target == nullptr) {
-        return;
+    TScreenFit::Centre(this);
+}
+
+bool TIDefForm::HasFixedSize() const {
+    if (minimumSize() == maximumSize()) {
+        return true;
     }
-    QRect frame = geometry();
-    frame.moveCenter(target->availableGeometry().center());
-    move(frame.topLeft());
+    const QLayout* top = layout();
+    return top != nullptr && top->totalMinimumSize() == top->totalMaximumSize();
+}
+
+void TIDefForm::setVisible(bool visible) {
+    if (visible && !m_shownOnce && !isVisible()) {
+        ensurePolished();
+        if (layout() != nullptr) {
+            layout()->activate();
+        }
+        // A window that cannot grow offers no maximise button.
+        if (HasFixedSize()) {
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) &
+                           ~Qt::WindowMaximizeButtonHint);
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 bool TIDefForm::hasDefaultButton() const {

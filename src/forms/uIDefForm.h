@@ -47,6 +47,10 @@ public:
     // walks every object the component owns, in order.
     static void ApplyFlatStyle(QObject* component);
 
+    // The window cannot be resized: its size is fixed or its layout neither grows nor shrinks.
+    bool HasFixedSize() const;
+    void setVisible(bool visible) override;
+
     // The icon of an image number (none without the data module).
     static QIcon ImageIcon(int imageNumber);
 
@@ -74,7 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
-    // Places the window in the centre of its screen.
+    // Places the window in the centre of its screen, wholly inside it.
     void centreOnScreen();
 
 private:

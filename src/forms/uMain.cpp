@@ -82,6 +82,10 @@ void TMain::createActions() {
     actCancel->setText(QStringLiteral("Fechar"));
     actCancel->setToolTip(QStringLiteral("Encerrar programa"));
     actCancel->setIcon(ImageIcon(123));
+    // Esc is easily pressed by mistake: in the main window it asks before ending the program.
+    actCancel->setShortcuts({});
+    actEscape = NewAction(QStringLiteral("actEscape"), QStringLiteral("Encerrar programa"), -1,
+                          QKeySequence(Qt::Key_Escape), [this] { actEscapeExecute(); });
 
     actEquip = NewAction(QStringLiteral("actEquip"), QStringLiteral("Análises..."), 94,
                          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { actEquipExecute(); });
@@ -126,7 +130,7 @@ void TMain::buildMenu() {
     QMenu* tools = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     tools->addAction(actSync);
     tools->addAction(actImport);
-    QMenu* settings = MainMenu1->addMenu(QStringLiteral("Confugrações"));
+    QMenu* settings = MainMenu1->addMenu(QStringLiteral("Configurações"));
     settings->addAction(actConn);
     settings->addAction(actMail);
     // A menu bar shows an action's icon instead of its caption: the top-level item gets an
@@ -236,12 +240,28 @@ void TMain::actCancelExecute() {
     close();
 }
 
+void TMain::actEscapeExecute() {
+    if (MessageBoxes::Show({QStringLiteral("Confirmação"), QStringLiteral("Encerrar o programa?"),
+                            BoxIcon::Question, BoxButtons::YesNo, BoxDefault::No})) {
+        close();
+    }
+}
+
 void TMain::actEquipExecute() {
     auto* manager = new TCEquip;
     manager->ShowModal();
 }
 
+void TMain::ChooseClientAfterDelivery(int clientsBefore) {
+    // The list opens only when it has something to offer: no client active yet, or a client
+    // the delivery brought.
+    if (Api->Info.Code() == 0 || TActiveClient::ClientCount() > clientsBefore) {
+        ChooseActiveClient();
+    }
+}
+
 void TMain::actSyncExecute() {
+    const int clientsBefore = TActiveClient::ClientCount();
     try {
         ShowWait(QStringLiteral("Conectando-se ao servidor da Quenara"));
         QCoreApplication::processEvents();
@@ -254,8 +274,9 @@ void TMain::actSyncExecute() {
         HideWait();
         auto* failure = new TConnError;
         failure->ShowModal();
+        return;
     }
-    ChooseActiveClient();
+    ChooseClientAfterDelivery(clientsBefore);
     FormActivate();
 }
 
@@ -270,9 +291,10 @@ void TMain::actMailExecute() {
 }
 
 void TMain::actImportExecute() {
+    const int clientsBefore = TActiveClient::ClientCount();
     auto* import = new TSyncFile;
     import->ShowModal();
-    ChooseActiveClient();
+    ChooseClientAfterDelivery(clientsBefore);
     FormActivate();
 }
 

@@ -46,6 +46,7 @@ public:
     QAction* actHelp;
     QAction* actConn;
     QAction* actMail;
+    QAction* actEscape;  // Esc: asks, then closes like actCancel
 
     // "dd/mm/yyyy hh:nn:ss", the clock of panel 1.
     static QString ClockText(const QDateTime& moment);
@@ -53,6 +54,10 @@ public:
 protected:
     void FormShow() override;
     void actCancelExecute() override;
+    void actEscapeExecute();
+    // After an import or an online update: opens the client list when no client is active or
+    // the delivery added clients to the clientsBefore that were there.
+    void ChooseClientAfterDelivery(int clientsBefore);
     void changeEvent(QEvent* event) override;
 
     void actEquipExecute();

@@ -1,5 +1,7 @@
 #include "platform/THelpWindow.h"
 
+#include "platform/TScreenFit.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -78,10 +80,12 @@ THelpWindow* THelpWindow::Show(const QUrl& url) {
     }
     if (!window) {
         window = new THelpWindow(owner);
+        TScreenFit::Centre(window);
     }
     window->m_contents = url.adjusted(QUrl::RemoveFragment);
     window->showTopic(url);
     window->show();
+    TScreenFit::KeepInside(window);
     window->raise();
     window->activateWindow();
     return window;

@@ -39,7 +39,7 @@ TChartPageDef TQrHistoryChart::CromatoPage() {
         series("qrsEtano", QStringLiteral("C2H6 - Etano"), "AAN_ETANO", QColor(128, 128, 128)),
         series("qrsAcetileno", QStringLiteral("C2H2 - Acetileno"), "AAN_ACETILENO",
                QColor(0, 255, 255)),
-        series("qrsMonoxido", QStringLiteral("CO - Monoxido (/100)"), "AAN_MONOXIDO",
+        series("qrsMonoxido", QStringLiteral("CO - Monóxido (/100)"), "AAN_MONOXIDO",
                QColor(64, 0, 0)),
         series("qrsOxigenio", QStringLiteral("O2 - Oxigênio (/1000)"), "AAN_OXIGENIO",
                QColor(0, 0, 255)),

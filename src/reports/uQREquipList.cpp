@@ -34,7 +34,7 @@ TQREquipList::TQREquipList(TQuery* equipment, const QString& client) : IBrwSrc(e
         {"Fabricante", 72.8, 35.5, "AAA_FABRICANTE", Qt::AlignLeft},
         {"Fabricação", 108.7, 16.7, "AAA_FABRICACAO", Qt::AlignLeft},
         {"Subestação", 126.2, 35.2, "AAA_SUBEST", Qt::AlignLeft},
-        {"Fluído", 162.5, 24.1, "AAD_DESCRI", Qt::AlignLeft},
+        {"Fluido", 162.5, 24.1, "AAD_DESCRI", Qt::AlignLeft},
         {"Cat.", 187.9, 6.1, "AAL_CAT", Qt::AlignHCenter},
         {"Potência", 194.7, 25.9, "AAA_POTENCIA", Qt::AlignRight},
         {"Tensão (kV)", 221.5, 18.3, "AAA_TENSAOP", Qt::AlignRight},

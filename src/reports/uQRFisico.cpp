@@ -80,7 +80,7 @@ void TQRFisico::addValuesTable() {
         {105.3, "Cor", "(2)", 8.5, "", " NBR-14483", -1, "AAO_COR"},
         {109.8, "Densidade a 20/4 ºC", "(3)", 33.1, "", " NBR-7148", -1, "AAO_DENSIDADE"},
         {114.3, "Fator de Potência a 100 ºC", "", 0, "%", " NBR-12133", 2, "AAO_FATORPOTENCIA"},
-        {118.8, "Indice de Neutralização", "", 0, "mg KOH/g", " NBR-14248", 3, "AAO_ACIDEZ"},
+        {118.8, "Índice de Neutralização", "", 0, "mg KOH/g", " NBR-14248", 3, "AAO_ACIDEZ"},
         {123.3, "Rigidez Dielétrica", "", 0, "kV", " NBR-6869", 0, nullptr},
         {127.8, "Tensão Interfacial, a 25 ºC", "", 0, "mN/m", " NBR-6234", 1,
          "AAO_TENSAOINTERFACIAL"},

@@ -28,9 +28,9 @@ std::optional<double> numberOf(const QVariant& value) {
 
 const QList<TFisicoLimitEntry>& TFisicoLimits::Table() {
     static const QList<TFisicoLimitEntry> table{
-        {TFisicoProperty::DielectricStrength, true, QStringLiteral("min"),
+        {TFisicoProperty::DielectricStrength, true, QStringLiteral("mín"),
          QStringLiteral("RIGIDEZ DIELETRICA"), QStringLiteral("0"), QStringLiteral("AAO_RIGIDEZ1")},
-        {TFisicoProperty::InterfacialTension, true, QStringLiteral("min"),
+        {TFisicoProperty::InterfacialTension, true, QStringLiteral("mín"),
          QStringLiteral("TENSAO INTERFACIAL"), QStringLiteral("0"),
          QStringLiteral("AAO_TENSAOINTERFACIAL")},
         {TFisicoProperty::PowerFactor, false, QStringLiteral("máx"),

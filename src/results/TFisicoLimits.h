@@ -26,7 +26,7 @@ enum class TFisicoProperty {
 struct TFisicoLimitEntry {
     TFisicoProperty property;
     bool minimum;
-    QString prefix;     // "min" or "máx"
+    QString prefix;     // "mín" or "máx"
     QString parameter;  // aah_ensaio
     QString format;     // number format of the limit
     QString field;      // the result column (the dielectric strength has two, see below)
@@ -37,7 +37,7 @@ struct TFisicoCheck {
     TFisicoProperty property = TFisicoProperty::DielectricStrength;
     std::optional<double> value;  // empty when the result has no value
     std::optional<double> limit;  // empty when the category has no limit row
-    QString limitText;            // "min 30", "máx 0,20"; empty without a limit
+    QString limitText;            // "mín 30", "máx 0,20"; empty without a limit
     bool outside = false;         // only with both a value and a limit; on the limit is inside
 };
 
@@ -63,7 +63,7 @@ public:
     static TFisicoLimits Load(TDbConnection* connection, const QString& category);
 
     std::optional<double> Limit(TFisicoProperty property) const;
-    // "min 30", "máx 0,20"; empty when the category has no row for it.
+    // "mín 30", "máx 0,20"; empty when the category has no row for it.
     QString LimitText(TFisicoProperty property) const;
     TFisicoCheck Check(TFisicoProperty property, const std::optional<double>& value) const;
 

@@ -292,7 +292,7 @@ void TCEquipData::declareEquipment() {
               .width = 36,
               .required = true},
              {.name = "AAD_FLUIDO", .type = I, .width = 13, .visible = false, .required = true},
-             {.name = "AAD_DESCRI", .type = S, .size = 60, .label = "Fluído", .width = 25},
+             {.name = "AAD_DESCRI", .type = S, .size = 60, .label = "Fluido", .width = 25},
              {.name = "AAA_VOL",
               .type = F,
               .label = "Volume",
@@ -453,7 +453,7 @@ void TCEquipData::declareFisico(TQuery* query) {
          value("AAO_RIGIDEZ2", "Rigidez NBR IEC-60156", "0"),
          value("AAO_ACIDEZ", "Acidez", ",0.#0"),
          value("AAO_TENSAOINTERFACIAL", "Tensão Interfacial", "0"),
-         value("AAO_FATORPOTENCIA", "Potencia", ",0.#0"),
+         value("AAO_FATORPOTENCIA", "Potência", ",0.#0"),
          value("AAO_TEORPCB", "Teor de PCB", ",0.0"),
          {.name = "AAO_TENSAOLIDA",
           .type = F,
@@ -584,6 +584,10 @@ bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
 }
 
 QString TCEquipData::IntervalText() const {
+    // "Todas as Datas" spans from 1800 to 2800: no date a user would read.
+    if (m_dateFrom.date() <= QDate(1800, 1, 1) && m_dateTo.date() >= QDate(2800, 12, 31)) {
+        return QStringLiteral("Amostras de todas as datas");
+    }
     return QStringLiteral("Amostras compreendidas entre: ") +
            DisplayFormat::FormatDateTime(kDateFormat, m_dateFrom) + QStringLiteral(" e ") +
            DisplayFormat::FormatDateTime(kDateFormat, m_dateTo);

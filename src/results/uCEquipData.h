@@ -47,7 +47,8 @@ public:
     void ApplyDateFilter();
     // Takes a new interval; false (and nothing re-run) when both bounds are unchanged.
     bool ChangeInterval(const QDateTime& from, const QDateTime& to);
-    // "Amostras compreendidas entre: dd/mm/yyyy e dd/mm/yyyy"
+    // "Amostras compreendidas entre: dd/mm/yyyy e dd/mm/yyyy", or "Amostras de todas as datas"
+    // for the interval of every date.
     QString IntervalText() const;
 
     // The caption of the client's own equipment identification ("Série Cliente" when unset).

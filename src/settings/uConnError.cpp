@@ -62,7 +62,7 @@ TConnError::TConnError(QWidget* parent) : TIWizard(parent) {
         textLine(QStringLiteral("Certifique-se de que os itens abaixo estão ok:"), Body()));
     layout->addWidget(horizontalLine(Body()));
     for (const char* item : {"- O cabo de rede está conectado ao computador;",
-                             "- O acesso a internet está disponível;",
+                             "- O acesso à internet está disponível;",
                              "- O endereço e porta listados em negrito estão liberados no "
                              "firewall da máquina;",
                              "- O endereço e porta listados em negrito estão liberados no "

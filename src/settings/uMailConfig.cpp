@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 
 namespace {
 constexpr int kCaptionWidth = 116;
+constexpr int kLowestPort = 1;
+constexpr int kHighestPort = 65535;
 
 // Digits, Backspace and Enter pass; any other typed character is dropped.
 bool isPortKey(const QKeyEvent* key) {
@@ -38,7 +41,7 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
     setObjectName(QStringLiteral("MailConfig"));
     setWindowTitle(QStringLiteral("Configurar E-mail"));
     Label1->setText(QStringLiteral("Envio de email"));
-    Label2->setText(QStringLiteral("Configuração do servido SMTP"));
+    Label2->setText(QStringLiteral("Configuração do servidor SMTP"));
     SetPicture(223);
     actTest = NewAction(QStringLiteral("actTest"), QStringLiteral("Testar"), 79, QKeySequence(),
                         [this] { actTestExecute(); });
@@ -56,15 +59,15 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
         form->addRow(label, edit);
         return edit;
     };
-    edHost = addRow(QStringLiteral("Hostnome ou IP"), QStringLiteral("edHost"));
+    edHost = addRow(QStringLiteral("Nome do host ou IP"), QStringLiteral("edHost"));
     edPort = addRow(QStringLiteral("Porta"), QStringLiteral("edPort"));
     edPort->setText(QStringLiteral("25"));
     edPort->setMaximumWidth(60);
+    edPort->setValidator(new QIntValidator(kLowestPort, kHighestPort, edPort));
     edPort->installEventFilter(this);
     edNome = addRow(QStringLiteral("Nome"), QStringLiteral("edNome"));
     edEmail = addRow(QStringLiteral("E-Mail"), QStringLiteral("edEmail"));
     edUser = addRow(QStringLiteral("Usuário"), QStringLiteral("edUser"));
-    edUser->setEchoMode(QLineEdit::Password);
     edPass = addRow(QStringLiteral("Senha"), QStringLiteral("edPass"));
     edPass->setEchoMode(QLineEdit::Password);
 
@@ -101,20 +104,47 @@ void TMailConfig::ApplyMailFields() {
     dm->MSG.FromName = edNome->text();
 }
 
+bool TMailConfig::PortAccepted() {
+    bool number = false;
+    const int port = edPort->text().toInt(&number);
+    if (number && port >= kLowestPort && port <= kHighestPort) {
+        return true;
+    }
+    Api->Out.Warn(PortRule());
+    edPort->setFocus();
+    edPort->selectAll();
+    return false;
+}
+
+QString TMailConfig::PortRule() {
+    return QStringLiteral("A porta deve ser um número de %1 a %2.")
+        .arg(kLowestPort)
+        .arg(kHighestPort);
+}
+
 void TMailConfig::actTestExecute() {
+    if (!PortAccepted()) {
+        return;
+    }
     ApplyMailFields();
     const auto disconnect = qScopeGuard([] { dm->SMTP.Disconnect(); });
     try {
         dm->SMTP.Connect();
     } catch (...) {
-        Api->Out.Inform(QStringLiteral("Falha na conexão. Servidor retornou o erro:\n\r") +
-                        TErrorGuard::CurrentExceptionMessage());
+        Api->Out.Error(QStringLiteral("Falha na conexão com o servidor de e-mail %1:%2. Servidor "
+                                      "retornou o erro:\n\r")
+                           .arg(dm->SMTP.Host)
+                           .arg(dm->SMTP.Port) +
+                       TErrorGuard::CurrentExceptionMessage());
         return;
     }
     Api->Out.Inform(QStringLiteral("Conexão realizada!"));
 }
 
 void TMailConfig::actOkExecute() {
+    if (!PortAccepted()) {
+        return;
+    }
     ApplyMailFields();
     TMailSettings settings;
     settings.Host = edHost->text();

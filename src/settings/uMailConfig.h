@@ -22,6 +22,10 @@ public:
 
     // The dialog's values into the running mail client and message.
     void ApplyMailFields();
+    // True when the port is a number from 1 to 65535; otherwise says so and focuses the port.
+    bool PortAccepted();
+    // "A porta deve ser um número de 1 a 65535."
+    static QString PortRule();
     void actTestExecute();
 
 protected:

@@ -35,12 +35,17 @@ void TMailReminder::ComposeMessage(TMailMessage& message, const TMailUser& conta
                         "Quenara Brasil.")
                  << QString() << QStringLiteral("Senha: ") + passwordText << QString()
                  << QStringLiteral(
-                        "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO RESPONDE-LA.");
+                        "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO RESPONDÊ-LA.");
 }
 
 QString TMailReminder::LogText(const TMailUser& contact) {
     return QStringLiteral("Senha enviada ao usuário ") + contact.ContactName + QLatin1Char('(') +
            contact.ContactEmail + QLatin1Char(')');
+}
+
+QString TMailReminder::SentText(const TMailUser& contact) {
+    return QStringLiteral("Senha enviada para %1 (%2).")
+        .arg(contact.ContactName, contact.ContactEmail);
 }
 
 void TMailReminder::Send(const TMailUser& contact, const QString& passwordText, int clientCode) {

@@ -34,4 +34,6 @@ public:
     static void Send(const TMailUser& contact, const QString& passwordText, int clientCode);
 
     static QString LogText(const TMailUser& contact);
+    // The confirmation shown once the reminder was sent: "Senha enviada para Ana (ana@...)."
+    static QString SentText(const TMailUser& contact);
 };

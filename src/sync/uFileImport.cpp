@@ -59,6 +59,8 @@ bool TFileImport::Execute(const QString& fileName) {
     m_openFailure.clear();
     m_stoppedBy = 0;
     m_stopText.clear();
+    m_cancelRequested = false;
+    m_cancelled = false;
     TImportFileReader reader;
     if (!reader.Open(fileName)) {
         m_openFailure =
@@ -76,6 +78,7 @@ bool TFileImport::Execute(const QString& fileName) {
         m_completed = true;
     } catch (const EImportStopped& stop) {
         m_stoppedBy = TStopSignals::Received();
+        m_cancelled = m_stoppedBy == 0;
         m_stopText = stop.Message();
     }
     return true;
@@ -83,6 +86,9 @@ bool TFileImport::Execute(const QString& fileName) {
 
 void TFileImport::stopIfSignalled(const QString& where) {
     const int signalNumber = TStopSignals::Received();
+    if (signalNumber == 0 && m_cancelRequested) {
+        throw EImportStopped(QStringLiteral("Importação cancelada %1").arg(where));
+    }
     if (signalNumber != 0) {
         throw EImportStopped(QStringLiteral("Importação interrompida (%1) %2")
                                  .arg(TStopSignals::Name(signalNumber), where));
@@ -193,7 +199,7 @@ void TFileImport::runProcessing() {
         emit StepChanged(s.StepText());
     };
     sync.OnSubStep = [this](TSync& s) {
-        emit SubStepChanged(s.StepText() + QLatin1Char(':') + s.SubStepText());
+        emit SubStepChanged(s.StepText() + QStringLiteral(": ") + s.SubStepText());
     };
     sync.OnRowRejected = [this](TSync&, const QString& message) {
         ++m_rejectedRows;

@@ -43,6 +43,11 @@ public:
     // "Não foi possível importar arquivo. " and why ("Arquivo não encontrado: ..."); empty when
     // the file was opened.
     const QString& OpenFailureText() const { return m_openFailure; }
+    // Asks the running import to stop at its next stopping point (between two lines or two
+    // samples), as a stop signal does; StopText then says where it stopped and what was kept.
+    void RequestCancel() { m_cancelRequested = true; }
+    // The user cancelled the import (not a stop signal).
+    bool Cancelled() const { return m_cancelled; }
     // The signal that stopped the import, 0 when it was not stopped; StopText says where.
     int StoppedBy() const { return m_stoppedBy; }
     const QString& StopText() const { return m_stopText; }
@@ -78,4 +83,6 @@ private:
     QString m_openFailure;
     int m_stoppedBy = 0;
     QString m_stopText;
+    bool m_cancelRequested = false;
+    bool m_cancelled = false;
 };

@@ -12,7 +12,7 @@ TIWebLog::TIWebLog(QWidget* parent) : TIWizard(parent) {
     setObjectName(QStringLiteral("IWebLog"));
     setWindowTitle(QStringLiteral("Erros de Sincronização"));
     Label1->setText(QStringLiteral("Erros de Sincronização"));
-    Label2->setText(QStringLiteral("Erro obtidos no processo de sincronização via Web"));
+    Label2->setText(QStringLiteral("Erros obtidos no processo de sincronização via Web"));
     SetPicture(116);
 
     Memo1 = new QPlainTextEdit(Body());

@@ -96,11 +96,14 @@ TIWebUpdt::TIWebUpdt(QWidget* parent) : TIWizard(parent) {
     nextButton->setObjectName(QStringLiteral("btNext"));
     auto* okButton = new TActionButton(actOk, Body());
     okButton->setObjectName(QStringLiteral("btOk"));
+    btCancel = new TActionButton(actCancel, Body());
+    btCancel->setObjectName(QStringLiteral("btCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton);
     buttons->addStretch(1);
     buttons->addWidget(nextButton);
     buttons->addWidget(okButton);
+    buttons->addWidget(btCancel);
 
     auto* layout = new QVBoxLayout(Body());
     layout->setContentsMargins(8, 8, 8, 8);
@@ -205,11 +208,22 @@ QWidget* TIWebUpdt::buildUpdatePage() {
     pgTask->setTextVisible(false);
     pgTask->setRange(0, 100);
     pgTask->setValue(0);
+    lbSummary = new QLabel(group);
+    lbSummary->setObjectName(QStringLiteral("lbSummary"));
+    lbSummary->setWordWrap(true);
+    // The digest of the delivery goes below the counts; empty until one is given.
+    lbDigest = new QLabel(group);
+    lbDigest->setObjectName(QStringLiteral("lbDigest"));
+    lbDigest->setWordWrap(true);
+    lbDigest->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    lbDigest->hide();
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(lbTask);
     layout->addWidget(line);
     layout->addWidget(new QLabel(QStringLiteral("Progresso"), group));
     layout->addWidget(pgTask);
+    layout->addWidget(lbSummary);
+    layout->addWidget(lbDigest);
     return page;
 }
 
@@ -269,12 +283,27 @@ void TIWebUpdt::preparePasswordPage() {
 void TIWebUpdt::prepareUpdatePage() {
     actNext->setEnabled(false);
     actOk->setEnabled(false);
+    // From here on the download runs to its end; "Concluir" closes the wizard.
+    btCancel->hide();
     tsUpdate->repaint();
     m_running = true;
     const auto notRunning = qScopeGuard([this] { m_running = false; });
+    m_summary = TDeliverySummary();
     m_data.RunSynchronisation(*this);
+    showSummary();
     actOk->setEnabled(true);
     endProgressWindow();
+}
+
+void TIWebUpdt::showSummary() {
+    lbSummary->setText(m_data.LastFailure().isEmpty()
+                           ? m_summary.Text()
+                           : QStringLiteral("A atualização não foi concluída."));
+}
+
+void TIWebUpdt::SetDigest(const QString& text) {
+    lbDigest->setText(text);
+    lbDigest->setVisible(!text.isEmpty());
 }
 
 void TIWebUpdt::endProgressWindow() {
@@ -309,8 +338,7 @@ void TIWebUpdt::AuthChange() {
 
 void TIWebUpdt::edPassChange() {
     const QString typed = edPass->text();
-    actNext->setEnabled(m_data.PasswordMatches(typed) ||
-                        (m_data.NewPassword && typed == edPassConf->text()));
+    actNext->setEnabled(m_data.NewPassword ? typed == edPassConf->text() : !typed.isEmpty());
 }
 
 void TIWebUpdt::showPlainBox(const QString& text) const {
@@ -341,6 +369,13 @@ void TIWebUpdt::leaveLoginPage() {
 }
 
 void TIWebUpdt::leavePasswordPage() {
+    if (!m_data.NewPassword && !m_data.PasswordMatches(edPass->text())) {
+        MessageBoxes::Show({TErrorGuard::ApplicationTitle(), QStringLiteral("Senha inválida."),
+                            BoxIcon::Warning, BoxButtons::Ok});
+        edPass->selectAll();
+        edPass->setFocus();
+        return;
+    }
     m_editsArmed = false;
     if (m_data.NewPassword) {
         try {
@@ -467,12 +502,11 @@ void TIWebUpdt::PrepareProcessing(TSync& sync) {
         }
         repaintPendingNowAndThen();
     };
-    if (!progress) {
-        return;
-    }
-    // What each sample brought, under one node of the progress tree.
+    // What each sample brought: counted for the last page and listed under one node of the
+    // progress tree.
     auto resultsNode = std::make_shared<QTreeWidgetItem*>(nullptr);
-    sync.OnSampleProcessed = [progress, resultsNode](TSync&, const TSyncOutcome& outcome) {
+    sync.OnSampleProcessed = [this, progress, resultsNode](TSync&, const TSyncOutcome& outcome) {
+        m_summary.Add(outcome);
         if (!progress) {
             return;
         }
@@ -485,6 +519,9 @@ void TIWebUpdt::PrepareProcessing(TSync& sync) {
         auto* node = new QTreeWidgetItem(*resultsNode, QStringList(outcome.Text()));
         TIWebUpdtProgress::SetNodeImage(node, TIWebUpdtProgress::kFinishedImage);
     };
+    if (!progress) {
+        return;
+    }
     sync.ProgressBar = TProgressSink::ForBar(progress->pgb);
     progress->move(x() + width() + 2, progress->y());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

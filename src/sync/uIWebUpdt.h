@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/uIWizard.h"
+#include "sync/TDeliverySummary.h"
 #include "sync/TSyncReporter.h"
 #include "sync/uWebUpdtData.h"
 
@@ -46,6 +47,9 @@ public:
     QPushButton* BitBtn3;
     QLabel* lbTask;
     QProgressBar* pgTask;
+    QLabel* lbSummary;  // what the delivery brought, once the run ended
+    QLabel* lbDigest;   // the delivery's digest; hidden while empty
+    QPushButton* btCancel;
     QAction* actNext;
     QAction* actSendPass;
     QAction* actHelp;
@@ -57,6 +61,8 @@ public:
     void actNextExecute();
     void actSendPassExecute();
     void actHelpExecute();
+    // Shows the digest of the delivery on the last page (hidden when empty).
+    void SetDigest(const QString& text);
 
     // Starts a main task (with its remote log line) and a sub-task in the progress window.
     void AddTask(const QString& text);
@@ -79,6 +85,7 @@ private:
     int typedCode() const;
     void showPlainBox(const QString& text) const;
     void endProgressWindow();
+    void showSummary();
 
     // The progress of the run.
     void TaskStarted(const QString& text) override;
@@ -90,6 +97,7 @@ private:
     void ShowErrors(const QStringList& errors) override;
 
     TWebUpdtData m_data;
+    TDeliverySummary m_summary;
     bool m_editsArmed = false;
     bool m_firstShown = false;
     bool m_running = false;

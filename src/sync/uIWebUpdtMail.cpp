@@ -18,7 +18,7 @@ TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : TIWizard(parent) {
     setWindowTitle(QStringLiteral("Esqueci Minha Senha"));
     Label1->setText(QStringLiteral("Reenvio de Senha"));
     Label2->setText(
-        QStringLiteral("Selecione o nome o usuário para o qual a senha deve ser enviada"));
+        QStringLiteral("Selecione o nome do usuário para o qual a senha deve ser enviada"));
     SetPicture(223);
     actOk->setText(QStringLiteral("Enviar"));
     actOk->setEnabled(false);
@@ -102,5 +102,7 @@ void TIWebUpdtMail::actOkExecute() {
         TMailReminder::Send(*SelectedContact, PasswordText, ClientCode);
     } catch (const EAppError& error) {
         Api->Out.Error(error.Message());
+        return;
     }
+    Api->Out.Inform(TMailReminder::SentText(*SelectedContact));
 }

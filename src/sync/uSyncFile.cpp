@@ -30,12 +30,15 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     setObjectName(QStringLiteral("SyncFile"));
     setWindowTitle(QStringLiteral("Atualização"));
     Label1->setText(QStringLiteral("Importação de Análises"));
-    Label2->setText(QStringLiteral("Importa de ensios registrados em arquivos texto."));
+    Label2->setText(QStringLiteral("Importa de ensaios registrados em arquivos texto."));
     SetPicture(90);
 
     actimport = NewAction(QStringLiteral("actimport"), QStringLiteral("Importar"), 90,
                           QKeySequence(), [this] { actimportExecute(); });
     actimport->setEnabled(false);
+    actStop = NewAction(QStringLiteral("actStop"), QStringLiteral("Cancelar"), 301, QKeySequence(),
+                        [this] { actStopExecute(); });
+    actStop->setEnabled(false);
     actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 175,
                         QKeySequence(Qt::Key_F1), [this] { actHelpExecute(); });
 
@@ -67,7 +70,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     ProgressBar1->setTextVisible(false);
     (new QVBoxLayout(GroupBox2))->addWidget(ProgressBar1);
 
-    GroupBox3 = new QGroupBox(QStringLiteral(" Excutando Processo "), TabSheet1);
+    GroupBox3 = new QGroupBox(QStringLiteral(" Executando Processo "), TabSheet1);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     Label3 = new QLabel(GroupBox3);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -93,13 +96,17 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     auto* helpButton = new TActionButton(actHelp, Body());
     helpButton->setObjectName(QStringLiteral("btHelp"));
-    auto* closeButton = new TActionButton(actCancel, Body());
-    closeButton->setObjectName(QStringLiteral("btCancel"));
+    btCancel = new TActionButton(actCancel, Body());
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btStop = new TActionButton(actStop, Body());
+    btStop->setObjectName(QStringLiteral("btStop"));
+    btStop->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton);
     buttons->addStretch(1);
     buttons->addWidget(SpeedButton1);
-    buttons->addWidget(closeButton);
+    buttons->addWidget(btCancel);
+    buttons->addWidget(btStop);
 
     auto* layout = new QVBoxLayout(Body());
     layout->setContentsMargins(8, 8, 8, 8);
@@ -157,7 +164,18 @@ void TSyncFile::showPendingProgress() {
     Label3->setText(m_stepText);
 }
 
+void TSyncFile::actStopExecute() {
+    if (m_runningImport != nullptr) {
+        m_runningImport->RequestCancel();
+        actStop->setEnabled(false);
+    }
+}
+
 void TSyncFile::setCommandsEnabled(bool enabled) {
+    // While the import runs, "Cancelar" stops it in place of closing the window.
+    btCancel->setVisible(enabled);
+    btStop->setVisible(!enabled);
+    actStop->setEnabled(!enabled);
     FilenameEdit1->setEnabled(enabled);
     actimport->setEnabled(enabled && !FilenameEdit1->FileName().isEmpty());
     // Closing or opening help while the import pumps messages would pull the window away.
@@ -192,12 +210,14 @@ void TSyncFile::actimportExecute() {
     Memo1->clear();
     m_sinceShown.invalidate();
     TFileImport import;
+    m_runningImport = &import;
     std::exception_ptr failure;
     try {
         runImport(import);
     } catch (...) {
         failure = std::current_exception();
     }
+    m_runningImport = nullptr;
     m_position = 0;  // back at the start once the import ended, as after the lines
     showPendingProgress();
     m_lineCount = import.LineCount();
@@ -206,7 +226,9 @@ void TSyncFile::actimportExecute() {
     if (import.StoppedBy() != 0) {
         return;  // the program is ending: no summary to answer
     }
-    InformBracketed(import.SummaryText());
+    InformBracketed(import.Cancelled()
+                        ? import.StopText() + QStringLiteral("\r\n") + import.SummaryText()
+                        : import.SummaryText());
     setCommandsEnabled(true);
     if (failure) {
         std::rethrow_exception(failure);  // shown by the general error handling

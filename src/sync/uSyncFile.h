@@ -40,12 +40,16 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* SpeedButton1;
     QAction* actimport;
+    QAction* actStop;  // stops the running import
+    QPushButton* btCancel;
+    QPushButton* btStop;
     QAction* actHelp;
 
 protected:
     void FilenameEdit1Change();
     void Memo1Change();
     void actimportExecute();
+    void actStopExecute();
     void actHelpExecute();
     void SyncStepChanged(const QString& text);
     void FormClose(TCloseAction& action) override;
@@ -61,6 +65,7 @@ private:
     int m_lineCount = 0;
     int m_processedCount = 0;
     bool m_running = false;
+    TFileImport* m_runningImport = nullptr;
     // What the import reported last; shown at most about 20 times a second.
     int m_position = 0;
     int m_maximum = 1;

@@ -244,7 +244,7 @@ void TWebDownload::DownloadNewResults() {
     try {
         m_foundNew = markNewReports();
         if (!m_foundNew) {
-            Api->Out.Inform(QStringLiteral("Não há novo ensaios para download."));
+            Api->Out.Inform(QStringLiteral("Não há novos ensaios para download."));
         } else {
             copyTask(QStringLiteral("Obtendo funcionários..."), SubTasks::None,
                      QStringLiteral("select a.idcodigo, a.nome, a.crq from tbfuncionarios a "

@@ -586,7 +586,7 @@ bool TSync::Run::processSample(TSyncStatement& sample, TSyncOutcome& outcome) {
 
 // What a sample needs (fluid, type, category, parameters, equipment) and its own row.
 void TSync::Run::storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& outcome) {
-    m_sync.SetSubStepText(QStringLiteral("Atualizando Fluídos"));
+    m_sync.SetSubStepText(QStringLiteral("Atualizando Fluidos"));
     processPendingMessages();
     const int fluid = fluidCode(sample.Text(QStringLiteral("fluido")));
 

@@ -418,10 +418,10 @@ private slots:
                                       "Semestralmente até hoje",
                                       "Anualmente até hoje",
                                       "Último mês",
-                                      "Útimo trimestre",
-                                      "Útimo semestre",
-                                      "Útimo ano",
-                                      "Útimos 30 dias",
+                                      "Último trimestre",
+                                      "Último semestre",
+                                      "Último ano",
+                                      "Últimos 30 dias",
                                       "Últimos 12 meses",
                                       "Datas selecionadas..."};
         QStringList texts;

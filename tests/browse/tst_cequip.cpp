@@ -232,7 +232,7 @@ private slots:
                  QString("Amostras compreendidas entre: 15/02/2025 e 31/05/2025"));
         QCOMPARE(w->PageControl1->tabText(0), QString("Equipamentos"));
         QCOMPARE(w->PageControl2->tabText(0), QString("Análises Cromatográficas"));
-        QCOMPARE(w->PageControl2->tabText(1), QString("Análises Físico-Quimícas"));
+        QCOMPARE(w->PageControl2->tabText(1), QString("Análises Físico-Químicas"));
         QVERIFY(qAbs(w->PageControl2->height() - qRound(w->Panel2->height() * 0.4)) <= 1);
 
         // The client's tag caption in the grid title and in "Ordem".
@@ -240,7 +240,7 @@ private slots:
                  QString("TAG Sete"));
         QCOMPARE(menuTexts(w->pmOrder),
                  QStringList({"Série*", "TAG Sete", "Fabricante", "Fabricação", "Subestação",
-                              "Equipamento", "Descrição", "Fluído", "Categoria", "Potência"}));
+                              "Equipamento", "Descrição", "Fluido", "Categoria", "Potência"}));
 
         QStringList buttons;
         for (QAction* action : w->ToolBar1->actions()) {
@@ -340,7 +340,7 @@ private slots:
                 QCOMPARE(d->windowTitle(), QString("Filtrar"));
                 QCOMPARE(d->Label1->text(), QString("Período de Listagem de Amostras"));
                 QCOMPARE(d->Label2->text(), QString("Ensaios cromatográficos e físico-químicos"));
-                QCOMPARE(d->Label3->text(), QString("Período do Ensaios"));
+                QCOMPARE(d->Label3->text(), QString("Período dos Ensaios"));
                 QCOMPARE(d->Label4->text(), QString("15/05/2024 a 15/05/2025"));
             },
             true);
@@ -350,8 +350,7 @@ private slots:
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-YEAR", "C-FROM", "C-NOTECH"}));
 
         runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
-        QCOMPARE(w->StatusBar1->PanelText(4),
-                 QString("Amostras compreendidas entre: 01/01/1800 e 31/12/2800"));
+        QCOMPARE(w->StatusBar1->PanelText(4), QString("Amostras de todas as datas"));
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO").first(), QString("C-OLD"));
         QCOMPARE(w->Croma->RecordCount(), 5);
 
@@ -463,7 +462,7 @@ private slots:
             QCOMPARE(editText(d, "AAA_VOL"), QString("1235"));
             QCOMPARE(editText(d, "AAA_TENSAOP"), QString("13,80"));
             QCOMPARE(editText(d, "AAA_UNIDPOT"), QString("kVA"));
-            QCOMPARE(groupTitles(d), QStringList({" Fluído ", " Tensão (kV)", " Potência "}));
+            QCOMPARE(groupTitles(d), QStringList({" Fluido ", " Tensão (kV)", " Potência "}));
             QCOMPARE(d->ToolBar1->actions().first()->text(), QString("Fechar"));
             d->actOk->trigger();
         });
@@ -492,7 +491,7 @@ private slots:
             QCOMPARE(d->PageControl1->tabText(0), QString("Detalhamento Cromatográfico"));
             QCOMPARE(groupTitles(d), QStringList({" Equipamento ", " Ensaio ", " Valores Obtidos ",
                                                   " Parecer  ", " Recomendações "}));
-            QCOMPARE(d->actPrint->text(), QString("Impirmir..."));
+            QCOMPARE(d->actPrint->text(), QString("Imprimir..."));
             QCOMPARE(editText(d, "AAN_RELATORIO"), QString("C-NOTECH"));
             QCOMPARE(editText(d, "AAN_ACETILENO"), QString("33"));
             QCOMPARE(editText(d, "AAN_ETANO"), QString("22"));

@@ -100,11 +100,11 @@ private Q_SLOTS:
         QTest::newRow("interfacial tension just below")
             << "L100"
             << "F-EDGE"
-            << "AAO_TENSAOINTERFACIAL" << true << "min 40 (categoria A)";
+            << "AAO_TENSAOINTERFACIAL" << true << "mín 40 (categoria A)";
         QTest::newRow("interfacial tension on the limit")
             << "L100"
             << "F-OUT"
-            << "AAO_TENSAOINTERFACIAL" << false << "min 40 (categoria A)";
+            << "AAO_TENSAOINTERFACIAL" << false << "mín 40 (categoria A)";
         QTest::newRow("power factor just above")
             << "L100"
             << "F-EDGE"
@@ -122,14 +122,14 @@ private Q_SLOTS:
         // NBR-6869 is 0: the IEC value is the one checked, the 0 is not.
         QTest::newRow("dielectric IEC below") << "L100"
                                               << "F-OUT"
-                                              << "AAO_RIGIDEZ2" << true << "min 30 (categoria A)";
+                                              << "AAO_RIGIDEZ2" << true << "mín 30 (categoria A)";
         QTest::newRow("dielectric NBR-6869 of 0 unmarked") << "L100"
                                                            << "F-OUT"
                                                            << "AAO_RIGIDEZ1" << false << "";
         QTest::newRow("dielectric NBR-6869 on the limit")
             << "L100"
             << "F-IN"
-            << "AAO_RIGIDEZ1" << false << "min 30 (categoria A)";
+            << "AAO_RIGIDEZ1" << false << "mín 30 (categoria A)";
         // NBR-6869 given: the low IEC value beside it is not the printed one.
         QTest::newRow("dielectric IEC beside NBR-6869 unmarked") << "L100"
                                                                  << "F-IN"
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTest::newRow("dielectric NBR-6869 below")
             << "L100"
             << "F-EDGE"
-            << "AAO_RIGIDEZ1" << true << "min 30 (categoria A)";
+            << "AAO_RIGIDEZ1" << true << "mín 30 (categoria A)";
         QTest::newRow("column without a limit") << "L100"
                                                 << "F-OUT"
                                                 << "AAO_COR" << false << "";

@@ -74,17 +74,17 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("every part")
             << 7 << "123"
-            << "Serie: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
+            << "Série: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
         QTest::newRow("empty tag")
             << 7 << "124"
-            << "Serie: 124. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
+            << "Série: 124. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
         QTest::newRow("no tag caption")
             << 8 << "125"
-            << "Serie: 125. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
+            << "Série: 125. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.";
         QTest::newRow("every optional value empty") << 7 << "126"
-                                                    << "Serie: 126.";
+                                                    << "Série: 126.";
         QTest::newRow("empty texts, empty caption") << 9 << "127"
-                                                    << "Serie: 127. Fabricação: 2001.";
+                                                    << "Série: 127. Fabricação: 2001.";
     }
 
     void equipmentTitle() {
@@ -290,7 +290,7 @@ private slots:
         QTest::addColumn<double>("low");
         QTest::addColumn<double>("high");
         QTest::addColumn<bool>("fromZero");
-        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("mín");
         QTest::addColumn<double>("max");
         QTest::addColumn<double>("step");
         QTest::newRow("bars from zero") << 12.0 << 250.0 << true << 0.0 << 250.0 << 50.0;

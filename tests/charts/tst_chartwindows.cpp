@@ -43,7 +43,7 @@
 namespace {
 
 const QString kTitle123 =
-    QStringLiteral("Serie: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.");
+    QStringLiteral("Série: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul.");
 
 // The line series or bar set of a chart by name: its title, colour and values.
 struct DrawnSeries {
@@ -450,8 +450,8 @@ private slots:
         QCOMPARE(window->DBChart3->chart()->title(), kTitle123);
         QVERIFY(m_data->IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), "126", false));
         activateAgain(window);
-        QTRY_COMPARE(window->DBChart3->chart()->title(), QStringLiteral("Serie: 126."));
-        QCOMPARE(window->DBChart13->chart()->title(), QStringLiteral("Serie: 126."));
+        QTRY_COMPARE(window->DBChart3->chart()->title(), QStringLiteral("Série: 126."));
+        QCOMPARE(window->DBChart13->chart()->title(), QStringLiteral("Série: 126."));
     }
 
     void toolBarAndClose() {
@@ -473,7 +473,7 @@ private slots:
         QPointer<TGCromato_MI> gases = openWindow<TGCromato_MI>();
         QPointer<TGFisicoQuimico> physico = openWindow<TGFisicoQuimico>();
         for (TDBChart* chart : gases->Charts() + physico->Charts()) {
-            QCOMPARE(chart->chart()->title(), QStringLiteral("Serie: 126."));
+            QCOMPARE(chart->chart()->title(), QStringLiteral("Série: 126."));
             const QStringList names = seriesNames(chart);
             QVERIFY(!names.isEmpty());
             const bool limited =

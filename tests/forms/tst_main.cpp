@@ -185,7 +185,7 @@ void TestMain::menuAndToolBar() {
     for (QAction* action : main->MainMenu1->actions()) {
         menus << action->text();
     }
-    QCOMPARE(menus, QStringList({"Cadastros", "Ferramentas", "Confugrações", "Sobre..."}));
+    QCOMPARE(menus, QStringList({"Cadastros", "Ferramentas", "Configurações", "Sobre..."}));
     QStringList tools;
     for (QAction* action : main->ToolBar1->actions()) {
         auto* button = qobject_cast<QToolButton*>(main->ToolBar1->widgetForAction(action));
@@ -296,7 +296,15 @@ void TestMain::helpAndEscReachTheirActions() {
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_F1);
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(m_dir->file("help/index.html"))}));
+    // Esc asks first: "Não" keeps the program open, "Sim" ends it.
+    QnTest::BoxRecorder boxes;
+    boxes.answers = {false, true};
     QTest::keyClick(main, Qt::Key_Escape);
+    QCOMPARE(boxes.texts(), QStringList({"Encerrar o programa?"}));
+    QCOMPARE(boxes.boxes.first().defaultButton, BoxDefault::No);
+    QVERIFY(main->isVisible());
+    QTest::keyClick(main, Qt::Key_Escape);
+    QCOMPARE(boxes.texts().size(), 2);
     QVERIFY(!main->isVisible());
 }
 

@@ -462,14 +462,14 @@ private slots:
             << "F-MAIN"
             << "42"
             << " NBR IEC 60156"
-            << QStringList{"min 30", "min 40", "máx 0,5", "máx 0,20", "máx 35", "máx 50"}
+            << QStringList{"mín 30", "mín 40", "máx 0,5", "máx 0,20", "máx 35", "máx 50"}
             << "Criticidade: Prog. Rec." << kOrange;
         QTest::newRow("NBR-6869 value, criticality 4 uncoloured")
             << "S100"
             << "F-R38"
             << "38"
             << " NBR-6869"
-            << QStringList{"min 30", "min 40", "máx 0,5", "máx 0,20", "máx 35", "máx 50"}
+            << QStringList{"mín 30", "mín 40", "máx 0,5", "máx 0,20", "máx 35", "máx 50"}
             << "Criticidade: Nenhuma" << kDefault;
         // Category B stores "Rigidez Dieletrica": another letter case is not found.
         QTest::newRow("limits by category and letter case")
@@ -551,9 +551,9 @@ private slots:
             TFisicoLimits::Load(dm->fbConn, "A").CheckRow(*m.data.Fisico);
         QCOMPARE(checks.size(), 6);
         QCOMPARE(checks.at(0).value.value(), 42.0);
-        QCOMPARE(checks.at(0).limitText, QString("min 30"));
+        QCOMPARE(checks.at(0).limitText, QString("mín 30"));
         QVERIFY(!checks.at(0).outside);
-        // Interfacial tension 38 against "min 40": the one property outside.
+        // Interfacial tension 38 against "mín 40": the one property outside.
         QCOMPARE(TFisicoLimits::OutsideTexts(checks), QStringList({"Tensão Interfacial (min 40)"}));
     }
 

@@ -211,7 +211,7 @@ private slots:
         auto data = openFor(7);
         QCOMPARE(visibleLabels(data->IBrwSrc),
                  QStringList({"Série", "TAG Sete", "Fabricante", "Fabricação", "Subestação",
-                              "Equipamento", "Descrição", "Fluído", "Volume", "Categoria",
+                              "Equipamento", "Descrição", "Fluido", "Volume", "Categoria",
                               "Tensão Primária", "Tensão Secundária", "Potência"}));
         QCOMPARE(
             visibleLabels(data->Croma),
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(visibleLabels(data->Fisico),
                  QStringList({"Criticidade", "Entrada", "Amostragem", "Relatório", "Emissão",
                               "Ensaio", "Cor", "Densidade", "Teor Água", "Rigidez NBR-6869",
-                              "Rigidez NBR IEC-60156", "Acidez", "Tensão Interfacial", "Potencia",
+                              "Rigidez NBR IEC-60156", "Acidez", "Tensão Interfacial", "Potência",
                               "Teor de PCB"}));
         // Widths and the hidden fields the other windows read by name.
         QCOMPARE(data->IBrwSrc->FieldByName("AAA_DESCRI")->DisplayWidth(), 36);

@@ -184,16 +184,25 @@ private slots:
     void mailTest_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("accepted") << m_smtp.password << "Conexão realizada!";
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("accepted") << m_smtp.password << "Conexão realizada!"
+                                  << "Informação" << int(BoxIcon::Information);
         QTest::newRow("refused")
             << "errada"
-            << "Falha na conexão. Servidor retornou o erro:\n\r535 5.7.8 Authentication "
-               "credentials invalid";
+            << QString(
+                   "Falha na conexão com o servidor de e-mail %1:%2. Servidor retornou o "
+                   "erro:\n\r535 5.7.8 Authentication credentials invalid")
+                   .arg(m_smtp.host)
+                   .arg(m_smtp.port)
+            << "Não Conformidade" << int(BoxIcon::Critical);
     }
 
     void mailTest() {
         QFETCH(QString, password);
         QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
         QnTest::BoxRecorder boxes;
         openMail();
         m_mail->edHost->setText(m_smtp.host);
@@ -202,7 +211,8 @@ private slots:
         m_mail->edPass->setText(password);
         m_mail->actTest->trigger();
         QCOMPARE(boxes.texts(), QStringList({message}));
-        QCOMPARE(boxes.boxes.first().title, QString("Informação"));
+        QCOMPARE(boxes.boxes.first().title, title);
+        QCOMPARE(int(boxes.boxes.first().icon), icon);
         QVERIFY(!dm->SMTP.Connected());
         // The running client keeps the tested values even when the dialog is cancelled.
         m_mail->actCancel->trigger();
@@ -210,13 +220,49 @@ private slots:
         QCOMPARE(savedMail().Password, QString());
     }
 
-    void emptyPortStopsBeforeConnecting() {
+    void userNameIsReadable() {
+        openMail();
+        QCOMPARE(m_mail->edUser->echoMode(), QLineEdit::Normal);
+        QCOMPARE(m_mail->edPass->echoMode(), QLineEdit::Password);
+    }
+
+    void portOutsideItsRangeIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("highest") << "65535"
+                                 << "65535";
+        QTest::newRow("above the highest") << "65536"
+                                           << "6553";
+        QTest::newRow("zero") << "0"
+                              << "0";
+    }
+
+    void portOutsideItsRangeIsRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        openMail();
+        m_mail->edPort->clear();
+        QTest::keyClicks(m_mail->edPort, typed);
+        QCOMPARE(m_mail->edPort->text(), kept);
+    }
+
+    void invalidPortStopsBeforeConnecting_data() {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("empty") << "";
+        QTest::newRow("zero") << "0";
+    }
+
+    void invalidPortStopsBeforeConnecting() {
+        QFETCH(QString, port);
         QnTest::BoxRecorder boxes;
         openMail();
         m_mail->edPort->clear();
+        QTest::keyClicks(m_mail->edPort, port);
         m_mail->actTest->trigger();
-        QCOMPARE(boxes.texts(), QStringList({"'' is not a valid integer value"}));
+        QCOMPARE(boxes.texts(), QStringList({"A porta deve ser um número de 1 a 65535."}));
+        QVERIFY(!dm->SMTP.Connected());
         m_mail->actOk->trigger();
+        QCOMPARE(boxes.texts().size(), 2);
         QVERIFY(!m_mail.isNull() && m_mail->isVisible());
     }
 

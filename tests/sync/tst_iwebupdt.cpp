@@ -139,8 +139,17 @@ private slots:
         QCOMPARE(m_wizard->Label5->text(), QString("Senha"));
         QVERIFY(m_wizard->edPassConf->isHidden());
         QVERIFY(m_wizard->actSendPass->isVisible() && m_wizard->actSendPass->isEnabled());
-        m_wizard->edPass->setText("Quenara");
         QVERIFY(!m_wizard->actNext->isEnabled());
+        QVERIFY(m_wizard->btCancel->isVisible());
+        // A wrong password is refused when "Próximo" is pressed, not by a grey button.
+        m_wizard->edPass->setText("Quenara");
+        QVERIFY(m_wizard->actNext->isEnabled());
+        m_wizard->actNext->trigger();
+        QCOMPARE(boxes.texts(), QStringList({"Senha inválida."}));
+        QCOMPARE(boxes.boxes.first().icon, BoxIcon::Warning);
+        QCOMPARE(m_wizard->PageControl1->currentWidget(), m_wizard->tsPassword);
+        QCOMPARE(m_wizard->edPass->selectedText(), QString("Quenara"));
+        boxes.boxes.clear();
         m_wizard->edPass->setText("quenara");
         QVERIFY(m_wizard->actNext->isEnabled());
         m_wizard->actNext->trigger();
@@ -148,10 +157,18 @@ private slots:
         QVERIFY(boxes.boxes.isEmpty());
         QVERIFY(m_wizard->actOk->isEnabled());
         QVERIFY(!m_wizard->actNext->isEnabled());
+        QVERIFY(m_wizard->btCancel->isHidden());
         QVERIFY(m_wizard->ProgressWindow() == nullptr);
         QCOMPARE(m_wizard->lbTask->text(), QString("Processo finalizado"));
         QCOMPARE(lab().logLines(101).size(), 10);
         QCOMPARE(localCount("aac"), 3);
+        // The last page tells what arrived; the digest's place stays empty and hidden.
+        QCOMPARE(m_wizard->lbSummary->text(),
+                 QString("Amostras recebidas: 3\nCromatografias: %1\nFísico-químicos: %2")
+                     .arg(localCount("aan"))
+                     .arg(localCount("aao")));
+        QVERIFY(localCount("aan") > 0 && localCount("aao") > 0);
+        QVERIFY(m_wizard->lbDigest->isHidden());
         // "Concluir" closes the wizard, and its destruction the remote connection.
         m_wizard->actOk->trigger();
         QTRY_VERIFY(m_wizard.isNull());

@@ -563,7 +563,7 @@ private slots:
         sync.Execute();
         QCOMPARE(events, (QStringList{
                              "step Abrindo arquivos locais", "step Obtendo informações do servidor",
-                             "step Processando amostra: 1", "sub Atualizando Fluídos client 12",
+                             "step Processando amostra: 1", "sub Atualizando Fluidos client 12",
                              "sub Atualizando Tipos de Equipamento client 12",
                              "sub Atualizando Categorias client 12",
                              "sub Atualizando Parâmetros Físico-químicos client 12",

@@ -95,7 +95,7 @@ private slots:
             "update tb_relatorio_cromatografia set last_download = now(); update "
             "tb_relatorio_fisico_quimico set last_download = now()");
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
-        QCOMPARE(boxes.texts(), QStringList({"Não há novo ensaios para download."}));
+        QCOMPARE(boxes.texts(), QStringList({"Não há novos ensaios para download."}));
         QCOMPARE(localSamples(), 3);
     }
 

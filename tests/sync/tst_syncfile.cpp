@@ -56,6 +56,7 @@ private slots:
     void logShowsTheLastImportOnly();
     void progressAdvancesThroughALongFile();
     void stopSignalEndsTheImportBetweenLines();
+    void cancelStopsTheImportBetweenLinesAndSaysWhatWasKept();
 
 private:
     QString writeFile(const QByteArray& content);
@@ -102,11 +103,11 @@ void TestSyncFile::designTexts() {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Atualização"));
     QCOMPARE(m_window->Label1->text(), QStringLiteral("Importação de Análises"));
     QCOMPARE(m_window->Label2->text(),
-             QStringLiteral("Importa de ensios registrados em arquivos texto."));
+             QStringLiteral("Importa de ensaios registrados em arquivos texto."));
     QCOMPARE(m_window->PageControl1->tabText(0), QStringLiteral("Progresso da Importação"));
     QCOMPARE(m_window->PageControl1->tabText(1), QStringLiteral("Log"));
     QCOMPARE(m_window->PageControl1->currentIndex(), 0);
-    QCOMPARE(m_window->GroupBox3->title(), QStringLiteral(" Excutando Processo "));
+    QCOMPARE(m_window->GroupBox3->title(), QStringLiteral(" Executando Processo "));
     // The file-name edit is a masked edit: it gets the flat look and its flat button.
     QVERIFY(m_window->FilenameEdit1->IsFlat());
     QVERIFY(m_window->FilenameEdit1->ButtonFlat());
@@ -327,6 +328,44 @@ void TestSyncFile::stopSignalEndsTheImportBetweenLines() {
     QVERIFY(m_window->ProcessedCount() < lines);
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(!m_window->Running());
+    auto samples = Api->RunSql(0, QStringLiteral("select count(*) from aac"), false);
+    QCOMPARE(samples->Fields().at(0)->AsInteger(), 0);
+    auto staged = Api->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
+    QCOMPARE(staged->Fields().at(0)->AsInteger(), 0);
+}
+
+// "Cancelar" during the lines stops the import as a stop signal does, and the summary says where
+// it stopped and that nothing was kept.
+void TestSyncFile::cancelStopsTheImportBetweenLinesAndSaysWhatWasKept() {
+    const QString file = m_dir->file(QStringLiteral("longo.sql"));
+    const int lines = QnTest::WriteLaboratoryFile(file, 2000, true);
+    QnTest::BoxRecorder boxes;
+    QVERIFY(m_window->btStop->isHidden());
+    bool stopOfferedWhileRunning = false;
+    bool closeHiddenWhileRunning = false;
+    connect(m_window->Memo1, &QPlainTextEdit::textChanged, this, [&] {
+        if (!stopOfferedWhileRunning &&
+            m_window->Memo1->toPlainText().contains(QStringLiteral("ERRO: "))) {
+            stopOfferedWhileRunning =
+                !m_window->btStop->isHidden() && m_window->actStop->isEnabled();
+            closeHiddenWhileRunning = m_window->btCancel->isHidden();
+            m_window->actStop->trigger();
+        }
+    });
+    runImport(file);
+    QVERIFY(stopOfferedWhileRunning);
+    QVERIFY(closeHiddenWhileRunning);
+    QVERIFY(m_window->ProcessedCount() < lines);
+    QCOMPARE(boxes.texts().size(), 1);
+    const QString summary = boxes.texts().first();
+    QVERIFY2(summary.contains(QStringLiteral("Importação cancelada na linha ")) &&
+                 summary.contains(QStringLiteral("as linhas não confirmadas foram desfeitas e "
+                                                 "nenhuma amostra foi processada.")) &&
+                 summary.contains(QStringLiteral("Processamento não concluído.")),
+             qPrintable(summary));
+    QVERIFY(!m_window->Running());
+    QVERIFY(m_window->btStop->isHidden());
+    QVERIFY(!m_window->btCancel->isHidden());
     auto samples = Api->RunSql(0, QStringLiteral("select count(*) from aac"), false);
     QCOMPARE(samples->Fields().at(0)->AsInteger(), 0);
     auto staged = Api->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);

@@ -274,7 +274,7 @@ private slots:
         RecordingReporter reporter;
         const TWebUpdtData data = synchronise(reporter, 103, "34567890000221");
         QCOMPARE(data.LastFailure(), QString());
-        QCOMPARE(boxes.texts(), QStringList({"Não há novo ensaios para download."}));
+        QCOMPARE(boxes.texts(), QStringList({"Não há novos ensaios para download."}));
         QCOMPARE(boxes.boxes.first().title, QString("Informação"));
         QCOMPARE(lab().logLines(103),
                  QStringList({"Sincronizando", "Atualizando informações cadastrais da empresa",

@@ -107,7 +107,8 @@ private slots:
 
     void reminderArrivesWithItsBody() {
         const QString password = " Senha com espaço " + QUuid::createUuid().toString() + " ";
-        QCOMPARE(sendTo("Ana Lima", password), QStringList());
+        QCOMPARE(sendTo("Ana Lima", password),
+                 QStringList({"Senha enviada para Ana Lima (ana.lima@cevp.example)."}));
         QTRY_COMPARE(messagesWith("ana.lima@cevp.example", password).size(), 1);
         const QByteArray message = messagesWith("ana.lima@cevp.example", password).first();
         QCOMPARE(QnTest::MessageHeader(message, "Subject"),
@@ -118,7 +119,7 @@ private slots:
                               "servidor da Quenara Brasil.",
                               "", "Senha: " + password, "",
                               "MENSAGEM GERADA AUTOMATICAMENTE PELO SISTEMA. FAVOR NÃO "
-                              "RESPONDE-LA."}));
+                              "RESPONDÊ-LA."}));
         QCOMPARE(lab().logLines(101),
                  QStringList({"Senha enviada ao usuário Ana Lima(ana.lima@cevp.example)"}));
         QVERIFY(m_dialog.isNull() || m_dialog->isHidden());
@@ -135,7 +136,8 @@ private slots:
         QVERIFY(!dm->SMTP.Connected());
         QVERIFY(lab().logLines(101).isEmpty());
         configureMail(m_smtp.password);
-        QCOMPARE(sendTo("Márcia Souza", password), QStringList());
+        QCOMPARE(sendTo("Márcia Souza", password),
+                 QStringList({"Senha enviada para Márcia Souza (marcia.souza@cevp.example)."}));
         QTRY_COMPARE(messagesWith("marcia.souza@cevp.example", password).size(), 1);
         QCOMPARE(lab().logLines(101).size(), 1);
     }

@@ -1,0 +1,70 @@
+#include "platform/TScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// Title bar and borders of a usual window manager, for windows not yet mapped.
+const QMargins kEstimatedDecoration(4, 30, 4, 4);
+}  // namespace
+
+QRect TScreenFit::CentredFrame(const QSize& client, const QMargins& decoration,
+                               const QRect& available) {
+    QRect frame(QPoint(0, 0), client.grownBy(decoration).boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+QRect TScreenFit::FrameInside(const QRect& frame, const QRect& available) {
+    QRect inside(frame.topLeft(), frame.size().boundedTo(available.size()));
+    inside.moveLeft(
+        std::clamp(inside.left(), available.left(), available.right() - inside.width() + 1));
+    inside.moveTop(
+        std::clamp(inside.top(), available.top(), available.bottom() - inside.height() + 1));
+    return inside;
+}
+
+void TScreenFit::Centre(QWidget* window) {
+    const QMargins margins = decoration(window);
+    applyFrame(window, CentredFrame(window->size(), margins, availableArea(window)), margins);
+}
+
+void TScreenFit::KeepInside(QWidget* window) {
+    const QMargins margins = decoration(window);
+    const QRect frame(window->pos(), window->size().grownBy(margins));
+    const QRect inside = FrameInside(frame, availableArea(window));
+    if (inside != frame) {
+        applyFrame(window, inside, margins);
+    }
+}
+
+QMargins TScreenFit::decoration(const QWidget* window) {
+    if (window->isVisible() && window->frameGeometry() != window->geometry()) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    return kEstimatedDecoration;
+}
+
+QRect TScreenFit::availableArea(const QWidget* window) {
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void TScreenFit::applyFrame(QWidget* window, const QRect& frame, const QMargins& decoration) {
+    if (!frame.isValid()) {
+        return;
+    }
+    const QSize client = frame.size().shrunkBy(decoration);
+    if (client.width() < window->width() || client.height() < window->height()) {
+        window->resize(client.expandedTo(window->minimumSizeHint().boundedTo(client)));
+    }
+    // The position of a window is that of its frame.
+    window->move(frame.topLeft());
+}

@@ -1,0 +1,120 @@
+#include "forms/uIDefForm.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TScreenFit.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// Windows and message boxes open whole inside the screen, fixed-size windows offer no maximise
+// button and message boxes are wide enough for their whole title.
+class TestWindowPlacement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centredFrame_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("fits") << QSize(392, 166) << QRect(0, 0, 1600, 1000)
+                              << QRect(600, 400, 400, 200);
+        QTest::newRow("taller than the screen")
+            << QSize(752, 700) << QRect(0, 0, 1024, 600) << QRect(132, 0, 760, 600);
+        QTest::newRow("offset screen")
+            << QSize(192, 66) << QRect(100, 50, 400, 300) << QRect(200, 150, 200, 100);
+    }
+
+    void centredFrame() {
+        QFETCH(QSize, client);
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        const QRect frame = TScreenFit::CentredFrame(client, QMargins(4, 30, 4, 4), available);
+        QCOMPARE(frame, expected);
+        QVERIFY(available.contains(frame));
+    }
+
+    void frameInside_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("inside stays") << QRect(10, 10, 100, 100) << QRect(10, 10, 100, 100);
+        QTest::newRow("title bar above the screen")
+            << QRect(0, -30, 200, 100) << QRect(0, 0, 200, 100);
+        QTest::newRow("bottom below the screen")
+            << QRect(100, 500, 300, 300) << QRect(100, 300, 300, 300);
+        QTest::newRow("right of the screen") << QRect(900, 0, 300, 100) << QRect(500, 0, 300, 100);
+        QTest::newRow("larger than the screen")
+            << QRect(-5, -5, 1000, 700) << QRect(0, 0, 800, 600);
+    }
+
+    void frameInside() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, expected);
+        QCOMPARE(TScreenFit::FrameInside(frame, QRect(0, 0, 800, 600)), expected);
+    }
+
+    void windowOpensInsideTheScreen_data() {
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("fixed size") << true;
+        QTest::newRow("resizable") << false;
+    }
+
+    void windowOpensInsideTheScreen() {
+        QFETCH(bool, fixed);
+        QPointer<TIDefForm> form = new TIDefForm;
+        auto* layout = new QVBoxLayout(form);
+        layout->addWidget(new QLabel(QStringLiteral("Texto"), form));
+        if (fixed) {
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+        }
+        const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+        form->resize(screen.width() * 2, screen.height() * 2);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->HasFixedSize(), fixed);
+        // A fixed-size window chooses its title-bar buttons itself, without maximise; any other
+        // window leaves them to the window manager.
+        const Qt::WindowFlags flags = form->windowFlags();
+        QCOMPARE(flags.testFlag(Qt::CustomizeWindowHint), fixed);
+        QVERIFY(!(fixed && flags.testFlag(Qt::WindowMaximizeButtonHint)));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY2(QApplication::primaryScreen()->availableGeometry().contains(
+                     QRect(form->pos(), form->size())),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(form->x())
+                                .arg(form->y())
+                                .arg(form->width())
+                                .arg(form->height())));
+        delete form.data();
+    }
+
+    void messageBoxShowsItsWholeTitle() {
+        const QString title = QStringLiteral("Informação");
+        int width = 0;
+        int needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(title + QStringLiteral(" — ") +
+                                                          QApplication::applicationDisplayName());
+            width = box->width();
+            box->accept();
+        });
+        MessageBoxes::Show({title, QStringLiteral("Ok."), BoxIcon::Information, BoxButtons::Ok});
+        QVERIFY(needed > 0);
+        QVERIFY2(width > needed, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(needed)));
+    }
+
+    void initTestCase() {
+        QApplication::setApplicationDisplayName(QStringLiteral("Leitor de Ensaios Quenara"));
+    }
+};
+
+QTEST_MAIN(TestWindowPlacement)
+#include "tst_windowplacement.moc"
