@@ -23,6 +23,20 @@ constexpr int kCaptionWidth = 116;
 constexpr int kLowestPort = 1;
 constexpr int kHighestPort = 65535;
 
+// Refuses as it is typed a port number beyond the highest, which the plain integer validator
+// lets through as a number still being typed.
+class PortValidator : public QIntValidator {
+public:
+    explicit PortValidator(QObject* parent) : QIntValidator(kLowestPort, kHighestPort, parent) {}
+
+    State validate(QString& input, int& position) const override {
+        const State state = QIntValidator::validate(input, position);
+        bool isNumber = false;
+        const int value = input.toInt(&isNumber);
+        return state == Intermediate && isNumber && value > top() ? Invalid : state;
+    }
+};
+
 // Digits, Backspace and Enter pass; any other typed character is dropped.
 bool isPortKey(const QKeyEvent* key) {
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
@@ -63,7 +77,7 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
     edPort = addRow(QStringLiteral("Porta"), QStringLiteral("edPort"));
     edPort->setText(QStringLiteral("25"));
     edPort->setMaximumWidth(60);
-    edPort->setValidator(new QIntValidator(kLowestPort, kHighestPort, edPort));
+    edPort->setValidator(new PortValidator(edPort));
     edPort->installEventFilter(this);
     edNome = addRow(QStringLiteral("Nome"), QStringLiteral("edNome"));
     edEmail = addRow(QStringLiteral("E-Mail"), QStringLiteral("edEmail"));

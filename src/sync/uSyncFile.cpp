@@ -100,7 +100,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btStop = new TActionButton(actStop, Body());
     btStop->setObjectName(QStringLiteral("btStop"));
-    btStop->hide();
+    actStop->setVisible(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton);
     buttons->addStretch(1);
@@ -173,8 +173,9 @@ void TSyncFile::actStopExecute() {
 
 void TSyncFile::setCommandsEnabled(bool enabled) {
     // While the import runs, "Cancelar" stops it in place of closing the window.
-    btCancel->setVisible(enabled);
-    btStop->setVisible(!enabled);
+    // The buttons follow their actions' visibility.
+    actCancel->setVisible(enabled);
+    actStop->setVisible(!enabled);
     actStop->setEnabled(!enabled);
     FilenameEdit1->setEnabled(enabled);
     actimport->setEnabled(enabled && !FilenameEdit1->FileName().isEmpty());

@@ -25,7 +25,7 @@
 namespace {
 const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
-// Category A: min 30, min 40, máx 0,5, máx 0,20, máx 35, máx 50 ("Teor de Pcb" in another letter
+// Category A: mín 30, min 40, máx 0,5, máx 0,20, máx 35, máx 50 ("Teor de Pcb" in another letter
 // case is not the PCB row). Category "a" has an acidity row only.
 void selectResult(TQuery* equipment, TQuery* fisico, const QString& serie, const QString& report) {
     QVERIFY(equipment->Locate(QStringLiteral("AAA_SERIE"), serie, false));
@@ -266,10 +266,10 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(marked, QStringList({"AAO_ACIDEZ: máx 0,20 (categoria A)",
-                                      "AAO_RIGIDEZ2: min 30 (categoria A)",
+                                      "AAO_RIGIDEZ2: mín 30 (categoria A)",
                                       "AAO_TEORAGUA: máx 35 (categoria A)"}));
         QCOMPARE(detail->lblFora->text(),
-                 QString("Fora do especificado: Rigidez Dielétrica (min 30), Índice de "
+                 QString("Fora do especificado: Rigidez Dielétrica (mín 30), Índice de "
                          "Neutralização (máx 0,20), Teor de Água (máx 35)"));
         QVERIFY(!detail->lblFora->isHidden());
         delete detail;
@@ -293,13 +293,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failed");
         QTest::newRow("three failures")
             << "F-OUT"
-            << "Rigidez Dielétrica (min 30), Índice de Neutralização (máx 0,20), Teor de Água "
+            << "Rigidez Dielétrica (mín 30), Índice de Neutralização (máx 0,20), Teor de Água "
                "(máx 35)";
         QTest::newRow("all on or inside") << "F-IN"
                                           << "";
         QTest::newRow("four failures")
             << "F-EDGE"
-            << "Rigidez Dielétrica (min 30), Tensão Interfacial (min 40), Fator de Potência "
+            << "Rigidez Dielétrica (mín 30), Tensão Interfacial (mín 40), Fator de Potência "
                "(máx 0,5), Teor de PCB (máx 50)";
         QTest::newRow("category a: its own row only") << "F-LOWER"
                                                       << "Índice de Neutralização (máx 0,01)";

@@ -290,7 +290,7 @@ private slots:
         QTest::addColumn<double>("low");
         QTest::addColumn<double>("high");
         QTest::addColumn<bool>("fromZero");
-        QTest::addColumn<double>("mín");
+        QTest::addColumn<double>("min");
         QTest::addColumn<double>("max");
         QTest::addColumn<double>("step");
         QTest::newRow("bars from zero") << 12.0 << 250.0 << true << 0.0 << 250.0 << 50.0;

@@ -519,7 +519,7 @@ private slots:
         QTest::addColumn<int>("property");
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("outside");
-        // Category A: min 30, min 40, máx 0.5, máx 0.2, máx 35, máx 50.
+        // Category A: mín 30, min 40, máx 0.5, máx 0.2, máx 35, máx 50.
         QTest::newRow("dielectric on the minimum") << 0 << 30.0 << false;
         QTest::newRow("dielectric below the minimum") << 0 << 29.9 << true;
         QTest::newRow("interfacial tension above") << 1 << 41.0 << false;
@@ -554,7 +554,7 @@ private slots:
         QCOMPARE(checks.at(0).limitText, QString("mín 30"));
         QVERIFY(!checks.at(0).outside);
         // Interfacial tension 38 against "mín 40": the one property outside.
-        QCOMPARE(TFisicoLimits::OutsideTexts(checks), QStringList({"Tensão Interfacial (min 40)"}));
+        QCOMPARE(TFisicoLimits::OutsideTexts(checks), QStringList({"Tensão Interfacial (mín 40)"}));
     }
 
     void cromatoHistoryLinesSumsAndMarkers() {

@@ -406,8 +406,7 @@ private slots:
         QCOMPARE(croma.refreshes, 1);
         QCOMPARE(fisico.refreshes, 1);
         QCOMPARE(chart.total(), 0);  // closed queries stay closed
-        QCOMPARE(data->IntervalText(),
-                 QString("Amostras compreendidas entre: 01/01/1800 e 31/12/2800"));
+        QCOMPARE(data->IntervalText(), QString("Amostras de todas as datas"));
         QCOMPARE(column(data->Croma, "AAN_RELATORIO"),
                  QStringList({"C-BEFORE", "C-FROM", "C-TO", "C-AFTER"}));
         QCOMPARE(data->xlsFisico->Param("de"), QVariant(QDate(1800, 1, 1)));
