@@ -76,19 +76,24 @@ TQuery* newQuery(QObject* parent, const QString& name, const QString& sql) {
 // The rows of a result table (`aan` or `aao`) in the interval, with their sample and technician,
 // without the long texts: reading those for every row made large intervals slow, so they are
 // read apart (longTextSql).
-QString resultSql(const QString& resultColumns, const char* table) {
+//
+// For one equipment the engine must start from the equipment's samples (index on the serial), not
+// from every result of the interval (index on the date): "+ 0" keeps it off the date's index.
+QString resultSql(const QString& resultColumns, const char* table, bool oneEquipment) {
     const QString t = QLatin1String(table);
+    const char* dateCondition = oneEquipment ? "       and b.%1_data + 0 between :de and :ate"
+                                             : "       and b.%1_data between :de and :ate";
     return lines({"select a.aac_amostra, a.aaa_serie, a.aac_tipo, a.aac_data, a.aac_amostragem,",
                   "       a.aac_tempamb, a.aac_tempamo, a.aac_tempoleo, a.aac_umidade, "
                   "a.aac_origem,",
                   "       b.aat_id, d.aat_nome, d.aat_crq,"}) +
            QLatin1Char('\n') + QStringLiteral("       ") + resultColumns + QLatin1Char('\n') +
            lines({"  from aac a", "       join %1 b", "         on b.aac_amostra = a.aac_amostra",
-                  "       and b.%1_data between :de and :ate", "       join aaa c",
-                  "         on c.aaa_serie = a.aaa_serie", "        and c.aae_cli = a.aae_cli",
-                  "       left join aat d", "         on d.aat_id = b.aat_id",
-                  " where a.aae_cli = :codcli"})
-               .arg(t);
+                  dateCondition, "       join aaa c", "         on c.aaa_serie = a.aaa_serie",
+                  "        and c.aae_cli = a.aae_cli", "       left join aat d",
+                  "         on d.aat_id = b.aat_id", " where a.aae_cli = :codcli"})
+               .arg(t) +
+           (oneEquipment ? QStringLiteral("\n   and a.aaa_serie = :serie") : QString());
 }
 
 // The long texts of a result table's rows and of their samples, for the samples listed.
@@ -164,6 +169,10 @@ TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
     IBrwSrc->BeforeOpen = [this](TQuery&) { IBrwSrcBeforeOpen(); };
     IBrwSrc->AfterOpen = [this](TQuery&) { IBrwSrcAfterOpen(); };
     IBrwSrc->AfterScroll = [this](TQuery&) { IBrwSrcAfterScroll(); };
+    // The result and chart queries read the current equipment's rows only: a query by serial
+    // that the engine answers from an index, run again when another equipment becomes current.
+    connect(IBrwSrc, &TQuery::CurrentChanged, this, &TCEquipData::followEquipment);
+    connect(IBrwSrc, &TQuery::RowsReset, this, &TCEquipData::followEquipment);
 
     // The result and chart queries show the rows of the selected equipment only, filtering the
     // fetched rows as the equipment grid moves.
@@ -221,11 +230,11 @@ QString TCEquipData::SqlCroma() {
         "b.aan_relatorio, b.aan_data, b.aan_dtensaio, b.aan_hidrogenio, b.aan_oxigenio,\n"
         "       b.aan_nitrogenio, b.aan_metano, b.aan_monoxido, b.aan_dioxido, b.aan_etileno,\n"
         "       b.aan_etano, b.aan_acetileno, b.aan_criticidade",
-        "aan");
+        "aan", true);
 }
 
 QString TCEquipData::SqlFisico() {
-    return resultSql(kFisicoColumns, "aao");
+    return resultSql(kFisicoColumns, "aao", true);
 }
 
 QString TCEquipData::SqlCromaLongTexts() {
@@ -243,9 +252,9 @@ QString TCEquipData::SqlGCromato() {
          "       b.aan_acetileno, b.aan_oxigenio / 1000 as aan_oxigenio, a.aaa_serie,",
          "       b.aan_nitrogenio / 1000 as aan_nitrogenio, b.aan_dioxido / 1000 as aan_dioxido",
          "  from aac a", "       join aan b", "         on b.aac_amostra = a.aac_amostra",
-         "       and b.aan_data between :de and :ate", "       join aaa c",
+         "       and b.aan_data + 0 between :de and :ate", "       join aaa c",
          "         on c.aaa_serie = a.aaa_serie", "        and c.aae_cli = a.aae_cli",
-         " where a.aae_cli = :codcli"});
+         " where a.aae_cli = :codcli", "   and a.aaa_serie = :serie"});
 }
 
 QString TCEquipData::SqlXlsCroma() {
@@ -268,7 +277,7 @@ QString TCEquipData::SqlXlsFisico() {
     return resultSql(
         QStringLiteral("%1,\n       b.aac_amostra as aac_amostra_1, c.aaa_tag, c.aal_cat")
             .arg(QLatin1String(kFisicoColumns)),
-        "aao");
+        "aao", false);
 }
 
 void TCEquipData::declareEquipment() {
@@ -611,10 +620,29 @@ void TCEquipData::IBrwSrcAfterOpen() {
         ->SetDisplayLabel(caption.trimmed().isEmpty() ? QStringLiteral("Série Cliente") : caption);
 }
 
+QVariant TCEquipData::currentSerial() const {
+    return IBrwSrc->Active() && !IBrwSrc->IsEmpty()
+               ? IBrwSrc->FieldByName(QStringLiteral("AAA_SERIE"))->Value()
+               : QVariant(QString());
+}
+
+void TCEquipData::followEquipment() {
+    const QVariant serial = currentSerial();
+    for (TQuery* detail : {Croma, Fisico, gCromato}) {
+        if (detail->Param(QStringLiteral("serie")) == serial) {
+            continue;
+        }
+        detail->SetParam(QStringLiteral("serie"), serial);
+        if (detail->Active()) {
+            detail->Refresh();
+        }
+    }
+}
+
 // Runs while the equipment list opens (and until the browse window takes the notification
-// over): opens the result queries. An open one already holds the rows of the bound interval for
-// every equipment, and follows the equipment through its detail link, so it is not re-run.
+// over): opens the result queries on the current equipment; afterwards they follow it.
 void TCEquipData::IBrwSrcAfterScroll() {
+    followEquipment();
     // Also with no equipment: the result grids then still show their column headers.
     for (TQuery* results : {Croma, Fisico}) {
         if (!results->Active()) {
@@ -629,8 +657,11 @@ void TCEquipData::CromaCalcFields(TQuery& query) {
             TCriticality::ChromatographyLabel(query.FieldByName("AAN_CRITICIDADE")->Value()));
     if (query.FindField(TDgaGridColumns::IeeeField) != nullptr) {
         // The client's results and history entries are read once, with the first row.
-        if (!m_dgaHistory.Loaded()) {
-            m_dgaHistory.LoadClient(activeClient());
+        // The gas history of the rows' equipment, read once for it.
+        const QString serial = query.FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+        if (!m_dgaHistory.Loaded() || m_dgaHistorySerial != serial) {
+            m_dgaHistory.LoadEquipment(activeClient(), serial);
+            m_dgaHistorySerial = serial;
         }
         TDgaGridColumns::Calc(query, m_dgaHistory);
     }

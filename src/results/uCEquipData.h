@@ -14,7 +14,10 @@ class TQuery;
 
 // The data of the analyses manager, without widgets: the equipment query of the active client,
 // the result queries that follow it, the chart and export queries, and the date interval that
-// limits the results (both bounds inclusive, compared with the emission date).
+// limits the results (both bounds inclusive, compared with the emission date). The result and
+// chart queries (Croma, Fisico, gCromato) hold the current equipment's rows only, read again
+// when another equipment becomes current; the export queries hold every equipment's of the
+// active client.
 //
 // Long texts: the result queries (Croma, Fisico) and the export queries (xlsCroma, xlsFisico)
 // fetch their rows without the long texts (AAN_PARECER, AAN_RECOMEN, AAO_PARECER, AAO_RECOMEN,
@@ -83,6 +86,8 @@ public:
 
 private:
     void bindDates(TQuery* query) const;
+    QVariant currentSerial() const;
+    void followEquipment();
     static int activeClient();
     bool boundToInterval(const TQuery* query) const;
     void declareEquipment();
@@ -94,6 +99,7 @@ private:
     QPointer<TQuery> m_borrowedEquipment;  // not owned: its handlers are released on destruction
     QDateTime m_dateFrom;
     QDateTime m_dateTo;
-    TDgaHistory m_dgaHistory;  // the gas results behind the "IEEE" and "Duval" columns
+    TDgaHistory m_dgaHistory;    // the gas results behind the "IEEE" and "Duval" columns
+    QString m_dgaHistorySerial;  // the equipment m_dgaHistory holds
     TFisicoLimitCache m_fisicoLimits;
 };

@@ -256,7 +256,9 @@ private slots:
         QCOMPARE(f->FieldByName("AAO_RECOMEN")->AsString(), QString("Recomendação"));
     }
 
-    void resultsFollowTheSelectedEquipmentWithoutRequerying() {
+    // The result queries read the current equipment's rows only, once per equipment that
+    // becomes current.
+    void resultsFollowTheSelectedEquipment() {
         auto data = openFor(7);
         QVERIFY(data->Croma->Active());
         QVERIFY(data->Fisico->Active());
@@ -266,13 +268,17 @@ private slots:
         QCOMPARE(setOf(column(data->Croma, "AAA_SERIE")), QSet<QString>{"S200"});
         QCOMPARE(data->Croma->RecordCount(), 8);
         QCOMPARE(data->Fisico->RecordCount(), 8);
+        QCOMPARE(cromaFetches.total(), 1);
         selectEquipment(*data, "S100");
         QCOMPARE(setOf(column(data->Croma, "AAN_RELATORIO")), QSet<QString>({"C-FROM", "C-TO"}));
         QCOMPARE(setOf(column(data->Fisico, "AAO_RELATORIO")), QSet<QString>({"F-FROM", "F-TO"}));
-        QCOMPARE(cromaFetches.total(), 0);
-        QCOMPARE(fisicoFetches.total(), 0);
-        // Another client's results are fetched but never shown under this client's equipment.
+        QCOMPARE(cromaFetches.total(), 2);
+        QCOMPARE(fisicoFetches.total(), 2);
+        selectEquipment(*data, "S100");
+        QCOMPARE(cromaFetches.total(), 2);
+        // Another client's results are never read under this client's equipment.
         QVERIFY(!data->Croma->Locate("AAN_RELATORIO", "C-NOTECH", false));
+        QCOMPARE(data->Croma->Param("serie").toString(), QString("S100"));
     }
 
     void resultsAreSortedBySerieAndTestDate() {

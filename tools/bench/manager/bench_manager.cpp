@@ -204,8 +204,8 @@ int main(int argc, char** argv) {
         // From here on the browse window owns the equipment query's scroll notification.
         data.IBrwSrc->AfterScroll = nullptr;
         out << QStringLiteral(
-                   "   rows fetched: equipment %1, chromatography %2, "
-                   "physico-chemical %3\n")
+                   "   rows: equipment %1; results in the interval (the manager reads the "
+                   "current equipment's): chromatography %2, physico-chemical %3\n")
                    .arg(data.IBrwSrc->RecordCount())
                    .arg(countIn(data, "aan", "aan_data"))
                    .arg(countIn(data, "aao", "aao_data"));
