@@ -7,19 +7,10 @@
 #include "platform/TQuery.h"
 #include "platform/TSqlText.h"
 #include "platform/TWin1252.h"
+#include "sync/TSyncStatement.h"
 #include "sync/uWebDownload.h"
 
 #include <QSqlError>
-
-#include <cmath>
-
-namespace {
-constexpr double kLargestValue = 1e15;
-
-bool isMeasurement(double value) {
-    return std::isfinite(value) && std::fabs(value) < kLargestValue;
-}
-}  // namespace
 
 TStagingWriter::TStagingWriter(TDbConnection* connection, const TQuery& query, const QString& table)
     : m_insert(connection->Handle()), m_table(table) {
@@ -83,7 +74,7 @@ bool TStagingWriter::Write(const TQuery& query) {
     for (int i = 0; i < fields.size(); ++i) {
         const TField& field = *fields.at(i);
         if (field.DataType() == TFieldType::Float && !field.IsNull() &&
-            !isMeasurement(field.AsFloat())) {
+            !TSyncStatement::IsMeasurement(field.AsFloat())) {
             addProblem(QStringLiteral("%1: valor inválido em %2 (%3); a linha não foi copiada.")
                            .arg(RowLabel(query), field.FieldName().toLower(),
                                 QString::number(field.AsFloat())));

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
+
 class TDbConnection;
 
 // A statement of the staging processing: prepared once per run and executed once per sample,
@@ -32,6 +34,12 @@ public:
     QString NumberText(const QString& column) const;
     // A null date reads as the zero date 1899-12-30.
     QDate DateOrZero(const QString& column) const;
+
+    // Whether a laboratory number is a measurement: finite and below 1E15. Larger values and
+    // what is no number would read as 0 ("no gas") once written, so their rows are refused.
+    static bool IsMeasurement(double value) {
+        return std::isfinite(value) && std::fabs(value) < 1e15;
+    }
 
 private:
     int columnIndex(const QString& column) const;

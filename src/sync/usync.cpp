@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,10 +53,6 @@ QVariant measuredOrNull(const TSyncStatement& row, const QString& column) {
     return row.IsNull(column) ? QVariant() : numberOrNullValue(row.NumberText(column));
 }
 
-// Values from 1E15 up (and what is no number at all) are no measurement: written into a number
-// column they would read as 0, "no gas". The row that holds one is rejected instead.
-constexpr double kLargestValue = 1e15;
-
 // The first of the columns whose value is no measurement, as "metano (1E+20)"; empty when all
 // are measurements or missing.
 QString invalidNumber(const TSyncStatement& row, const QStringList& columns) {
@@ -68,7 +63,7 @@ QString invalidNumber(const TSyncStatement& row, const QStringList& columns) {
         }
         bool ok = false;
         const double number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number) || std::fabs(number) >= kLargestValue) {
+        if (!ok || !TSyncStatement::IsMeasurement(number)) {
             return QStringLiteral("%1 (%2)").arg(column, value.toString());
         }
     }
