@@ -218,6 +218,10 @@ void TCEquip::hookGrid(TDBGrid* grid) {
 
 void TCEquip::FormShow() {
     TIDefBrowse::FormShow();
+    if (!m_startSerial.isEmpty()) {
+        IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), m_startSerial, false);
+        m_startSerial.clear();
+    }
     sizeResultPages();
     RefreshActionStates();
     DBGrid1->setFocus(Qt::OtherFocusReason);

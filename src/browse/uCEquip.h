@@ -28,6 +28,10 @@ public:
     QDateTime DateTo() const;
     TCEquipData* Data() const { return m_data; }
 
+    // The equipment of that serial becomes current when the window is shown (the fleet window
+    // opens the manager on an equipment).
+    void ShowSerial(const QString& serial) { m_startSerial = serial; }
+
     // Binds the interval to the result, chart and export queries, refreshes the open ones and
     // shows the interval in the status bar.
     void ApplyDateFilter();
@@ -99,6 +103,7 @@ private:
     TCEquipData* m_data;
     int m_activeGrid = 1;
     QPointer<QWidget> m_activeControl;  // the control that last had the focus in this window
+    QString m_startSerial;
 };
 
 // The analyses manager while it is open; other windows read its datasets through it.

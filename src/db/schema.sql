@@ -163,6 +163,16 @@ CREATE TABLE aat (
     CONSTRAINT pk_aat PRIMARY KEY (aat_id)
 );
 
+-- How often equipment is sampled again: months by kind of result ('G' dissolved gases, 'O' oil
+-- tests) and by the condition (1 to 4) its latest result left the equipment in. No rows: the
+-- program's defaults.
+CREATE TABLE aap (
+    aap_tipo     VARCHAR(1) NOT NULL,
+    aap_condicao INTEGER NOT NULL,
+    aap_meses    INTEGER NOT NULL,
+    CONSTRAINT pk_aap PRIMARY KEY (aap_tipo, aap_condicao)
+);
+
 -- Staging tables: one delivered batch each, duplicates allowed (no keys).
 -- Codes that may arrive empty (clienteid, ideng, criticidade, ano) are text; the result insert
 -- converts them and rejects bad values there.

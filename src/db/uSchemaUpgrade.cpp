@@ -117,6 +117,9 @@ void TSchemaUpgrade::Apply(TDbConnection& connection) {
     if (version < 3) {
         keyEquipmentByClient(connection);
     }
+    if (version < 4) {
+        createMissingTables(connection, {QStringLiteral("aap")});
+    }
     MarkCurrent(connection);
 }
 
@@ -171,4 +174,20 @@ void TSchemaUpgrade::keyEquipmentByClient(TDbConnection& connection) {
     }
     connection.ExecuteDirect(
         QStringLiteral("alter table aaa add constraint pk_aaa primary key (aaa_serie, aae_cli)"));
+}
+
+void TSchemaUpgrade::createMissingTables(TDbConnection& connection, const QStringList& tables) {
+    QStringList missing;
+    for (const QString& table : tables) {
+        if (!relationExists(connection, table)) {
+            missing << table;
+        }
+    }
+    // The table's statements in schema order: the table, then its indexes.
+    for (const QString& statement :
+         TDatabaseCreator::SplitStatements(TDatabaseCreator::SchemaText())) {
+        if (missing.contains(tableOfStatement(statement))) {
+            connection.ExecuteDirect(statement);
+        }
+    }
 }

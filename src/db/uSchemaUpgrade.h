@@ -21,7 +21,8 @@ public:
     // Version 1: files without a version (staging number columns as text).
     // Version 2: staging number columns hold numbers.
     // Version 3: equipment keyed by serial and client; samples name their equipment's client.
-    static constexpr int CurrentVersion = 3;
+    // Version 4: the collection policy (aap).
+    static constexpr int CurrentVersion = 4;
 
     // Upgrades an open connection's database; throws ESchemaTooNew for a newer one.
     static void Apply(TDbConnection& connection);
@@ -37,4 +38,6 @@ public:
 private:
     static void recreateStagingTables(TDbConnection& connection);
     static void keyEquipmentByClient(TDbConnection& connection);
+    // Creates the schema's tables the database lacks (a table added by a later version).
+    static void createMissingTables(TDbConnection& connection, const QStringList& tables);
 };

@@ -89,6 +89,15 @@ TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
     return result;
 }
 
+TIeeeTables::Oxygen TIeeeStatus::OxygenOf(const TDgaSample& sample) {
+    QString note;
+    return oxygenOf(sample, &note);
+}
+
+QList<TDgaSample> TIeeeStatus::Before(const TDgaSample& current, const QList<TDgaSample>& earlier) {
+    return samplesBefore(current, earlier);
+}
+
 TIeeeTables::Oxygen TIeeeStatus::oxygenOf(const TDgaSample& sample, QString* note) {
     const double o2 = sample.Value(TDgaGas::O2);
     const double n2 = sample.Value(TDgaGas::N2);
@@ -169,9 +178,12 @@ std::optional<QString> TIeeeStatus::changeBeyondTable3(TDgaGas gas, const TDgaSa
     return std::nullopt;
 }
 
-std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
-                                                     const QList<TDgaSample>& before, Oxygen oxygen,
-                                                     bool withReason) {
+std::optional<TIeeeStatus::Rate> TIeeeStatus::RateOf(TDgaGas gas, const TDgaSample& current,
+                                                     const QList<TDgaSample>& before,
+                                                     Oxygen oxygen) {
+    if (!current.Has(gas)) {
+        return std::nullopt;
+    }
     const QDate oldestAllowed = current.Date.addMonths(-RateMonthsMax);
     SampleRefs window;
     for (const TDgaSample& sample : before) {
@@ -184,14 +196,24 @@ std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSamp
     }
     window.append(&current);
     const double months = window.first()->Date.daysTo(current.Date) / DaysPerMonth;
-    const std::optional<double> rate = slopePerYear(window, gas);
-    if (!rate || months < RateMonthsMin) {
+    const std::optional<double> perYear = slopePerYear(window, gas);
+    if (!perYear || months < RateMonthsMin) {
         return std::nullopt;
     }
-    const auto span = months < ShortWindowMonthsMax ? TIeeeTables::RateWindow::From4To9Months
-                                                    : TIeeeTables::RateWindow::From10To24Months;
-    const double limit = TIeeeTables::Table4(gas, oxygen, span);
-    if (*rate <= limit) {
+    Rate rate;
+    rate.PerYear = *perYear;
+    rate.Samples = static_cast<int>(window.size());
+    rate.Window = months < ShortWindowMonthsMax ? TIeeeTables::RateWindow::From4To9Months
+                                                : TIeeeTables::RateWindow::From10To24Months;
+    rate.Limit = TIeeeTables::Table4(gas, oxygen, rate.Window);
+    return rate;
+}
+
+std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
+                                                     const QList<TDgaSample>& before, Oxygen oxygen,
+                                                     bool withReason) {
+    const std::optional<Rate> rate = RateOf(gas, current, before, oxygen);
+    if (!rate || rate->PerYear <= rate->Limit) {
         return std::nullopt;
     }
     if (!withReason) {
@@ -199,8 +221,8 @@ std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSamp
     }
     return QStringLiteral(
                "%1 sobe %2 por ano em %3 amostras (%4), acima da Tabela 4 (percentil 95) = %5")
-        .arg(gasName(gas), TDgaNumber::Text(*rate), QString::number(window.size()),
-             TIeeeTables::WindowText(span), TDgaNumber::Text(limit));
+        .arg(gasName(gas), TDgaNumber::Text(rate->PerYear), QString::number(rate->Samples),
+             TIeeeTables::WindowText(rate->Window), TDgaNumber::Text(rate->Limit));
 }
 
 std::optional<double> TIeeeStatus::RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas) {

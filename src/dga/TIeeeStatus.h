@@ -36,6 +36,22 @@ public:
     // than three distinct dates.
     static std::optional<double> RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas);
 
+    // The rate of increase of a gas up to `current` over the samples of the rate window (the 24
+    // months before it) and its Table 4 limit; empty without three dates over four months.
+    struct Rate {
+        double PerYear = 0.0;
+        double Limit = 0.0;
+        int Samples = 0;
+        TIeeeTables::RateWindow Window = TIeeeTables::RateWindow::From4To9Months;
+    };
+    // `before` holds results dated before `current`, in date order.
+    static std::optional<Rate> RateOf(TDgaGas gas, const TDgaSample& current,
+                                      const QList<TDgaSample>& before, TIeeeTables::Oxygen oxygen);
+    // The column of the tables the sample's O2/N2 ratio chooses.
+    static TIeeeTables::Oxygen OxygenOf(const TDgaSample& sample);
+    // The results dated before `current`, in date order.
+    static QList<TDgaSample> Before(const TDgaSample& current, const QList<TDgaSample>& earlier);
+
 private:
     using SampleRefs = QVarLengthArray<const TDgaSample*, 16>;
 

@@ -5,6 +5,7 @@
 #include "app/uDM.h"
 #include "app/uEnvironment.h"
 #include "browse/uCEquip.h"
+#include "browse/uFrota.h"
 #include "forms/uAbout.h"
 #include "forms/uActiveClient.h"
 #include "forms/uCCli.h"
@@ -17,6 +18,7 @@
 #include "platform/TFonts.h"
 #include "platform/THelp.h"
 #include "platform/TStatusBar.h"
+#include "settings/uCollectionPolicy.h"
 #include "settings/uConnConfig.h"
 #include "settings/uConnError.h"
 #include "settings/uMailConfig.h"
@@ -91,6 +93,12 @@ void TMain::createActions() {
                          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { actEquipExecute(); });
     actEquip->setToolTip(QStringLiteral("Equipamentos, Ensaios, Gráficos, Listagens, etc..."));
 
+    actFleet = NewAction(QStringLiteral("actFleet"), QStringLiteral("Frota..."), 56,
+                         QKeySequence(Qt::CTRL | Qt::Key_R), [this] { actFleetExecute(); });
+    actFleet->setToolTip(QStringLiteral("Situação da frota: condição, tendência e próxima coleta"));
+    actPolicy = NewAction(QStringLiteral("actPolicy"), QStringLiteral("Periodicidade de Coleta..."),
+                          -1, QKeySequence(), [this] { actPolicyExecute(); });
+
     actSync = NewAction(QStringLiteral("actSync"), QStringLiteral("Análises On-Line..."), 116,
                         QKeySequence(Qt::CTRL | Qt::Key_U), [this] { actSyncExecute(); });
     actSync->setToolTip(QStringLiteral("Transferência de dados via Internet"));
@@ -125,6 +133,7 @@ void TMain::buildMenu() {
     QMenu* registers = MainMenu1->addMenu(QStringLiteral("Cadastros"));
     registers->addAction(actCli);
     registers->addAction(actEquip);
+    registers->addAction(actFleet);
     registers->addSeparator();
     registers->addAction(actCancel);
     QMenu* tools = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
@@ -133,6 +142,7 @@ void TMain::buildMenu() {
     QMenu* settings = MainMenu1->addMenu(QStringLiteral("Configurações"));
     settings->addAction(actConn);
     settings->addAction(actMail);
+    settings->addAction(actPolicy);
     // A menu bar shows an action's icon instead of its caption: the top-level item gets an
     // action of its own, without icon, that runs actAbout.
     QAction* aboutItem = MainMenu1->addAction(actAbout->text());
@@ -151,10 +161,11 @@ void TMain::buildToolBar() {
         "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dde3ea); "
         "padding: 1px; }"));
     // Tool buttons drop a trailing "..." from captions; keep the captions as they are.
-    for (QAction* action : {actEquip, actSync, actImport, actCancel}) {
+    for (QAction* action : {actEquip, actFleet, actSync, actImport, actCancel}) {
         action->setIconText(action->text());
     }
     ToolBar1->addAction(actEquip);
+    ToolBar1->addAction(actFleet);
     ToolBar1->addSeparator();
     ToolBar1->addAction(actSync);
     ToolBar1->addAction(actImport);
@@ -250,6 +261,16 @@ void TMain::actEscapeExecute() {
 void TMain::actEquipExecute() {
     auto* manager = new TCEquip;
     manager->ShowModal();
+}
+
+void TMain::actFleetExecute() {
+    auto* fleet = new TFrota;
+    fleet->ShowModal();
+}
+
+void TMain::actPolicyExecute() {
+    auto* policy = new TCollectionPolicyDialog;
+    policy->ShowModal();
 }
 
 void TMain::ChooseClientAfterDelivery(int clientsBefore) {

@@ -38,6 +38,8 @@ public:
     bool NotYetActivated = true;
 
     QAction* actEquip;
+    QAction* actFleet;
+    QAction* actPolicy;
     QAction* actSync;
     QAction* actCli;
     QAction* actImport;
@@ -61,6 +63,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
     void actEquipExecute();
+    void actFleetExecute();
+    void actPolicyExecute();
     void actSyncExecute();
     void actImportExecute();
     void actConnExecute();

@@ -164,6 +164,10 @@ void TExcelExport::SetExportFolder(const QString& folder) {
     exportFolderSetting() = folder;
 }
 
+bool TExcelExport::OpenWithDesktop(const QString& fileName) {
+    return openWithDesktop(fileName);
+}
+
 void TExcelExport::SetFileOpener(FileOpener opener) {
     fileOpener() = std::move(opener);
 }

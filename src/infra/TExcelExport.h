@@ -60,6 +60,8 @@ public:
     static void SetExportFolder(const QString& folder);
     // How files are handed to the desktop; tests replace it (an empty opener restores it).
     static void SetFileOpener(FileOpener opener);
+    // Hands a finished file to the desktop (or to the tests' opener).
+    static bool OpenWithDesktop(const QString& fileName);
     // "Lista Excel 0" + " 2025-05-15 10-00-00.xlsx" in `folder`, with " (2)", " (3)"... when
     // that name is taken.
     static QString NewFileName(const QString& folder, const QString& caption,

@@ -2,6 +2,7 @@
 
 #include "app/uHelpers.h"
 #include "infra/TXlsxCommand.h"
+#include "reports/TFleetCommand.h"
 #include "reports/TReportCommand.h"
 #include "sync/TSyncCommand.h"
 
@@ -26,6 +27,7 @@ const QString TProgramOptions::HelpHint = u"Use --help para ver as opções."_s;
 namespace {
 const QStringList kWindowAndPdf{QString(), u"pdf"_s};
 const QStringList kXlsxAndPdf{u"xlsx"_s, u"pdf"_s};
+const QStringList kFileCommands{u"xlsx"_s, u"pdf"_s, u"frota"_s};
 constexpr int kHelpColumn = 34;
 constexpr int kHelpWidth = 80;
 
@@ -124,10 +126,20 @@ const QList<TProgramOptions::Entry>& TProgramOptions::entries() {
          {}},
         {Entry::Option, {u"serie"_s}, u"SÉRIE"_s, u"série do equipamento"_s, {u"pdf"_s}},
         {Entry::Option, {u"relatorio"_s}, u"NÚMERO"_s, u"número do relatório"_s, {u"pdf"_s}},
-        {Entry::Option, {u"cliente"_s}, u"CÓDIGO"_s, u"código do cliente"_s, kXlsxAndPdf},
+        {Entry::Command,
+         {u"frota"_s},
+         {},
+         u"grava a situação da frota (CSV, planilha ou PDF pela extensão), sem janelas"_s,
+         {}},
+        {Entry::Option,
+         {u"data-base"_s},
+         u"aaaa-mm-dd"_s,
+         u"dia para o qual a situação é calculada (padrão: hoje)"_s,
+         {u"frota"_s}},
+        {Entry::Option, {u"cliente"_s}, u"CÓDIGO"_s, u"código do cliente"_s, kFileCommands},
         {Entry::Option, {u"de"_s}, u"aaaa-mm-dd"_s, u"primeira data de emissão"_s, kXlsxAndPdf},
         {Entry::Option, {u"ate"_s}, u"aaaa-mm-dd"_s, u"última data de emissão"_s, kXlsxAndPdf},
-        {Entry::Option, {u"saida"_s}, u"ARQUIVO"_s, u"arquivo a gravar"_s, kXlsxAndPdf},
+        {Entry::Option, {u"saida"_s}, u"ARQUIVO"_s, u"arquivo a gravar"_s, kFileCommands},
         {Entry::Command,
          {u"dga"_s},
          u"ARQUIVO.csv"_s,
@@ -279,8 +291,8 @@ QString TProgramOptions::HelpText() const {
         }
     }
     out << u"\nFormas completas:\n"_s;
-    for (const QString& usage :
-         {TSyncCommand::UsageText(), TXlsxCommand::Usage(), TReportCommand::Usage()}) {
+    for (const QString& usage : {TSyncCommand::UsageText(), TXlsxCommand::Usage(),
+                                 TReportCommand::Usage(), TFleetCommand::Usage()}) {
         out << u"  leitor-ensaios "_s << usage << u'\n';
     }
     out << u"\nSem comando e com --pdf valem as opções do próprio Qt (por exemplo -platform "_s

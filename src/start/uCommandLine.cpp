@@ -16,6 +16,7 @@
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 #include "platform/TStopSignals.h"
+#include "reports/TFleetCommand.h"
 #include "reports/TReportCommand.h"
 #include "settings/TSetServerCommand.h"
 #include "start/TProgramOptions.h"
@@ -101,10 +102,11 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         QCoreApplication app(argc, argv);
         return TSyncCommand::Main(parser);
     }
-    if (command == QLatin1String("pdf")) {
+    if (command == QLatin1String("pdf") || command == QLatin1String("frota")) {
         TReportCommand::PreferOffscreen();
         QApplication app(argc, argv);
-        return TReportCommand::Main(parser);
+        return command == QLatin1String("pdf") ? TReportCommand::Main(parser)
+                                               : TFleetCommand::Main(parser);
     }
     QCoreApplication app(argc, argv);
     if (command == QLatin1String("setup")) {

@@ -167,7 +167,7 @@ private slots:
             << "A opção --serie só vale com --pdf.";
         QTest::newRow("option of two other commands")
             << QStringList{"--import", "a.sql", "--cliente", "7"}
-            << "A opção --cliente só vale com --xlsx ou com --pdf.";
+            << "A opção --cliente só vale com --xlsx ou com --pdf ou com --frota.";
         QTest::newRow("window option with a command without windows")
             << QStringList{"--setup", "-platform", "offscreen"}
             << "A opção -platform só vale sem comando (na janela do programa) ou com --pdf.";

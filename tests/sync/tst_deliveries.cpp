@@ -7,6 +7,7 @@
 #include "results/TDgaHistory.h"
 #include "results/uCEquipData.h"
 #include "start/TProgramOptions.h"
+#include "support/LabFile.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 #include "sync/TImportCommand.h"
@@ -21,6 +22,8 @@
 // released after their sample, samples delivered again, corrections, a row rejected once), from
 // the laboratory's server and from its files, for several clients in one database.
 namespace {
+
+using QnTest::LabFile;
 
 QVariant local(const QString& sql) {
     return QnTest::LocalValue(sql);
@@ -38,80 +41,6 @@ QString reportsOf(const QString& table, int sample) {
                      .arg(sample))
         .toString();
 }
-
-// Lines of a laboratory file, in the form its program writes them: one "Delete from" per
-// staging table, then one "Insert into" per row, numbers bare, texts and dates quoted, in the
-// single-byte character set.
-class LabFile {
-public:
-    LabFile() {
-        for (const char* table :
-             {"tbfuncionarios", "tb_entrada_amostra", "tb_cromatografia", "tb_cromatografia_hist",
-              "tb_fisico_quimico", "tb_fisico_quimico_x"}) {
-            m_lines << QStringLiteral("Delete from %1;").arg(QLatin1String(table));
-        }
-    }
-
-    LabFile& sample(int number, const QString& serial, int client, const QString& kind,
-                    const QString& subStation = QStringLiteral("SE Centro"),
-                    const QString& maker = QStringLiteral("WEG")) {
-        m_lines << QStringLiteral(
-                       "Insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, "
-                       "numeroserie, equipamento, fabricante, local, potencia, tensao, "
-                       "amostragem, volume, unidpot, tag, temp_amb, temp_oleo, "
-                       "temp_oleo_amostra, umidade_rel_ar, categoria, ano, "
-                       "observacoesrelatorio, clienteid) values (%1, '2021-02-10', 'Óleo "
-                       "Mineral Naftênico', '%2', '%3', 'Transformador de Potência', '%4', '%5', "
-                       "'25', 230, '2021-02-07', 18500, 'MVA', 'PAT-0042', 27.6, 65.5, 60.1, 36, "
-                       "'A', '1992', 'Nível de óleo abaixo do indicado.', %6);")
-                       .arg(number)
-                       .arg(kind, serial, maker, subStation)
-                       .arg(client);
-        return *this;
-    }
-
-    LabFile& chromatography(int sample, const QString& report, const QString& methane,
-                            int criticality) {
-        m_lines << QStringLiteral(
-                       "Insert into tb_cromatografia (amostra, dt_ensaio, relatorio, "
-                       "dt_relatorio, hidrogenio, oxigenio, nitrogenio, metano, monoxido, "
-                       "dioxido, etileno, etano, acetileno, diagnostico, recomendacao, "
-                       "criticidade, ideng) values (%1, '2021-02-12', '%2', '2021-02-15', 16.4, "
-                       "3988.1, 66309.8, %3, 467.4, 1400.2, 6.7, 9.2, 0, 'Concentrações de "
-                       "gases dentro dos valores típicos.', 'Manter a periodicidade.', %4, 11);")
-                       .arg(sample)
-                       .arg(report, methane)
-                       .arg(criticality);
-        return *this;
-    }
-
-    LabFile& physicoChemical(int sample, const QString& report, const QString& water) {
-        m_lines << QStringLiteral(
-                       "Insert into tb_fisico_quimico (numeroamostra, ensaio, numerorelatorio, "
-                       "datarelatorio, cor, densidade, teor_agua, rigidez1, rigidez2, acidez, "
-                       "tensaointerfacial, fatorpotencia, parecer, teor_pcb, recomendacao, "
-                       "tensao_lida, criticidade, ideng) values (%1, '2021-05-13', '%2', "
-                       "'2021-05-16', 1.5, 0.877, %3, 42.1, 61.4, 0.089, 24.8, 0.46, 'Óleo em "
-                       "condições de uso.', 0, 'Manter.', 33.2, 1, 11);")
-                       .arg(sample)
-                       .arg(report, water);
-        return *this;
-    }
-
-    QString write(const QTemporaryDir& dir) const {
-        static int serial = 0;
-        const QString name = dir.filePath(QStringLiteral("laboratorio-%1.sql").arg(++serial));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qFatal("cannot write the laboratory file");
-        }
-        file.write(m_lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        return name;
-    }
-
-private:
-    QStringList m_lines;
-};
 
 struct Client {
     int code;
@@ -143,15 +72,8 @@ private:
     }
 
     int import(const LabFile& file) {
-        m_out.clear();
         m_err.clear();
-        QTextStream out(&m_out);
-        QTextStream err(&m_err);
-        const int result = TImportCommand::Run(file.write(m_files), out, err);
-        if (result != 0) {
-            qWarning("%s%s", qPrintable(m_out), qPrintable(m_err));
-        }
-        return result;
+        return file.import(m_files, &m_out);
     }
 
     // Runs a command of the program's command line in this process.

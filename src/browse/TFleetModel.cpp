@@ -1,0 +1,143 @@
+#include "browse/TFleetModel.h"
+
+#include "results/TCriticality.h"
+#include "results/TFleetColumns.h"
+
+#include <QBrush>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariant>
+
+TFleetModel::TFleetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TFleetModel::SetRows(QList<TFleetRow> rows, const QString& tagCaption) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_tagCaption = tagCaption;
+    rebuild();
+    endResetModel();
+}
+
+void TFleetModel::SetFilter(int filter) {
+    beginResetModel();
+    m_filter = filter;
+    rebuild();
+    endResetModel();
+}
+
+bool TFleetModel::shown(const TFleetRow& row) const {
+    if (m_filter == AllRows) {
+        return true;
+    }
+    if (m_filter == OverdueRows) {
+        return row.Assessment.Overdue();
+    }
+    return row.Assessment.Condition == m_filter;
+}
+
+void TFleetModel::rebuild() {
+    m_shown.clear();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (shown(m_rows.at(i))) {
+            m_shown << i;
+        }
+    }
+}
+
+QList<TFleetRow> TFleetModel::ShownRows() const {
+    QList<TFleetRow> rows;
+    rows.reserve(m_shown.size());
+    for (qsizetype index : m_shown) {
+        rows << m_rows.at(index);
+    }
+    return rows;
+}
+
+int TFleetModel::FindPrefix(const QString& text) const {
+    if (text.isEmpty()) {
+        return -1;
+    }
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        const TFleetRow& row = m_rows.at(m_shown.at(i));
+        if (row.Serial.startsWith(text, Qt::CaseInsensitive) ||
+            row.Tag.startsWith(text, Qt::CaseInsensitive)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int TFleetModel::Count(int condition) const {
+    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), [condition](auto& row) {
+        return row.Assessment.Condition == condition;
+    }));
+}
+
+int TFleetModel::OverdueCount() const {
+    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                                          [](auto& row) { return row.Assessment.Overdue(); }));
+}
+
+int TFleetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+}
+
+int TFleetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : TFleetColumns::Count;
+}
+
+QIcon TFleetModel::ConditionIcon(int condition) {
+    QPixmap square(12, 12);
+    square.fill(TCriticality::Color(condition));
+    QPainter painter(&square);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(square);
+}
+
+QString TFleetModel::ConditionToolTip(const TFleetRow& row) {
+    if (!row.Gases && !row.Oil) {
+        return QStringLiteral("Sem resultados");
+    }
+    const QString reasons = row.Assessment.ReasonText();
+    return reasons.isEmpty() ? QStringLiteral("Nenhum sinal acima de Normal")
+                             : reasons.split(QStringLiteral("; ")).join(QLatin1Char('\n'));
+}
+
+QVariant TFleetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_shown.size()) {
+        return QVariant();
+    }
+    const TFleetRow& row = RowAt(index.row());
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+            return column == TFleetColumns::Trend ? QString() : TFleetColumns::Text(row, column);
+        case Qt::DecorationRole:
+            return column == TFleetColumns::Condition
+                       ? QVariant(ConditionIcon(row.Assessment.Condition))
+                       : QVariant();
+        case Qt::ToolTipRole:
+            if (column == TFleetColumns::Condition) {
+                return ConditionToolTip(row);
+            }
+            return column == TFleetColumns::Trend ? TFleetColumns::TrendText(row)
+                                                  : TFleetColumns::Text(row, column);
+        case Qt::ForegroundRole:
+            return column == TFleetColumns::Situation && row.Assessment.Overdue()
+                       ? QVariant(QBrush(Qt::red))
+                       : QVariant();
+        case TrendRole:
+            return column == TFleetColumns::Trend ? QVariant::fromValue(row.Trend) : QVariant();
+        default:
+            return QVariant();
+    }
+}
+
+QVariant TFleetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return TFleetColumns::Title(section, m_tagCaption);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,76 @@
+#include "reports/TFleetCommand.h"
+
+#include "app/TErrorGuard.h"
+#include "app/THeadlessRun.h"
+#include "platform/EAppError.h"
+#include "reports/TQRFleet.h"
+#include "results/TCollectionPolicy.h"
+#include "results/TCommandArguments.h"
+#include "results/TFleetFile.h"
+#include "results/TFleetList.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+enum class Format { None, Csv, Xlsx, Pdf };
+
+Format formatOf(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("csv")) {
+        return Format::Csv;
+    }
+    if (suffix == QLatin1String("xlsx")) {
+        return Format::Xlsx;
+    }
+    return suffix == QLatin1String("pdf") ? Format::Pdf : Format::None;
+}
+}  // namespace
+
+QString TFleetCommand::Usage() {
+    return QStringLiteral(
+        "--frota --cliente CÓDIGO --saida ARQUIVO.csv|.xlsx|.pdf [--data-base aaaa-mm-dd]");
+}
+
+int TFleetCommand::Main(const QCommandLineParser& parser) {
+    return THeadlessRun::Run(
+        [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
+}
+
+int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+    const std::optional<int> code = TCommandArguments::ClientOfFileCommand(parser);
+    const QString fileName = QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath();
+    const Format format = formatOf(fileName);
+    QDate day = QDate::currentDate();
+    try {
+        if (parser.isSet(QStringLiteral("data-base"))) {
+            day = TCommandArguments::Date(parser, QStringLiteral("data-base"));
+        }
+    } catch (const EAppError& error) {
+        err << error.Message() << Qt::endl;
+        return 2;
+    }
+    if (!code || format == Format::None) {
+        err << "uso: leitor-ensaios " << Usage() << Qt::endl;
+        return 2;
+    }
+    try {
+        const QString client = TCommandArguments::ActivateClient(*code);
+        const QList<TFleetRow> rows = TFleetList::Load(*code, day, TCollectionPolicy::Load());
+        const QString tagCaption = TFleetList::TagCaption(*code);
+        if (format == Format::Csv) {
+            TFleetFile::WriteCsv(rows, fileName);
+        } else if (format == Format::Xlsx) {
+            TFleetFile::WriteXlsx(rows, fileName, tagCaption);
+        } else {
+            TQRFleet(rows, client, day, tagCaption).Prepare().SavePdf(fileName);
+        }
+        out << fileName << ": " << rows.size() << " equipamento(s)" << Qt::endl;
+        return 0;
+    } catch (...) {
+        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        return 1;
+    }
+}

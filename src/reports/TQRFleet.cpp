@@ -1,0 +1,177 @@
+#include "reports/TQRFleet.h"
+
+#include "results/TCriticality.h"
+#include "results/TFleetColumns.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+constexpr double kTileHeight = 14.0;
+constexpr double kTileGap = 3.0;
+constexpr double kHeadingHeight = 5.0;
+constexpr double kRowHeight = 4.4;
+constexpr double kTextSize = 7.0;
+constexpr double kSquare = 2.8;
+constexpr double kInset = 0.8;
+
+// The headings of the narrow printed columns.
+QString shortTitle(int column, const QString& tagCaption) {
+    switch (column) {
+        case TFleetColumns::LastGas:
+            return QStringLiteral("Últ. cromatografia");
+        case TFleetColumns::LastOil:
+            return QStringLiteral("Últ. físico-químico");
+        default:
+            return TFleetColumns::Title(column, tagCaption);
+    }
+}
+
+QColor conditionColor(int condition) {
+    return TCriticality::Color(condition);
+}
+}  // namespace
+
+const QList<TQRFleet::Column>& TQRFleet::columns() {
+    using C = TFleetColumns;
+    static const QList<Column> all{
+        {C::Condition, 16}, {C::Serial, 19},         {C::Tag, 17},     {C::SubStation, 24},
+        {C::LastGas, 22},   {C::GasCriticality, 14}, {C::Ieee, 8},     {C::Duval, 9},
+        {C::MaxRate, 34},   {C::Trend, 15},          {C::LastOil, 52}, {C::NextDue, 20},
+        {C::Situation, 27},
+    };
+    return all;
+}
+
+TQRFleet::TQRFleet(const QList<TFleetRow>& rows, const QString& client, const QDate& day,
+                   const QString& tagCaption) {
+    Orientation = QPageLayout::Landscape;
+    SetTitle(QStringLiteral("Situação da Frota"));
+    qrSubtitulo->Caption = QStringLiteral("%1 — em %2").arg(client, TFleetColumns::DateText(day));
+    qrSubtitulo->Enabled = true;
+    FitHeaderToPage();
+
+    const double tilesTop = 2.0;
+    const double headingsTop = tilesTop + kTileHeight + 4.0;
+    const double rowsTop = headingsTop + kHeadingHeight;
+    const double room = PageHeight() - TitleBand1->Height - rowsTop - kRowHeight;
+    const int fitting = std::max(0, static_cast<int>(room / kRowHeight));
+    m_printed = static_cast<int>(std::min<qsizetype>(rows.size(), fitting));
+    if (m_printed < rows.size()) {
+        m_printed = std::max(0, fitting - 1);  // the last line says what was left out
+    }
+    DetailBand1->Height = PageHeight() - TitleBand1->Height - 1.0;
+
+    addTiles(rows, tilesTop);
+    addHeadings(headingsTop, tagCaption);
+    for (int i = 0; i < m_printed; ++i) {
+        addRow(rows.at(i), i, rowsTop + i * kRowHeight);
+    }
+    const qsizetype left = rows.size() - m_printed;
+    if (left > 0) {
+        AddLabel(DetailBand1, QStringLiteral("qrMais"), 0, rowsTop + m_printed * kRowHeight + 1.0,
+                 PageWidth(),
+                 QStringLiteral("Mais %1 equipamento(s) não cabem nesta página; a lista completa "
+                                "está na planilha (MS-Excel).")
+                     .arg(left),
+                 kTextSize + 1, true);
+    }
+    if (rows.isEmpty()) {
+        AddLabel(DetailBand1, QStringLiteral("qrVazio"), 0, rowsTop + 1.0, PageWidth(),
+                 QStringLiteral("Nenhum equipamento cadastrado para este cliente."), 9);
+    }
+}
+
+void TQRFleet::addTiles(const QList<TFleetRow>& rows, double top) {
+    int counts[5] = {0, 0, 0, 0, 0};
+    int overdue = 0;
+    for (const TFleetRow& row : rows) {
+        ++counts[std::clamp(row.Assessment.Condition, 1, 4)];
+        overdue += row.Assessment.Overdue() ? 1 : 0;
+    }
+    const double width = (PageWidth() - 4 * kTileGap) / 5;
+    for (int tile = 0; tile < 5; ++tile) {
+        const double left = tile * (width + kTileGap);
+        const bool overdueTile = tile == 4;
+        const QString caption =
+            overdueTile ? QStringLiteral("Coletas atrasadas") : TFleetCondition::Name(tile + 1);
+        const int count = overdueTile ? overdue : counts[tile + 1];
+        TReportElement* box = AddShape(DetailBand1, QStringLiteral("qrTile%1").arg(tile),
+                                       QRectF(left, top, width, kTileHeight), kCaptionGrey);
+        box->Color = kHeadingBackground;
+        TReportElement* mark = AddShape(DetailBand1, QStringLiteral("qrTileCor%1").arg(tile),
+                                        QRectF(left, top, 2.5, kTileHeight),
+                                        overdueTile ? QColor(Qt::red) : conditionColor(tile + 1));
+        mark->Color = mark->OutlineColor;
+        AddLabel(DetailBand1, QStringLiteral("qrTileNome%1").arg(tile), left + 4, top + 1.2,
+                 width - 5, caption, 9);
+        AddLabel(DetailBand1, QStringLiteral("qrTileConta%1").arg(tile), left + 4, top + 5.6,
+                 width - 5, QString::number(count), 14, true);
+    }
+}
+
+void TQRFleet::addHeadings(double top, const QString& tagCaption) {
+    double left = 0;
+    TReportElement* band = AddShape(DetailBand1, QStringLiteral("qrCabecalho"),
+                                    QRectF(0, top, PageWidth(), kHeadingHeight), kCaptionGrey);
+    band->Color = kHeadingBackground;
+    for (const Column& column : columns()) {
+        TReportElement* heading = AddLabel(
+            DetailBand1, QStringLiteral("qrTitulo%1").arg(column.column), left + kInset, top + 0.8,
+            column.width - kInset, shortTitle(column.column, tagCaption), kTextSize, true);
+        heading->Alignment = Qt::AlignLeft | Qt::AlignTop;
+        left += column.width;
+    }
+}
+
+void TQRFleet::addRow(const TFleetRow& row, int index, double top) {
+    double left = 0;
+    if (index % 2 == 1) {
+        TReportElement* stripe =
+            AddShape(DetailBand1, QStringLiteral("qrFaixa%1").arg(index),
+                     QRectF(0, top, PageWidth(), kRowHeight), kTotalBackground);
+        stripe->Color = kTotalBackground;
+    }
+    for (const Column& column : columns()) {
+        const QString name = QStringLiteral("qrLinha%1_%2").arg(index).arg(column.column);
+        double textLeft = left + kInset;
+        if (column.column == TFleetColumns::Condition) {
+            TReportElement* square = AddShape(
+                DetailBand1, name + QStringLiteral("q"),
+                QRectF(textLeft, top + (kRowHeight - kSquare) / 2, kSquare, kSquare), Qt::black);
+            square->Color = conditionColor(row.Assessment.Condition);
+            textLeft += kSquare + 1.0;
+        }
+        if (column.column == TFleetColumns::Trend) {
+            addTrend(row, name,
+                     QRectF(textLeft, top + 0.5, column.width - 2 * kInset, kRowHeight - 1.0));
+        } else {
+            TReportElement* text =
+                AddLabel(DetailBand1, name, textLeft, top + 0.7, left + column.width - textLeft,
+                         TFleetColumns::Text(row, column.column), kTextSize);
+            if (column.column == TFleetColumns::Situation && row.Assessment.Overdue()) {
+                text->FontColor = Qt::red;
+                text->Bold = true;
+            }
+        }
+        left += column.width;
+    }
+}
+
+void TQRFleet::addTrend(const TFleetRow& row, const QString& name, const QRectF& box) {
+    if (row.Trend.size() < 2) {
+        return;
+    }
+    TReportElement* chart = DetailBand1->Add(TReportElementKind::Chart, name, box);
+    chart->ChartTitle = TFleetColumns::TrendText(row);
+    const QList<double> values = row.Trend;
+    chart->ChartPainter = [values](QPainter& painter, const QRectF& area) {
+        const QPainterPath path = TFleetColumns::TrendPath(values, area);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(40, 80, 160), area.height() / 12));
+        painter.drawPath(path);
+        painter.restore();
+    };
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/uQrDef.h"
+#include "results/TFleetRow.h"
+
+#include <QDate>
+#include <QList>
+
+// "Situação da Frota": one A4 landscape page with the tiles of the counts per condition and of
+// the overdue samples, then the list in its order, as many rows as the page holds; a last line
+// says how many more the spreadsheet lists.
+class TQRFleet : public TIQrDef {
+public:
+    TQRFleet(const QList<TFleetRow>& rows, const QString& client, const QDate& day,
+             const QString& tagCaption);
+
+    // The rows the page holds.
+    int RowsPrinted() const { return m_printed; }
+
+private:
+    struct Column {
+        int column;
+        double width;
+    };
+    static const QList<Column>& columns();
+    void addTiles(const QList<TFleetRow>& rows, double top);
+    void addHeadings(double top, const QString& tagCaption);
+    void addRow(const TFleetRow& row, int index, double top);
+    void addTrend(const TFleetRow& row, const QString& name, const QRectF& box);
+
+    int m_printed = 0;
+};

@@ -1,0 +1,73 @@
+#include "results/TCollectionPolicy.h"
+
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/TDbConnection.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+// The stored kind of each row: "G" dissolved gases, "O" the oil's physico-chemical tests.
+QString codeOf(TCollectionPolicy::Kind kind) {
+    return kind == TCollectionPolicy::Kind::Gases ? QStringLiteral("G") : QStringLiteral("O");
+}
+}  // namespace
+
+TCollectionPolicy::TCollectionPolicy() : m_months{{{12, 6, 3, 1}, {12, 12, 6, 3}}} {}
+
+int TCollectionPolicy::index(int condition) {
+    return std::clamp(condition, 1, Conditions) - 1;
+}
+
+int TCollectionPolicy::Months(Kind kind, int condition) const {
+    return m_months[static_cast<int>(kind)][index(condition)];
+}
+
+void TCollectionPolicy::SetMonths(Kind kind, int condition, int months) {
+    m_months[static_cast<int>(kind)][index(condition)] = std::clamp(months, MinMonths, MaxMonths);
+}
+
+TCollectionPolicy TCollectionPolicy::Load() {
+    TCollectionPolicy policy;
+    const auto rows =
+        Api->RunSql(0, QStringLiteral("select aap_tipo, aap_condicao, aap_meses from aap"), false);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString code = rows->Fields().at(0)->AsString().trimmed();
+        const Kind kind = code == codeOf(Kind::Oil) ? Kind::Oil : Kind::Gases;
+        if (code != codeOf(kind)) {
+            continue;
+        }
+        const int condition = rows->Fields().at(1)->AsInteger();
+        if (condition >= 1 && condition <= Conditions) {
+            policy.SetMonths(kind, condition, rows->Fields().at(2)->AsInteger());
+        }
+    }
+    return policy;
+}
+
+void TCollectionPolicy::Save() const {
+    TDbConnection* connection = dm->fbConn;
+    connection->StartTransaction();
+    auto rollback = qScopeGuard([connection] { connection->Rollback(); });
+    TQuery clear(connection);
+    clear.SetSQL(QStringLiteral("delete from aap"));
+    clear.ExecSQL();
+    const auto insert = std::make_unique<TQuery>(connection);
+    insert->SetSQL(QStringLiteral(
+        "insert into aap (aap_tipo, aap_condicao, aap_meses) values (:tipo, :condicao, :meses)"));
+    for (const Kind kind : {Kind::Gases, Kind::Oil}) {
+        for (int condition = 1; condition <= Conditions; ++condition) {
+            insert->SetParam(QStringLiteral("tipo"), codeOf(kind));
+            insert->SetParam(QStringLiteral("condicao"), condition);
+            insert->SetParam(QStringLiteral("meses"), Months(kind, condition));
+            insert->ExecSQL();
+        }
+    }
+    rollback.dismiss();
+    connection->Commit();
+}

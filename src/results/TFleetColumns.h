@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+struct TFleetRow;
+
+// The columns of the fleet list, the same in the window, the spreadsheet and the printed summary.
+class TFleetColumns {
+public:
+    enum Column {
+        Condition,
+        Serial,
+        Tag,
+        SubStation,
+        Equipment,
+        Manufacturer,
+        ManufactureYear,
+        LastGas,
+        GasCriticality,
+        Ieee,
+        Duval,
+        MaxRate,
+        Trend,
+        LastOil,
+        NextDue,
+        Situation,
+        Count
+    };
+
+    // The heading; the tag's is the client's own caption.
+    static QString Title(int column, const QString& tagCaption);
+    // The cell's value: dates as dates, the year as a number, the rest as text.
+    static QVariant Value(const TFleetRow& row, int column);
+    // The cell as the window shows it.
+    static QString Text(const TFleetRow& row, int column);
+
+    // "12/03/2026 · Prog. Reg. · Teor de Água (máx 35)".
+    static QString LastOilText(const TFleetRow& row);
+    // The total combustible gas of the latest results: "120 → 135 → 160".
+    static QString TrendText(const TFleetRow& row);
+    static QString DateText(const QDate& date);
+    // The trend as a line across the box, lowest value at its bottom; empty under two values.
+    static QPainterPath TrendPath(const QList<double>& values, const QRectF& box);
+};

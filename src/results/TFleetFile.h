@@ -1,0 +1,24 @@
+#pragma once
+
+#include "results/TFleetRow.h"
+
+#include <QList>
+#include <QString>
+
+// The fleet list written to a file: CSV for scripts, a spreadsheet for people.
+class TFleetFile {
+public:
+    static const QString CsvHeader;
+
+    // UTF-8, comma-separated, dates aaaa-mm-dd, one line per row in the given order. Throws
+    // EAppError when the file cannot be written.
+    static void WriteCsv(const QList<TFleetRow>& rows, const QString& fileName);
+    // One line of the CSV (without its end).
+    static QString CsvLine(const TFleetRow& row);
+    // A sheet "Frota" with the window's columns. Throws EAppError when it cannot be written.
+    static void WriteXlsx(const QList<TFleetRow>& rows, const QString& fileName,
+                          const QString& tagCaption);
+
+private:
+    static QString csvField(const QString& value);
+};

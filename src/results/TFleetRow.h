@@ -1,0 +1,35 @@
+#pragma once
+
+#include "results/TFleetCondition.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One equipment of the fleet view: what it is, its latest results of each kind with the
+// program's reading, and what the condition rules make of them.
+struct TFleetRow {
+    QString Serial;
+    QString Tag;
+    QString SubStation;
+    QString Equipment;
+    QString Manufacturer;
+    std::optional<int> ManufactureYear;
+    QString Category;
+
+    std::optional<TFleetGasResult> Gases;
+    bool Disagreement = false;  // the laboratory and the IEEE reading disagree
+    QString Duval1;             // Triangle 1 zone
+    QString MaxRate;            // "C2H2 +3,2 ppm/ano (limite 0,5)"; empty without enough samples
+    QList<double> Trend;  // total dissolved combustible gas of the latest results, oldest first
+
+    std::optional<TFleetOilResult> Oil;
+
+    TFleetAssessment Assessment;
+
+    // "2", or "2 ⚠" where the laboratory disagrees; empty without a reading.
+    QString IeeeText() const;
+    QString GasCriticalityText() const;
+    QString OilCriticalityText() const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "forms/uIDefForm.h"
+#include "results/TCollectionPolicy.h"
+
+#include <array>
+
+class QSpinBox;
+
+// "Periodicidade de Coleta": the months until the next sample of each kind by the condition the
+// latest result left the equipment in. The policy is kept in the local database.
+class TCollectionPolicyDialog : public TIDefForm {
+    Q_OBJECT
+
+public:
+    explicit TCollectionPolicyDialog(QWidget* parent = nullptr);
+
+    // The policy the boxes show.
+    TCollectionPolicy Edited() const;
+    void Show(const TCollectionPolicy& policy);
+
+    // Boxes by kind (0 gases, 1 oil) and condition (0 Normal to 3 Crítico).
+    std::array<std::array<QSpinBox*, TCollectionPolicy::Conditions>, 2> Boxes;
+    QAction* actDefaults;
+
+protected:
+    void actOkExecute() override;
+};
