@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -27,19 +28,35 @@ const QString kEquipmentSql = QStringLiteral(
 
 // The latest result of each equipment by sampling date, whatever the sample number or the
 // report's date; a sample without a report is no result. A sample without a sampling date counts
-// by its report's test date.
+// by its report's test date. Ties of one date come latest test first, then the highest sample and
+// report numbers: the first row of each serial is its latest result.
 const QString kLatestSql = QStringLiteral(
-    "select * from ("
-    "  select s.aaa_serie, coalesce(s.aac_amostragem, r.%1_dtensaio) as amostragem,"
-    "         r.*, row_number() over (partition by s.aaa_serie"
-    "           order by coalesce(s.aac_amostragem, r.%1_dtensaio) desc nulls last,"
-    "                    r.%1_dtensaio desc nulls last, s.aac_amostra desc,"
-    "                    r.%1_relatorio desc) as ordem"
-    "    from aac s"
-    "         join %1 r"
-    "           on r.aac_amostra = s.aac_amostra"
-    "   where s.aae_cli = :client) t"
-    " where t.ordem = 1");
+    "select s.aaa_serie, coalesce(s.aac_amostragem, r.%1_dtensaio) as amostragem,"
+    "       r.%1_relatorio, r.%1_dtensaio, r.%1_criticidade, %2"
+    "  from aac s"
+    "       join %1 r"
+    "         on r.aac_amostra = s.aac_amostra"
+    "       join (select s2.aaa_serie,"
+    "                    max(coalesce(s2.aac_amostragem, r2.%1_dtensaio, date '1800-01-01'))"
+    "                      as ultima"
+    "               from aac s2"
+    "                    join %1 r2"
+    "                      on r2.aac_amostra = s2.aac_amostra"
+    "              where s2.aae_cli = :client"
+    "              group by s2.aaa_serie) m"
+    "         on m.aaa_serie = s.aaa_serie"
+    "        and m.ultima = coalesce(s.aac_amostragem, r.%1_dtensaio, date '1800-01-01')"
+    " where s.aae_cli = :client"
+    " order by s.aaa_serie, r.%1_dtensaio desc nulls last, s.aac_amostra desc,"
+    "          r.%1_relatorio desc");
+
+// The result columns the fleet reads (no long texts: they cost a read each).
+const QString kGasColumns = QStringLiteral(
+    "r.aan_hidrogenio, r.aan_metano, r.aan_etano, r.aan_etileno, r.aan_acetileno,"
+    " r.aan_monoxido, r.aan_dioxido, r.aan_oxigenio, r.aan_nitrogenio");
+const QString kOilColumns = QStringLiteral(
+    "r.aao_rigidez1, r.aao_rigidez2, r.aao_tensaointerfacial, r.aao_fatorpotencia,"
+    " r.aao_acidez, r.aao_teoragua, r.aao_teorpcb");
 
 std::unique_ptr<TQuery> openForClient(const QString& sql, int client) {
     std::unique_ptr<TQuery> query = Api->NewQuery(0);
@@ -58,13 +75,24 @@ int code(const TQuery& query, const char* field) {
     return value->IsNull() ? 0 : value->AsInteger();
 }
 
-QHash<QString, qsizetype> indexBySerial(const QList<TFleetRow>& rows) {
+// Hands the first row of each serial of the latest-result query to `read`, with its equipment.
+void forEachLatest(const QString& sql, int client, QList<TFleetRow>& rows,
+                   const std::function<void(TFleetRow&, const TQuery&)>& read) {
     QHash<QString, qsizetype> index;
     index.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         index.insert(rows.at(i).Serial, i);
     }
-    return index;
+    const auto latest = openForClient(sql, client);
+    QString previous;
+    for (latest->First(); !latest->Eof(); latest->Next()) {
+        const QString serial = text(*latest, "AAA_SERIE");
+        const auto found = index.constFind(serial);
+        if (serial != previous && found != index.cend()) {
+            read(rows[*found], *latest);
+        }
+        previous = serial;
+    }
 }
 
 QString signedOneDecimal(double value) {
@@ -128,14 +156,9 @@ QList<TFleetRow> TFleetList::loadEquipment(int client) {
 void TFleetList::addGases(int client, QList<TFleetRow>& rows) {
     TDgaHistory history;
     history.LoadClient(client);
-    const QHash<QString, qsizetype> index = indexBySerial(rows);
-    const auto latest = openForClient(kLatestSql.arg(QStringLiteral("aan")), client);
-    for (latest->First(); !latest->Eof(); latest->Next()) {
-        const auto found = index.constFind(text(*latest, "AAA_SERIE"));
-        if (found != index.cend()) {
-            readGases(rows[*found], *latest, history);
-        }
-    }
+    forEachLatest(
+        kLatestSql.arg(QStringLiteral("aan"), kGasColumns), client, rows,
+        [&history](TFleetRow& row, const TQuery& latest) { readGases(row, latest, history); });
 }
 
 void TFleetList::readGases(TFleetRow& row, const TQuery& latest, const TDgaHistory& history) {
@@ -161,14 +184,9 @@ void TFleetList::readGases(TFleetRow& row, const TQuery& latest, const TDgaHisto
 
 void TFleetList::addOil(int client, QList<TFleetRow>& rows) {
     TFisicoLimitCache limits;
-    const QHash<QString, qsizetype> index = indexBySerial(rows);
-    const auto latest = openForClient(kLatestSql.arg(QStringLiteral("aao")), client);
-    for (latest->First(); !latest->Eof(); latest->Next()) {
-        const auto found = index.constFind(text(*latest, "AAA_SERIE"));
-        if (found != index.cend()) {
-            readOil(rows[*found], *latest, limits);
-        }
-    }
+    forEachLatest(
+        kLatestSql.arg(QStringLiteral("aao"), kOilColumns), client, rows,
+        [&limits](TFleetRow& row, const TQuery& latest) { readOil(row, latest, limits); });
 }
 
 void TFleetList::readOil(TFleetRow& row, const TQuery& latest, TFisicoLimitCache& limits) {

@@ -6,6 +6,7 @@
 //
 //   build/bench/bench_manager [equipment] [results per equipment]
 #include "../support/BenchClient.h"
+#include "../support/BenchFill.h"
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
@@ -59,69 +60,6 @@ void report(const QString& what, double ms) {
     out.flush();
 }
 
-void exec(QSqlQuery& query) {
-    if (!query.exec()) {
-        qFatal("%s", qPrintable(query.lastError().text()));
-    }
-}
-
-// One client, `equipment` transformers, `perEquipment` results each, in one transaction.
-void fill(int equipment, int perEquipment) {
-    TDbConnection* conn = dm->fbConn;
-    InsertBenchClient();
-    conn->StartTransaction();
-    QSqlQuery aaa(conn->Handle());
-    aaa.prepare(kBenchEquipmentInsert);
-    QSqlQuery aac(conn->Handle());
-    aac.prepare(
-        "insert into aac (aac_amostra, aaa_serie, aac_tipo, aac_data, aac_amostragem, "
-        "aac_tempamb, aac_tempamo, aac_tempoleo, aac_umidade, aac_obs, aae_cli) values "
-        "(?, ?, ?, ?, ?, 25, 60, 55, 40, 'Coleta pela válvula inferior.', 1)");
-    QSqlQuery aan(conn->Handle());
-    aan.prepare(
-        "insert into aan values (?, ?, ?, ?, 12, 21500, 54321, 3, 250, 1800, 4, 5, 6, "
-        "'Concentrações de gases dentro dos valores típicos para o equipamento.', "
-        "'Manter a periodicidade normal de amostragem.', ?, 1)");
-    QSqlQuery aao(conn->Handle());
-    aao.prepare(
-        "insert into aao values (?, ?, ?, ?, 1.5, 0.877, 62, 71, 0.025, 38, 0.35, 0, 30, "
-        "15, 'Óleo em boas condições.', 'Manter.', ?, 1)");
-    const QDate today = QDate::currentDate();
-    const int days = 5 * 365;
-    int sample = 1;
-    for (int e = 0; e < equipment; ++e) {
-        const QString serie = QStringLiteral("TR%1").arg(e, 5, 10, QLatin1Char('0'));
-        aaa.addBindValue(serie);
-        aaa.addBindValue(serie);
-        aaa.addBindValue(QStringLiteral("Subestação %1").arg(e % 97));
-        aaa.addBindValue(1970 + e % 50);
-        aaa.addBindValue(QStringLiteral("P-%1").arg(e));
-        exec(aaa);
-        for (int r = 0; r < perEquipment; ++r, ++sample) {
-            const bool chromatography = r % 2 == 0;
-            const QDate date = today.addDays(-((sample * 37) % days));
-            aac.addBindValue(sample);
-            aac.addBindValue(serie);
-            aac.addBindValue(chromatography ? 1 : 2);
-            aac.addBindValue(date);
-            aac.addBindValue(date.addDays(-3));
-            exec(aac);
-            QSqlQuery& result = chromatography ? aan : aao;
-            result.addBindValue(sample);
-            result.addBindValue(QStringLiteral("R-%1/%2").arg(sample).arg(date.year()));
-            result.addBindValue(date);
-            result.addBindValue(date.addDays(-1));
-            result.addBindValue(1 + sample % 4);
-            exec(result);
-        }
-    }
-    aaa.clear();
-    aac.clear();
-    aan.clear();
-    aao.clear();
-    conn->Commit();
-}
-
 // Rows of a result table in the manager's interval: what each result query fetches.
 int countIn(const TCEquipData& data, const char* table, const char* dateColumn) {
     auto query = Api->NewQuery(0);
@@ -133,26 +71,11 @@ int countIn(const TCEquipData& data, const char* table, const char* dateColumn) 
     return query->Fields().first()->AsInteger();
 }
 
-// The filling runs in a process of its own, so that its large transaction is not counted in the
-// manager's peak memory: `bench_manager --fill DIR equipment perEquipment`.
-int fillProgramDir(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    TEnvironment::Initialize(QString::fromLocal8Bit(argv[2]));
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    BenchSession session;
-    if (!session.Open()) {
-        return 1;
-    }
-    fill(atoi(argv[3]), atoi(argv[4]));
-    dm->fbConn->Disconnect();
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && qstrcmp(argv[1], "--fill") == 0) {
-        return fillProgramDir(argc, argv);
+        return BenchFillProgramDir(argc, argv);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -168,12 +91,8 @@ int main(int argc, char** argv) {
                .arg(equipment)
                .arg(equipment * perEquipment);
     int filled = -1;
-    report("filling the database (one transaction, another process)", BenchMillis([&] {
-               filled =
-                   QProcess::execute(QCoreApplication::applicationFilePath(),
-                                     {QStringLiteral("--fill"), dir.path(),
-                                      QString::number(equipment), QString::number(perEquipment)});
-           }));
+    report("filling the database (one transaction, another process)",
+           BenchMillis([&] { filled = BenchFillInAnotherProcess(dir, equipment, perEquipment); }));
     if (filled != 0) {
         return 1;
     }
