@@ -95,7 +95,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
     if (command == QLatin1String("import")) {
         TStopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
-        return TImportCommand::Main(parser.value(command));
+        return TImportCommand::Main(parser.value(command), TDeliveryAlert::FromOptions(parser));
     }
     if (command == QLatin1String("sync")) {
         TStopSignals::BlockInThisProcess();

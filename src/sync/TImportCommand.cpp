@@ -1,5 +1,7 @@
 #include "sync/TImportCommand.h"
 
+#include "sync/TDeliveryDigest.h"
+
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
 #include "platform/MessageBoxes.h"
@@ -26,7 +28,7 @@ void connectLocalDatabase() {
 }
 }  // namespace
 
-int TImportCommand::Main(const QString& fileName) {
+int TImportCommand::Main(const QString& fileName, const TDeliveryAlert& alert) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (fileName.isEmpty()) {
@@ -43,13 +45,14 @@ int TImportCommand::Main(const QString& fileName) {
     if (dataModule.DataModuleCreate()) {
         connectLocalDatabase();
         TStopSignals stopSignals;
-        result = Run(fileName, out, err);
+        result = Run(fileName, out, err, alert);
     }
     MessageBoxes::SetHandler({});
     return result;
 }
 
-int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& err) {
+int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& err,
+                        const TDeliveryAlert& alert) {
     TFileImport import;
     QObject::connect(&import, &TFileImport::LogEntryAdded, &import,
                      [&out](const QString& entry) { out << forConsole(entry) << Qt::endl; });
@@ -70,9 +73,14 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
         err << import.StopText() << Qt::endl;
         return TStopSignals::ExitCode(import.StoppedBy());
     }
+    out << TDeliveryDigest::Heading << Qt::endl;
+    for (const QString& line : import.Digest().Lines()) {
+        out << line << Qt::endl;
+    }
+    int result = import.RejectedLines() + import.RejectedRows() > 0 ? CompletedWithRejections : 0;
     if (!failure.isEmpty()) {
         err << forConsole(failure) << Qt::endl;
-        return 1;
+        result = 1;
     }
-    return import.RejectedLines() + import.RejectedRows() > 0 ? CompletedWithRejections : 0;
+    return alert.SendAfterUpdate(import.Digest(), import.Digest().Clients(), result, err);
 }

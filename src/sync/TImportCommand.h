@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/TDeliveryAlert.h"
+
 #include <QString>
 
 class QTextStream;
@@ -10,7 +12,7 @@ class TImportCommand {
 public:
     // The whole command, in the application object in place: data module, message boxes on
     // standard error, the stop signals read (the caller blocked them before any thread started).
-    static int Main(const QString& fileName);
+    static int Main(const QString& fileName, const TDeliveryAlert& alert = {});
 
     // The exit code of an import that completed with rejected lines or rows.
     static constexpr int CompletedWithRejections = 6;
@@ -20,5 +22,6 @@ public:
     // when the import completed; CompletedWithRejections when it completed with rejected lines
     // or rows; 1 when the file could not be read or the processing failed; 130 or 143 when
     // SIGINT or SIGTERM stopped it (where it stopped goes to err).
-    static int Run(const QString& fileName, QTextStream& out, QTextStream& err);
+    static int Run(const QString& fileName, QTextStream& out, QTextStream& err,
+                   const TDeliveryAlert& alert = {});
 };

@@ -43,7 +43,8 @@ QString firstLineOf(const QString& fileName, bool& ok) {
 
 QString TSyncCommand::UsageText() {
     return QStringLiteral(
-        "--sync --codigo N --cnpj CNPJ (--senha SENHA | --senha-arquivo ARQUIVO)");
+        "--sync --codigo N --cnpj CNPJ (--senha SENHA | --senha-arquivo ARQUIVO) "
+        "[--alerta ENDEREÇO[,ENDEREÇO...] [--alerta-sempre]]");
 }
 
 int TSyncCommand::Main(const QCommandLineParser& parser) {
@@ -68,6 +69,7 @@ int TSyncCommand::Main(const QCommandLineParser& parser) {
         err << "uso: leitor-ensaios " << UsageText() << Qt::endl;
         return Usage;
     }
+    const TDeliveryAlert alert = TDeliveryAlert::FromOptions(parser);
     // No windows here: every box becomes a line on standard error.
     MessageBoxes::SetHandler([&err](const BoxRequest& box) {
         err << box.title << ": " << forConsole(box.text) << Qt::endl;
@@ -77,19 +79,26 @@ int TSyncCommand::Main(const QCommandLineParser& parser) {
     int result = Failed;
     if (dataModule.DataModuleCreate()) {
         TStopSignals stopSignals;
-        result = Run(code, cnpj, password, out, err);
+        result = Run(code, cnpj, password, out, err, alert);
     }
     MessageBoxes::SetHandler({});
     return result;
 }
 
 int TSyncCommand::Run(int code, const QString& cnpj, const QString& password, QTextStream& out,
-                      QTextStream& err) {
+                      QTextStream& err, const TDeliveryAlert& alert) {
     TSyncCommand command(out);
     const int result = command.run(code, cnpj, password, err);
     dm->myQry->Close();
     dm->myConn->Disconnect();
-    return result;
+    if (result != Success && result != CompletedWithRejections && result != Failed) {
+        return result;
+    }
+    out << TDeliveryDigest::Heading << Qt::endl;
+    for (const QString& line : command.m_digest.Lines()) {
+        out << line << Qt::endl;
+    }
+    return alert.SendAfterUpdate(command.m_digest, {code}, result, err);
 }
 
 int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QTextStream& err) {
@@ -153,6 +162,7 @@ void TSyncCommand::PrepareProcessing(TSync& sync) {
     sync.OnSampleProcessed = [this](TSync&, const TSyncOutcome& outcome) {
         m_out << "  " << outcome.Text() << Qt::endl;
     };
+    sync.OnDigest = [this](TSync& s) { m_digest = s.Digest(); };
 }
 
 void TSyncCommand::ShowErrors(const QStringList& errors) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/TDeliveryAlert.h"
+#include "sync/TDeliveryDigest.h"
 #include "sync/TSyncReporter.h"
 
 #include <QString>
@@ -31,9 +33,10 @@ public:
     // The command's form, for the help and for wrong options.
     static QString UsageText();
 
-    // The run on the data module in place. Task lines and row errors go to out, messages to err.
+    // The run on the data module in place. Task lines, row errors and the delivery's digest (after
+    // "Resumo:") go to out, messages to err; the alert mail goes out when it is due.
     static int Run(int code, const QString& cnpj, const QString& password, QTextStream& out,
-                   QTextStream& err);
+                   QTextStream& err, const TDeliveryAlert& alert = {});
 
 private:
     explicit TSyncCommand(QTextStream& out) : m_out(out) {}
@@ -50,4 +53,5 @@ private:
 
     QTextStream& m_out;
     int m_rejected = 0;
+    TDeliveryDigest m_digest;
 };

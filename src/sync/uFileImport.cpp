@@ -208,5 +208,6 @@ void TFileImport::runProcessing() {
     sync.OnSampleProcessed = [this](TSync&, const TSyncOutcome& outcome) {
         emit SampleProcessed(outcome.Text());
     };
+    sync.OnDigest = [this](TSync& s) { m_digest = s.Digest(); };
     sync.Execute();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/TDeliveryDigest.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,8 @@ public:
     // The signal that stopped the import, 0 when it was not stopped; StopText says where.
     int StoppedBy() const { return m_stoppedBy; }
     const QString& StopText() const { return m_stopText; }
+    // What changed with the file's delivery (empty until its processing ran).
+    const TDeliveryDigest& Digest() const { return m_digest; }
 
 signals:
     // The line progress: position 0 and maximum LineCount before the lines and after them,
@@ -74,6 +78,7 @@ private:
     void runProcessing();
     void stopIfSignalled(const QString& where);
 
+    TDeliveryDigest m_digest;
     int m_lineCount = 0;
     int m_processedCount = 0;
     int m_rejectedLines = 0;

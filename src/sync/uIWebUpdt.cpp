@@ -1,5 +1,7 @@
 #include "sync/uIWebUpdt.h"
 
+#include "sync/TDigestList.h"
+
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
 #include "app/uScramble.h"
@@ -212,18 +214,15 @@ QWidget* TIWebUpdt::buildUpdatePage() {
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     lbSummary->setWordWrap(true);
     // The digest of the delivery goes below the counts; empty until one is given.
-    lbDigest = new QLabel(group);
-    lbDigest->setObjectName(QStringLiteral("lbDigest"));
-    lbDigest->setWordWrap(true);
-    lbDigest->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    lbDigest->hide();
+    lstDigest = new TDigestList(group);
+    lstDigest->hide();
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(lbTask);
     layout->addWidget(line);
     layout->addWidget(new QLabel(QStringLiteral("Progresso"), group));
     layout->addWidget(pgTask);
     layout->addWidget(lbSummary);
-    layout->addWidget(lbDigest);
+    layout->addWidget(lstDigest, 1);
     return page;
 }
 
@@ -289,8 +288,10 @@ void TIWebUpdt::prepareUpdatePage() {
     m_running = true;
     const auto notRunning = qScopeGuard([this] { m_running = false; });
     m_summary = TDeliverySummary();
+    m_digest = TDeliveryDigest();
     m_data.RunSynchronisation(*this);
     showSummary();
+    SetDigest(m_digest);
     actOk->setEnabled(true);
     endProgressWindow();
 }
@@ -301,9 +302,9 @@ void TIWebUpdt::showSummary() {
                            : QStringLiteral("A atualização não foi concluída."));
 }
 
-void TIWebUpdt::SetDigest(const QString& text) {
-    lbDigest->setText(text);
-    lbDigest->setVisible(!text.isEmpty());
+void TIWebUpdt::SetDigest(const TDeliveryDigest& digest) {
+    lstDigest->SetDigest(digest);
+    lstDigest->show();
 }
 
 void TIWebUpdt::endProgressWindow() {
@@ -519,6 +520,7 @@ void TIWebUpdt::PrepareProcessing(TSync& sync) {
         auto* node = new QTreeWidgetItem(*resultsNode, QStringList(outcome.Text()));
         TIWebUpdtProgress::SetNodeImage(node, TIWebUpdtProgress::kFinishedImage);
     };
+    sync.OnDigest = [this](TSync& s) { m_digest = s.Digest(); };
     if (!progress) {
         return;
     }

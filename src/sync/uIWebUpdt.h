@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/uIWizard.h"
+#include "sync/TDeliveryDigest.h"
 #include "sync/TDeliverySummary.h"
 #include "sync/TSyncReporter.h"
 #include "sync/uWebUpdtData.h"
@@ -9,6 +10,7 @@
 
 class QGroupBox;
 class QLabel;
+class TDigestList;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -47,8 +49,8 @@ public:
     QPushButton* BitBtn3;
     QLabel* lbTask;
     QProgressBar* pgTask;
-    QLabel* lbSummary;  // what the delivery brought, once the run ended
-    QLabel* lbDigest;   // the delivery's digest; hidden while empty
+    QLabel* lbSummary;       // what the delivery brought, once the run ended
+    TDigestList* lstDigest;  // the delivery's digest, once the run ended
     QPushButton* btCancel;
     QAction* actNext;
     QAction* actSendPass;
@@ -62,7 +64,7 @@ public:
     void actSendPassExecute();
     void actHelpExecute();
     // Shows the digest of the delivery on the last page (hidden when empty).
-    void SetDigest(const QString& text);
+    void SetDigest(const TDeliveryDigest& digest);
 
     // Starts a main task (with its remote log line) and a sub-task in the progress window.
     void AddTask(const QString& text);
@@ -98,6 +100,7 @@ private:
 
     TWebUpdtData m_data;
     TDeliverySummary m_summary;
+    TDeliveryDigest m_digest;
     bool m_editsArmed = false;
     bool m_firstShown = false;
     bool m_running = false;

@@ -1,5 +1,7 @@
 #include "sync/uSyncFile.h"
 
+#include "sync/TDigestList.h"
+
 #include "app/TErrorGuard.h"
 #include "app/uHelpers.h"
 #include "platform/MessageBoxes.h"
@@ -78,11 +80,18 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     Label3->setMinimumHeight(Label3->fontMetrics().height() * 2);
     (new QVBoxLayout(GroupBox3))->addWidget(Label3);
 
+    GroupBox4 = new QGroupBox(QStringLiteral(" Resumo da Entrega "), TabSheet1);
+    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+    lstDigest = new TDigestList(GroupBox4);
+    (new QVBoxLayout(GroupBox4))->addWidget(lstDigest);
+    GroupBox4->hide();
+
     auto* progressLayout = new QVBoxLayout(TabSheet1);
     progressLayout->addWidget(GroupBox1);
     progressLayout->addWidget(GroupBox2);
     progressLayout->addWidget(GroupBox3);
-    progressLayout->addStretch(1);
+    progressLayout->addWidget(GroupBox4, 1);
+    progressLayout->addStretch(0);
 
     Memo1 = new QPlainTextEdit(TabSheet2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -227,6 +236,8 @@ void TSyncFile::actimportExecute() {
     if (import.StoppedBy() != 0) {
         return;  // the program is ending: no summary to answer
     }
+    lstDigest->SetDigest(import.Digest());
+    GroupBox4->show();
     InformBracketed(import.Cancelled()
                         ? import.StopText() + QStringLiteral("\r\n") + import.SummaryText()
                         : import.SummaryText());

@@ -6,6 +6,7 @@
 
 class QGroupBox;
 class QLabel;
+class TDigestList;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
     QProgressBar* ProgressBar1;
     QGroupBox* GroupBox3;
     QLabel* Label3;
+    QGroupBox* GroupBox4;  // the delivery's digest, after an import
+    TDigestList* lstDigest;
     QPlainTextEdit* Memo1;
     QPushButton* SpeedButton1;
     QAction* actimport;

@@ -1,5 +1,7 @@
 #include "sync/usync.h"
 
+#include "platform/TClock.h"
+
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "platform/TDbConnection.h"
@@ -266,6 +268,7 @@ void TSync::Execute() {
     TDbConnection* conn = dm->fbConn;
     // Inside a caller's transaction the caller commits; otherwise the run owns one.
     const bool ownTransaction = !conn->InTransaction();
+    takeDigestBefore();
     conn->StartTransaction();
     auto run = std::make_unique<Run>(*this);
     try {
@@ -286,11 +289,39 @@ void TSync::Execute() {
                 conn->Rollback();
             }
         }
+        finishDigest(keepEarlierSamples ? m_outcomes : QList<TSyncOutcome>());
         throw;
     }
     run.reset();
     if (ownTransaction) {
         conn->Commit();
+    }
+    finishDigest(m_outcomes);
+}
+
+// The digest never fails the update: without it the delivery still stands.
+void TSync::takeDigestBefore() {
+    m_digest = TDeliveryDigest();
+    try {
+        m_digest.TakeBefore(TClock::Today());
+    } catch (...) {
+        m_digestFailed = true;
+    }
+}
+
+void TSync::finishDigest(const QList<TSyncOutcome>& stored) {
+    try {
+        if (!m_digestFailed) {
+            m_digest.Finish(stored, TClock::Today());
+        }
+    } catch (...) {
+        m_digestFailed = true;
+    }
+    if (m_digestFailed) {
+        m_digest = TDeliveryDigest();
+    }
+    if (OnDigest) {
+        OnDigest(*this);
     }
 }
 

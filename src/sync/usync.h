@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/TDeliveryDigest.h"
 #include "sync/TProgressSink.h"
 #include "sync/TSyncOutcome.h"
 
@@ -37,6 +38,8 @@ public:
     // Fired for each staged row that is not stored because a value of it is no measurement (a
     // number from 1E15 up), with the sample, the report and the column.
     std::function<void(TSync&, const QString&)> OnRowRejected;
+    // Fired once at the end of Execute (also when it fails), with the delivery's digest ready.
+    Event OnDigest;
 
     const QString& StepText() const { return m_stepText; }
     void SetStepText(const QString& text);
@@ -52,16 +55,23 @@ public:
     const QList<TSyncOutcome>& Outcomes() const { return m_outcomes; }
     // The rows rejected by the run, as OnRowRejected told them.
     const QStringList& Rejected() const { return m_rejected; }
+    // What changed with the delivery: the samples kept by the run against the conditions before
+    // it (empty when it could not be read).
+    const TDeliveryDigest& Digest() const { return m_digest; }
 
 private:
     class Run;
 
     void sampleProcessed(const TSyncOutcome& outcome);
     void rowRejected(const QString& message);
+    void takeDigestBefore();
+    void finishDigest(const QList<TSyncOutcome>& stored);
 
     QString m_stepText;
     QString m_subStepText;
     QString m_currentClient;
     QList<TSyncOutcome> m_outcomes;
     QStringList m_rejected;
+    TDeliveryDigest m_digest;
+    bool m_digestFailed = false;
 };

@@ -10,6 +10,7 @@
 #include "settings/uConnError.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
+#include "sync/TDigestList.h"
 #include "sync/uIWebLog.h"
 #include "sync/uIWebUpdt.h"
 #include "sync/uIWebUpdtProgress.h"
@@ -162,13 +163,17 @@ private slots:
         QCOMPARE(m_wizard->lbTask->text(), QString("Processo finalizado"));
         QCOMPARE(lab().logLines(101).size(), 10);
         QCOMPARE(localCount("aac"), 3);
-        // The last page tells what arrived; the digest's place stays empty and hidden.
+        // The last page tells what arrived, and the delivery's digest.
         QCOMPARE(m_wizard->lbSummary->text(),
                  QString("Amostras recebidas: 3\nCromatografias: %1\nFísico-químicos: %2")
                      .arg(localCount("aan"))
                      .arg(localCount("aao")));
         QVERIFY(localCount("aan") > 0 && localCount("aao") > 0);
-        QVERIFY(m_wizard->lbDigest->isHidden());
+        QVERIFY(!m_wizard->lstDigest->isHidden());
+        QCOMPARE(m_wizard->lstDigest->item(0)->text(),
+                 QString("Novos resultados: RG-7781: CR-9/2026, CR-9A/2026"));
+        QCOMPARE(m_wizard->lstDigest->item(2)->text(),
+                 QString("Pioraram: RG-7781: Normal → Crítico (Cromatografia — → Acomp. 3)"));
         // "Concluir" closes the wizard, and its destruction the remote connection.
         m_wizard->actOk->trigger();
         QTRY_VERIFY(m_wizard.isNull());

@@ -1,11 +1,16 @@
+#include <QTemporaryDir>
+#include <QTimer>
 #include "app/uAPI.h"
+#include "browse/uCEquip.h"
 #include "platform/TField.h"
 #include "platform/TFilenameEdit.h"
 #include "platform/THelp.h"
 #include "platform/THelpWindow.h"
 #include "platform/TQuery.h"
 #include "platform/TStopSignals.h"
+#include "support/LabFile.h"
 #include "support/TestSupport.h"
+#include "sync/TDigestList.h"
 #include "sync/uSyncFile.h"
 
 #include <QAction>
@@ -38,6 +43,8 @@ QString summary(int lines, int processed, int rejected = 0, bool completed = tru
 }
 }  // namespace
 
+using QnTest::LabFile;
+
 class TestSyncFile : public QObject {
     Q_OBJECT
 
@@ -48,6 +55,7 @@ private slots:
 
     void designTexts();
     void importNeedsAFileName();
+    void digestAfterTheImport();
     void import_data();
     void import();
     void missingFile();
@@ -120,6 +128,42 @@ void TestSyncFile::importNeedsAFileName() {
     QVERIFY(m_window->actimport->isEnabled());
     m_window->FilenameEdit1->clear();
     QVERIFY(!m_window->actimport->isEnabled());
+}
+
+// After an import the window lists what changed; a double-click opens the manager there.
+void TestSyncFile::digestAfterTheImport() {
+    QTemporaryDir files;
+    LabFile::Sample sample;
+    sample.number = 7001;
+    sample.serial = QStringLiteral("TP7001");
+    sample.client = 101;
+    LabFile::Gases arcing;
+    arcing.sample = 7001;
+    arcing.report = QStringLiteral("CR-70/2021");
+    arcing.criticality = 4;
+    QnTest::BoxRecorder boxes;
+    runImport(LabFile()
+                  .client(101, QStringLiteral("Companhia Energética do Vale do Paraíba"),
+                          QStringLiteral("12.345.678/0001-99"))
+                  .sample(sample)
+                  .chromatography(arcing)
+                  .write(files));
+    QVERIFY(!m_window->GroupBox4->isHidden());
+    QCOMPARE(m_window->lstDigest->count(), 2);
+    QCOMPARE(m_window->lstDigest->item(0)->text(),
+             QStringLiteral("Novos resultados: TP7001: CR-70/2021"));
+    QCOMPARE(m_window->lstDigest->item(1)->text(),
+             QStringLiteral("Pioraram: TP7001: Normal → Crítico (Cromatografia — → Acomp. 3)"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (CEquip != nullptr) {
+            shown = CEquip->IBrwSrc->FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+            CEquip->close();
+        }
+    });
+    m_window->lstDigest->OpenEquipment(1);
+    QCOMPARE(shown, QStringLiteral("TP7001"));
+    QCOMPARE(Api->Info.Code(), 101);
 }
 
 void TestSyncFile::import_data() {

@@ -1,0 +1,80 @@
+#include "sync/TDeliveryAlert.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uDM.h"
+#include "sync/TDeliveryDigest.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+TDeliveryAlert TDeliveryAlert::FromOptions(const QCommandLineParser& parser) {
+    TDeliveryAlert alert;
+    for (const QString& value : parser.values(QStringLiteral("alerta"))) {
+        for (const QString& address : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!address.trimmed().isEmpty()) {
+                alert.Recipients << address.trimmed();
+            }
+        }
+    }
+    alert.Always = parser.isSet(QStringLiteral("alerta-sempre"));
+    return alert;
+}
+
+bool TDeliveryAlert::Due(const TDeliveryDigest& digest) const {
+    return Wanted() && (Always || digest.WorseCount() > 0);
+}
+
+QString TDeliveryAlert::Subject(const TDeliveryDigest& digest, const QList<int>& clients) {
+    QList<int> named = digest.Clients();
+    if (named.isEmpty()) {
+        named = clients;
+    }
+    QStringList codes;
+    for (int client : named) {
+        codes << QString::number(client);
+    }
+    const QString whom = codes.isEmpty() ? QString()
+                         : codes.size() == 1
+                             ? QStringLiteral(" — cliente ") + codes.first()
+                             : QStringLiteral(" — clientes ") + codes.join(QStringLiteral(", "));
+    const int worse = digest.WorseCount();
+    if (worse == 0) {
+        return QStringLiteral("Leitor de Ensaios: sem alterações") + whom;
+    }
+    return QStringLiteral("Leitor de Ensaios: %1 equipamento(s) piorou(aram)").arg(worse) + whom;
+}
+
+QStringList TDeliveryAlert::Body(const TDeliveryDigest& digest) {
+    QStringList body = digest.Lines();
+    const QStringList counts = digest.FleetCountLines();
+    if (!counts.isEmpty()) {
+        body << QString() << counts;
+    }
+    return body;
+}
+
+int TDeliveryAlert::SendAfterUpdate(const TDeliveryDigest& digest, const QList<int>& clients,
+                                    int updateExit, QTextStream& err) const {
+    if (!Due(digest)) {
+        return updateExit;
+    }
+    TMailMessage message = dm->MSG;
+    message.Recipients = Recipients;
+    message.Subject = Subject(digest, clients);
+    message.Body = Body(digest);
+    try {
+        dm->SMTP.Connect();
+        dm->SMTP.Send(message);
+        dm->SMTP.Disconnect();
+        return updateExit;
+    } catch (...) {
+        const QString reason = TErrorGuard::CurrentExceptionMessage();
+        dm->SMTP.Disconnect();
+        err << QStringLiteral("O alerta por e-mail não foi enviado (servidor %1:%2): %3")
+                   .arg(dm->SMTP.Host)
+                   .arg(dm->SMTP.Port)
+                   .arg(reason)
+            << Qt::endl;
+        return updateExit == 0 ? MailFailed : updateExit;
+    }
+}

@@ -1,0 +1,256 @@
+#include "sync/TDeliveryDigest.h"
+
+#include "app/uAPI.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "results/TCollectionPolicy.h"
+#include "results/TCriticality.h"
+#include "results/TFleetCondition.h"
+#include "results/TFleetList.h"
+
+#include <algorithm>
+
+const QString TDeliveryDigest::Heading = QStringLiteral("Resumo:");
+const QString TDeliveryDigest::NothingNew = QStringLiteral("Nenhum resultado novo.");
+
+namespace {
+using Source = TFleetSignal::Source;
+
+const TFleetSignal* signalOf(const TFleetRow* row, Source source) {
+    if (row == nullptr) {
+        return nullptr;
+    }
+    for (const TFleetSignal& signal : row->Assessment.Signals) {
+        if (signal.From == source) {
+            return &signal;
+        }
+    }
+    return nullptr;
+}
+
+int levelOf(const TFleetRow* row, Source source) {
+    const TFleetSignal* signal = signalOf(row, source);
+    return signal != nullptr ? signal->Level : TFleetCondition::Normal;
+}
+
+// "C2H2 +3,2 ppm/ano" of "C2H2 +3,2 ppm/ano (limite 0,5)".
+QString rateWithoutLimit(const QString& rate) {
+    const qsizetype limit = rate.indexOf(QStringLiteral(" (limite"));
+    return limit < 0 ? rate : rate.left(limit);
+}
+
+QString ieeeStatus(const TFleetRow* row) {
+    return row != nullptr && row->Gases && row->Gases->IeeeStatus > 0
+               ? QString::number(row->Gases->IeeeStatus)
+               : QStringLiteral("—");
+}
+
+QString sectionCaption(TDeliveryDigest::Section section) {
+    switch (section) {
+        case TDeliveryDigest::Section::NewResults:
+            return QStringLiteral("Novos resultados");
+        case TDeliveryDigest::Section::Worse:
+            return QStringLiteral("Pioraram");
+        case TDeliveryDigest::Section::Disagreement:
+            return QStringLiteral("Discordâncias novas");
+        case TDeliveryDigest::Section::OutOfSpec:
+            return QStringLiteral("Fora do especificado");
+    }
+    return QString();
+}
+}  // namespace
+
+QHash<QString, TFleetRow> TDeliveryDigest::load(int client, const QDate& day) {
+    QHash<QString, TFleetRow> rows;
+    for (TFleetRow& row : TFleetList::Load(client, day, TCollectionPolicy::Load())) {
+        rows.insert(row.Serial, std::move(row));
+    }
+    return rows;
+}
+
+void TDeliveryDigest::TakeBefore(const QDate& day) {
+    m_before.clear();
+    const auto clients =
+        Api->RunSql(0, QStringLiteral("select distinct clienteid from tb_entrada_amostra"), false);
+    for (clients->First(); !clients->Eof(); clients->Next()) {
+        bool ok = false;
+        const int client = clients->Fields().first()->AsString().trimmed().toInt(&ok);
+        if (ok && !m_before.contains(client)) {
+            m_before.insert(client, load(client, day));
+        }
+    }
+}
+
+void TDeliveryDigest::Finish(const QList<TSyncOutcome>& outcomes, const QDate& day) {
+    m_arrived.clear();
+    m_after.clear();
+    m_entries.clear();
+    for (const TSyncOutcome& outcome : outcomes) {
+        if (!outcome.ChangedAnything()) {
+            continue;
+        }
+        Arrived& arrived = m_arrived[{outcome.Client, outcome.Serial}];
+        arrived.Chromatography << outcome.AddedChromatography << outcome.ReplacedChromatography;
+        arrived.PhysicoChemical << outcome.AddedPhysicoChemical << outcome.ReplacedPhysicoChemical;
+    }
+    // Every client of the delivery: those it brought results for and those it only staged.
+    QList<int> clients = m_before.keys();
+    for (const Key& key : m_arrived.keys()) {
+        clients << key.first;
+    }
+    for (int client : clients) {
+        if (!m_after.contains(client)) {
+            m_after.insert(client, load(client, day));
+        }
+    }
+    for (auto it = m_arrived.cbegin(); it != m_arrived.cend(); ++it) {
+        const auto after = m_after.value(it.key().first).constFind(it.key().second);
+        if (after == m_after.value(it.key().first).cend()) {
+            continue;
+        }
+        const QHash<QString, TFleetRow> before = m_before.value(it.key().first);
+        const auto found = before.constFind(it.key().second);
+        addEntries(it.key(), it.value(), found == before.cend() ? nullptr : &found.value(),
+                   after.value());
+    }
+    sortEntries();
+}
+
+void TDeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const TFleetRow* before,
+                                 const TFleetRow& after) {
+    const QString name = EquipmentName(key.first, key.second);
+    const int condition = after.Assessment.Condition;
+    const auto add = [&](Section section, int rise, const QString& text) {
+        m_entries.append(
+            {section, key.first, key.second, condition, rise,
+             sectionCaption(section) + QStringLiteral(": ") + name + QStringLiteral(": ") + text});
+    };
+    QStringList reports = arrived.Chromatography + arrived.PhysicoChemical;
+    reports.removeDuplicates();
+    if (!reports.isEmpty()) {
+        add(Section::NewResults, 0, reports.join(QStringLiteral(", ")));
+    }
+    const int previous = before != nullptr ? before->Assessment.Condition : TFleetCondition::Normal;
+    if (condition > previous) {
+        add(Section::Worse, condition - previous,
+            QStringLiteral("%1 → %2 (%3)")
+                .arg(TFleetCondition::Name(previous), TFleetCondition::Name(condition),
+                     MovedSignal(before, after)));
+    }
+    if (after.Gases && after.Disagreement && arrived.Chromatography.contains(after.Gases->Report)) {
+        add(Section::Disagreement, 0,
+            QStringLiteral("%1 (laboratório %2, IEEE %3)")
+                .arg(after.Gases->Report, after.GasCriticalityText(), ieeeStatus(&after)));
+    }
+    if (after.Oil && !after.Oil->Outside.isEmpty() &&
+        arrived.PhysicoChemical.contains(after.Oil->Report)) {
+        add(Section::OutOfSpec, 0,
+            after.Oil->Report + QStringLiteral(": ") +
+                after.Oil->Outside.join(QStringLiteral(", ")));
+    }
+}
+
+QString TDeliveryDigest::MovedSignal(const TFleetRow* before, const TFleetRow& after) {
+    for (const TFleetSignal& signal : after.Assessment.Deciding()) {
+        if (signal.Level <= levelOf(before, signal.From)) {
+            continue;
+        }
+        switch (signal.From) {
+            case Source::Ieee: {
+                QString text =
+                    QStringLiteral("IEEE %1 → %2").arg(ieeeStatus(before), ieeeStatus(&after));
+                if (!after.MaxRate.isEmpty()) {
+                    text += QStringLiteral(": ") + rateWithoutLimit(after.MaxRate);
+                }
+                return text;
+            }
+            case Source::LabGases:
+                return QStringLiteral("Cromatografia %1 → %2")
+                    .arg(before != nullptr && before->Gases ? before->GasCriticalityText()
+                                                            : QStringLiteral("—"),
+                         after.GasCriticalityText());
+            case Source::LabOil:
+                return QStringLiteral("Físico-químico %1 → %2")
+                    .arg(before != nullptr && before->Oil ? before->OilCriticalityText()
+                                                          : QStringLiteral("—"),
+                         after.OilCriticalityText());
+            case Source::OilLimits:
+                return signal.Text;
+        }
+    }
+    return after.Assessment.ReasonText();
+}
+
+void TDeliveryDigest::sortEntries() {
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.Kind != b.Kind) {
+            return a.Kind < b.Kind;
+        }
+        if (a.Kind == Section::Worse) {
+            if (a.Condition != b.Condition) {
+                return a.Condition > b.Condition;
+            }
+            if (a.Rise != b.Rise) {
+                return a.Rise > b.Rise;
+            }
+        }
+        return std::make_pair(a.Client, a.Serial) < std::make_pair(b.Client, b.Serial);
+    });
+}
+
+bool TDeliveryDigest::NothingArrived() const {
+    return m_entries.isEmpty();
+}
+
+int TDeliveryDigest::WorseCount() const {
+    return static_cast<int>(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                                          [](const Entry& e) { return e.Kind == Section::Worse; }));
+}
+
+QList<int> TDeliveryDigest::Clients() const {
+    QList<int> clients;
+    for (const Key& key : m_arrived.keys()) {
+        if (!clients.contains(key.first)) {
+            clients << key.first;
+        }
+    }
+    return clients;
+}
+
+QString TDeliveryDigest::EquipmentName(int client, const QString& serial) const {
+    return Clients().size() > 1 ? QStringLiteral("%1 (cliente %2)").arg(serial).arg(client)
+                                : serial;
+}
+
+QStringList TDeliveryDigest::Lines() const {
+    QStringList lines;
+    for (const Entry& entry : m_entries) {
+        lines << entry.Text;
+    }
+    return lines.isEmpty() ? QStringList{NothingNew} : lines;
+}
+
+QStringList TDeliveryDigest::FleetCountLines() const {
+    QStringList lines;
+    QList<int> clients = m_after.keys();
+    std::sort(clients.begin(), clients.end());
+    for (int client : clients) {
+        int counts[5] = {0, 0, 0, 0, 0};
+        int overdue = 0;
+        for (const TFleetRow& row : m_after.value(client)) {
+            ++counts[std::clamp(row.Assessment.Condition, 1, 4)];
+            overdue += row.Assessment.Overdue() ? 1 : 0;
+        }
+        QStringList parts;
+        for (int condition = 1; condition <= 4; ++condition) {
+            parts << QStringLiteral("%1 %2")
+                         .arg(TFleetCondition::Name(condition))
+                         .arg(counts[condition]);
+        }
+        lines << QStringLiteral("Frota do cliente %1: %2; coletas atrasadas %3")
+                     .arg(client)
+                     .arg(parts.join(QStringLiteral(", ")))
+                     .arg(overdue);
+    }
+    return lines;
+}

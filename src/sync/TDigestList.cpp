@@ -1,0 +1,49 @@
+#include "sync/TDigestList.h"
+
+#include "app/TErrorGuard.h"
+#include "app/uAPI.h"
+#include "browse/uCEquip.h"
+#include "results/TCommandArguments.h"
+#include "results/TCriticality.h"
+#include "sync/TDeliveryDigest.h"
+
+TDigestList::TDigestList(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("lstDigest"));
+    setToolTip(QStringLiteral("Duplo clique abre as análises do equipamento"));
+    setWordWrap(true);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        TErrorGuard::Run([this, item] { OpenEquipment(row(item)); });
+    });
+}
+
+void TDigestList::SetDigest(const TDeliveryDigest& digest) {
+    clear();
+    if (digest.Entries().isEmpty()) {
+        addItem(TDeliveryDigest::NothingNew);
+        return;
+    }
+    for (const TDeliveryDigest::Entry& entry : digest.Entries()) {
+        auto* item = new QListWidgetItem(entry.Text, this);
+        item->setData(ClientRole, entry.Client);
+        item->setData(SerialRole, entry.Serial);
+        if (entry.Kind == TDeliveryDigest::Section::Worse) {
+            QPixmap square(12, 12);
+            square.fill(TCriticality::Color(entry.Condition));
+            item->setIcon(QIcon(square));
+        }
+    }
+}
+
+void TDigestList::OpenEquipment(int row) {
+    const QListWidgetItem* entry = item(row);
+    if (entry == nullptr || entry->data(SerialRole).toString().isEmpty()) {
+        return;
+    }
+    const int client = entry->data(ClientRole).toInt();
+    if (client != Api->Info.Code()) {
+        TCommandArguments::ActivateClient(client);
+    }
+    auto* manager = new TCEquip;
+    manager->ShowSerial(entry->data(SerialRole).toString());
+    manager->ShowModal();
+}

@@ -1,0 +1,238 @@
+#include "app/uAPI.h"
+#include "app/uDM.h"
+#include "platform/TClock.h"
+#include "support/LabFile.h"
+#include "support/LabServer.h"
+#include "support/TestSupport.h"
+#include "sync/TDeliveryAlert.h"
+#include "sync/TSyncCommand.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using QnTest::LabFile;
+
+// What changed with each delivery, after online updates and imports in a row: the digest the
+// commands print after "Resumo:" and the alert mail.
+class TestDigest : public QObject {
+    Q_OBJECT
+
+private:
+    QnTest::LabFixture m_fixture;
+    QnTest::SmtpServer m_smtp;
+    QTemporaryDir m_files;
+    QString m_out;
+    QString m_err;
+
+    QnTest::LabDatabase& lab() { return m_fixture.lab(); }
+
+    int sync(const TDeliveryAlert& alert = {}) {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        return TSyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("quenara"),
+                                 out, err, alert);
+    }
+
+    // The lines after "Resumo:".
+    QStringList digest() const {
+        const QStringList lines = m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype heading = lines.indexOf(QStringLiteral("Resumo:"));
+        return heading < 0 ? QStringList{QStringLiteral("(no digest)")} : lines.mid(heading + 1);
+    }
+
+    // A chromatography report released on the laboratory's server.
+    void release(int sample, const QString& report, const QString& gases, int criticality) {
+        lab().exec(
+            QStringLiteral("insert into tb_relatorio_cromatografia (amostra, dt_ensaio, relatorio, "
+                           "dt_relatorio, hidrogenio, oxigenio, nitrogenio, metano, monoxido, "
+                           "dioxido, etileno, etano, acetileno, diagnostico, recomendacao, "
+                           "criticidade, ideng, disponivel, last_download) values (%1, "
+                           "'2026-04-02', '%2', '2026-04-04', %3, 'Diagnóstico.', 'Recomendação.', "
+                           "%4, 12, 1, null)")
+                .arg(sample)
+                .arg(report, gases)
+                .arg(criticality));
+    }
+
+    // A new transformer's sample on the laboratory's server, with a normal chromatography.
+    void newTransformer(int sample, const QString& serial) {
+        lab().exec(QStringLiteral(
+                       "insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, "
+                       "numeroserie, equipamento, fabricante, local, potencia, tensao, amostragem, "
+                       "volume, unidpot, tag, temp_amb, temp_oleo, temp_oleo_amostra, "
+                       "umidade_rel_ar, categoria, ano, observacoesRelatorio, clienteid) values "
+                       "(%1, '2026-03-30', 'Óleo Mineral Naftênico', 'Cromatografia', '%2', "
+                       "'Transformador de Potência', 'WEG', 'SE Sul', '25', 230.0, '2026-03-28', "
+                       "18500.0, 'MVA', 'PAT-0200', 27.0, 60.0, 58.0, 40.0, 'A', '2015', null, "
+                       "101)")
+                       .arg(sample)
+                       .arg(serial));
+        release(sample, QStringLiteral("CR-20/2026"), kNormalGases, 1);
+    }
+
+    static inline const QString kNormalGases =
+        QStringLiteral("16.0, 3900.0, 66000.0, 15.0, 460.0, 1400.0, 6.5, 9.0, 0.0");
+    static inline const QString kArcingGases =
+        QStringLiteral("240.0, 1780.0, 44700.0, 150.0, 500.0, 2870.0, 90.0, 58.0, 11.9");
+
+    void configureMail(const QString& host, int port) {
+        dm->SMTP.Host = host;
+        dm->SMTP.Port = port;
+        dm->SMTP.UserName = m_smtp.user;
+        dm->SMTP.Password = m_smtp.password;
+        dm->SMTP.ConnectTimeout = 5;
+        dm->MSG.FromAddress = QStringLiteral("laboratorio@quenara.example");
+        dm->MSG.FromName = QStringLiteral("Laboratório Quenara");
+    }
+
+    QList<QByteArray> messagesTo(const QString& address) const {
+        return m_smtp.messagesTo(address);
+    }
+
+private slots:
+    void initTestCase() {
+        m_smtp = QnTest::SmtpServer::fromEnvironment();
+        QnTest::InitEngine();
+    }
+
+    void init() {
+        if (m_smtp.host.isEmpty()) {
+            QSKIP("no test SMTP server (./test starts one)");
+        }
+        const QString missing = m_fixture.SetUp();
+        if (!missing.isEmpty()) {
+            QSKIP(qPrintable(missing));
+        }
+        TClock::SetSource([] { return QDateTime(QDate(2026, 4, 10), QTime(8, 0)); });
+        configureMail(m_smtp.host, m_smtp.port);
+    }
+
+    void cleanup() {
+        TClock::SetSource({});
+        m_fixture.TearDown();
+    }
+
+    // Two online updates in a row: the second brings a worse result for one transformer, a
+    // result that changes nothing for another and a new transformer.
+    void twoUpdatesInARow() {
+        QCOMPARE(sync(), TSyncCommand::Success);
+        QCOMPARE(digest(),
+                 QStringList({"Novos resultados: RG-7781: CR-9/2026, CR-9A/2026",
+                              "Novos resultados: TP10317: CR-1/2026, FQ-3/2026",
+                              "Pioraram: RG-7781: Normal → Crítico (Cromatografia — → Acomp. 3)"}));
+
+        release(24001, QStringLiteral("CR-1B/2026"), kArcingGases, 4);
+        release(24005, QStringLiteral("CR-9B/2026"), kArcingGases, 4);
+        newTransformer(24010, QStringLiteral("TP30001"));
+        const QString address =
+            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@cliente.example");
+        TDeliveryAlert alert;
+        alert.Recipients = {address};
+        QCOMPARE(sync(alert), TSyncCommand::Success);
+        const QStringList expected{
+            "Novos resultados: RG-7781: CR-9B/2026", "Novos resultados: TP10317: CR-1B/2026",
+            "Novos resultados: TP30001: CR-20/2026",
+            "Pioraram: TP10317: Normal → Crítico (Cromatografia Rotina → Acomp. 3)"};
+        QCOMPARE(digest(), expected);
+
+        QTRY_COMPARE(messagesTo(address).size(), 1);
+        const QByteArray message = messagesTo(address).first();
+        QCOMPARE(QnTest::MessageHeader(message, "Subject"),
+                 QStringLiteral("Leitor de Ensaios: 1 equipamento(s) piorou(aram) — cliente 101"));
+        const QStringList body =
+            expected + QStringList{QString(), QStringLiteral("Frota do cliente 101: Normal 1, "
+                                                             "Atenção 0, Alerta 0, Crítico 2; "
+                                                             "coletas atrasadas 1")};
+        QCOMPARE(QnTest::MessageBodyLines(message), body);
+
+        // Nothing new: the digest says so, and only --alerta-sempre mails it.
+        QCOMPARE(sync(alert), TSyncCommand::Success);
+        QCOMPARE(digest(), QStringList{"Nenhum resultado novo."});
+        alert.Always = true;
+        QCOMPARE(sync(alert), TSyncCommand::Success);
+        QTRY_COMPARE(messagesTo(address).size(), 2);
+    }
+
+    // A mail server that cannot be reached does not fail the update: its error goes to standard
+    // error and the exit code is 5; a failed update keeps its own code.
+    void unreachableMailServer() {
+        configureMail(QStringLiteral("127.0.0.1"), 1);
+        TDeliveryAlert alert;
+        alert.Recipients = {QStringLiteral("eng@cliente.example")};
+        alert.Always = true;
+        QCOMPARE(sync(alert), TDeliveryAlert::MailFailed);
+        QVERIFY2(m_err.startsWith(QStringLiteral(
+                     "O alerta por e-mail não foi enviado (servidor 127.0.0.1:1): ")),
+                 qPrintable(m_err));
+        QVERIFY(m_out.contains(QStringLiteral("Novos resultados: TP10317: CR-1/2026, FQ-3/2026")));
+
+        m_out.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        QCOMPARE(TSyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("errada"),
+                                   out, err, alert),
+                 TSyncCommand::Refused);
+    }
+
+    // An import touching two clients names each equipment with its client; a physico-chemical
+    // result outside its limits and a disagreement are listed.
+    void importOfTwoClients() {
+        QCOMPARE(sync(), TSyncCommand::Success);
+        LabFile::Sample mine;
+        mine.number = 31001;
+        mine.serial = QStringLiteral("TP10317");
+        mine.client = 101;
+        mine.sampling = QStringLiteral("2026-04-01");
+        mine.kind = QStringLiteral("Físico-Químico");
+        LabFile::Oil wet;
+        wet.sample = 31001;
+        wet.report = QStringLiteral("FQ-31/2026");
+        wet.date = QStringLiteral("2026-04-03");
+        wet.water = QStringLiteral("52");
+        LabFile::Sample other = mine;
+        other.number = 31002;
+        other.client = 103;
+        other.kind = QStringLiteral("Cromatografia");
+        LabFile::Gases arcing;
+        arcing.sample = 31002;
+        arcing.report = QStringLiteral("CR-31/2026");
+        arcing.testDate = QStringLiteral("2026-04-03");
+        arcing.h2 = 240;
+        arcing.ch4 = 150;
+        arcing.c2h4 = 90;
+        arcing.c2h6 = 58;
+        arcing.c2h2 = 11.9;
+        arcing.criticality = 1;
+        QString output;
+        QCOMPARE(
+            LabFile()
+                .client(103, QStringLiteral("Hospital Nossa Senhora da Conceição"),
+                        QStringLiteral("34.567.890/0002-21"))
+                .limit(5, QStringLiteral("TEOR DE AGUA"), QStringLiteral("A"), QStringLiteral("35"))
+                .sample(mine)
+                .physicoChemical(wet)
+                .sample(other)
+                .chromatography(arcing)
+                .import(m_files, &output),
+            0);
+        const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Resumo:")) + 1),
+                 QStringList({
+                     "Novos resultados: TP10317 (cliente 101): FQ-31/2026",
+                     "Novos resultados: TP10317 (cliente 103): CR-31/2026",
+                     "Pioraram: TP10317 (cliente 103): Normal → Crítico (IEEE — → 3)",
+                     "Pioraram: TP10317 (cliente 101): Normal → Alerta (Fora do especificado: "
+                     "Teor de Água (máx 35))",
+                     "Discordâncias novas: TP10317 (cliente 103): CR-31/2026 (laboratório "
+                     "Rotina, IEEE 3)",
+                     "Fora do especificado: TP10317 (cliente 101): FQ-31/2026: Teor de Água "
+                     "(máx 35)",
+                 }));
+    }
+};
+
+QTEST_MAIN(TestDigest)
+#include "tst_digest.moc"
