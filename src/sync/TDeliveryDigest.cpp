@@ -155,6 +155,12 @@ QString TDeliveryDigest::MovedSignal(const TFleetRow* before, const TFleetRow& a
         if (signal.Level <= levelOf(before, signal.From)) {
             continue;
         }
+        const bool gases = signal.From == Source::LabGases || signal.From == Source::Ieee;
+        const bool hadKind =
+            before != nullptr && (gases ? before->Gases.has_value() : before->Oil.has_value());
+        if (!hadKind) {
+            return signal.Text;  // the first result of its kind
+        }
         switch (signal.From) {
             case Source::Ieee: {
                 QString text =
@@ -166,14 +172,10 @@ QString TDeliveryDigest::MovedSignal(const TFleetRow* before, const TFleetRow& a
             }
             case Source::LabGases:
                 return QStringLiteral("Cromatografia %1 → %2")
-                    .arg(before != nullptr && before->Gases ? before->GasCriticalityText()
-                                                            : QStringLiteral("—"),
-                         after.GasCriticalityText());
+                    .arg(before->GasCriticalityText(), after.GasCriticalityText());
             case Source::LabOil:
                 return QStringLiteral("Físico-químico %1 → %2")
-                    .arg(before != nullptr && before->Oil ? before->OilCriticalityText()
-                                                          : QStringLiteral("—"),
-                         after.OilCriticalityText());
+                    .arg(before->OilCriticalityText(), after.OilCriticalityText());
             case Source::OilLimits:
                 return signal.Text;
         }

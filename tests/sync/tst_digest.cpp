@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(digest(),
                  QStringList({"Novos resultados: RG-7781: CR-9/2026, CR-9A/2026",
                               "Novos resultados: TP10317: CR-1/2026, FQ-3/2026",
-                              "Pioraram: RG-7781: Normal → Crítico (Cromatografia — → Acomp. 3)"}));
+                              "Pioraram: RG-7781: Normal → Crítico (Cromatografia: Acomp. 3)"}));
 
         release(24001, QStringLiteral("CR-1B/2026"), kArcingGases, 4);
         release(24005, QStringLiteral("CR-9B/2026"), kArcingGases, 4);
@@ -223,7 +223,7 @@ private slots:
                  QStringList({
                      "Novos resultados: TP10317 (cliente 101): FQ-31/2026",
                      "Novos resultados: TP10317 (cliente 103): CR-31/2026",
-                     "Pioraram: TP10317 (cliente 103): Normal → Crítico (IEEE — → 3)",
+                     "Pioraram: TP10317 (cliente 103): Normal → Crítico (IEEE 3)",
                      "Pioraram: TP10317 (cliente 101): Normal → Alerta (Fora do especificado: "
                      "Teor de Água (máx 35))",
                      "Discordâncias novas: TP10317 (cliente 103): CR-31/2026 (laboratório "

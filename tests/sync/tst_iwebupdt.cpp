@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(m_wizard->lstDigest->item(0)->text(),
                  QString("Novos resultados: RG-7781: CR-9/2026, CR-9A/2026"));
         QCOMPARE(m_wizard->lstDigest->item(2)->text(),
-                 QString("Pioraram: RG-7781: Normal → Crítico (Cromatografia — → Acomp. 3)"));
+                 QString("Pioraram: RG-7781: Normal → Crítico (Cromatografia: Acomp. 3)"));
         // "Concluir" closes the wizard, and its destruction the remote connection.
         m_wizard->actOk->trigger();
         QTRY_VERIFY(m_wizard.isNull());

@@ -153,7 +153,7 @@ void TestSyncFile::digestAfterTheImport() {
     QCOMPARE(m_window->lstDigest->item(0)->text(),
              QStringLiteral("Novos resultados: TP7001: CR-70/2021"));
     QCOMPARE(m_window->lstDigest->item(1)->text(),
-             QStringLiteral("Pioraram: TP7001: Normal → Crítico (Cromatografia — → Acomp. 3)"));
+             QStringLiteral("Pioraram: TP7001: Normal → Crítico (Cromatografia: Acomp. 3)"));
     QString shown;
     QTimer::singleShot(0, [&shown] {
         if (CEquip != nullptr) {
