@@ -46,7 +46,7 @@ TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : TIDefForm(pa
     layout->addStretch(1);
     layout->addLayout(TSettingsButtons(actDefaults, actOk, actCancel, this).Row);
     Show(TCollectionPolicy::Load());
-    setFixedSize(sizeHint().expandedTo(QSize(440, 0)));
+    setFixedSize(sizeHint().expandedTo(QSize(600, 0)));
 }
 
 void TCollectionPolicyDialog::Show(const TCollectionPolicy& policy) {
