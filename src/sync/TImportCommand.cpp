@@ -73,9 +73,12 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
         err << import.StopText() << Qt::endl;
         return TStopSignals::ExitCode(import.StoppedBy());
     }
-    out << TDeliveryDigest::Heading << Qt::endl;
-    for (const QString& line : import.Digest().Lines()) {
-        out << line << Qt::endl;
+    // The digest follows an import that read its file.
+    if (import.OpenFailureText().isEmpty()) {
+        out << TDeliveryDigest::Heading << Qt::endl;
+        for (const QString& line : import.Digest().Lines()) {
+            out << line << Qt::endl;
+        }
     }
     int result = import.RejectedLines() + import.RejectedRows() > 0 ? CompletedWithRejections : 0;
     if (!failure.isEmpty()) {

@@ -191,8 +191,8 @@ void TestMain::menuAndToolBar() {
         auto* button = qobject_cast<QToolButton*>(main->ToolBar1->widgetForAction(action));
         tools << (action->isSeparator() ? QStringLiteral("|") : button->text());
     }
-    QCOMPARE(tools, QStringList({"Análises...", "|", "Análises On-Line...", "Importar Análises...",
-                                 "|", "Fechar"}));
+    QCOMPARE(tools, QStringList({"Análises...", "Frota...", "|", "Análises On-Line...",
+                                 "Importar Análises...", "|", "Fechar"}));
     QCOMPARE(main->ToolBar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     QCOMPARE(main->actImport->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QCOMPARE(main->actCancel->toolTip(), QStringLiteral("Encerrar programa"));

@@ -156,27 +156,29 @@ private slots:
             print = (++lineNumber % 2) == 1;  // every other line only
         };
         TReportElement* name = report->Element("name");
-        name->OnPrint = [](TReportElement& element, QString& text, bool&) {
+        // The third row (the second line printed) in red.
+        name->OnPrint = [&lineNumber](TReportElement& element, QString& text, bool&) {
             text = QStringLiteral("> ") + text;
-            element.FontColor = text.contains(QLatin1String("RELATIONS")) ? Qt::red : Qt::black;
+            element.FontColor = lineNumber == 3 ? Qt::red : Qt::black;
         };
         report->Element("heading")->OnPrint = [](TReportElement&, QString&, bool& print) {
             print = false;
         };
         const TReportDocument document = report->Prepare();
         QStringList lines;
-        bool sawRed = false;
+        QList<int> redLines;
         for (const TReportPage& page : document.Pages) {
             QVERIFY(page.Find("heading") == nullptr);
             for (const TPlacedElement* line : page.FindAll("name")) {
                 QVERIFY(line->text.startsWith(QLatin1String("> ")));
-                sawRed |= line->fontColor == QColor(Qt::red) &&
-                          line->text == QLatin1String("> RDB$RELATIONS");
+                if (line->fontColor == QColor(Qt::red)) {
+                    redLines << static_cast<int>(lines.size());
+                }
                 lines << line->text;
             }
         }
         QCOMPARE(lines.size(), (m_rows->RecordCount() + 1) / 2);
-        QVERIFY(sawRed);
+        QCOMPARE(redLines, QList<int>{1});
         // Suppressed lines take no room: the second printed line follows the first directly.
         const QList<const TPlacedElement*> first = document.Pages.first().FindAll("name");
         QCOMPARE(first.at(1)->rect.top() - first.at(0)->rect.top(), 10.0);

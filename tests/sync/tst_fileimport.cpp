@@ -600,11 +600,13 @@ private slots:
             << "ERRO: linha 5: comando não permitido num arquivo de importação: bad line\n  "
                "Amostra 1: amostra nova; cromatografia CR-1 adicionada\nProcessamento "
                "concluído.\nTotal de linhas: 5.\nLinhas processadas: 5\nLinhas rejeitadas: 1\n"
+               "Resumo:\nNovos resultados: TR-1: CR-1\n"
             << "";
         QTest::newRow("import without a rejected line")
             << clearStaging() + sampleLines(1) << false << 0
             << "  Amostra 1: amostra nova; cromatografia CR-1 adicionada\nProcessamento "
-               "concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
+               "concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\nResumo:\nNovos "
+               "resultados: TR-1: CR-1\n"
             << "";
         QTest::newRow("file that cannot be opened")
             << QByteArray() << true << 1
@@ -613,6 +615,7 @@ private slots:
         QTest::newRow("processing failure")
             << clearStaging() + sampleLines(1, "abc") << false << 1
             << "Processamento não concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
+               "Resumo:\nNenhum resultado novo.\n"
             << "conversion error from string \"abc\"\n";
     }
 

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
         QCOMPARE(localSamples(), 3);
         QVERIFY(m_out.startsWith("Atualizando informações cadastrais da empresa\n"));
-        QVERIFY(m_out.endsWith("Processo finalizado\n"));
+        QVERIFY(m_out.contains("Processo finalizado\nResumo:\nNovos resultados: "));
         QCOMPARE(lab().logLines(101).size(), 10);
         lab().exec(
             "update tb_relatorio_cromatografia set last_download = now(); update "
