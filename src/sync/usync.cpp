@@ -367,12 +367,11 @@ void TSync::Run::storeClientsAndTechnicians() {
             0,
             QStringLiteral(
                 "insert into aae (aae_cli, aae_razao, aae_cnpj, aae_tag_cap) select a.codigo, "
-                "substring(a.empresa from 1 for 40), substring(a.cnpj from 1 for "
-                "2)||substring(a.cnpj "
-                "from 4 for 3)|| substring(a.cnpj from 8 for 3)||substring(a.cnpj from 12 for 4)|| "
-                "substring(a.cnpj from 17 for 2), a.tag_caption from tbclientes a left join aae b "
-                "on "
-                "b.aae_cli = a.codigo where b.aae_cli is null; "),
+                "substring(a.empresa from 1 for 40), substring(a.cnpj from 1 for 2)|| "
+                "substring(a.cnpj from 4 for 3)||substring(a.cnpj from 8 for 3)|| "
+                "substring(a.cnpj from 12 for 4)||substring(a.cnpj from 17 for 2), a.tag_caption "
+                "from tbclientes a left join aae b on b.aae_cli = a.codigo where b.aae_cli is "
+                "null; "),
             true);
     });
     retryingConflicts([] {

@@ -1,10 +1,14 @@
+#include "app/uDM.h"
 #include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
 #include "app/uScramble.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
+#include "forms/uMain.h"
 #include "platform/TDbConnection.h"
 #include "platform/TIniFile.h"
+#include "platform/TStatusBar.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 
@@ -223,6 +227,32 @@ private slots:
                        "select count(*) from rdb$relations where "
                        "rdb$relation_type = 4 and rdb$system_flag = 0"),
                  int(TSchemaUpgrade::StagingTables().size()));
+    }
+
+    // The main window of a workstation on the server database says so in its status bar, and
+    // its queries read that database.
+    void windowShowsTheServerDatabase() {
+        const QString database = newDatabase("janela");
+        auto copy = workstation(database);
+        QVERIFY(copy);
+        QnTest::ProgramDir dir;
+        TDatabaseLocation location;
+        QString error;
+        QVERIFY(location.Parse(database, &error));
+        location.User = QStringLiteral("SYSDBA");
+        location.Password = m_password;
+        TInstallSettings::SetDatabaseLocation(location);
+        QVERIFY(dir.createDataModule());
+        QnTest::BoxRecorder boxes;
+        {
+            TMain main;
+            main.show();
+            QTRY_VERIFY(main.FirstShowDone());
+            QCOMPARE(main.StatusBar1->PanelText(4), "Banco: servidor " + database);
+            QVERIFY(dm->fbConn->Connected());
+            QCOMPARE(dm->fbConn->HostName(), m_host);
+        }
+        QVERIFY(boxes.boxes.isEmpty());
     }
 
     // A server database of an earlier build is brought up to date by --setup.
