@@ -41,7 +41,12 @@ StatusCodes codesOf(const ISC_STATUS* status) {
         if (kind == isc_arg_gds && value == isc_io_error) {
             ioError = true;
         }
-        if (kind == isc_arg_unix && value == ENOENT && ioError) {
+        // The operating system's "no such file": its number on this machine, its text when a
+        // server sends it.
+        if (ioError &&
+            ((kind == isc_arg_unix && value == ENOENT) ||
+             (kind == isc_arg_interpreted &&
+              QByteArray(reinterpret_cast<const char*>(value)).contains("No such file")))) {
             codes.fileMissing = true;
         }
         item += kind == isc_arg_cstring ? 3 : 2;
