@@ -767,9 +767,15 @@ private slots:
         written.acquire();
         TSync sync;
         sync.ReplaceExisting = replace;
-        sync.Execute();
+        QString runFailure;
+        try {
+            sync.Execute();
+        } catch (const EAppError& error) {
+            runFailure = error.Message();
+        }
         other.join();
 
+        QCOMPARE(runFailure, QString());
         QCOMPARE(otherFailure, QString());
         QCOMPARE(sync.Rejected(), QStringList());
         QCOMPARE(count("select count(*) from aac"), 2);
