@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A throwaway PostgreSQL cluster, an SMTP server and a Firebird 3 server, all on 127.0.0.1 only, for the tests.
+# A throwaway PostgreSQL cluster, an SMTP server and a Firebird 3 server, all on 127.0.0.1 only,
+# for the tests.
 # Sourced by ./test; exports QN_TEST_PG*, QN_TEST_LAB_DATABASE, QN_TEST_SMTP_* and QN_TEST_FB_* for
 # the test programs.
 
