@@ -18,9 +18,10 @@ function(qn_layout_embedded_engine target_dir)
     # BugcheckAbort: the engine then no longer installs and removes its signal handlers around
     # every call (a third of the time of reading 40,000 rows, one call per row); an internal
     # engine failure ends the program instead of being carried on with. Errors of statements
-    # (conversion, overflow, division by zero) are reported as before.
+    # (conversion, overflow, division by zero) are reported as before. ConnectionTimeout: a
+    # database server that does not answer is reported after 10 seconds, not the client's 180.
     file(WRITE ${target_dir}/firebird.conf
-        "# Written by the build: the program's own engine settings.\nServerMode = SuperClassic\nDefaultDbCachePages = 2048\nBugcheckAbort = 1\n")
+        "# Written by the build: the program's own engine settings.\nServerMode = SuperClassic\nDefaultDbCachePages = 2048\nBugcheckAbort = 1\nConnectionTimeout = 10\n")
     foreach(entry plugins plugins.conf firebird.msg lib UDF)
         if(EXISTS ${fb_root}/${entry})
             file(CREATE_LINK ${fb_root}/${entry} ${target_dir}/${entry} SYMBOLIC)

@@ -7,6 +7,7 @@
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
 #include "db/TDatabaseFileProblem.h"
+#include "db/TServerDatabase.h"
 #include "db/uSchemaUpgrade.h"
 #include "platform/TDbConnection.h"
 #include "platform/TIconRegistry.h"
@@ -25,9 +26,18 @@ Tdm::Tdm(QObject* parent)
     myQry->setObjectName(QStringLiteral("myQry"));
     applyDesignValues();
     fbConn->SetAfterConnect([this] { TSchemaUpgrade::Apply(*fbConn); });
-    fbConn->SetBeforeConnect([] { TDatabaseFileProblem::CheckBeforeOpening(LocalDatabaseFile()); });
-    fbConn->SetOpenFailureText([](const QString& message) {
-        return TDatabaseFileProblem::Describe(LocalDatabaseFile(), message);
+    // The file checks concern the embedded file; a server reports its own problems.
+    fbConn->SetBeforeConnect([this] {
+        if (fbConn->HostName().isEmpty()) {
+            TDatabaseFileProblem::CheckBeforeOpening(LocalDatabaseFile());
+        }
+    });
+    fbConn->SetOpenFailureText([this](const QString& message) {
+        if (fbConn->HostName().isEmpty()) {
+            return TDatabaseFileProblem::Describe(LocalDatabaseFile(), message);
+        }
+        return TServerDatabase::Describe(TInstallSettings::DatabaseLocation().ConnectionString(),
+                                         message);
     });
     dm = this;
 }
@@ -54,9 +64,12 @@ void Tdm::applyDesignValues() {
 bool Tdm::DataModuleCreate() {
     myConn->Disconnect();
     fbConn->Disconnect();
-    fbConn->SetHostName(QString());
-    fbConn->SetDatabase(LocalDatabaseFile());
-    fbConn->SetPassword(TInstallSettings::DatabasePassword());
+    const TDatabaseLocation database = TInstallSettings::DatabaseLocation();
+    fbConn->SetHostName(database.Host);
+    fbConn->SetPort(database.Port);
+    fbConn->SetDatabase(database.IsServer() ? database.Path : LocalDatabaseFile());
+    fbConn->SetUser(database.User);
+    fbConn->SetPassword(database.Password);
 
     TRemoteSettings remote;
     remote.Protocol = myConn->Protocol();

@@ -10,6 +10,7 @@
 namespace {
 const QString kDatabase = QStringLiteral("Database");
 const QString kClearing = QStringLiteral("Clearing");
+const QString kShared = QStringLiteral("SharedDatabase");
 }  // namespace
 
 QString TInstallSettings::FileName() {
@@ -53,6 +54,39 @@ void TInstallSettings::SetClearingPassword(const QString& password) {
     TIniFile ini(FileName());
     ini.WriteString(kClearing, QStringLiteral("SALT"), salt);
     ini.WriteString(kClearing, QStringLiteral("HASH"), hashOf(salt, password));
+}
+
+TDatabaseLocation TInstallSettings::DatabaseLocation() {
+    const TIniFile ini(FileName());
+    TDatabaseLocation location;
+    location.Host = ini.ReadString(kShared, QStringLiteral("HOSTNAME"), QString());
+    if (!location.IsServer()) {
+        location.Password = DatabasePassword();
+        location.User = TDatabaseLocation::DefaultUser();
+        return location;
+    }
+    location.Port = ini.ReadString(kShared, QStringLiteral("PORT"), QString()).toInt();
+    location.Path = ini.ReadString(kShared, QStringLiteral("DATABASE"), QString());
+    location.User = ini.ReadString(kShared, QStringLiteral("USER_NAME"), QString());
+    if (location.User.isEmpty()) {
+        location.User = TDatabaseLocation::DefaultUser();
+    }
+    location.Password = XorScramble(ini.ReadString(kShared, QStringLiteral("PASSWORD"), QString()));
+    return location;
+}
+
+void TInstallSettings::SetDatabaseLocation(const TDatabaseLocation& location) {
+    TIniFile ini(FileName());
+    ini.WriteString(kShared, QStringLiteral("HOSTNAME"), location.Host);
+    ini.WriteString(kShared, QStringLiteral("PORT"),
+                    location.Port > 0 ? QString::number(location.Port) : QString());
+    ini.WriteString(kShared, QStringLiteral("DATABASE"), location.Path);
+    ini.WriteString(kShared, QStringLiteral("USER_NAME"), location.User);
+    ini.WriteString(kShared, QStringLiteral("PASSWORD"), XorScramble(location.Password));
+}
+
+void TInstallSettings::SetLocalDatabase() {
+    SetDatabaseLocation(TDatabaseLocation());
 }
 
 void TInstallSettings::WriteDefaults() {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/TDatabaseLocation.h"
+
 #include <QString>
 
 // Settings of the installation rather than of the user, in System/install.ini: the password of
-// the local database user and the clearing password, the latter kept only as a salted hash.
+// the local database user, the clearing password (kept only as a salted hash) and the server
+// database that the workstation shares with others, when it uses one (section SharedDatabase,
+// its password scrambled).
 class TInstallSettings {
 public:
     static QString FileName();
@@ -14,6 +18,12 @@ public:
     static bool HasClearingPassword();
     static bool ClearingPasswordMatches(const QString& typed);
     static void SetClearingPassword(const QString& password);
+
+    // The embedded file (the default) or the server database set by --set-database.
+    static TDatabaseLocation DatabaseLocation();
+    static void SetDatabaseLocation(const TDatabaseLocation& location);
+    // Back to the embedded file Data/qn.fdb.
+    static void SetLocalDatabase();
 
     // Writes what is missing for a new installation; keeps what is there.
     static void WriteDefaults();

@@ -4,6 +4,7 @@
 #include "app/uDM.h"
 #include "app/uEnvironment.h"
 #include "app/uInstallSettings.h"
+#include "db/TServerDatabase.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
 
@@ -25,6 +26,14 @@ QStringList TSetup::Run() {
     if (!QFileInfo::exists(TConnIni::FileName())) {
         TConnIni::WriteDefaults(TConnIni::FileName());
         done << TConnIni::FileName();
+    }
+    const TDatabaseLocation location = TInstallSettings::DatabaseLocation();
+    if (location.IsServer()) {
+        if (TServerDatabase::Prepare(location.ConnectionString(), location.User,
+                                     location.Password)) {
+            done << location.ConnectionString();
+        }
+        return done;
     }
     const QString database = Tdm::LocalDatabaseFile();
     if (!QFileInfo::exists(database)) {

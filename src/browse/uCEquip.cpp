@@ -397,9 +397,12 @@ void TCEquip::actFiltroExecute() {
     if (!dialog || dialog->OkCount() == 0) {
         return;
     }
-    // An unchanged interval re-runs nothing.
+    // A new interval re-runs the result queries on it; the same interval again reads everything
+    // anew, so that what another workstation stored since shows up.
     if (m_data->ChangeInterval(dialog->BeginDate(), dialog->EndDate())) {
         StatusBar1->SetPanelText(4, m_data->IntervalText());
+    } else {
+        m_data->Reload();
     }
 }
 

@@ -173,11 +173,13 @@ CREATE TABLE aap (
     CONSTRAINT pk_aap PRIMARY KEY (aap_tipo, aap_condicao)
 );
 
--- Staging tables: one delivered batch each, duplicates allowed (no keys).
+-- Staging tables: one delivered batch each, duplicates allowed (no keys). They are temporary
+-- tables whose rows belong to the connection that wrote them: workstations sharing one database
+-- on a server (or two programs on one file) each process their own batch, never another's.
 -- Codes that may arrive empty (clienteid, ideng, criticidade, ano) are text; the result insert
 -- converts them and rejects bad values there.
 
-CREATE TABLE tb_entrada_amostra (
+CREATE GLOBAL TEMPORARY TABLE tb_entrada_amostra (
     numeroid             INTEGER,
     data                 DATE,
     fluido               VARCHAR(100),
@@ -200,11 +202,11 @@ CREATE TABLE tb_entrada_amostra (
     ano                  VARCHAR(10),
     observacoesRelatorio BLOB SUB_TYPE TEXT,
     clienteid            VARCHAR(20)
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tb_entrada_amostra_id ON tb_entrada_amostra (numeroid);
 
-CREATE TABLE tb_cromatografia (
+CREATE GLOBAL TEMPORARY TABLE tb_cromatografia (
     amostra      INTEGER,
     dt_ensaio    DATE,
     relatorio    VARCHAR(60),
@@ -222,11 +224,11 @@ CREATE TABLE tb_cromatografia (
     recomendacao BLOB SUB_TYPE TEXT,
     criticidade  VARCHAR(20),
     ideng        VARCHAR(20)
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tb_cromatografia_amostra ON tb_cromatografia (amostra);
 
-CREATE TABLE tb_cromatografia_hist (
+CREATE GLOBAL TEMPORARY TABLE tb_cromatografia_hist (
     numserial  VARCHAR(60),
     ctrl       INTEGER,
     dthisto    DATE,
@@ -240,11 +242,11 @@ CREATE TABLE tb_cromatografia_hist (
     oxigenio   DOUBLE PRECISION,
     nitrogenio DOUBLE PRECISION,
     clienteid  VARCHAR(20)
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tb_cromatografia_hist_serie ON tb_cromatografia_hist (numserial, clienteid);
 
-CREATE TABLE tb_fisico_quimico (
+CREATE GLOBAL TEMPORARY TABLE tb_fisico_quimico (
     numeroamostra     INTEGER,
     ensaio            DATE,
     numerorelatorio   VARCHAR(60),
@@ -263,11 +265,11 @@ CREATE TABLE tb_fisico_quimico (
     tensao_lida       DOUBLE PRECISION,
     criticidade       VARCHAR(20),
     ideng             VARCHAR(20)
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tb_fisico_quimico_amostra ON tb_fisico_quimico (numeroamostra);
 
-CREATE TABLE tb_fisico_quimico_x (
+CREATE GLOBAL TEMPORARY TABLE tb_fisico_quimico_x (
     registro          VARCHAR(30),
     caracteristica    VARCHAR(100),
     classe            VARCHAR(10),
@@ -279,23 +281,23 @@ CREATE TABLE tb_fisico_quimico_x (
     siliconenovo      DOUBLE PRECISION,
     tanquetratado     DOUBLE PRECISION,
     tanquentratado    DOUBLE PRECISION
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tb_fisico_quimico_x_classe ON tb_fisico_quimico_x (classe);
 
-CREATE TABLE tbfuncionarios (
+CREATE GLOBAL TEMPORARY TABLE tbfuncionarios (
     idcodigo INTEGER,
     nome     VARCHAR(100),
     crq      VARCHAR(30)
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tbfuncionarios_codigo ON tbfuncionarios (idcodigo);
 
-CREATE TABLE tbclientes (
+CREATE GLOBAL TEMPORARY TABLE tbclientes (
     codigo      INTEGER,
     empresa     VARCHAR(100),
     cnpj        VARCHAR(30),
     tag_caption VARCHAR(60)
-);
+) ON COMMIT PRESERVE ROWS;
 
 CREATE INDEX ix_tbclientes_codigo ON tbclientes (codigo);

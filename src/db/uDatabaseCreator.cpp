@@ -68,11 +68,13 @@ QStringList TDatabaseCreator::SplitStatements(const QString& schemaText) {
     return statements;
 }
 
-void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& password) {
-    const QString sql = QStringLiteral(
-                            "CREATE DATABASE %1 USER 'SYSDBA' PASSWORD %2 PAGE_SIZE 8192 "
-                            "DEFAULT CHARACTER SET WIN1252")
-                            .arg(quotedLiteral(fileName), quotedLiteral(password));
+void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& user,
+                                       const QString& password) {
+    const QString sql =
+        QStringLiteral(
+            "CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
+            "DEFAULT CHARACTER SET WIN1252")
+            .arg(quotedLiteral(fileName), quotedLiteral(user), quotedLiteral(password));
     const QByteArray statement = sql.toUtf8();
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
@@ -85,26 +87,34 @@ void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& p
 }
 
 void TDatabaseCreator::Create(const QString& fileName, const QString& password) {
-    createFromSchema(fileName, password, SchemaText(), true);
+    createFromSchema(fileName, QStringLiteral("SYSDBA"), password, SchemaText(), true);
+}
+
+void TDatabaseCreator::Create(const QString& database, const QString& user,
+                              const QString& password) {
+    createFromSchema(database, user, password, SchemaText(), true);
 }
 
 void TDatabaseCreator::CreateFromSchema(const QString& fileName, const QString& password,
                                         const QString& schemaText) {
-    createFromSchema(fileName, password, schemaText, false);
+    createFromSchema(fileName, QStringLiteral("SYSDBA"), password, schemaText, false);
 }
 
-void TDatabaseCreator::createFromSchema(const QString& fileName, const QString& password,
-                                        const QString& schemaText, bool markVersion) {
+// On a server the name is "host/port:path": no local file carries it, and a failed definition
+// leaves the server's file for its administrator.
+void TDatabaseCreator::createFromSchema(const QString& fileName, const QString& user,
+                                        const QString& password, const QString& schemaText,
+                                        bool markVersion) {
     if (QFileInfo::exists(fileName)) {
         throw EAppError(QStringLiteral("O arquivo '%1' já existe.").arg(fileName));
     }
-    createEmptyFile(fileName, password);
+    createEmptyFile(fileName, user, password);
     const QString connectionName =
         QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         TDbConnection connection(connectionName, QStringLiteral("firebird-2.5"));
         connection.SetDatabase(fileName);
-        connection.SetUser(QStringLiteral("SYSDBA"));
+        connection.SetUser(user);
         connection.SetPassword(password);
         for (const QString& statement : SplitStatements(schemaText)) {
             connection.ExecuteDirect(statement);

@@ -8,6 +8,8 @@ class TDatabaseCreator {
 public:
     // Creates `fileName` (which must not exist) and defines every table of the schema in it.
     static void Create(const QString& fileName, const QString& password);
+    // The same on a server ("host/port:path") as the given user.
+    static void Create(const QString& database, const QString& user, const QString& password);
     // Creates `fileName` from another schema text, without marking a version (files of earlier
     // builds are made this way to test their upgrade).
     static void CreateFromSchema(const QString& fileName, const QString& password,
@@ -20,7 +22,9 @@ public:
     static QString SchemaText();
 
 private:
-    static void createEmptyFile(const QString& fileName, const QString& password);
-    static void createFromSchema(const QString& fileName, const QString& password,
-                                 const QString& schemaText, bool markVersion);
+    static void createEmptyFile(const QString& fileName, const QString& user,
+                                const QString& password);
+    static void createFromSchema(const QString& fileName, const QString& user,
+                                 const QString& password, const QString& schemaText,
+                                 bool markVersion);
 };

@@ -59,7 +59,8 @@ int primaryKeyColumns(TDbConnection& connection, const QString& table) {
 // The table a CREATE TABLE or CREATE INDEX statement of the schema defines or indexes.
 QString tableOfStatement(const QString& statement) {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^CREATE\s+(?:TABLE\s+(\w+)|INDEX\s+\w+\s+ON\s+(\w+)))"),
+        QStringLiteral(
+            R"(^CREATE\s+(?:(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+(\w+)|INDEX\s+\w+\s+ON\s+(\w+)))"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(statement);
     if (!match.hasMatch()) {
@@ -111,7 +112,9 @@ void TSchemaUpgrade::Apply(TDbConnection& connection) {
     if (version == CurrentVersion) {
         return;
     }
-    if (version < 2) {
+    // Staging tables hold numbers as numbers from version 2 on, and belong to each connection
+    // from version 4 on: both come with this build's definition.
+    if (version < 4) {
         recreateStagingTables(connection);
     }
     if (version < 3) {

@@ -21,7 +21,8 @@ public:
     // Version 1: files without a version (staging number columns as text).
     // Version 2: staging number columns hold numbers.
     // Version 3: equipment keyed by serial and client; samples name their equipment's client.
-    // Version 4: the collection policy (aap).
+    // Version 4: staging tables are temporary tables private to each connection; the collection
+    // policy (aap).
     static constexpr int CurrentVersion = 4;
 
     // Upgrades an open connection's database; throws ESchemaTooNew for a newer one.

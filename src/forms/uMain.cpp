@@ -4,6 +4,7 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
 #include "browse/uCEquip.h"
 #include "browse/uFrota.h"
 #include "forms/uAbout.h"
@@ -185,7 +186,11 @@ void TMain::buildStatusBar() {
     StatusBar1->AddPanel(130, Qt::AlignCenter, true);
     StatusBar1->AddPanel(75, Qt::AlignCenter, false, QStringLiteral("Cliente Ativo"));
     StatusBar1->AddPanel(350, Qt::AlignLeft, true);
-    StatusBar1->AddPanel(50, Qt::AlignLeft, true);
+    // Which database this workstation works on: its own file or the one a server shares.
+    const QString database = TInstallSettings::DatabaseLocation().Description();
+    QLabel* panel = StatusBar1->AddPanel(50, Qt::AlignLeft, true, database);
+    panel->setObjectName(QStringLiteral("DatabasePanel"));
+    StatusBar1->SetPanelWidth(4, panel->fontMetrics().horizontalAdvance(database) + 30);
 }
 
 void TMain::loadBackground() {

@@ -592,6 +592,14 @@ bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
     return true;
 }
 
+void TCEquipData::Reload() {
+    for (TQuery* query : {IBrwSrc, Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
+        if (query->Active()) {
+            query->Refresh();
+        }
+    }
+}
+
 QString TCEquipData::IntervalText() const {
     // "Todas as Datas" spans from 1800 to 2800: no date a user would read.
     if (m_dateFrom.date() <= QDate(1800, 1, 1) && m_dateTo.date() >= QDate(2800, 12, 31)) {

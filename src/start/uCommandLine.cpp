@@ -2,11 +2,13 @@
 
 #include "app/TApplication.h"
 #include "app/TErrorGuard.h"
+#include "app/TSetDatabaseCommand.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uInstallSettings.h"
 #include "app/uSetup.h"
 #include "app/uStartup.h"
+#include "db/TServerDatabase.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
 #include "dga/TDgaCsvCommand.h"
@@ -121,6 +123,9 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
     if (command == QLatin1String("set-server")) {
         return TSetServerCommand::Main(parser);
     }
+    if (command == QLatin1String("set-database")) {
+        return TSetDatabaseCommand::Main(parser);
+    }
     // The options allow no other command here.
     return TXlsxCommand::Main(parser);
 }
@@ -131,6 +136,9 @@ int TCommandLine::runSetup() {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
         return 0;
+    } catch (const EServerUnreachable& error) {
+        QTextStream(stderr) << error.Message() << Qt::endl;
+        return kServerUnreachable;
     } catch (...) {
         QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;

@@ -9,6 +9,9 @@ class TCommandLine {
 public:
     static int Run(int argc, char** argv);
 
+    // The exit code of --setup when the database server does not answer.
+    static constexpr int kServerUnreachable = 4;
+
 private:
     static int runInProgramDirectory(const TProgramOptions& options, int argc, char** argv);
     static int runSetup();

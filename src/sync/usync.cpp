@@ -4,6 +4,7 @@
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
 #include "sync/TSyncOutcome.h"
@@ -11,12 +12,60 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// How often a sample that conflicts with another workstation's writes is tried before it is
+// reported and left out.
+constexpr int kConflictAttempts = 5;
+// The samples of a run are committed together at most this long after the first of them: other
+// workstations see them soon and wait little on their locks, and a commit is not paid per sample.
+constexpr qint64 kBatchMilliseconds = 200;
+
+// A reference row (fluid, equipment type) that another workstation stored under the same name
+// while this one stored it too.
+class EStoredMeanwhile : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// What a concurrent writer on the same database causes: a deadlock or lock conflict, an update of
+// a row that another transaction changed, a key that another one stored meanwhile.
+bool isConflict(const EDatabaseError& error) {
+    if (dynamic_cast<const EStoredMeanwhile*>(&error) != nullptr) {
+        return true;
+    }
+    static const QStringList kConflicts{
+        QStringLiteral("deadlock"), QStringLiteral("update conflicts with concurrent update"),
+        QStringLiteral("lock conflict"), QStringLiteral("lock time-out"),
+        QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")};
+    for (const QString& text : kConflicts) {
+        if (error.Message().contains(text, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs `work` again when it conflicts with another workstation, up to kConflictAttempts times.
+void retryingConflicts(const std::function<void()>& work) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const EDatabaseError& error) {
+            if (!isConflict(error) || attempt == kConflictAttempts) {
+                throw;
+            }
+        }
+    }
+}
 
 const QStringList kGases{"hidrogenio", "oxigenio", "nitrogenio", "metano",   "monoxido",
                          "dioxido",    "etileno",  "etano",      "acetileno"};
@@ -156,6 +205,8 @@ public:
     void execute();
     // False when a failed sample could not be rolled back to its savepoint.
     bool sampleUndone() const { return m_sampleUndone; }
+    // Ends the open batch: commits it when `keep` is set, rolls it back otherwise.
+    void finish(bool keep);
 
 private:
     // The statements and staging columns of one kind of report.
@@ -172,7 +223,14 @@ private:
         QStringList& replaced;
     };
 
+    void storeClientsAndTechnicians();
     void readLists();
+    void refreshLists();
+    void beginBatch();
+    void commitBatch();
+    void releaseStatements();
+    bool storeSample(TSyncStatement& sample, TSyncOutcome& outcome);
+    bool undoSample();
     void readSampleNumbers();
     void readStoredReports(const QString& table, QHash<int, QSet<QString>>& stored);
     void prepareStatements();
@@ -183,6 +241,8 @@ private:
     void storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& outcome);
     int fluidCode(const QString& fluid);
     int typeCode(const QString& type);
+    int referenceCode(QHash<QString, int>& known, TSyncStatement& find, TSyncStatement& insert,
+                      const QString& table, const QString& codeColumn, const QString& name);
     void updateCategory(const QString& category);
     void updateParameters();
     void updateEquipment(TSyncStatement& sample, int fluid, int type);
@@ -196,6 +256,7 @@ private:
     TSync& m_sync;
     TDbConnection* m_conn;
     bool m_sampleUndone = true;
+    QElapsedTimer m_batchClock;  // since the open batch began
 
     QSet<QString> m_equipment;               // (aae_cli, aaa_serie)
     QHash<QString, int> m_types;             // aab_descri -> aab_tipo (first row wins)
@@ -216,7 +277,9 @@ private:
     QVariant m_subStation;
     QVariant m_manufacturer;
 
+    std::unique_ptr<TSyncStatement> m_findFluid;
     std::unique_ptr<TSyncStatement> m_insertFluid;
+    std::unique_ptr<TSyncStatement> m_findType;
     std::unique_ptr<TSyncStatement> m_insertType;
     std::unique_ptr<TSyncStatement> m_insertCategory;
     std::unique_ptr<TSyncStatement> m_stagedParams;
@@ -265,37 +328,25 @@ void TSync::sampleProcessed(const TSyncOutcome& outcome) {
 void TSync::Execute() {
     m_outcomes.clear();
     m_rejected.clear();
-    TDbConnection* conn = dm->fbConn;
-    // Inside a caller's transaction the caller commits; otherwise the run owns one.
-    const bool ownTransaction = !conn->InTransaction();
     takeDigestBefore();
-    conn->StartTransaction();
-    auto run = std::make_unique<Run>(*this);
+    Run run(*this);
     try {
-        run->execute();
+        run.execute();
     } catch (...) {
         // Keep what the earlier samples stored; a sample that could not be undone alone takes
-        // the whole run with it rather than stay half stored.
-        const bool keepEarlierSamples = run->sampleUndone();
-        run.reset();
-        if (ownTransaction) {
-            try {
-                if (keepEarlierSamples) {
-                    conn->Commit();
-                } else {
-                    conn->Rollback();
-                }
-            } catch (...) {
-                conn->Rollback();
-            }
+        // its batch with it rather than stay half stored.
+        const bool keepEarlierSamples = run.sampleUndone();
+        try {
+            run.finish(keepEarlierSamples);
+        } catch (...) {
+            run.finish(false);
         }
+        // A batch rolled back takes its samples out of the digest (earlier batches stay stored
+        // but are left out too: the digest never names a result that is not stored).
         finishDigest(keepEarlierSamples ? m_outcomes : QList<TSyncOutcome>());
         throw;
     }
-    run.reset();
-    if (ownTransaction) {
-        conn->Commit();
-    }
+    run.finish(true);
     finishDigest(m_outcomes);
 }
 
@@ -329,22 +380,82 @@ void TSync::Run::execute() {
     m_sync.SetStepText(QStringLiteral("Abrindo arquivos locais"));
     readLists();
     m_sync.SetStepText(QStringLiteral("Obtendo informações do servidor"));
-    Api->RunSql(
-        0,
-        QStringLiteral(
-            "insert into aae (aae_cli, aae_razao, aae_cnpj, aae_tag_cap) select a.codigo, "
-            "substring(a.empresa from 1 for 40), substring(a.cnpj from 1 for 2)||substring(a.cnpj "
-            "from 4 for 3)|| substring(a.cnpj from 8 for 3)||substring(a.cnpj from 12 for 4)|| "
-            "substring(a.cnpj from 17 for 2), a.tag_caption from tbclientes a left join aae b on "
-            "b.aae_cli = a.codigo where b.aae_cli is null; "),
-        true);
-    Api->RunSql(0,
-                QStringLiteral("insert into aat (aat_id, aat_nome, aat_crq) select a.idcodigo, "
-                               "a.nome, crq from tbfuncionarios a left join aat b on b.aat_id = "
-                               "a.idcodigo where b.aat_id is null; "),
-                true);
-    prepareStatements();
+    storeClientsAndTechnicians();
     walkSamples();
+}
+
+void TSync::Run::finish(bool keep) {
+    releaseStatements();
+    if (keep) {
+        m_conn->Commit();
+    } else {
+        m_conn->Rollback();
+    }
+}
+
+// Each statement commits on its own; another workstation storing the same client or technician
+// at the same moment makes it run again, and then it finds the row stored.
+void TSync::Run::storeClientsAndTechnicians() {
+    retryingConflicts([] {
+        Api->RunSql(
+            0,
+            QStringLiteral(
+                "insert into aae (aae_cli, aae_razao, aae_cnpj, aae_tag_cap) select a.codigo, "
+                "substring(a.empresa from 1 for 40), substring(a.cnpj from 1 for 2)|| "
+                "substring(a.cnpj from 4 for 3)||substring(a.cnpj from 8 for 3)|| "
+                "substring(a.cnpj from 12 for 4)||substring(a.cnpj from 17 for 2), a.tag_caption "
+                "from tbclientes a left join aae b on b.aae_cli = a.codigo where b.aae_cli is "
+                "null; "),
+            true);
+    });
+    retryingConflicts([] {
+        Api->RunSql(0,
+                    QStringLiteral("insert into aat (aat_id, aat_nome, aat_crq) select "
+                                   "a.idcodigo, a.nome, crq from tbfuncionarios a left join aat b "
+                                   "on b.aat_id = a.idcodigo where b.aat_id is null; "),
+                    true);
+    });
+}
+
+// The lists as the database holds them now, with what other workstations stored since they were
+// read (after a conflict).
+void TSync::Run::refreshLists() {
+    m_equipment.clear();
+    m_types.clear();
+    m_fluids.clear();
+    m_categories.clear();
+    m_params.clear();
+    m_history.clear();
+    m_storedCroma.clear();
+    m_storedFisico.clear();
+    m_categoriesDone.clear();
+    readLists();
+}
+
+// Samples are stored in batches, each one transaction; the statements are prepared in it, since
+// a prepared statement belongs to the transaction it was prepared in.
+void TSync::Run::beginBatch() {
+    if (m_conn->InTransaction()) {
+        return;
+    }
+    m_conn->StartTransaction();
+    prepareStatements();
+    m_batchClock.start();
+}
+
+void TSync::Run::commitBatch() {
+    releaseStatements();
+    m_conn->Commit();
+}
+
+void TSync::Run::releaseStatements() {
+    for (auto* statement :
+         {&m_findFluid, &m_insertFluid, &m_findType, &m_insertType, &m_insertCategory,
+          &m_stagedParams, &m_insertParam, &m_insertEquipment, &m_insertSample, &m_updateSample,
+          &m_stagedCroma, &m_insertCroma, &m_updateCroma, &m_stagedFisico, &m_insertFisico,
+          &m_updateFisico, &m_stagedHistory, &m_insertHistory}) {
+        statement->reset();
+    }
 }
 
 void TSync::Run::readLists() {
@@ -412,7 +523,11 @@ void TSync::Run::prepareStatements() {
     auto make = [this](const QString& sql) {
         return std::make_unique<TSyncStatement>(m_conn, sql);
     };
+    m_findFluid =
+        make(QStringLiteral("select min(aad_fluido) as code from aad where aad_descri = :descri"));
     m_insertFluid = make(QStringLiteral("insert into aad values (:fluido, :descri)"));
+    m_findType =
+        make(QStringLiteral("select min(aab_tipo) as code from aab where aab_descri = :descri"));
     m_insertType = make(QStringLiteral("insert into aab values (:tipo, :descri)"));
     m_insertCategory = make(QStringLiteral("insert into aal values (:cat)"));
     m_stagedParams = make(QStringLiteral(
@@ -535,7 +650,9 @@ void TSync::Run::walkSamples() {
         processPendingMessages();
     }
     m_categoryInForce = QStringLiteral("X");
-    // Read row by row: the batch may be large and is never held in memory as a whole.
+    // Read row by row: the batch may be large and is never held in memory as a whole. Prepared
+    // before any batch begins, the walk has a transaction of its own that the batches' commits
+    // leave open.
     TSyncStatement samples(
         m_conn,
         QStringLiteral(
@@ -559,27 +676,60 @@ void TSync::Run::walkSamples() {
             continue;
         }
         TSyncOutcome outcome;
-        bool processed = false;
-        // Everything a sample creates is stored together or not at all.
-        m_conn->ExecuteDirect(QStringLiteral("SAVEPOINT S1"));
-        try {
-            processed = processSample(samples, outcome);
-        } catch (...) {
-            // The failure ends the run, and the in-memory lists end with it, so nothing the
-            // undone sample put into them can be found by anyone.
-            try {
-                m_conn->ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT S1"));
-            } catch (...) {
-                m_sampleUndone = false;
-            }
-            throw;
-        }
-        m_conn->ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT S1"));
+        const bool processed = storeSample(samples, outcome);
         m_samplesDone.insert(number.toInt());
         if (processed) {
             m_sync.sampleProcessed(outcome);
         }
+        if (m_batchClock.hasExpired(kBatchMilliseconds)) {
+            commitBatch();
+        }
     }
+    commitBatch();
+}
+
+// Everything a sample creates is stored together or not at all. When it conflicts with another
+// workstation's writes, it is undone, the samples before it are committed (so that the other
+// workstation goes on), the lists are read again and the sample is tried once more; after
+// kConflictAttempts it is reported and left out. Any other failure ends the run.
+bool TSync::Run::storeSample(TSyncStatement& sample, TSyncOutcome& outcome) {
+    for (int attempt = 1;; ++attempt) {
+        beginBatch();
+        outcome = TSyncOutcome();
+        m_conn->ExecuteDirect(QStringLiteral("SAVEPOINT S1"));
+        try {
+            const bool processed = processSample(sample, outcome);
+            m_conn->ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT S1"));
+            return processed;
+        } catch (const EDatabaseError& error) {
+            if (!undoSample() || !isConflict(error)) {
+                throw;
+            }
+            commitBatch();
+            refreshLists();
+            if (attempt == kConflictAttempts) {
+                m_sync.rowRejected(QStringLiteral("amostra %1: conflito com a gravação de outra "
+                                                  "estação (%2); a amostra não foi gravada.")
+                                       .arg(outcome.Sample)
+                                       .arg(error.Message()));
+                return false;
+            }
+        } catch (...) {
+            // The failure ends the run, and the in-memory lists end with it, so nothing the
+            // undone sample put into them can be found by anyone.
+            undoSample();
+            throw;
+        }
+    }
+}
+
+bool TSync::Run::undoSample() {
+    try {
+        m_conn->ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT S1"));
+    } catch (...) {
+        m_sampleUndone = false;
+    }
+    return m_sampleUndone;
 }
 
 bool TSync::Run::processSample(TSyncStatement& sample, TSyncOutcome& outcome) {
@@ -650,28 +800,44 @@ void TSync::Run::storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& o
 }
 
 int TSync::Run::fluidCode(const QString& fluid) {
-    const auto found = m_fluids.constFind(fluid);
-    if (found != m_fluids.constEnd()) {
-        return *found;
-    }
-    const int code = Api->NextCode(QStringLiteral("aad"), QStringLiteral("aad_fluido")).toInt();
-    m_insertFluid->Bind(QStringLiteral("fluido"), code);
-    m_insertFluid->Bind(QStringLiteral("descri"), fluid);
-    m_insertFluid->Exec();
-    m_fluids.insert(fluid, code);
-    return code;
+    return referenceCode(m_fluids, *m_findFluid, *m_insertFluid, QStringLiteral("aad"),
+                         QStringLiteral("fluido"), fluid);
 }
 
 int TSync::Run::typeCode(const QString& type) {
-    const auto found = m_types.constFind(type);
-    if (found != m_types.constEnd()) {
+    return referenceCode(m_types, *m_findType, *m_insertType, QStringLiteral("aab"),
+                         QStringLiteral("tipo"), type);
+}
+
+// The code of a fluid or equipment type by its name, stored with the next free code when the
+// database has none. Another workstation may have stored the name since the lists were read: the
+// database is asked first, and after the insert the lowest code of the name must be this one,
+// or the other workstation's row stands and this sample is tried again.
+int TSync::Run::referenceCode(QHash<QString, int>& known, TSyncStatement& find,
+                              TSyncStatement& insert, const QString& table,
+                              const QString& codeColumn, const QString& name) {
+    const auto found = known.constFind(name);
+    if (found != known.constEnd()) {
         return *found;
     }
-    const int code = Api->NextCode(QStringLiteral("aab"), QStringLiteral("aab_tipo")).toInt();
-    m_insertType->Bind(QStringLiteral("tipo"), code);
-    m_insertType->Bind(QStringLiteral("descri"), type);
-    m_insertType->Exec();
-    m_types.insert(type, code);
+    const auto stored = [&find, &name] {
+        find.Bind(QStringLiteral("descri"), name);
+        find.Exec();
+        return find.Next() ? find.Value(QStringLiteral("code")).toInt() : 0;
+    };
+    int code = stored();
+    if (code == 0) {
+        const QString column = table + QLatin1Char('_') + codeColumn;
+        code = Api->NextCode(table, column).toInt();
+        insert.Bind(codeColumn, code);
+        insert.Bind(QStringLiteral("descri"), name);
+        insert.Exec();
+        if (stored() != code) {
+            throw EStoredMeanwhile(
+                QStringLiteral("%1 \"%2\" gravado por outra estação").arg(table, name));
+        }
+    }
+    known.insert(name, code);
     return code;
 }
 

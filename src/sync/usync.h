@@ -19,9 +19,14 @@
 // take the batch's values. A stored report that the batch does not carry is never removed.
 // Equipment belongs to a client: the same serial number under two clients is two equipment rows.
 //
-// The run works in one transaction of its own with a savepoint per staged sample, so a sample is
-// stored whole or not at all: a failing statement rolls back what its sample created, keeps every
-// sample stored before it, and ends the run with the database's message.
+// The samples are stored in short transactions of their own (a batch of the samples of about
+// 200 ms), with a savepoint per staged sample, so a sample is stored whole or not at all, and
+// other workstations on the same database see the stored samples soon. A sample that conflicts
+// with another workstation's writes (a lock conflict or deadlock, a row stored or changed by the
+// other one meanwhile) is undone and tried again on what the database holds then; one that keeps
+// conflicting is reported through OnRowRejected and left out. Any other failing statement rolls
+// back what its sample created, keeps every sample stored before it, and ends the run with the
+// database's message.
 class TSync {
 public:
     using Event = std::function<void(TSync&)>;

@@ -38,8 +38,7 @@ private:
 
     // A fresh local database for the program: the one --setup made, emptied of results.
     static void emptyResults() {
-        for (const char* table : {"aan", "aao", "aac", "aaa", "aae", "tb_entrada_amostra",
-                                  "tb_cromatografia", "tbclientes"}) {
+        for (const char* table : {"aan", "aao", "aac", "aaa", "aae"}) {
             Api->RunSql(0, QStringLiteral("delete from %1").arg(QLatin1String(table)), true);
         }
     }
@@ -88,7 +87,6 @@ private slots:
         Tdm dataModule;
         QVERIFY(dataModule.DataModuleCreate());
         QCOMPARE(count("select count(*) from aac"), 0);
-        QCOMPARE(count("select count(*) from tb_entrada_amostra"), 0);
         Api = nullptr;
     }
 
@@ -104,8 +102,8 @@ private slots:
         process.setProcessEnvironment(offscreen());
         process.start(program(), {"--import", m_file});
         QVERIFY(process.waitForStarted());
-        // The lines are committed together: once they show here, the processing runs.
-        QTRY_VERIFY_WITH_TIMEOUT(count("select count(*) from tb_entrada_amostra") > 0, 60000);
+        // The processing commits its samples in short batches: once some show here, it runs.
+        QTRY_VERIFY_WITH_TIMEOUT(count("select count(*) from aac") > 0, 60000);
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY(process.waitForFinished(60000));
         const QString errors = QString::fromUtf8(process.readAllStandardError());

@@ -1,5 +1,6 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "app/uInstallSettings.h"
 #include "browse/ccalendardiff.h"
 #include "browse/ccalendardiffeditor.h"
 #include "browse/uCEquip.h"
@@ -13,6 +14,7 @@
 #include "platform/TDBEdit.h"
 #include "platform/TDBGrid.h"
 #include "platform/TDBMemo.h"
+#include "platform/TDbConnection.h"
 #include "platform/THelp.h"
 #include "platform/THelpWindow.h"
 #include "platform/TMaskEdit.h"
@@ -354,10 +356,28 @@ private slots:
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO").first(), QString("C-OLD"));
         QCOMPARE(w->Croma->RecordCount(), 5);
 
-        // The same bounds again: nothing re-runs.
-        runs.clear();
+        // The same bounds again read the results anew: one that another workstation sharing the
+        // database stored since shows up.
+        {
+            TDbConnection other(QStringLiteral("other-workstation"),
+                                QStringLiteral("firebird-2.5"));
+            other.SetDatabase(m_dir->file(QStringLiteral("Data/qn.fdb")));
+            other.SetUser(QStringLiteral("SYSDBA"));
+            other.SetPassword(TInstallSettings::DefaultDatabasePassword());
+            other.ExecuteDirect(
+                "insert into aan (aac_amostra, aan_relatorio, aan_data, aan_dtensaio, "
+                "aan_hidrogenio, aan_oxigenio, aan_nitrogenio, aan_metano, aan_monoxido, "
+                "aan_dioxido, aan_etileno, aan_etano, aan_acetileno, aan_criticidade) values "
+                "(1004, 'C-OTHER', '2011-01-10', '2011-01-10', 1, 2, 3, 4, 5, 6, 7, 8, 9, 1)");
+            other.Disconnect();
+        }
+        const auto removeOther = qScopeGuard(
+            [] { Api->RunSql(0, "delete from aan where aan_relatorio = 'C-OTHER'", true); });
+        QVERIFY(!reports(w->Croma, "AAN_RELATORIO").contains("C-OTHER"));
         runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
-        QCOMPARE(runs.count(), 0);
+        QCOMPARE(w->StatusBar1->PanelText(4), QString("Amostras de todas as datas"));
+        QVERIFY(reports(w->Croma, "AAN_RELATORIO").contains("C-OTHER"));
+        QCOMPARE(w->Croma->RecordCount(), 6);
 
         // A custom interval whose end lies before its start is refused with a message, the
         // editor staying open; cancelled then, the listed kind applies.

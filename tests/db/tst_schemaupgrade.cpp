@@ -158,8 +158,13 @@ private slots:
             QCOMPARE(columnType(*connection, table, column), 27);
         }
         QCOMPARE(columnType(*connection, "tb_entrada_amostra", "potencia"), 37);
-        // The staged batch of the old file is gone with its tables; the indexes are back.
-        QCOMPARE(rawScalar(*connection, "select count(*) from tb_entrada_amostra").toInt(), 0);
+        // The staging tables come back as temporary tables private to each connection (the
+        // staged batch of the old file is gone with the old tables); the indexes are back.
+        QCOMPARE(rawScalar(*connection,
+                           "select count(*) from rdb$relations where rdb$relation_type = 4 and "
+                           "rdb$system_flag = 0")
+                     .toInt(),
+                 int(TSchemaUpgrade::StagingTables().size()));
         QCOMPARE(rawScalar(*connection,
                            "select count(*) from rdb$indices where "
                            "rdb$index_name = 'IX_TB_CROMATOGRAFIA_AMOSTRA'")
@@ -344,10 +349,10 @@ private slots:
         if (version == 1) {
             auto connection = rawConnection(database);
             checkResultsKept(*connection);
+            // The staged number went into the upgraded staging table without a rejected line
+            // (staged rows belong to the program's connection and are not seen here).
             if (command == "--import") {
-                QCOMPARE(
-                    rawScalar(*connection, "select parametro from tb_fisico_quimico_x").toDouble(),
-                    0.2);
+                QVERIFY2(!output.contains("ERRO: "), qPrintable(output));
             }
             connection->Disconnect();
         }

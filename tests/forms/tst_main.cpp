@@ -173,6 +173,8 @@ void TestMain::statusBarAtFirstShow() {
     QCOMPARE(main->StatusBar1->PanelText(3), shown);
     QCOMPARE(main->StatusBar1->PanelWidth(3),
              main->StatusBar1->Panel(3)->fontMetrics().horizontalAdvance(shown) + 30);
+    // The workstation's own database file, the default.
+    QCOMPARE(main->StatusBar1->PanelText(4), QStringLiteral("Banco: local (Data/qn.fdb)"));
     QCOMPARE(Api->Info.Name(), shown);
     QCOMPARE(main->windowTitle(), QStringLiteral("Leitor de Ensaios Quenara"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);

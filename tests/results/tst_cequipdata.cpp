@@ -1,6 +1,8 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "app/uInstallSettings.h"
 #include "platform/TClock.h"
+#include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
 #include "results/TCriticality.h"
 #include "results/uCEquipData.h"
@@ -435,6 +437,40 @@ private slots:
         QCOMPARE(data->Croma->RecordCount(), 0);
         QCOMPARE(data->IntervalText(),
                  QString("Amostras compreendidas entre: 31/12/2800 e 01/01/1800"));
+    }
+
+    // What another connection (another workstation on a shared database) stores after the
+    // manager opened shows up when it reads again: a new equipment and a new result of the
+    // selected one, on the same current equipment.
+    void reloadShowsWhatAnotherConnectionStored() {
+        auto data = openFor(7);
+        selectEquipment(*data, "S100");
+        QCOMPARE(setOf(column(data->Croma, "AAN_RELATORIO")), QSet<QString>({"C-FROM", "C-TO"}));
+        {
+            TDbConnection other(QStringLiteral("other-workstation"),
+                                QStringLiteral("firebird-2.5"));
+            other.SetDatabase(m_dir->file("Data/qn.fdb"));
+            other.SetUser(QStringLiteral("SYSDBA"));
+            other.SetPassword(TInstallSettings::DefaultDatabasePassword());
+            other.ExecuteDirect(
+                kEquipment.arg("'S300', 1, 'S300', 7, NULL, NULL, NULL, 1, '75', 13.8, 0.22, 0, "
+                               "NULL, 'A', 'kVA', NULL"));
+            other.ExecuteDirect(
+                "insert into aan (aac_amostra, aan_relatorio, aan_data, aan_dtensaio, "
+                "aan_hidrogenio, aan_oxigenio, aan_nitrogenio, aan_metano, aan_monoxido, "
+                "aan_dioxido, aan_etileno, aan_etano, aan_acetileno, aan_criticidade) values "
+                "(101, 'C-OTHER', '2025-03-01', '2025-03-01', 1, 2, 3, 4, 5, 6, 7, 8, 9, 1)");
+            other.Disconnect();
+        }
+        QVERIFY(!data->IBrwSrc->Locate("AAA_SERIE", "S300", false));
+        data->Reload();
+        QVERIFY(data->IBrwSrc->Locate("AAA_SERIE", "S300", false));
+        selectEquipment(*data, "S100");
+        QCOMPARE(setOf(column(data->Croma, "AAN_RELATORIO")),
+                 QSet<QString>({"C-FROM", "C-TO", "C-OTHER"}));
+        data.reset();
+        exec("delete from aan where aan_relatorio = 'C-OTHER'");
+        exec("delete from aaa where aaa_serie = 'S300'");
     }
 
     void chartAndExportQueries() {

@@ -1,6 +1,8 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "app/uInstallSettings.h"
 #include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
 #include "platform/TQuery.h"
 #include "support/TestSupport.h"
 #include "sync/usync.h"
@@ -9,6 +11,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <semaphore>
+#include <thread>
 
 // The staging processing on a real database file: what one staged batch becomes in the result
 // tables, the inputs that end a run, and the atomic storing of each sample.
@@ -692,6 +696,98 @@ private slots:
         QCOMPARE(sync.Outcomes().first().Text(),
                  "Amostra 1: cromatografias C-1, C-NEW adicionadas; físico-químico F-1 "
                  "adicionado; 1 histórico(s) adicionado(s)");
+    }
+
+    void anotherWorkstationWritesTheSameSample_data() {
+        const QString equipment =
+            "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, aaa_potencia, "
+            "aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values ('T-2', 1, 'T-2', 7, "
+            "1, '500', 13.8, 0, 1200.5, 'A', 'kVA')";
+        QTest::addColumn<QStringList>("storedBefore");
+        QTest::addColumn<QStringList>("otherWrites");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("stored meanwhile, the download keeps it")
+            << QStringList()
+            << QStringList{equipment,
+                           "insert into aac (aac_amostra, aaa_serie, aac_tipo, "
+                           "aae_cli) values (2, 'T-2', 2, 7)"}
+            << false << 2;
+        QTest::newRow("stored meanwhile, the import replaces it")
+            << QStringList()
+            << QStringList{equipment,
+                           "insert into aac (aac_amostra, aaa_serie, aac_tipo, "
+                           "aae_cli) values (2, 'T-2', 2, 7)"}
+            << true << 1;
+        QTest::newRow("changed meanwhile, the import replaces it")
+            << QStringList{equipment,
+                           "insert into aac (aac_amostra, aaa_serie, aac_tipo, "
+                           "aae_cli) values (2, 'T-2', 1, 7)"}
+            << QStringList{"update aac set aac_tipo = 2 where aac_amostra = 2"} << true << 1;
+    }
+
+    // Another workstation writes the sample (and its equipment) on the same database while the
+    // run is under way, its transaction still open when the run reaches them: the run waits, its
+    // write conflicts, and it undoes the sample and stores it again on what the other committed.
+    // Nothing is stored twice or half, and no row is refused.
+    void anotherWorkstationWritesTheSameSample() {
+        QFETCH(QStringList, storedBefore);
+        QFETCH(QStringList, otherWrites);
+        QFETCH(bool, replace);
+        QFETCH(int, kind);
+        for (const QString& sql : storedBefore) {
+            exec(sql);
+        }
+        stageFullSample(1);
+        stageFullSample(2);
+        stageCroma(2, "C-NEW");
+        std::binary_semaphore written(0);
+        const QString database = m_dir->file("Data/qn.fdb");
+        QString otherFailure;
+        std::thread other([&] {
+            TDbConnection connection(QStringLiteral("other-workstation"),
+                                     QStringLiteral("firebird-2.5"));
+            connection.SetDatabase(database);
+            connection.SetUser(QStringLiteral("SYSDBA"));
+            connection.SetPassword(TInstallSettings::DefaultDatabasePassword());
+            try {
+                connection.StartTransaction();
+                for (const QString& sql : otherWrites) {
+                    connection.ExecuteDirect(sql);
+                }
+                written.release();
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                connection.Commit();
+            } catch (const EAppError& error) {
+                otherFailure = error.Message();
+                written.release();
+            }
+            connection.Disconnect();
+        });
+        written.acquire();
+        TSync sync;
+        sync.ReplaceExisting = replace;
+        QString runFailure;
+        try {
+            sync.Execute();
+        } catch (const EAppError& error) {
+            runFailure = error.Message();
+        }
+        other.join();
+
+        QCOMPARE(runFailure, QString());
+        QCOMPARE(otherFailure, QString());
+        QCOMPARE(sync.Rejected(), QStringList());
+        QCOMPARE(count("select count(*) from aac"), 2);
+        QCOMPARE(count("select count(*) from aaa"), 2);
+        QCOMPARE(count("select aac_tipo from aac where aac_amostra = 2"), kind);
+        QCOMPARE(scalar("select list(aan_relatorio) from (select aan_relatorio from aan where "
+                        "aac_amostra = 2 order by 1)")
+                     .toString(),
+                 "C-2,C-NEW");
+        QCOMPARE(count("select count(*) from aao"), 2);
+        QCOMPARE(count("select count(*) from aas"), 2);
+        QCOMPARE(sync.Outcomes().size(), 2);
     }
 
     void reportNumberStoredOnce() {

@@ -74,7 +74,7 @@ def server_insert(table, row):
     return insert(table, values)
 
 
-def rows(samples, seed, clients, per_serial):
+def rows(samples, seed, clients, per_serial, first=100000):
     rnd = random.Random(seed)
     for code in range(1, clients + 1):
         yield ("tbclientes", [("codigo", code), ("empresa", "Cliente Número %d Ltda." % code),
@@ -92,8 +92,8 @@ def rows(samples, seed, clients, per_serial):
                                                  ("parametro", number(rnd, 0, 60))])
     control = 1
     for index in range(samples):
-        sample = 100000 + index
-        equipment = index // per_serial
+        sample = first + index
+        equipment = (first - 100000 + index) // per_serial
         serial = "BT%06d" % equipment
         client = str(equipment % clients + 1)
         yield ("tb_entrada_amostra", [
@@ -133,9 +133,9 @@ def rows(samples, seed, clients, per_serial):
             control += 1
 
 
-def lines(samples, seed, clients, per_serial=1):
+def lines(samples, seed, clients, per_serial=1, first=100000):
     yield from ("Delete from %s;" % table for table in TABLES)
-    for table, row in rows(samples, seed, clients, per_serial):
+    for table, row in rows(samples, seed, clients, per_serial, first):
         yield insert(table, row)
 
 
@@ -153,12 +153,14 @@ def main():
     parser.add_argument("--clients", type=int, default=10)
     parser.add_argument("--per-serial", type=int, default=1,
                         help="samples of each equipment (1: every sample of its own)")
+    parser.add_argument("--first", type=int, default=100000,
+                        help="number of the first sample (files of other workstations: others)")
     parser.add_argument("--output", help="file to write; default standard output")
     parser.add_argument("--server", help="also write the rows as a psql script (UTF-8)")
     args = parser.parse_args()
     out = open(args.output, "wb") if args.output else sys.stdout.buffer
     with out:
-        for line in lines(args.samples, args.seed, args.clients, args.per_serial):
+        for line in lines(args.samples, args.seed, args.clients, args.per_serial, args.first):
             out.write(line.encode("latin-1") + b"\r\n")
     if args.server:
         with open(args.server, "w", encoding="utf-8") as script:

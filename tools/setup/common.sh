@@ -13,7 +13,7 @@ QN_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
 )
 QN_TEST_PACKAGES=(
-    postgresql xvfb xauth poppler-utils python3-openpyxl python3-aiosmtpd imagemagick
+    postgresql firebird3.0-server xvfb xauth poppler-utils python3-openpyxl python3-aiosmtpd imagemagick
 )
 
 qn_as_root() {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# A throwaway PostgreSQL cluster and an SMTP server, both on 127.0.0.1 only, for the tests.
-# Sourced by ./test; exports QN_TEST_PG*, QN_TEST_LAB_DATABASE and QN_TEST_SMTP_* for the test programs.
+# A throwaway PostgreSQL cluster, an SMTP server and a Firebird 3 server, all on 127.0.0.1 only,
+# for the tests.
+# Sourced by ./test; exports QN_TEST_PG*, QN_TEST_LAB_DATABASE, QN_TEST_SMTP_* and QN_TEST_FB_* for
+# the test programs.
 
 QN_SERVERS_DIR=""
 QN_PG_BIN=""
 QN_PG_OWNER=""
 QN_SMTP_PID=""
+QN_FB_PID=""
 
 qn_free_port() {
     /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
@@ -51,13 +54,57 @@ qn_start_test_servers() {
     export QN_TEST_SMTP_HOST=127.0.0.1 QN_TEST_SMTP_PORT="$smtp_port" QN_TEST_SMTP_USER=qn_mail \
         QN_TEST_SMTP_PASSWORD=segredo-de-teste QN_TEST_SMTP_MAILDIR="$QN_SERVERS_DIR/mail"
     # The tests connect at once: wait until the server answers.
+    qn_wait_for_port "$smtp_port"
+    qn_start_firebird_server "$QN_SERVERS_DIR/fb"
+}
+
+qn_wait_for_port() {
     local tries=0
-    until /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $smtp_port), 1)" 2>/dev/null; do
+    until /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $1), 1)" 2>/dev/null; do
         tries=$((tries + 1)); [ "$tries" -gt 50 ] && break; sleep 0.1
     done
 }
 
+# A Firebird 3 server of its own (firebird3.0-server's binary, never the system service): run as
+# the current user from DIR, with its own firebird.conf, security database and lock directory,
+# listening on 127.0.0.1 only. Databases may be created in DIR/db. Exports QN_TEST_FB_HOST,
+# QN_TEST_FB_PORT, QN_TEST_FB_DIR, QN_TEST_FB_USER and QN_TEST_FB_PASSWORD.
+qn_start_firebird_server() {
+    local dir="$1" root port entry
+    root="$(dirname "$(ls -d /usr/lib/*/firebird/3.0/plugins /usr/lib/firebird/3.0/plugins 2>/dev/null | head -n 1)")"
+    mkdir -p "$dir/intl" "$dir/lock" "$dir/db"
+    for entry in plugins plugins.conf firebird.msg lib UDF; do
+        if [ -e "$root/$entry" ]; then ln -s "$root/$entry" "$dir/$entry"; fi
+    done
+    # The engine refuses a character-set module reached through a symlink.
+    cp -L "$root/intl/libfbintl.so" "$root/intl/fbintl.conf" "$dir/intl/"
+    port="$(qn_free_port)"
+    printf '%s\n' "ServerMode = Super" "RemoteServicePort = $port" "RemoteBindAddress = 127.0.0.1" \
+        "SecurityDatabase = $dir/security3.fdb" "IpcName = qn_test_fb_$port" \
+        "DatabaseAccess = Restrict $dir/db" "AuthServer = Srp" "UserManager = Srp" >"$dir/firebird.conf"
+    QN_TEST_FB_PASSWORD=fb-teste
+    # The security database, made by the embedded engine under this configuration.
+    echo "create database '$dir/security3.fdb'; create user SYSDBA password '$QN_TEST_FB_PASSWORD'; commit;" |
+        FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA >"$dir/setup.log" 2>&1
+    FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" /usr/sbin/firebird >"$dir/server.log" 2>&1 &
+    QN_FB_PID=$!
+    qn_wait_for_port "$port"
+    export QN_TEST_FB_HOST=127.0.0.1 QN_TEST_FB_PORT="$port" QN_TEST_FB_DIR="$dir/db" \
+        QN_TEST_FB_USER=SYSDBA QN_TEST_FB_PASSWORD
+}
+
 qn_stop_test_servers() {
+    if [ -n "$QN_FB_PID" ]; then
+        # The server takes SIGTERM as a request to close its attachments first; the databases
+        # are throwaway, so after a short wait it is ended outright.
+        kill "$QN_FB_PID" 2>/dev/null || true
+        local tries=0
+        while kill -0 "$QN_FB_PID" 2>/dev/null && [ "$tries" -lt 20 ]; do
+            tries=$((tries + 1)); sleep 0.1
+        done
+        kill -KILL "$QN_FB_PID" 2>/dev/null || true
+        wait "$QN_FB_PID" 2>/dev/null || true
+    fi
     if [ -n "$QN_SMTP_PID" ]; then
         kill "$QN_SMTP_PID" 2>/dev/null || true
     fi

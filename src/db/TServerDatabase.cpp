@@ -1,0 +1,138 @@
+#include "db/TServerDatabase.h"
+
+#include "db/uDatabaseCreator.h"
+#include "db/uSchemaUpgrade.h"
+#include "platform/TDbConnection.h"
+
+#include <QByteArray>
+#include <QUuid>
+
+#include <ibase.h>
+
+#include <cerrno>
+
+namespace {
+QString statusText(const ISC_STATUS* status) {
+    QString text;
+    char buffer[512];
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromLocal8Bit(buffer);
+    }
+    return text;
+}
+
+// What a status vector says: the engine's codes and the operating system's error number.
+struct StatusCodes {
+    bool network = false;
+    bool fileMissing = false;
+};
+
+StatusCodes codesOf(const ISC_STATUS* status) {
+    StatusCodes codes;
+    bool ioError = false;
+    for (const ISC_STATUS* item = status; *item != isc_arg_end;) {
+        const ISC_STATUS kind = item[0];
+        const ISC_STATUS value = item[1];
+        if (kind == isc_arg_gds && (value == isc_network_error || value == isc_connect_reject)) {
+            codes.network = true;
+        }
+        if (kind == isc_arg_gds && value == isc_io_error) {
+            ioError = true;
+        }
+        // The operating system's "no such file": its number on this machine, its text when a
+        // server sends it.
+        if (ioError &&
+            ((kind == isc_arg_unix && value == ENOENT) ||
+             (kind == isc_arg_interpreted &&
+              QByteArray(reinterpret_cast<const char*>(value)).contains("No such file")))) {
+            codes.fileMissing = true;
+        }
+        item += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+QByteArray parameterBlock(const QString& user, const QString& password) {
+    QByteArray block(1, char(isc_dpb_version1));
+    const auto add = [&block](char tag, const QByteArray& value) {
+        block += tag;
+        block += char(value.size());
+        block += value;
+    };
+    add(char(isc_dpb_user_name), user.toUtf8());
+    add(char(isc_dpb_password), password.toUtf8());
+    add(char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8"));
+    return block;
+}
+
+const QString kUnreachable = QStringLiteral(
+    "o servidor não respondeu ou recusou a conexão. Verifique se o servidor Firebird está ligado, "
+    "se o nome ou "
+    "endereço e a porta estão certos (leitor-ensaios --set-database) e se a rede ou um firewall "
+    "não bloqueia a conexão.");
+}  // namespace
+
+TServerDatabase::Probe TServerDatabase::probe(const QString& database, const QString& user,
+                                              const QString& password) {
+    const QByteArray name = database.toUtf8();
+    const QByteArray block = parameterBlock(user, password);
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, short(name.size()), name.constData(), &handle,
+                            short(block.size()), block.constData()) == 0) {
+        isc_detach_database(status, &handle);
+        return Probe::Present;
+    }
+    const StatusCodes codes = codesOf(status);
+    if (codes.fileMissing) {
+        return Probe::Missing;
+    }
+    const QString message = Describe(database, statusText(status));
+    if (codes.network) {
+        throw EServerUnreachable(message);
+    }
+    throw EDatabaseError(message);
+}
+
+bool TServerDatabase::Prepare(const QString& database, const QString& user,
+                              const QString& password) {
+    if (probe(database, user, password) == Probe::Missing) {
+        TDatabaseCreator::Create(database, user, password);
+        return true;
+    }
+    TDbConnection connection(
+        QStringLiteral("server-setup-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+        QStringLiteral("firebird-2.5"));
+    connection.SetDatabase(database);
+    connection.SetUser(user);
+    connection.SetPassword(password);
+    connection.SetOpenFailureText(
+        [&database](const QString& message) { return Describe(database, message); });
+    TSchemaUpgrade::Apply(connection);
+    connection.Disconnect();
+    return false;
+}
+
+QString TServerDatabase::Describe(const QString& database, const QString& engineMessage) {
+    const QString opening =
+        QStringLiteral("Não foi possível abrir o banco de dados no servidor %1: ").arg(database);
+    if (engineMessage.contains(QLatin1String("Unable to complete network request"),
+                               Qt::CaseInsensitive) ||
+        engineMessage.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive)) {
+        return opening + kUnreachable + QStringLiteral(" (%1)").arg(engineMessage);
+    }
+    if (engineMessage.contains(QLatin1String("No such file"), Qt::CaseInsensitive)) {
+        return opening + QStringLiteral(
+                             "o banco não existe no servidor. Execute \"leitor-ensaios --setup\" "
+                             "para criá-lo.");
+    }
+    if (engineMessage.contains(QLatin1String("user name and password"), Qt::CaseInsensitive)) {
+        return opening + QStringLiteral(
+                             "usuário ou senha recusados pelo servidor. Grave-os com "
+                             "\"leitor-ensaios --set-database ... --db-user NOME "
+                             "--db-password-file ARQUIVO\".");
+    }
+    return opening + engineMessage;
+}

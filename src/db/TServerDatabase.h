@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/EAppError.h"
+
+#include <QString>
+
+// A Firebird server that does not answer (down, unreachable, or nothing listening at the port).
+class EServerUnreachable : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// The program's database on a Firebird server, shared by several workstations: its preparation
+// by --setup and the Portuguese text of a failed connection. `database` is the name the engine's
+// client opens ("host/port:path").
+class TServerDatabase {
+public:
+    // Creates the database when the server has no such file and brings its schema to this
+    // build's version. True when it was created. Throws EServerUnreachable when the server does
+    // not answer within the client's connect time-out, EDatabaseError for any other refusal.
+    static bool Prepare(const QString& database, const QString& user, const QString& password);
+
+    // What the user reads when the connection to the server's database fails.
+    static QString Describe(const QString& database, const QString& engineMessage);
+
+private:
+    enum class Probe { Present, Missing };
+    static Probe probe(const QString& database, const QString& user, const QString& password);
+};

@@ -1,0 +1,398 @@
+#include "app/uDM.h"
+#include "app/uEnvironment.h"
+#include "app/uInstallSettings.h"
+#include "app/uScramble.h"
+#include "app/uStartup.h"
+#include "db/uDatabaseCreator.h"
+#include "db/uSchemaUpgrade.h"
+#include "forms/uMain.h"
+#include "platform/TDbConnection.h"
+#include "platform/TIniFile.h"
+#include "platform/TStatusBar.h"
+#include "support/LabServer.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QUuid>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+// Several program directories (workstations) on one database of the Firebird server that ./test
+// starts on 127.0.0.1: pointing a directory at it, creating and upgrading it with --setup, and
+// imports and downloads of two workstations at the same time.
+class TestSharedDatabase : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_host;
+    int m_port = 0;
+    QString m_dir;
+    QString m_password;
+    QTemporaryDir m_files;
+
+    // A database name on the test server that no other test uses.
+    QString newDatabase(const QString& tag) const {
+        return QStringLiteral("%1/%2:%3/%4-%5.fdb")
+            .arg(m_host)
+            .arg(m_port)
+            .arg(m_dir, tag, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    }
+
+    QString passwordFile() const { return m_files.filePath("senha-banco"); }
+
+    // A workstation pointed at `database` and set up (which creates the database when missing).
+    std::unique_ptr<QnTest::ProgramCopy> workstation(const QString& database) const {
+        auto copy = std::make_unique<QnTest::ProgramCopy>();
+        if (!copy->ok()) {
+            return nullptr;
+        }
+        QString output;
+        if (copy->run({"--set-database", database, "--db-password-file", passwordFile()},
+                      &output) != 0 ||
+            copy->run({"--setup"}, &output) != 0) {
+            qWarning() << output;
+            return nullptr;
+        }
+        return copy;
+    }
+
+    // A connection of this process to a database of the server.
+    std::unique_ptr<TDbConnection> open(const QString& database) const {
+        auto connection = std::make_unique<TDbConnection>(QUuid::createUuid().toString(),
+                                                          QStringLiteral("firebird-2.5"));
+        connection->SetDatabase(database);
+        connection->SetUser(QStringLiteral("SYSDBA"));
+        connection->SetPassword(m_password);
+        return connection;
+    }
+
+    static QVariantList column(TDbConnection& connection, const QString& sql) {
+        QSqlQuery query(connection.Handle());
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) {
+            qWarning() << query.lastError().text();
+        }
+        QVariantList values;
+        while (query.next()) {
+            values << query.value(0);
+        }
+        return values;
+    }
+
+    static int count(TDbConnection& connection, const QString& sql) {
+        return column(connection, sql).value(0).toInt();
+    }
+
+    // Starts the program of a workstation without waiting for it.
+    static void start(QProcess& process, const QnTest::ProgramCopy& copy,
+                      const QStringList& arguments) {
+        process.setProcessEnvironment(copy.environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(copy.program(), arguments);
+    }
+
+    static bool finishedWith(QProcess& process, int exitCode) {
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == exitCode;
+    }
+
+    // Every stored sample has its report, and each client's sample numbers are the expected ones.
+    static void verifyWholeSamples(TDbConnection& connection) {
+        QCOMPARE(count(connection,
+                       "select count(*) from aac a where not exists (select 1 from "
+                       "aan n where n.aac_amostra = a.aac_amostra) and not exists "
+                       "(select 1 from aao o where o.aac_amostra = a.aac_amostra)"),
+                 0);
+    }
+
+    QString laboratoryFile(const QString& name, int samples) {
+        const QString fileName = m_files.filePath(name);
+        return QnTest::WriteLaboratoryFile(fileName, samples) > 0 ? fileName : QString();
+    }
+
+private slots:
+    void initTestCase() {
+        m_host = qEnvironmentVariable("QN_TEST_FB_HOST");
+        m_port = qEnvironmentVariableIntValue("QN_TEST_FB_PORT");
+        m_dir = qEnvironmentVariable("QN_TEST_FB_DIR");
+        m_password = qEnvironmentVariable("QN_TEST_FB_PASSWORD");
+        if (m_host.isEmpty()) {
+            QSKIP("no Firebird test server (./test starts one: QN_TEST_FB_*)");
+        }
+        QFile file(passwordFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(m_password.toUtf8() + "\n");
+        file.close();
+        // This process opens the server's databases with the program's own client settings.
+        QnTest::InitEngine();
+    }
+
+    void setDatabaseWritesTheInstallation_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("expectedUser");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("host, port and user") << "srv-lab/3051:/srv/quenara/qn.fdb"
+                                             << "QUENARA"
+                                             << "3051"
+                                             << "QUENARA"
+                                             << "Banco: servidor srv-lab/3051:/srv/quenara/qn.fdb";
+        QTest::newRow("default port and user")
+            << "10.0.0.5:/dados/qn.fdb" << QString() << QString() << "SYSDBA"
+            << "Banco: servidor 10.0.0.5:/dados/qn.fdb";
+    }
+
+    // The server goes into System/install.ini with the password scrambled; "local" goes back.
+    void setDatabaseWritesTheInstallation() {
+        QFETCH(QString, value);
+        QFETCH(QString, user);
+        QFETCH(QString, port);
+        QFETCH(QString, expectedUser);
+        QFETCH(QString, status);
+        QnTest::ProgramCopy copy;
+        QVERIFY(copy.ok());
+        QStringList arguments{"--set-database", value, "--db-password-file", passwordFile()};
+        if (!user.isEmpty()) {
+            arguments << "--db-user" << user;
+        }
+        QString output;
+        QCOMPARE(copy.run(arguments, &output), 0);
+        QCOMPARE(output.trimmed(), status);
+
+        const TIniFile ini(copy.file("System/install.ini"));
+        QCOMPARE(ini.ReadString("SharedDatabase", "HOSTNAME", ""),
+                 value.section(QRegularExpression("[/:]"), 0, 0));
+        QCOMPARE(ini.ReadString("SharedDatabase", "PORT", ""), port);
+        QCOMPARE(ini.ReadString("SharedDatabase", "DATABASE", ""), value.section(':', 1));
+        QCOMPARE(ini.ReadString("SharedDatabase", "USER_NAME", ""), expectedUser);
+        const QString stored = ini.ReadString("SharedDatabase", "PASSWORD", "");
+        QVERIFY(stored != m_password);
+        QCOMPARE(XorScramble(stored), m_password);
+
+        QCOMPARE(copy.run({"--set-database", "local"}, &output), 0);
+        QCOMPARE(output.trimmed(), QStringLiteral("Banco: local (Data/qn.fdb)"));
+        QCOMPARE(
+            TIniFile(copy.file("System/install.ini")).ReadString("SharedDatabase", "HOSTNAME", ""),
+            QString());
+    }
+
+    void setDatabaseRefusesWhatIsNoDatabase_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no path") << "servidor"
+                                 << "Banco de dados inválido: \"servidor\".";
+        QTest::newRow("no host") << ":/dados/qn.fdb"
+                                 << "Banco de dados inválido: \":/dados/qn.fdb\".";
+        QTest::newRow("port out of range")
+            << "servidor/70000:/dados/qn.fdb"
+            << "Porta inválida em \"servidor/70000:/dados/qn.fdb\": use um número de 1 a 65535.";
+    }
+
+    void setDatabaseRefusesWhatIsNoDatabase() {
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QnTest::ProgramCopy copy;
+        QVERIFY(copy.ok());
+        QString output;
+        QCOMPARE(copy.run({"--set-database", value}, &output), 2);
+        QVERIFY2(output.contains(message), qPrintable(output));
+        QVERIFY(!QFile::exists(copy.file("System/install.ini")));
+    }
+
+    // --setup creates the missing database on the server (never Data/qn.fdb) at the current
+    // schema, with staging tables private to each connection; a second --setup changes nothing.
+    void setupCreatesTheServerDatabase() {
+        const QString database = newDatabase("criado");
+        auto copy = std::make_unique<QnTest::ProgramCopy>();
+        QVERIFY(copy->ok());
+        QString output;
+        QCOMPARE(copy->run({"--set-database", database, "--db-password-file", passwordFile()}), 0);
+        QCOMPARE(copy->run({"--setup"}, &output), 0);
+        QVERIFY2(output.contains("criado: " + database), qPrintable(output));
+        QVERIFY(!QFile::exists(copy->file("Data/qn.fdb")));
+        QCOMPARE(copy->run({"--setup"}, &output), 0);
+        QVERIFY2(!output.contains("criado: " + database), qPrintable(output));
+
+        auto connection = open(database);
+        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(count(*connection,
+                       "select count(*) from rdb$relations where "
+                       "rdb$relation_type = 4 and rdb$system_flag = 0"),
+                 int(TSchemaUpgrade::StagingTables().size()));
+    }
+
+    // The main window of a workstation on the server database says so in its status bar, and
+    // its queries read that database.
+    void windowShowsTheServerDatabase() {
+        const QString database = newDatabase("janela");
+        auto copy = workstation(database);
+        QVERIFY(copy);
+        QnTest::ProgramDir dir;
+        TDatabaseLocation location;
+        QString error;
+        QVERIFY(location.Parse(database, &error));
+        location.User = QStringLiteral("SYSDBA");
+        location.Password = m_password;
+        TInstallSettings::SetDatabaseLocation(location);
+        QVERIFY(dir.createDataModule());
+        QnTest::BoxRecorder boxes;
+        {
+            TMain main;
+            main.show();
+            QTRY_VERIFY(main.FirstShowDone());
+            QCOMPARE(main.StatusBar1->PanelText(4), "Banco: servidor " + database);
+            QVERIFY(dm->fbConn->Connected());
+            QCOMPARE(dm->fbConn->HostName(), m_host);
+        }
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // A server database of an earlier build is brought up to date by --setup.
+    void setupUpgradesTheServerDatabase() {
+        const QString database = newDatabase("antigo");
+        QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v2.sql"));
+        QVERIFY(schema.open(QIODevice::ReadOnly));
+        TDatabaseCreator::CreateFromSchema(database, m_password,
+                                           QString::fromUtf8(schema.readAll()));
+        auto copy = workstation(database);
+        QVERIFY(copy);
+        auto connection = open(database);
+        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+    }
+
+    // Nothing listens at the port: a Portuguese message and exit code 4, at once.
+    void setupReportsAServerThatDoesNotAnswer() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int port = probe.serverPort();
+        probe.close();
+        const QString database = QStringLiteral("127.0.0.1/%1:/srv/quenara/qn.fdb").arg(port);
+        QnTest::ProgramCopy copy;
+        QVERIFY(copy.ok());
+        QCOMPARE(copy.run({"--set-database", database}), 0);
+        QString output;
+        QCOMPARE(copy.run({"--setup"}, &output), 4);
+        QVERIFY2(output.contains(QStringLiteral("Não foi possível abrir o banco de dados no "
+                                                "servidor %1: o servidor não respondeu ou recusou "
+                                                "a conexão.")
+                                     .arg(database)),
+                 qPrintable(output));
+    }
+
+    // Two workstations import overlapping files at the same time: every sample once, whole, with
+    // one equipment row per serial and one fluid, type, client and technician.
+    void overlappingImportsStoreEachSampleOnce() {
+        const QString database = newDatabase("importacoes");
+        auto first = workstation(database);
+        auto second = workstation(database);
+        QVERIFY(first && second);
+        const QString small = laboratoryFile("menor.sql", 300);
+        const QString large = laboratoryFile("maior.sql", 500);
+        QProcess one;
+        QProcess two;
+        start(one, *first, {"--import", small});
+        start(two, *second, {"--import", large});
+        QVERIFY2(finishedWith(one, 0), one.readAll().constData());
+        QVERIFY2(finishedWith(two, 0), two.readAll().constData());
+
+        auto connection = open(database);
+        QCOMPARE(count(*connection, "select count(*) from aac"), 500);
+        QCOMPARE(count(*connection, "select count(distinct aac_amostra) from aac"), 500);
+        QCOMPARE(count(*connection, "select min(aac_amostra) from aac"), 50001);
+        QCOMPARE(count(*connection, "select max(aac_amostra) from aac"), 50500);
+        QCOMPARE(count(*connection, "select count(*) from aan"), 500);
+        QCOMPARE(count(*connection,
+                       "select count(*) from aan where aan_relatorio = 'CR-' || "
+                       "aac_amostra and aan_hidrogenio = 12.4"),
+                 500);
+        QCOMPARE(count(*connection, "select count(*) from aaa"), 50);
+        QCOMPARE(count(*connection, "select count(*) from aad"), 1);
+        QCOMPARE(count(*connection, "select count(*) from aab"), 1);
+        QCOMPARE(count(*connection, "select count(*) from aae"), 1);
+        QCOMPARE(count(*connection, "select count(*) from aat"), 1);
+        verifyWholeSamples(*connection);
+    }
+
+    // A workstation reading while another imports sees whole samples only, more of them over
+    // time, and finally all.
+    void readerSeesWholeSamplesWhileAnotherWrites() {
+        const QString database = newDatabase("leitura");
+        auto writer = workstation(database);
+        QVERIFY(writer);
+        const QString file = laboratoryFile("leitura.sql", 800);
+        auto connection = open(database);
+        QProcess import;
+        start(import, *writer, {"--import", file});
+        int previous = 0;
+        QList<int> seen;
+        while (!import.waitForFinished(50)) {
+            const int stored = count(*connection, "select count(*) from aac");
+            QVERIFY(stored >= previous);
+            previous = stored;
+            seen << stored;
+            verifyWholeSamples(*connection);
+        }
+        QCOMPARE(import.exitCode(), 0);
+        QCOMPARE(count(*connection, "select count(*) from aac"), 800);
+        QCOMPARE(count(*connection, "select count(*) from aan"), 800);
+        QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](int n) { return n > 0 && n < 800; }),
+                 "the reader never saw the import under way");
+    }
+
+    // A download from the laboratory's server on one workstation while another imports a file:
+    // both deliveries are stored whole, each sample once.
+    void importAndDownloadAtTheSameTime() {
+        QnTest::LabDatabase lab;
+        if (!lab.available()) {
+            QSKIP(qPrintable(lab.error()));
+        }
+        const QString database = newDatabase("download");
+        auto importing = workstation(database);
+        auto downloading = workstation(database);
+        QVERIFY(importing && downloading);
+        const QnTest::PgServer pg = QnTest::PgServer::fromEnvironment();
+        TIniFile conn(downloading->file("System/conn.ini"));
+        conn.WriteString("SourceServer", "HOSTNAME", XorScramble(pg.host));
+        conn.WriteString("SourceServer", "PORT", XorScramble(QString::number(pg.port)));
+        conn.WriteString("SourceServer", "DATABASE", XorScramble(lab.name()));
+        conn.WriteString("SourceServer", "USER_NAME", XorScramble(pg.user));
+        const QVariantList released = lab.column(
+            "select distinct a.numeroid from tb_entrada_amostra a where a.clienteid = 101 and "
+            "(exists (select 1 from tb_relatorio_cromatografia b where b.amostra = a.numeroid and "
+            "b.disponivel = 1 and b.last_download is null) or exists (select 1 from "
+            "tb_relatorio_fisico_quimico b where b.numeroamostra = a.numeroid and b.disponivel = "
+            "1 and b.last_download is null)) order by 1");
+        QVERIFY(!released.isEmpty());
+
+        const QString file = laboratoryFile("durante-download.sql", 400);
+        QProcess import;
+        QProcess download;
+        start(import, *importing, {"--import", file});
+        start(download, *downloading,
+              {"--sync", "--codigo", "101", "--cnpj", "12345678000199", "--senha", "quenara"});
+        QVERIFY2(finishedWith(download, 0), download.readAll().constData());
+        QVERIFY2(finishedWith(import, 0), import.readAll().constData());
+
+        auto connection = open(database);
+        QCOMPARE(column(*connection, "select aac_amostra from aac where aae_cli = 101 order by 1"),
+                 released);
+        QCOMPARE(count(*connection, "select count(*) from aac where aae_cli = 41"), 400);
+        QCOMPARE(count(*connection,
+                       "select count(*) from aan n join aac a on a.aac_amostra = "
+                       "n.aac_amostra where a.aae_cli = 41"),
+                 400);
+        QCOMPARE(count(*connection, "select count(*) from aae"), 2);
+        verifyWholeSamples(*connection);
+    }
+};
+
+QTEST_MAIN(TestSharedDatabase)
+#include "tst_shareddatabase.moc"
