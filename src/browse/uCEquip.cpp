@@ -389,10 +389,12 @@ void TCEquip::actViewExecute() {
 
 void TCEquip::actFiltroExecute() {
     QPointer<TCEquipQry> dialog = new TCEquipQry(this);
+    dialog->ShowInterval(m_intervalKind, m_data->DateFrom(), m_data->DateTo());
     dialog->ShowModal();
     if (!dialog || dialog->OkCount() == 0) {
         return;
     }
+    m_intervalKind = dialog->Interval();
     // An unchanged interval re-runs nothing.
     if (m_data->ChangeInterval(dialog->BeginDate(), dialog->EndDate())) {
         StatusBar1->SetPanelText(4, m_data->IntervalText());

@@ -78,6 +78,8 @@ QAction* TIDefForm::NewAction(const QString& name, const QString& caption, int i
                               const QKeySequence& shortcut, const std::function<void()>& handler) {
     auto* action = new QAction(caption, alDef);
     action->setObjectName(name);
+    // Kept with the action so that what it shows can be traced back to its image number.
+    action->setProperty("ImageIndex", imageNumber);
     if (imageNumber >= 0) {
         action->setIcon(ImageIcon(imageNumber));
     }
@@ -187,6 +189,7 @@ bool TIDefForm::HasFixedSize() const {
 void TIDefForm::setVisible(bool visible) {
     if (visible && !m_shownOnce && !isVisible()) {
         ensurePolished();
+        TScreenFit::WidenForTitle(*this);
         if (layout() != nullptr) {
             layout()->activate();
         }

@@ -2,7 +2,9 @@
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TEngineMessage.h"
 #include "platform/TQuery.h"
 #include "sync/TSyncOutcome.h"
 #include "sync/TSyncStatement.h"
@@ -136,6 +138,25 @@ struct ColumnValues {
             .arg(table, assignments.join(QStringLiteral(", ")), where);
     }
 };
+
+// A refusal of the local database already told with the sample (and report) it concerns.
+class ESampleRefused : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// Tells a refusal of the local database in Portuguese, with where it happened; one already told
+// so goes on as it is.
+[[noreturn]] void rethrowNaming(const QString& where) {
+    try {
+        throw;
+    } catch (const ESampleRefused&) {
+        throw;
+    } catch (const EDatabaseError& error) {
+        throw ESampleRefused(QStringLiteral("%1: %2; a amostra não foi gravada.")
+                                 .arg(where, TEngineMessage::Clause(error.Message())));
+    }
+}
 
 }  // namespace
 
@@ -541,7 +562,7 @@ void TSync::Run::walkSamples() {
             } catch (...) {
                 m_sampleUndone = false;
             }
-            throw;
+            rethrowNaming(QStringLiteral("amostra %1").arg(number.toString()));
         }
         m_conn->ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT S1"));
         m_samplesDone.insert(number.toInt());
@@ -747,15 +768,19 @@ void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber) {
                                    .arg(report, invalid));
             continue;
         }
-        if (!stored.contains(report)) {
-            bindReport(kind, kind.insert, sampleNumber);
-            kind.insert.Exec();
-            stored.insert(report);
-            kind.added << report;
-        } else if (m_sync.ReplaceExisting) {
-            bindReport(kind, kind.update, sampleNumber);
-            kind.update.Exec();
-            kind.replaced << report;
+        try {
+            if (!stored.contains(report)) {
+                bindReport(kind, kind.insert, sampleNumber);
+                kind.insert.Exec();
+                stored.insert(report);
+                kind.added << report;
+            } else if (m_sync.ReplaceExisting) {
+                bindReport(kind, kind.update, sampleNumber);
+                kind.update.Exec();
+                kind.replaced << report;
+            }
+        } catch (...) {
+            rethrowNaming(QStringLiteral("amostra %1, relatório %2").arg(sampleNumber).arg(report));
         }
     }
 }
