@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 TIconRegistry::TIconRegistry(QObject* parent) : QObject(parent) {
     chooseTheme();
@@ -55,9 +56,18 @@ void TIconRegistry::chooseTheme() {
         QIcon::themeName() == ThemeName()) {
         return;
     }
-    const QStringList paths = QIcon::themeSearchPaths();
+    // The desktop's own search paths first, then the shared data folders, where the packages
+    // put their themes also when the platform names none (as without a desktop session).
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        paths << QDir(data).filePath(QStringLiteral("icons"));
+    }
     for (const QString& path : paths) {
         if (QFileInfo::exists(QDir(path).filePath(ThemeName() + QStringLiteral("/index.theme")))) {
+            if (!QIcon::themeSearchPaths().contains(path)) {
+                QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << path);
+            }
             QIcon::setThemeName(ThemeName());
             return;
         }

@@ -479,25 +479,27 @@ void TestMain::clientDetailsOpenItsAnalyses_data() {
 void TestMain::clientDetailsOpenItsAnalyses() {
     QFETCH(bool, doubleClick);
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
-    addClient(2, QStringLiteral("Filial Sul"), QStringLiteral("22222222000122"));
     TMain* main = showMain();
     QTRY_VERIFY(main->FirstShowDone());
+    addClient(2, QStringLiteral("Filial Sul"), QStringLiteral("22222222000122"));
+    QString managerClient;
     onModal<TCCli>([&](TCCli* list) {
         QTRY_COMPARE(list->IBrwSrc->RecordCount(), 2);
         list->IBrwSrc->SetRecNo(2);
+        onModal<TCEquip>([&](TCEquip* manager) {
+            managerClient = Api->Info.Name();
+            manager->actCancel->trigger();
+        });
         if (doubleClick) {
             const QModelIndex cell = list->DBGrid1->Model()->index(1, 1);
-            QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {},
-                               list->DBGrid1->visualRect(cell).center());
+            const QPoint centre = list->DBGrid1->visualRect(cell).center();
+            // A double-click comes after the first click of the pair.
+            QTest::mouseClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, centre);
         } else {
             list->actView->trigger();
         }
         list->actCancel->trigger();
-    });
-    QString managerClient;
-    onModal<TCEquip>([&](TCEquip* manager) {
-        managerClient = Api->Info.Name();
-        manager->actCancel->trigger();
     });
     QnTest::BoxRecorder boxes;
     main->actCli->trigger();
