@@ -1,10 +1,9 @@
 #include "app/TApplication.h"
 
 #include "app/TErrorGuard.h"
+#include "platform/TQtPortuguese.h"
 
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("leitor-ensaios"));
@@ -22,13 +21,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::InstallTranslations() {
-    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const QString& name : {QStringLiteral("qtbase_pt_BR"), QStringLiteral("qt_pt_BR")}) {
-        auto* translator = new QTranslator(this);
-        if (translator->load(name, path)) {
-            installTranslator(translator);
-        } else {
-            delete translator;
-        }
-    }
+    TQtPortuguese::Install();
 }

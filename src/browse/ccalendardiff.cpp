@@ -103,10 +103,26 @@ void TCCalendarDiff::SetInterval(TCInterval kind) {
     if (OnChange && !m_loading) {
         OnChange(this);
     }
+    showDates();
+}
+
+void TCCalendarDiff::SetCustomDates(const QDateTime& begin, const QDateTime& end) {
+    m_interval = diCustomDates;
+    m_beginDate = begin;
+    m_endDate = end;
+    if (OnChange && !m_loading) {
+        OnChange(this);
+    }
+    showDates();
+}
+
+void TCCalendarDiff::showDates() {
     if (m_interval != diNone) {
         const QString format = QStringLiteral("dd/mm/yyyy");
         ShowInterval(DateText(format, 1, false) + QStringLiteral(" a ") +
                      DateText(format, 2, false));
+    } else {
+        ShowInterval(QString());
     }
 }
 

@@ -23,6 +23,8 @@ public:
 
     TCInterval Interval() const { return m_interval; }
     void SetInterval(TCInterval kind);
+    // The custom kind with these dates, chosen without the editor (an interval already in force).
+    void SetCustomDates(const QDateTime& begin, const QDateTime& end);
 
     QDateTime Date() const { return m_date; }
     void SetDate(const QDateTime& date);
@@ -45,6 +47,7 @@ public:
     void SetLoading(bool loading) { m_loading = loading; }
 
 private:
+    void showDates();
     void computeDates(TCInterval kind, const QDateTime& now);
     void chooseCustomDates(TCInterval previous, const QDateTime& now);
 

@@ -393,10 +393,12 @@ void TCEquip::actViewExecute() {
 
 void TCEquip::actFiltroExecute() {
     QPointer<TCEquipQry> dialog = new TCEquipQry(this);
+    dialog->ShowInterval(m_intervalKind, m_data->DateFrom(), m_data->DateTo());
     dialog->ShowModal();
     if (!dialog || dialog->OkCount() == 0) {
         return;
     }
+    m_intervalKind = dialog->Interval();
     // A new interval re-runs the result queries on it; the same interval again reads everything
     // anew, so that what another workstation stored since shows up.
     if (m_data->ChangeInterval(dialog->BeginDate(), dialog->EndDate())) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/ccustomcalendardiff.h"
 #include "browse/uIBrowse.h"
 #include "platform/TDBGrid.h"
 
@@ -101,6 +102,8 @@ private:
     QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);
 
     TCEquipData* m_data;
+    // The kind of the interval in force; the first one is a span of dates of its own.
+    TCInterval m_intervalKind = diCustomDates;
     int m_activeGrid = 1;
     QPointer<QWidget> m_activeControl;  // the control that last had the focus in this window
     QString m_startSerial;

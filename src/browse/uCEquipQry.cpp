@@ -57,6 +57,19 @@ TCEquipQry::TCEquipQry(QWidget* parent) : TIWizard(parent) {
     resize(470, 230);
 }
 
+void TCEquipQry::ShowInterval(TCInterval kind, const QDateTime& begin, const QDateTime& end) {
+    FrameData1->ComboBox1->setCurrentIndex(kind);
+    if (kind == diCustomDates) {
+        FrameData1->CCalendarDiff1->SetCustomDates(begin, end);
+    } else {
+        FrameData1->CCalendarDiff1->SetInterval(kind);
+    }
+}
+
+TCInterval TCEquipQry::Interval() const {
+    return FrameData1->CCalendarDiff1->Interval();
+}
+
 QDateTime TCEquipQry::BeginDate() const {
     return FrameData1->CCalendarDiff1->BeginDate();
 }

@@ -33,6 +33,8 @@ namespace {
 // All order actions share one radio group, as the designer's group index 876 did.
 constexpr int kOrderGroupIndex = 876;
 constexpr int kOrderButtonWidth = 96;
+// How long the status bar says that a search found nothing, in milliseconds.
+constexpr int kNothingFoundShownFor = 8000;
 
 bool isOrderField(const TField* field) {
     return field->Visible() &&
@@ -396,7 +398,13 @@ void TIDefBrowse::actFindExecute() {
         }
         key = QString::number(number);
     }
-    m_browseSource->Locate(m_searchField->FieldName(), key, true, false);
+    if (m_browseSource->Locate(m_searchField->FieldName(), key, true, false)) {
+        StatusBar1->clearMessage();
+        return;
+    }
+    StatusBar1->showMessage(QStringLiteral("Nenhum registro encontrado com \"%1\" em %2.")
+                                .arg(SearchText(), m_searchField->DisplayLabel()),
+                            kNothingFoundShownFor);
 }
 
 void TIDefBrowse::PageControl1MouseDown() {

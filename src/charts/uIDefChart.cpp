@@ -5,6 +5,7 @@
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
 #include "charts/TEquipmentTitle.h"
+#include "platform/TFileDialog.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
 #include "results/uCEquipData.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
@@ -221,7 +221,7 @@ void TIDefChart::actSavePictureExecute() {
     const QString png = QStringLiteral("Imagem PNG (*.png)");
     const QString svg = QStringLiteral("Imagem SVG (*.svg)");
     QString filter = png;
-    QString fileName = QFileDialog::getSaveFileName(
+    QString fileName = TFileDialog::SaveFileName(
         this, QStringLiteral("Salvar Imagem"),
         PageControl1->tabText(PageControl1->currentIndex()).replace('/', '-') +
             QStringLiteral(".png"),

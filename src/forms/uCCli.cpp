@@ -1,12 +1,16 @@
 #include "forms/uCCli.h"
 
+#include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uHelpers.h"
+#include "browse/uCEquip.h"
 #include "forms/uActiveClient.h"
 #include "forms/uCCliData.h"
+#include "platform/TDBGrid.h"
 #include "platform/TQuery.h"
 #include "platform/TStopSignals.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QTabWidget>
 #include <QToolBar>
@@ -23,6 +27,18 @@ TCCli::TCCli(QWidget* parent) : TIDefBrowse(parent) {
     actActive->setToolTip(QStringLiteral(
         "Fixa cliente para filtros automáticos, como ensaios cromatográficos e físico-químicos"));
     actActive->setEnabled(false);
+    // "Detalhes" and a double-click on a client: that client becomes the active one and its
+    // analyses open.
+    actView->setToolTip(
+        QStringLiteral("Ativa o cliente posicionado e abre o gerenciador das suas "
+                       "análises"));
+    connect(actView, &QAction::triggered, this,
+            [this] { TErrorGuard::Run([this] { actViewExecute(); }); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (actView->isEnabled()) {
+            actView->trigger();
+        }
+    });
     ToolBar1->addSeparator();
     ToolBar1->addAction(actActive);
     if (QWidget* button = ToolBar1->widgetForAction(actActive)) {
@@ -44,6 +60,15 @@ void TCCli::actActiveExecute() {
         return;
     }
     InformBracketed(QStringLiteral("Cliente \"%1\" ativado.").arg(Api->Info.Name()));
+}
+
+void TCCli::actViewExecute() {
+    TActiveClient::ActivateCurrent(*IBrwSrc);
+    if (m_mustActivate) {
+        close();
+    }
+    auto* manager = new TCEquip;
+    manager->ShowModal();
 }
 
 void TCCli::FormClose(TCloseAction& action) {

@@ -19,6 +19,7 @@ public:
 
 protected:
     void actActiveExecute();
+    void actViewExecute();
     void FormClose(TCloseAction& action) override;
 
 private:

@@ -14,8 +14,12 @@
 #include <QLayout>
 #include <QMetaProperty>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
+// How long a window manager is given to place a window it has just mapped, in milliseconds.
+constexpr int kPlacedByWindowManager = 150;
+
 // The published properties of the flat look, in the order they are set.
 const std::pair<const char*, const char*> kFlatProperties[] = {
     {"BevelKind", "bkFlat"},
@@ -78,6 +82,8 @@ QAction* TIDefForm::NewAction(const QString& name, const QString& caption, int i
                               const QKeySequence& shortcut, const std::function<void()>& handler) {
     auto* action = new QAction(caption, alDef);
     action->setObjectName(name);
+    // Kept with the action so that what it shows can be traced back to its image number.
+    action->setProperty("ImageIndex", imageNumber);
     if (imageNumber >= 0) {
         action->setIcon(ImageIcon(imageNumber));
     }
@@ -167,6 +173,12 @@ void TIDefForm::showEvent(QShowEvent* event) {
         }
         if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             centreOnScreen();
+            // A window manager may place a window of its own accord once it is mapped: brought
+            // back whole inside the screen when it did so past an edge.
+            QTimer::singleShot(kPlacedByWindowManager, this, [this] {
+                TScreenFit::KeepInside(this);
+                repaint();
+            });
         }
     }
     TErrorGuard::Run([this] { FormShow(); });
@@ -187,6 +199,7 @@ bool TIDefForm::HasFixedSize() const {
 void TIDefForm::setVisible(bool visible) {
     if (visible && !m_shownOnce && !isVisible()) {
         ensurePolished();
+        TScreenFit::WidenForTitle(*this);
         if (layout() != nullptr) {
             layout()->activate();
         }

@@ -96,18 +96,23 @@ QString TExcelColumn::DefaultNumberFormat() const {
     return QString();
 }
 
-// ",0.#0" -> "#.##0,00;-#.##0,00": the decimals after the first ".#", each "#" made a "0".
-// Formats without ".#" (",0.0", "0", ",0") give "0"; an empty one "#.0,00;0#.0,00".
+// ",0.#0" -> "#.##0,00;-#.##0,00" and ",0.0" -> "#.##0,0;-#.##0,0": as many decimals as the
+// display format has places after its ".", so that a value keeps the decimals the program shows.
+// Formats without decimals ("0", ",0") give "0"; an empty one "#.0,00;0#.0,00".
 QString TExcelColumn::FloatFormat(const QString& displayFormat) {
     if (displayFormat.isEmpty()) {
         return QStringLiteral("#.0,00;0#.0,00");
     }
-    const qsizetype dot = displayFormat.indexOf(QStringLiteral(".#"));
-    if (dot < 0) {
+    const qsizetype dot = displayFormat.indexOf(QLatin1Char('.'));
+    qsizetype places = 0;
+    while (dot >= 0 && dot + 1 + places < displayFormat.size() &&
+           QStringLiteral("#0").contains(displayFormat.at(dot + 1 + places))) {
+        ++places;
+    }
+    if (places == 0) {
         return QStringLiteral("0");
     }
-    QString decimals = displayFormat.mid(dot + 1);
-    decimals.replace(QLatin1Char('#'), QLatin1Char('0'));
+    const QString decimals(places, QLatin1Char('0'));
     return QStringLiteral("#.##0,%1;-#.##0,%1").arg(decimals);
 }
 

@@ -12,6 +12,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
@@ -24,6 +26,7 @@ namespace {
 constexpr int kEventsEvery = 100;  // rows between two turns of the event loop
 constexpr double kMaxColumnWidth = 255;
 constexpr double kDefaultFontSize = 11;  // the sheet's default font, the unit of column widths
+constexpr int kDesktopQueryMilliseconds = 3000;
 
 QString& exportFolderSetting() {
     static QString folder;
@@ -35,12 +38,27 @@ TExcelExport::FileOpener& fileOpener() {
     return opener;
 }
 
+// Whether the desktop names a program for the file's type. Where it cannot be asked, the
+// desktop decides when opening.
+bool desktopHasProgramFor(const QString& fileName) {
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) {
+        return true;
+    }
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(fileName).name()});
+    return process.waitForFinished(kDesktopQueryMilliseconds) &&
+           !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
 bool openWithDesktop(const QString& fileName) {
     if (fileOpener()) {
         return fileOpener()(fileName);
     }
     const TStopSignals::ChildProcessScope defaultStopSignals;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    return desktopHasProgramFor(fileName) &&
+           QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 
 // Characters a file name cannot carry on any desktop.
@@ -274,6 +292,8 @@ void TExcelExport::GenerateSheet() {
             m_onFinish(this);
         }
     });
+    m_lastFileName.clear();
+    m_lastFileOpened = false;
     const int rowCount = prepareData();
     if (m_cancelled) {
         return;
@@ -343,7 +363,9 @@ void TExcelExport::finishSheet(TXlsxWriter& writer, const std::vector<Width>& wi
     writer.Select(0, 0);
     writer.Save();
     m_lastFileName = writer.FileName();
-    if (m_openWhenDone) {
-        openWithDesktop(m_lastFileName);
-    }
+    m_lastFileOpened = m_openWhenDone && openWithDesktop(m_lastFileName);
+}
+
+bool TExcelExport::OpenFolderOf(const QString& fileName) {
+    return openWithDesktop(QFileInfo(fileName).absolutePath());
 }

@@ -52,8 +52,12 @@ public:
     void SetTargetFile(const QString& fileName) { m_targetFile = fileName; }
     // Whether the finished file is handed to the desktop (the default) or only written.
     void SetOpenWhenDone(bool open) { m_openWhenDone = open; }
-    // The file the last completed run wrote.
+    // The file the last completed run wrote (empty when the run did not complete), and whether
+    // the desktop opened it.
     const QString& LastFileName() const { return m_lastFileName; }
+    bool LastFileOpened() const { return m_lastFileOpened; }
+    // Hands the folder of a written file to the desktop; false when it could not.
+    static bool OpenFolderOf(const QString& fileName);
 
     // The folder of the exports ("Planilhas Quenara" in the user's documents).
     static QString ExportFolder();
@@ -94,4 +98,5 @@ private:
     QString m_targetFile;
     bool m_openWhenDone = true;
     QString m_lastFileName;
+    bool m_lastFileOpened = false;
 };

@@ -4,14 +4,21 @@
 #include "app/uAPI.h"
 #include "app/uEnvironment.h"
 #include "forms/uIProgress.h"
+#include "infra/TExcelExport.h"
 #include "infra/uExcel.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TField.h"
 #include "platform/THelp.h"
 #include "platform/TQuery.h"
+#include "platform/TXlsxWriter.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,11 +30,34 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole;
+// Room beside a heading's text: the header's padding and its sort mark or icon.
+constexpr int kHeadingMargins = 28;
+
+// A field is offered by its label; one without a label by its column's name without the table's
+// prefix ("AAC_TEMPAMB" -> "Tempamb"), never by the bare column name.
+QString fieldCaption(const TField* field) {
+    if (field->DisplayLabel() != field->FieldName()) {
+        return field->DisplayLabel();
+    }
+    QString name = field->FieldName().section(QLatin1Char('_'), 1).toLower();
+    if (name.isEmpty()) {
+        name = field->FieldName().toLower();
+    }
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    name[0] = name.at(0).toUpper();
+    return name;
+}
+
+// The spreadsheet's general format, which has no code of its own, as the user reads it.
+QString formatCaption(const QString& numberFormat) {
+    return numberFormat == QLatin1String("General") ? QStringLiteral("Geral") : numberFormat;
+}
 
 template <class T>
 T* dataOf(const QListWidgetItem* item) {
@@ -202,8 +232,12 @@ QWidget* TCEquipExcel::buildListsPanel() {
     lsFTrgItems->headerItem()->setIcon(4, ImageIcon(81));
     lsFTrgItems->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     lsFTrgItems->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    // No heading is cut: a column is at least as wide as its heading with its margins.
+    const QFontMetrics heading(lsFTrgItems->header()->font());
     for (const auto& [column, width] : {std::pair{0, 139}, {1, 93}, {2, 65}, {3, 60}}) {
-        lsFTrgItems->setColumnWidth(column, width);
+        const int needed =
+            heading.horizontalAdvance(lsFTrgItems->headerItem()->text(column)) + kHeadingMargins;
+        lsFTrgItems->setColumnWidth(column, std::max(width, needed));
     }
     lsFTrgItems->header()->setStretchLastSection(true);
     connect(lsFTrgItems, &QTreeWidget::itemSelectionChanged, this,
@@ -230,7 +264,7 @@ void TCEquipExcel::SetQuery(TQuery* query) {
     lsFSrc->clear();
     if (query != nullptr) {
         for (TField* field : query->Fields()) {
-            auto* item = new QListWidgetItem(ImageIcon(352), field->DisplayLabel(), lsFSrc);
+            auto* item = new QListWidgetItem(ImageIcon(352), fieldCaption(field), lsFSrc);
             item->setData(kDataRole, pointer(field));
         }
     }
@@ -311,12 +345,12 @@ void TCEquipExcel::lsFTrgClick() {
                 item->setData(0, kDataRole, pointer(column));
                 item->setText(0, column->Title());
                 item->setText(
-                    1, column->Field() != nullptr ? column->Field()->DisplayLabel() : QString());
+                    1, column->Field() != nullptr ? fieldCaption(column->Field()) : QString());
                 item->setText(2, column->DataTypeName());
                 item->setTextAlignment(2, Qt::AlignCenter);
                 item->setText(3, QString::number(column->Size()));
                 item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-                item->setText(4, column->NumberFormat());
+                item->setText(4, formatCaption(column->NumberFormat()));
             }
         }
     }
@@ -332,10 +366,23 @@ void TCEquipExcel::UpdateActionStates() {
     actSendAll->setEnabled(SourceQuery != nullptr && SourceQuery->FieldCount() > 0);
 }
 
+// The caption names the sheet: a name the sheet cannot take is refused as typed, with the rule,
+// and the list keeps its name.
 void TCEquipExcel::listCaptionEdited(QListWidgetItem* item) {
-    if (TExcelColumnList* list = dataOf<TExcelColumnList>(item)) {
-        list->SetCaption(item->text());
+    TExcelColumnList* list = dataOf<TExcelColumnList>(item);
+    if (list == nullptr) {
+        return;
     }
+    const QString refused = TXlsxWriter::SheetNameError(item->text());
+    if (refused.isEmpty()) {
+        list->SetCaption(item->text());
+        return;
+    }
+    {
+        const QSignalBlocker quiet(lsFTrg);
+        item->setText(list->Caption());
+    }
+    Api->Out.Warn(refused);
 }
 
 void TCEquipExcel::columnTitleEdited(QTreeWidgetItem* item, int column) {
@@ -452,9 +499,27 @@ void TCEquipExcel::exportList(TExcelColumnList* list) {
     try {
         ActiveExport->SetColumns(list);
         ActiveExport->GenerateSheet();
+        reportWritten();
     } catch (...) {
         Api->Out.Error(QStringLiteral("Erro ao gerar planilha a planilha \"%1\". Mensagem: \"%2\"")
                            .arg(list->Caption(), TErrorGuard::CurrentExceptionMessage()));
+    }
+}
+
+void TCEquipExcel::reportWritten() {
+    const QString written = ActiveExport->LastFileName();
+    if (written.isEmpty()) {
+        return;
+    }
+    QString text = QStringLiteral("Planilha gravada em %1.").arg(QDir::toNativeSeparators(written));
+    if (!ActiveExport->LastFileOpened()) {
+        text += QStringLiteral("\nNenhum programa de planilhas instalado pôde abri-la.");
+    }
+    if (MessageBoxes::Show(
+            {QStringLiteral("Informação"), text, BoxIcon::Information, BoxButtons::OkOpenFolder}) &&
+        !TExcelExport::OpenFolderOf(written)) {
+        Api->Out.Warn(QStringLiteral("A pasta %1 não pôde ser aberta.")
+                          .arg(QDir::toNativeSeparators(QFileInfo(written).absolutePath())));
     }
 }
 

@@ -93,6 +93,9 @@ private:
     QList<QListWidgetItem*> selectedListItems() const;
     QList<TExcelColumn*> selectedColumns() const;
     void exportList(TExcelColumnList* list);
+    // Says where the finished sheet was written, whether a program opened it, and offers its
+    // folder.
+    void reportWritten();
     void listCaptionEdited(QListWidgetItem* item);
     void columnTitleEdited(QTreeWidgetItem* item, int column);
 

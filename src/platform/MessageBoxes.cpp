@@ -1,5 +1,7 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/TScreenFit.h"
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -55,30 +57,6 @@ QMessageBox::Icon toQtIcon(BoxIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// Room for the whole title as the window manager draws it (bold, after the application's
-// name is appended, with the buttons of the title bar beside it), so it is never cut.
-constexpr int kTitleBarButtons = 110;
-constexpr int kWidestBox = 640;
-
-int titleWidth(const QMessageBox& box) {
-    QString shown = box.windowTitle();
-    const QString application = QGuiApplication::applicationDisplayName();
-    if (!application.isEmpty() && shown != application) {
-        shown += QStringLiteral(" — ") + application;
-    }
-    QFont bold = box.font();
-    bold.setBold(true);
-    return std::min(QFontMetrics(bold).horizontalAdvance(shown) + kTitleBarButtons, kWidestBox);
-}
-
-void widenForTitle(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid == nullptr) {
-        return;
-    }
-    grid->addItem(new QSpacerItem(titleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
-}
 }  // namespace
 
 bool MessageBoxes::Show(const BoxRequest& request) {
@@ -99,13 +77,18 @@ bool MessageBoxes::ShowReal(const BoxRequest& request) {
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(request.defaultButton == BoxDefault::No ? no : yes);
         box.setWindowFlag(Qt::WindowCloseButtonHint, false);
-        widenForTitle(box);
+        TScreenFit::WidenForTitle(box);
         box.exec();
         return box.clickedButton() == yes;
     }
     QMessageBox box(toQtIcon(request.icon), request.title, request.text);
     box.setStandardButtons(QMessageBox::Ok);
-    widenForTitle(box);
+    QPushButton* openFolder = nullptr;
+    if (request.buttons == BoxButtons::OkOpenFolder) {
+        openFolder = box.addButton(QStringLiteral("Abrir pasta"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    TScreenFit::WidenForTitle(box);
     box.exec();
-    return true;
+    return openFolder == nullptr || box.clickedButton() == openFolder;
 }

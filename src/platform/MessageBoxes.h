@@ -7,7 +7,8 @@
 // Every message box of the program goes through here, so that tests can record the boxes and
 // answer them without a modal loop.
 enum class BoxIcon { None, Information, Warning, Critical, Question };
-enum class BoxButtons { Ok, YesNo };
+// OkOpenFolder: "Abrir pasta" beside "Ok", for a box that tells where a file was written.
+enum class BoxButtons { Ok, YesNo, OkOpenFolder };
 // The button that Enter chooses on a Yes/No box.
 enum class BoxDefault { Yes, No };
 
@@ -21,7 +22,7 @@ struct BoxRequest {
 
 class MessageBoxes {
 public:
-    // Returns true when the user chose Yes (or Ok on a box with one button).
+    // Returns true when the user chose Yes (or Ok on a box with one button, or "Abrir pasta").
     using Handler = std::function<bool(const BoxRequest&)>;
 
     static bool Show(const BoxRequest& request);

@@ -1,7 +1,9 @@
 #include "platform/TFilenameEdit.h"
 
+#include "platform/TFileDialog.h"
+
+#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
 #include <QToolButton>
@@ -26,7 +28,7 @@ void TFilenameEdit::SetButtonFlat(bool flat) {
 
 void TFilenameEdit::Browse() {
     const QString start = text().isEmpty() ? QString() : QFileInfo(text()).absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(
+    const QString chosen = TFileDialog::OpenFileName(
         this, m_dialogTitle.isEmpty() ? QStringLiteral("Abrir") : m_dialogTitle, start, m_filter);
     if (!chosen.isEmpty()) {
         setText(QDir::toNativeSeparators(chosen));

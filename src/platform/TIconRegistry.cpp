@@ -1,81 +1,92 @@
 #include "platform/TIconRegistry.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
 
 TIconRegistry::TIconRegistry(QObject* parent) : QObject(parent) {
-    // Image numbers of the program's actions.
+    chooseTheme();
+    // Image numbers of the program's windows: the theme's name of the picture and what the style
+    // offers in its place.
     m_entries = {
-        {18, {QStringLiteral("document-print"), QStringLiteral("▤"), QColor(70, 70, 110)}},
-        {21, {QStringLiteral("help-contents"), QStringLiteral("?"), QColor(0, 110, 140)}},
-        {26, {QStringLiteral("emblem-default"), QStringLiteral("✔"), QColor(0, 128, 0)}},
-        {29, {QStringLiteral("edit-find"), QStringLiteral("?"), QColor(40, 90, 160)}},
-        {46, {QStringLiteral("view-refresh"), QStringLiteral("↻"), QColor(30, 120, 60)}},
-        {56, {QStringLiteral("document-properties"), QStringLiteral("≡"), QColor(40, 90, 160)}},
-        {61, {QStringLiteral("view-sort-ascending"), QStringLiteral("↓"), QColor(90, 90, 90)}},
-        {62, {QStringLiteral("view-filter"), QStringLiteral("▼"), QColor(150, 90, 20)}},
-        {83, {QStringLiteral("office-chart-line"), QStringLiteral("↗"), QColor(40, 120, 150)}},
-        {81,
-         {QStringLiteral("format-text-direction-ltr"), QStringLiteral("#"), QColor(90, 90, 90)}},
-        {77, {QStringLiteral("dialog-password"), QStringLiteral("*"), QColor(200, 120, 20)}},
-        {88, {QStringLiteral("network-server"), QStringLiteral("⇄"), QColor(40, 90, 160)}},
-        {90, {QStringLiteral("document-open"), QStringLiteral("⇩"), QColor(200, 120, 20)}},
-        {91, {QStringLiteral("document-save"), QStringLiteral("▦"), QColor(30, 120, 60)}},
-        {94, {QStringLiteral("x-office-spreadsheet"), QStringLiteral("A"), QColor(30, 120, 60)}},
-        {98, {QStringLiteral("edit-delete"), QStringLiteral("✖"), QColor(170, 30, 30)}},
-        {101, {QStringLiteral("list-remove"), QStringLiteral("−"), QColor(170, 30, 30)}},
-        {116,
-         {QStringLiteral("network-transmit-receive"), QStringLiteral("⇅"), QColor(30, 90, 170)}},
-        {123, {QStringLiteral("application-exit"), QStringLiteral("✖"), QColor(170, 30, 30)}},
-        {150, {QStringLiteral("go-next"), QStringLiteral("›"), QColor(40, 90, 160)}},
-        {166, {QStringLiteral("dialog-ok"), QStringLiteral("✔"), QColor(0, 128, 0)}},
-        {175, {QStringLiteral("help-about"), QStringLiteral("i"), QColor(40, 90, 160)}},
-        {201, {QStringLiteral("go-last"), QStringLiteral("»"), QColor(40, 90, 160)}},
-        {221, {QStringLiteral("x-office-spreadsheet"), QStringLiteral("▦"), QColor(30, 120, 60)}},
-        {223, {QStringLiteral("mail-send"), QStringLiteral("@"), QColor(120, 60, 150)}},
-        {301, {QStringLiteral("dialog-cancel"), QStringLiteral("✖"), QColor(170, 30, 30)}},
-        {351, {QStringLiteral("text-x-generic"), QStringLiteral("≡"), QColor(90, 90, 90)}},
-        {352, {QStringLiteral("text-x-generic"), QStringLiteral("▪"), QColor(90, 90, 90)}},
-        {393, {QStringLiteral("system-users"), QStringLiteral("C"), QColor(90, 90, 90)}},
+        // The online update's progress tree: all transfers done, task ended, task running.
+        {0, {QStringLiteral("task-complete"), QStyle::SP_DialogApplyButton}},
+        {18, {QStringLiteral("document-print"), QStyle::SP_FileDialogDetailedView}},
+        {21, {QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton}},
+        {26, {QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton}},
+        {29, {QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView}},
+        {46, {QStringLiteral("view-refresh"), QStyle::SP_BrowserReload}},
+        {56, {QStringLiteral("document-properties"), QStyle::SP_FileDialogInfoView}},
+        {61, {QStringLiteral("view-sort-ascending"), QStyle::SP_ArrowDown}},
+        {62, {QStringLiteral("view-filter"), QStyle::SP_FileDialogListView}},
+        {77, {QStringLiteral("dialog-password"), QStyle::SP_MessageBoxWarning}},
+        // "Testar" and "Testar Conexão".
+        {79, {QStringLiteral("network-connect"), QStyle::SP_DriveNetIcon}},
+        {81, {QStringLiteral("format-text-direction-ltr"), QStyle::SP_FileDialogDetailedView}},
+        {83, {QStringLiteral("office-chart-line"), QStyle::SP_FileDialogDetailedView}},
+        {88, {QStringLiteral("network-server"), QStyle::SP_DriveNetIcon}},
+        {90, {QStringLiteral("document-open"), QStyle::SP_DialogOpenButton}},
+        {91, {QStringLiteral("document-save"), QStyle::SP_DialogSaveButton}},
+        {94, {QStringLiteral("x-office-spreadsheet"), QStyle::SP_FileIcon}},
+        {98, {QStringLiteral("edit-delete"), QStyle::SP_TrashIcon}},
+        {101, {QStringLiteral("list-remove"), QStyle::SP_DialogDiscardButton}},
+        {116, {QStringLiteral("download"), QStyle::SP_ArrowDown}},
+        {123, {QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton}},
+        {143, {QStringLiteral("flag-green"), QStyle::SP_DialogApplyButton}},
+        {150, {QStringLiteral("go-next"), QStyle::SP_ArrowRight}},
+        {166, {QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton}},
+        {175, {QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation}},
+        {201, {QStringLiteral("go-last"), QStyle::SP_MediaSkipForward}},
+        {208, {QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton}},
+        {221, {QStringLiteral("x-office-spreadsheet"), QStyle::SP_FileIcon}},
+        {223, {QStringLiteral("mail-send"), QStyle::SP_CommandLink}},
+        {301, {QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton}},
+        {309, {QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay}},
+        {351, {QStringLiteral("text-x-generic"), QStyle::SP_FileIcon}},
+        {352, {QStringLiteral("text-x-generic"), QStyle::SP_FileIcon}},
+        {393, {QStringLiteral("system-users"), QStyle::SP_DirHomeIcon}},
     };
 }
 
-QIcon TIconRegistry::Icon(int imageIndex) const {
-    if (imageIndex < 0) {
-        return QIcon();
+void TIconRegistry::chooseTheme() {
+    // Themes belong to the window system's side; a command run without windows has none.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        QIcon::themeName() == ThemeName()) {
+        return;
     }
+    // The desktop's own search paths first, then the shared data folders, where the packages
+    // put their themes also when the platform names none (as without a desktop session).
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        paths << QDir(data).filePath(QStringLiteral("icons"));
+    }
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(QDir(path).filePath(ThemeName() + QStringLiteral("/index.theme")))) {
+            if (!QIcon::themeSearchPaths().contains(path)) {
+                QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << path);
+            }
+            QIcon::setThemeName(ThemeName());
+            return;
+        }
+    }
+}
+
+QIcon TIconRegistry::Icon(int imageIndex) const {
     const auto cached = m_cache.constFind(imageIndex);
     if (cached != m_cache.constEnd()) {
         return *cached;
     }
-    const Entry entry = m_entries.value(
-        imageIndex, {QString(), QString::number(imageIndex % 100), QColor(100, 110, 120)});
-    QIcon icon = entry.themeName.isEmpty() ? QIcon() : QIcon::fromTheme(entry.themeName);
-    if (icon.isNull()) {
-        icon = drawFallback(entry);
+    const auto entry = m_entries.constFind(imageIndex);
+    if (entry == m_entries.constEnd()) {
+        return QIcon();
+    }
+    QIcon icon = QIcon::fromTheme(entry->themeName);
+    if (icon.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        icon = QApplication::style()->standardIcon(entry->standardPixmap);
     }
     m_cache.insert(imageIndex, icon);
-    return icon;
-}
-
-QIcon TIconRegistry::drawFallback(const Entry& entry) const {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(entry.color);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(size * 5 / 8);
-        painter.setFont(font);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, entry.glyph);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
     return icon;
 }

@@ -2,10 +2,10 @@
 
 #include "platform/EAppError.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TFileDialog.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -22,8 +22,8 @@ QString askFileName(QWidget* parent, const QString& suggested) {
     if (fileNameQuestion()) {
         return fileNameQuestion()(parent, suggested);
     }
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"), suggested,
-                                        QStringLiteral("Documento PDF (*.pdf)"));
+    return TFileDialog::SaveFileName(parent, QStringLiteral("Salvar PDF"), suggested,
+                                     QStringLiteral("Documento PDF (*.pdf)"));
 }
 
 QString suggestedFileName(const QString& title) {

@@ -1,7 +1,10 @@
 #include "platform/TScreenFit.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -9,6 +12,9 @@
 namespace {
 // Title bar and borders of a usual window manager, for windows not yet mapped.
 const QMargins kEstimatedDecoration(4, 30, 4, 4);
+// The buttons of a title bar, and the widest title a window is widened for.
+constexpr int kTitleBarButtons = 110;
+constexpr int kWidestTitle = 640;
 }  // namespace
 
 QRect TScreenFit::CentredFrame(const QSize& client, const QMargins& decoration,
@@ -67,4 +73,30 @@ void TScreenFit::applyFrame(QWidget* window, const QRect& frame, const QMargins&
     }
     // The position of a window is that of its frame.
     window->move(frame.topLeft());
+}
+
+int TScreenFit::TitleBarWidth(const QWidget& window) {
+    QString shown = window.windowTitle();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (!application.isEmpty() && shown != application) {
+        shown += QStringLiteral(" — ") + application;
+    }
+    QFont bold = window.font();
+    bold.setBold(true);
+    return std::min(QFontMetrics(bold).horizontalAdvance(shown) + kTitleBarButtons, kWidestTitle);
+}
+
+void TScreenFit::WidenForTitle(QWidget& window) {
+    QLayout* top = window.layout();
+    const int needed = TitleBarWidth(window);
+    if (top == nullptr || top->sizeHint().width() >= needed) {
+        return;
+    }
+    auto* grid = qobject_cast<QGridLayout*>(top);
+    auto* room = new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (grid != nullptr) {
+        grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    } else {
+        top->addItem(room);
+    }
 }

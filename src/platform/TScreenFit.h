@@ -23,6 +23,12 @@ public:
     // when it already does.
     static void KeepInside(QWidget* window);
 
+    // The width a window needs for its whole title as the window manager draws it (bold, after
+    // the application's name is appended, with the buttons of the title bar beside it).
+    static int TitleBarWidth(const QWidget& window);
+    // Makes a window that is narrower than its title wide enough for it; needs a layout.
+    static void WidenForTitle(QWidget& window);
+
 private:
     // The window manager's frame around the window; an estimate before the window is mapped.
     static QMargins decoration(const QWidget* window);

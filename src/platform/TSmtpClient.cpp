@@ -1,5 +1,6 @@
 #include "platform/TSmtpClient.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <QUrl>
@@ -70,7 +71,6 @@ void ensureGlobalInit() {
 // One libcurl handle with the server's last reply, so that a failure shows what the server said.
 struct TSmtpClient::Session {
     CURL* curl = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
     QByteArray lastReply;
     curl_slist* recipients = nullptr;
     Upload upload;
@@ -96,14 +96,58 @@ struct TSmtpClient::Session {
         return 0;
     }
 
-    // The server's refusal when it sent one (4xx/5xx), otherwise libcurl's own description.
+    // The server's refusal when it sent one (4xx/5xx), told in Portuguese with its own reply;
+    // otherwise what went wrong on the way to it.
     QString failureText(CURLcode code) const {
         if (!lastReply.isEmpty() && (lastReply.startsWith('4') || lastReply.startsWith('5'))) {
-            return QString::fromUtf8(lastReply);
+            return QStringLiteral("%1 (resposta do servidor: %2).")
+                .arg(replyMeaning(lastReply), QString::fromUtf8(lastReply));
         }
-        const QString detail = QString::fromUtf8(errorText);
-        const QString general = QString::fromUtf8(curl_easy_strerror(code));
-        return detail.isEmpty() ? general : general + QStringLiteral(": ") + detail;
+        return transferFailure(code);
+    }
+
+    static QString replyMeaning(const QByteArray& reply) {
+        static const QHash<QByteArray, QString> kMeanings = {
+            {"421", QStringLiteral("O servidor de e-mail não está atendendo no momento")},
+            {"530", QStringLiteral("O servidor de e-mail exige usuário e senha")},
+            {"534", QStringLiteral("O servidor de e-mail não aceita esta forma de autenticação")},
+            {"535", QStringLiteral("O servidor de e-mail recusou o usuário ou a senha")},
+            {"550", QStringLiteral("O servidor de e-mail recusou o endereço")},
+            {"553", QStringLiteral("O servidor de e-mail recusou o endereço")},
+            {"554", QStringLiteral("O servidor de e-mail recusou a mensagem")},
+        };
+        const QString meaning = kMeanings.value(reply.left(3));
+        if (!meaning.isEmpty()) {
+            return meaning;
+        }
+        return reply.startsWith('4')
+                   ? QStringLiteral("O servidor de e-mail recusou o pedido por enquanto")
+                   : QStringLiteral("O servidor de e-mail recusou o pedido");
+    }
+
+    static QString transferFailure(CURLcode code) {
+        switch (code) {
+            case CURLE_COULDNT_RESOLVE_HOST:
+                return QStringLiteral("O nome do servidor de e-mail não foi encontrado.");
+            case CURLE_COULDNT_CONNECT:
+                return QStringLiteral("O servidor de e-mail não aceitou a conexão nesta porta.");
+            case CURLE_OPERATION_TIMEDOUT:
+                return QStringLiteral("O servidor de e-mail não respondeu a tempo.");
+            case CURLE_LOGIN_DENIED:
+                return QStringLiteral("O servidor de e-mail recusou o usuário ou a senha.");
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_USE_SSL_FAILED:
+                return QStringLiteral("A conexão segura (TLS) com o servidor de e-mail falhou.");
+            case CURLE_SEND_ERROR:
+            case CURLE_RECV_ERROR:
+            case CURLE_GOT_NOTHING:
+            case CURLE_WEIRD_SERVER_REPLY:
+                return QStringLiteral("A conexão com o servidor de e-mail foi interrompida.");
+            default:
+                return QStringLiteral("A comunicação com o servidor de e-mail falhou (código %1).")
+                    .arg(static_cast<int>(code));
+        }
     }
 
     void perform() {
@@ -138,7 +182,6 @@ void TSmtpClient::prepare(Session& session) const {
     }
     CURL* curl = session.curl;
     curl_easy_setopt(curl, CURLOPT_URL, url().constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(ConnectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(TransferTimeout));

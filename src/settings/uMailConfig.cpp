@@ -67,7 +67,7 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
         auto* edit = new QLineEdit(Body());
         edit->setObjectName(name);
         auto* label = new QLabel(caption, Body());
-        label->setFixedWidth(kCaptionWidth);
+        label->setMinimumWidth(kCaptionWidth);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setBuddy(edit);
         form->addRow(label, edit);

@@ -3,6 +3,7 @@
 #include "app/uAPI.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TEngineMessage.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "platform/TSqlText.h"
@@ -11,6 +12,8 @@
 #include "sync/uWebDownload.h"
 
 #include <QSqlError>
+
+#include <utility>
 
 TStagingWriter::TStagingWriter(TDbConnection* connection, const TQuery& query, const QString& table)
     : m_insert(connection->Handle()), m_table(table) {
@@ -52,13 +55,24 @@ QVariant TStagingWriter::StagingValue(const TField& field) {
 }
 
 QString TStagingWriter::RowLabel(const TQuery& query) {
-    static const char* const kKeys[] = {"numeroid",  "amostra",         "numeroamostra",
-                                        "relatorio", "numerorelatorio", "numserial",
-                                        "ctrl",      "idcodigo",        "registro"};
+    // The laboratory's key columns, named as the user knows them.
+    static const std::pair<const char*, QString> kKeys[] = {
+        {"numeroid", QStringLiteral("amostra")},
+        {"amostra", QStringLiteral("amostra")},
+        {"numeroamostra", QStringLiteral("amostra")},
+        {"relatorio", QStringLiteral("relatório")},
+        {"numerorelatorio", QStringLiteral("relatório")},
+        {"numserial", QStringLiteral("série")},
+        {"ctrl", QStringLiteral("controle")},
+        {"idcodigo", QStringLiteral("código")},
+        {"registro", QStringLiteral("registro")}};
+    QStringList named;
     QStringList parts;
-    for (const char* key : kKeys) {
-        if (const TField* field = query.FindField(QString::fromLatin1(key).toUpper())) {
-            parts << QStringLiteral("%1 %2").arg(QLatin1String(key), field->AsString());
+    for (const auto& [column, name] : kKeys) {
+        const TField* field = query.FindField(QString::fromLatin1(column).toUpper());
+        if (field != nullptr && !named.contains(name)) {
+            named << name;
+            parts << QStringLiteral("%1 %2").arg(name, field->AsString());
         }
     }
     return parts.join(QStringLiteral(", "));
@@ -91,7 +105,9 @@ bool TStagingWriter::Write(const TQuery& query) {
         m_insert.bindValue(i, value);
     }
     if (!m_insert.exec()) {
-        addProblem(TSqlText::ErrorMessage(m_insert.lastError()));
+        addProblem(QStringLiteral("%1: %2; a linha não foi copiada.")
+                       .arg(RowLabel(query),
+                            TEngineMessage::Clause(TSqlText::ErrorMessage(m_insert.lastError()))));
         return false;
     }
     if (!replacedIn.isEmpty()) {

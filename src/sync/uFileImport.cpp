@@ -4,6 +4,7 @@
 #include "db/uSchemaUpgrade.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TEngineMessage.h"
 #include "platform/TStopSignals.h"
 #include "sync/TImportFileReader.h"
 #include "sync/TImportStatement.h"
@@ -170,7 +171,7 @@ void TFileImport::executeLine(const QString& statement, int lineNumber) {
         dm->fbConn->ExecuteDirect(statement);
     } catch (const EAppError& error) {
         ++m_rejectedLines;
-        addLog(prefix + error.Message());
+        addLog(prefix + TEngineMessage::Clause(error.Message()) + QStringLiteral("."));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/uDM.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
+#include "platform/TEngineMessage.h"
 #include "platform/TQuery.h"
 #include "sync/TSyncOutcome.h"
 #include "sync/TSyncStatement.h"
@@ -37,6 +38,18 @@ public:
 
 // What a concurrent writer on the same database causes: a deadlock or lock conflict, an update of
 // a row that another transaction changed, a key that another one stored meanwhile.
+// A refusal of the local database already told with the sample (and report) it concerns; the
+// engine's own text stays at hand for telling a conflict from other refusals.
+class ESampleRefused : public EDatabaseError {
+public:
+    ESampleRefused(const QString& message, QString engineText)
+        : EDatabaseError(message), m_engineText(std::move(engineText)) {}
+    const QString& EngineText() const { return m_engineText; }
+
+private:
+    QString m_engineText;
+};
+
 bool isConflict(const EDatabaseError& error) {
     if (dynamic_cast<const EStoredMeanwhile*>(&error) != nullptr) {
         return true;
@@ -45,8 +58,10 @@ bool isConflict(const EDatabaseError& error) {
         QStringLiteral("deadlock"), QStringLiteral("update conflicts with concurrent update"),
         QStringLiteral("lock conflict"), QStringLiteral("lock time-out"),
         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")};
+    const auto* refused = dynamic_cast<const ESampleRefused*>(&error);
+    const QString& engineText = refused != nullptr ? refused->EngineText() : error.Message();
     for (const QString& text : kConflicts) {
-        if (error.Message().contains(text, Qt::CaseInsensitive)) {
+        if (engineText.contains(text, Qt::CaseInsensitive)) {
             return true;
         }
     }
@@ -187,6 +202,22 @@ struct ColumnValues {
             .arg(table, assignments.join(QStringLiteral(", ")), where);
     }
 };
+
+// Tells a refusal of the local database in Portuguese, with where it happened; one already told
+// so goes on as it is.
+[[noreturn]] void rethrowNaming(const QString& where) {
+    try {
+        throw;
+    } catch (const ESampleRefused&) {
+        throw;
+    } catch (const EStoredMeanwhile&) {
+        throw;  // a conflict, tried again
+    } catch (const EDatabaseError& error) {
+        throw ESampleRefused(QStringLiteral("%1: %2; a amostra não foi gravada.")
+                                 .arg(where, TEngineMessage::Clause(error.Message())),
+                             error.Message());
+    }
+}
 
 }  // namespace
 
@@ -703,7 +734,7 @@ bool TSync::Run::storeSample(TSyncStatement& sample, TSyncOutcome& outcome) {
             return processed;
         } catch (const EDatabaseError& error) {
             if (!undoSample() || !isConflict(error)) {
-                throw;
+                rethrowNaming(QStringLiteral("amostra %1").arg(outcome.Sample));
             }
             commitBatch();
             refreshLists();
@@ -944,15 +975,19 @@ void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber) {
                                    .arg(report, invalid));
             continue;
         }
-        if (!stored.contains(report)) {
-            bindReport(kind, kind.insert, sampleNumber);
-            kind.insert.Exec();
-            stored.insert(report);
-            kind.added << report;
-        } else if (m_sync.ReplaceExisting) {
-            bindReport(kind, kind.update, sampleNumber);
-            kind.update.Exec();
-            kind.replaced << report;
+        try {
+            if (!stored.contains(report)) {
+                bindReport(kind, kind.insert, sampleNumber);
+                kind.insert.Exec();
+                stored.insert(report);
+                kind.added << report;
+            } else if (m_sync.ReplaceExisting) {
+                bindReport(kind, kind.update, sampleNumber);
+                kind.update.Exec();
+                kind.replaced << report;
+            }
+        } catch (...) {
+            rethrowNaming(QStringLiteral("amostra %1, relatório %2").arg(sampleNumber).arg(report));
         }
     }
 }

@@ -171,17 +171,18 @@ private:
     }
 
     // Runs "Filtro" and lets `choose` act on the dialog before it is answered by `confirm`.
-    void runFilter(const std::function<void(TCEquipQry*)>& choose, bool confirm) {
-        int listPosition = -1;
+    // Returns what the dialog showed when it opened: the listed kind and the dates.
+    QString runFilter(const std::function<void(TCEquipQry*)>& choose, bool confirm) {
+        QString opened;
         ModalDriver<TCEquipQry> driver([&](TCEquipQry* dialog) {
-            listPosition = dialog->FrameData1->ComboBox1->currentIndex();
+            opened = dialog->FrameData1->ComboBox1->currentText() + QStringLiteral(": ") +
+                     dialog->Label4->text();
             choose(dialog);
             (confirm ? dialog->actOk : dialog->actCancel)->trigger();
         });
         m_window->actFiltro->trigger();
-        QCOMPARE(driver.seen, 1);
-        // Whatever the interval in use, the dialog opens at "Últimos 12 meses".
-        QCOMPARE(listPosition, int(diLastTwelveMonths));
+        [&] { QCOMPARE(driver.seen, 1); }();
+        return opened;
     }
 
     static void choose(TCEquipQry* dialog, TCInterval kind) {
@@ -339,6 +340,7 @@ private slots:
 
         runFilter(
             [](TCEquipQry* d) {
+                choose(d, diLastTwelveMonths);
                 QCOMPARE(d->windowTitle(), QString("Filtrar"));
                 QCOMPARE(d->Label1->text(), QString("Período de Listagem de Amostras"));
                 QCOMPARE(d->Label2->text(), QString("Ensaios cromatográficos e físico-químicos"));
@@ -380,7 +382,7 @@ private slots:
         QCOMPARE(w->Croma->RecordCount(), 6);
 
         // A custom interval whose end lies before its start is refused with a message, the
-        // editor staying open; cancelled then, the listed kind applies.
+        // editor staying open; cancelled then, the listed kind, the one in force, applies.
         QnTest::BoxRecorder boxes;
         bool refusedAndOpen = false;
         runFilter(
@@ -399,8 +401,7 @@ private slots:
         QVERIFY(refusedAndOpen);
         QCOMPARE(boxes.texts(),
                  QStringList({"A data final não pode ser anterior à data inicial."}));
-        QCOMPARE(w->StatusBar1->PanelText(4),
-                 QString("Amostras compreendidas entre: 15/05/2024 e 15/05/2025"));
+        QCOMPARE(w->StatusBar1->PanelText(4), QString("Amostras de todas as datas"));
     }
 
     // "Datas selecionadas..." cancelled: the list shows "Últimos 12 meses" again and "Ok"
@@ -411,6 +412,7 @@ private slots:
         QString listed;
         runFilter(
             [&](TCEquipQry* dialog) {
+                choose(dialog, diLastTwelveMonths);
                 choose(dialog, diCustomDates);
                 listed = dialog->FrameData1->ComboBox1->currentText();
             },
@@ -421,6 +423,31 @@ private slots:
         QCOMPARE(w->Data()->DateTo(), kNow);
         QCOMPARE(w->StatusBar1->PanelText(4),
                  QString("Amostras compreendidas entre: 15/05/2024 e 15/05/2025"));
+    }
+
+    // The dialog opens on the interval in force: at first the manager's own span of dates, then
+    // the kind chosen last, and chosen dates as they were chosen.
+    void filterOpensOnTheIntervalInForce() {
+        TCEquip* w = openManager();
+        QCOMPARE(runFilter([](TCEquipQry* d) { choose(d, diLastYear); }, true),
+                 QString("Datas selecionadas...: 15/02/2025 a 31/05/2025"));
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 01/01/2024 e 31/12/2024"));
+        QCOMPARE(runFilter([](TCEquipQry*) {}, false),
+                 QString("Último ano: 01/01/2024 a 31/12/2024"));
+        ModalDriver<Tcalendardiffeditor> editor([](Tcalendardiffeditor* e) {
+            e->MonthCalendar1->setSelectedDate(QDate(2023, 3, 1));
+            e->MonthCalendar2->setSelectedDate(QDate(2023, 9, 30));
+            e->BitBtn1->click();
+        });
+        runFilter([](TCEquipQry* d) { choose(d, diCustomDates); }, true);
+        QCOMPARE(runFilter([](TCEquipQry*) {}, true),
+                 QString("Datas selecionadas...: 01/03/2023 a 30/09/2023"));
+        QCOMPARE(w->StatusBar1->PanelText(4),
+                 QString("Amostras compreendidas entre: 01/03/2023 e 30/09/2023"));
+        QCOMPARE(runFilter([](TCEquipQry* d) { choose(d, diNone); }, true),
+                 QString("Datas selecionadas...: 01/03/2023 a 30/09/2023"));
+        QCOMPARE(runFilter([](TCEquipQry*) {}, false), QString("Todas as Datas: "));
     }
 
     void detailsOpenTheWindowOfTheActiveGrid_data() {

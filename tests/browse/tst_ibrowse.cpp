@@ -196,26 +196,39 @@ void TestIBrowse::searchRules_data() {
     QTest::addColumn<int>("orderEntry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("status");  // what the status bar says afterwards
     QTest::newRow("text prefix, case-sensitive") << 0 << "ab"
-                                                 << "abc";
+                                                 << "abc"
+                                                 << "";
     QTest::newRow("upper case skips lower") << 0 << "AB"
-                                            << "ABd";
+                                            << "ABd"
+                                            << "";
     QTest::newRow("later row") << 0 << "Bc"
-                               << "Bcd";
+                               << "Bcd"
+                               << "";
     QTest::newRow("no match keeps position") << 0 << "q"
-                                             << "ABd";
+                                             << "ABd"
+                                             << "Nenhum registro encontrado com \"q\" em Nome.";
     QTest::newRow("integer prefix 12 finds 12 before 120") << 1 << "12"
-                                                           << "ABd";
+                                                           << "ABd"
+                                                           << "";
     QTest::newRow("leading zeros drop out") << 1 << "007"
-                                            << "bcd";
+                                            << "bcd"
+                                            << "";
     QTest::newRow("integer prefix in current order") << 1 << "1"
-                                                     << "ABd";
+                                                     << "ABd"
+                                                     << "";
+    QTest::newRow("no integer match keeps position")
+        << 1 << "999"
+        << "ABd"
+        << "Nenhum registro encontrado com \"999\" em Código.";
 }
 
 void TestIBrowse::searchRules() {
     QFETCH(int, orderEntry);
     QFETCH(QString, text);
     QFETCH(QString, expectedName);
+    QFETCH(QString, status);
     TestBrowse* window = open();
     window->pmOrder->actions().at(orderEntry)->trigger();
     window->IBrwSrc->Locate(QStringLiteral("NAME"), QStringLiteral("ABd"));
@@ -227,6 +240,7 @@ void TestIBrowse::searchRules() {
     QTest::keyClick(window->edSearch, Qt::Key_Return);
     QCOMPARE(window->IBrwSrc->FieldByName(QStringLiteral("NAME"))->AsString(), expectedName);
     QCOMPARE(window->DBGrid1->currentIndex().row() + 1, window->IBrwSrc->RecNo());
+    QCOMPARE(window->StatusBar1->currentMessage(), status);
     window->edSearch->clear();
     QVERIFY(!window->actFind->isEnabled());
 }

@@ -1,20 +1,26 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uHelpers.h"
+#include "browse/uCEquip.h"
 #include "forms/uAbout.h"
 #include "forms/uCCli.h"
 #include "forms/uDatabaseClearing.h"
 #include "forms/uILogin.h"
 #include "forms/uIWait.h"
 #include "forms/uMain.h"
+#include "infra/uCEquipExcel.h"
 #include "platform/TDBGrid.h"
 #include "platform/TField.h"
 #include "platform/TFilenameEdit.h"
 #include "platform/THelp.h"
+#include "platform/TIconRegistry.h"
 #include "platform/TQuery.h"
 #include "platform/TQueryTableModel.h"
 #include "platform/TStatusBar.h"
+#include "settings/uConnConfig.h"
+#include "settings/uMailConfig.h"
 #include "support/TestSupport.h"
+#include "sync/uIWebUpdtProgress.h"
 #include "sync/uSyncFile.h"
 
 #include <QAction>
@@ -28,6 +34,7 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -117,6 +124,9 @@ private slots:
     void clearingStopsAtTheFirstFailure();
     void clearingPasswordCommand();
     void importChoosesTheNewClient();
+    void clientDetailsOpenItsAnalyses_data();
+    void clientDetailsOpenItsAnalyses();
+    void everyImageHasAPictureOfTheTheme();
 
 private:
     TMain* showMain();
@@ -459,6 +469,91 @@ void TestMain::importChoosesTheNewClient() {
     QCOMPARE(Api->Info.Code(), 15);
     QCOMPARE(Api->Info.Name(), QStringLiteral("Companhia Elétrica"));
     QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Companhia Elétrica"));
+}
+
+// "Detalhes" and a double-click on a client make it the active client and open its analyses.
+void TestMain::clientDetailsOpenItsAnalyses_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("Detalhes") << false;
+    QTest::newRow("double-click") << true;
+}
+
+void TestMain::clientDetailsOpenItsAnalyses() {
+    QFETCH(bool, doubleClick);
+    addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
+    TMain* main = showMain();
+    QTRY_VERIFY(main->FirstShowDone());
+    addClient(2, QStringLiteral("Filial Sul"), QStringLiteral("22222222000122"));
+    QString managerClient;
+    onModal<TCCli>([&](TCCli* list) {
+        QTRY_COMPARE(list->IBrwSrc->RecordCount(), 2);
+        list->IBrwSrc->SetRecNo(2);
+        onModal<TCEquip>([&](TCEquip* manager) {
+            managerClient = Api->Info.Name();
+            manager->actCancel->trigger();
+        });
+        if (doubleClick) {
+            const QModelIndex cell = list->DBGrid1->Model()->index(1, 1);
+            const QPoint centre = list->DBGrid1->visualRect(cell).center();
+            // A double-click comes after the first click of the pair.
+            QTest::mouseClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, centre);
+        } else {
+            list->actView->trigger();
+        }
+        list->actCancel->trigger();
+    });
+    QnTest::BoxRecorder boxes;
+    main->actCli->trigger();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(managerClient, QStringLiteral("Filial Sul"));
+    QCOMPARE(Api->Info.Code(), 2);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+// Every image number a window uses shows a picture of the program's icon theme: the actions of
+// the windows, the progress tree of the online update and the "Testar" buttons.
+void TestMain::everyImageHasAPictureOfTheTheme() {
+    QCOMPARE(QIcon::themeName(), TIconRegistry::ThemeName());
+    TMain* main = showMain();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(new TCEquip);
+    windows.emplace_back(new TCCli);
+    windows.emplace_back(new TConnConfig);
+    windows.emplace_back(new TMailConfig);
+    windows.emplace_back(new TSyncFile);
+    windows.emplace_back(new TCEquipExcel);
+    auto* progress = new TIWebUpdtProgress;
+    windows.emplace_back(progress);
+    QStringList withoutPicture;
+    int checked = 0;
+    auto check = [&](const QString& where, int image, const QIcon& icon) {
+        ++checked;
+        if (icon.isNull() || icon.name().isEmpty()) {
+            withoutPicture << QStringLiteral("%1 (%2)").arg(where).arg(image);
+        }
+    };
+    QList<QAction*> actions = main->findChildren<QAction*>();
+    for (const auto& window : windows) {
+        actions << window->findChildren<QAction*>();
+    }
+    for (QAction* action : actions) {
+        const QVariant image = action->property("ImageIndex");
+        if (image.isValid() && image.toInt() >= 0) {
+            check(action->objectName(), image.toInt(), action->icon());
+        }
+    }
+    for (int image : {TIWebUpdtProgress::kRunningImage, TIWebUpdtProgress::kFinishedImage,
+                      TIWebUpdtProgress::kTransfersDoneImage, TIWebUpdtProgress::kRunEndedImage}) {
+        auto* node = new QTreeWidgetItem(progress->TreeView1, {QStringLiteral("Tarefa")});
+        TIWebUpdtProgress::SetNodeImage(node, image);
+        check(QStringLiteral("nó"), image, node->icon(0));
+    }
+    QVERIFY2(withoutPicture.isEmpty(), qPrintable(withoutPicture.join(QStringLiteral(", "))));
+    QVERIFY(checked > 20);
+    auto* mail = static_cast<TMailConfig*>(windows.at(3).get());
+    QCOMPARE(mail->actTest->icon().name(), QStringLiteral("network-connect"));
+    QCOMPARE(progress->TreeView1->topLevelItem(1)->icon(0).name(), QStringLiteral("dialog-ok"));
 }
 
 QTEST_MAIN(TestMain)

@@ -1,18 +1,27 @@
 #include "forms/uIDefForm.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TFileDialog.h"
+#include "platform/TFileListTexts.h"
+#include "platform/TQtPortuguese.h"
 #include "platform/TScreenFit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 // Windows and message boxes open whole inside the screen, fixed-size windows offer no maximise
-// button and message boxes are wide enough for their whole title.
+// button and message boxes are wide enough for their whole title. Qt's own dialogs speak
+// Portuguese.
 class TestWindowPlacement : public QObject {
     Q_OBJECT
 
@@ -92,27 +101,122 @@ private slots:
         delete form.data();
     }
 
-    void messageBoxShowsItsWholeTitle() {
-        const QString title = QStringLiteral("Informação");
+    // Message boxes and small fixed-size dialogs are wide enough for their whole title.
+    void windowShowsItsWholeTitle_data() {
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("message box") << true;
+        QTest::newRow("fixed-size dialog") << false;
+    }
+
+    void windowShowsItsWholeTitle() {
+        QFETCH(bool, messageBox);
+        const QString title = QStringLiteral("Configurar Envio de Email");
         int width = 0;
         int needed = 0;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
-            QFont bold = box->font();
+        const auto measure = [&](QWidget* window) {
+            QFont bold = window->font();
             bold.setBold(true);
             needed = QFontMetrics(bold).horizontalAdvance(title + QStringLiteral(" — ") +
                                                           QApplication::applicationDisplayName());
-            width = box->width();
-            box->accept();
-        });
-        MessageBoxes::Show({title, QStringLiteral("Ok."), BoxIcon::Information, BoxButtons::Ok});
+            width = window->width();
+        };
+        if (messageBox) {
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                measure(box);
+                box->accept();
+            });
+            MessageBoxes::Show(
+                {title, QStringLiteral("Ok."), BoxIcon::Information, BoxButtons::Ok});
+        } else {
+            QPointer<TIDefForm> form = new TIDefForm;
+            form->setWindowTitle(title);
+            auto* layout = new QVBoxLayout(form);
+            layout->addWidget(new QLabel(QStringLiteral("Porta"), form));
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            measure(form);
+            delete form.data();
+        }
         QVERIFY(needed > 0);
         QVERIFY2(width > needed, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(needed)));
     }
 
+    // The file dialog's texts and its list's columns: no "Folder", no English date.
+    void fileDialogSpeaksPortuguese() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Laudos")));
+        QFile file(dir.filePath(QStringLiteral("ensaios.sql")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("delete from tb_entrada_amostra;\n");
+        file.close();
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2025, 5, 15), QTime(10, 30)),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+
+        QString nameLabel;
+        QString folderType;
+        QString fileDate;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            nameLabel = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+            auto* files = qobject_cast<QFileSystemModel*>(dialog->proxyModel()->sourceModel());
+            const auto shown = [&](const QString& name, int column) {
+                const QModelIndex source = files->index(dir.filePath(name), column);
+                return dialog->proxyModel()->mapFromSource(source).data().toString();
+            };
+            QTest::qWaitFor([&] { return !shown(QStringLiteral("ensaios.sql"), 3).isEmpty(); });
+            folderType = shown(QStringLiteral("Laudos"), TFileListTexts::Type);
+            fileDate = shown(QStringLiteral("ensaios.sql"), TFileListTexts::Modified);
+            dialog->reject();
+        });
+        const QString chosen = TFileDialog::OpenFileName(
+            nullptr, QStringLiteral("Abrir"), dir.path(), QStringLiteral("Arquivos SQL (*.sql)"));
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(nameLabel, QStringLiteral("&Nome do arquivo:"));
+        QCOMPARE(folderType, QStringLiteral("Pasta"));
+        QCOMPARE(fileDate, QStringLiteral("15/05/2025 10:30"));
+    }
+
+    // Message boxes answer "Sim"/"Não"; a box telling where a file went offers "Abrir pasta".
+    void messageBoxButtonsSpeakPortuguese_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("yes/no") << int(BoxButtons::YesNo) << QStringList({"&Sim", "&Não"});
+        QTest::newRow("open folder")
+            << int(BoxButtons::OkOpenFolder) << QStringList({"Abrir pasta", "OK"});
+    }
+
+    void messageBoxButtonsSpeakPortuguese() {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, texts);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                shown << button->text();
+            }
+            box->buttons().constFirst()->click();
+        });
+        MessageBoxes::Show({QStringLiteral("Informação"), QStringLiteral("Planilha gravada."),
+                            BoxIcon::Information, static_cast<BoxButtons>(buttons)});
+        shown.sort();
+        texts.sort();
+        QCOMPARE(shown, texts);
+    }
+
     void initTestCase() {
         QApplication::setApplicationDisplayName(QStringLiteral("Leitor de Ensaios Quenara"));
+        TQtPortuguese::Install();
     }
 };
 

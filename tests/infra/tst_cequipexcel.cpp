@@ -3,6 +3,7 @@
 #include "infra/uCEquipExcel.h"
 #include "infra/uExcel.h"
 #include "platform/EAppError.h"
+#include "platform/MessageBoxes.h"
 #include "platform/TClock.h"
 #include "platform/TQuery.h"
 #include "results/uCEquipData.h"
@@ -12,9 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<TCEquipData> m_data;
     QTemporaryDir m_exports;
     QStringList m_opened;
+    bool m_programOpens = true;  // what the desktop answers when a file is handed to it
     QPointer<TCEquipExcel> m_editor;
 
     QString listFile() const { return m_dir->file("Data/Equipamentos.xml"); }
@@ -118,7 +124,7 @@ private slots:
         TExcelExport::SetExportFolder(m_exports.path());
         TExcelExport::SetFileOpener([this](const QString& fileName) {
             m_opened << fileName;
-            return true;
+            return m_programOpens || QFileInfo(fileName).isDir();
         });
     }
 
@@ -141,12 +147,16 @@ private slots:
         QCOMPARE(m_editor->Label1->text(), QString("Seleção de Campos"));
         QCOMPARE(m_editor->Label2->text(),
                  QString("Marque os campos que serão exportados para o MS-Excel(R)"));
-        QStringList labels;
-        for (TField* field : m_data->IBrwSrc->Fields()) {
-            labels << field->DisplayLabel();
+        // Fields by their labels, codes by what they are; never a bare column name.
+        const QStringList offered = texts(m_editor->lsFSrc);
+        QCOMPARE(offered.size(), m_data->IBrwSrc->FieldCount());
+        QCOMPARE(offered.first(), QString("Série"));
+        QVERIFY(offered.contains("Código do Tipo de Equipamento"));
+        QVERIFY(offered.contains("Código do Fluido"));
+        const QRegularExpression columnName(QStringLiteral("^[A-Z0-9_]+$"));
+        for (const QString& text : offered) {
+            QVERIFY2(!columnName.match(text).hasMatch(), qPrintable(text));
         }
-        QCOMPARE(texts(m_editor->lsFSrc), labels);
-        QCOMPARE(texts(m_editor->lsFSrc).first(), QString("Série"));
         QCOMPARE(m_editor->lsFTrg->count(), 0);
         QVERIFY(!m_editor->actExport->isEnabled());
         QVERIFY(!m_editor->actDelList->isEnabled());
@@ -156,6 +166,12 @@ private slots:
         QCOMPARE((QStringList{header->text(0), header->text(1), header->text(2), header->text(3),
                               header->text(4)}),
                  (QStringList{"Título do Campo", "Campo", "Tipo", "Tamanho", "Formato"}));
+        // No heading is cut.
+        QHeaderView* headings = m_editor->lsFTrgItems->header();
+        for (int column = 0; column < 4; ++column) {
+            QVERIFY2(headings->sectionSize(column) >= headings->sectionSizeHint(column),
+                     qPrintable(header->text(column)));
+        }
     }
 
     // Sending without a list makes "Lista Excel 0"; a field already there is not added again.
@@ -287,6 +303,19 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(listAt(0)->Caption(), QString("Relação técnica"));
 
+        // A caption the sheet cannot take is refused as typed, with the rule.
+        QnTest::BoxRecorder boxes;
+        QTest::keyClick(lists, Qt::Key_F2);
+        edit = lists->findChild<QLineEdit*>();
+        QVERIFY(edit != nullptr);
+        edit->setText("Laudos 2025/1");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(boxes.texts(),
+                     QStringList{"O nome da planilha \"Laudos 2025/1\" contém um dos caracteres "
+                                 "[ ] : * ? / \\."});
+        QCOMPARE(listAt(0)->Caption(), QString("Relação técnica"));
+        QCOMPARE(lists->item(0)->text(), QString("Relação técnica"));
+
         QTreeWidget* columns = m_editor->lsFTrgItems;
         columns->setFocus();
         columns->setCurrentItem(columns->topLevelItem(1));
@@ -303,10 +332,25 @@ private slots:
         QVERIFY(m_editor->lsFSrc->findChild<QLineEdit*>() == nullptr);
     }
 
-    // Every selected list with columns becomes one file; a refused sheet name is reported with
-    // its list's caption and the others are still exported.
+    // Every selected list with columns becomes one file, and the user is told where it was
+    // written and whether a spreadsheet program opened it, with "Abrir pasta"; a refused sheet
+    // name is reported with its list's caption and the others are still exported.
+    void exportSelectedLists_data() {
+        QTest::addColumn<bool>("programOpens");
+        QTest::addColumn<bool>("openFolder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("opened, folder asked for") << true << true << "";
+        QTest::newRow("no spreadsheet program")
+            << false << false << "\nNenhum programa de planilhas instalado pôde abri-la.";
+    }
+
     void exportSelectedLists() {
+        QFETCH(bool, programOpens);
+        QFETCH(bool, openFolder);
+        QFETCH(QString, said);
+        m_programOpens = programOpens;
         QnTest::BoxRecorder boxes;
+        boxes.answers = {openFolder, true};
         openEditor();
         newListWith(2);
         m_editor->ListOfItem(nullptr);  // an empty list
@@ -315,15 +359,38 @@ private slots:
         QTest::keyClick(m_editor->lsFTrg, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(m_editor->lsFTrg->selectedItems().size(), 3);
         m_editor->actExport->trigger();
-        QCOMPARE(m_opened.size(), 1);
-        QVERIFY(QFileInfo(m_opened.first()).fileName().startsWith("Lista Excel 0 "));
+        m_programOpens = true;
+        QVERIFY(!m_opened.isEmpty());
+        const QString written = m_opened.first();
+        QVERIFY(QFileInfo(written).fileName().startsWith("Lista Excel 0 2025-05-15 10-00-00"));
+        QCOMPARE(m_opened.mid(1),
+                 openFolder ? QStringList{QFileInfo(written).absolutePath()} : QStringList());
         QCOMPARE(
             boxes.texts(),
-            QStringList{"Erro ao gerar planilha a planilha \"Série/2025\". Mensagem: \"O nome da "
-                        "planilha \"Série/2025\" contém um dos caracteres [ ] : * ? / \\.\""});
-        QCOMPARE(boxes.boxes.first().title, QString("Não Conformidade"));
+            (QStringList{"Planilha gravada em " + QDir::toNativeSeparators(written) + "." + said,
+                         "Erro ao gerar planilha a planilha \"Série/2025\". Mensagem: \"O nome da "
+                         "planilha \"Série/2025\" contém um dos caracteres [ ] : * ? / \\.\""}));
+        QCOMPARE(boxes.boxes.at(0).buttons, BoxButtons::OkOpenFolder);
+        QCOMPARE(boxes.boxes.at(0).title, QString("Informação"));
+        QCOMPARE(boxes.boxes.at(1).title, QString("Não Conformidade"));
         QVERIFY(m_editor->ActiveExport == nullptr);
         QVERIFY(!m_editor->StopRequested);
+    }
+
+    // The spreadsheet's general format of a long text reads "Geral" in the list of columns.
+    void memoColumnFormatReadsGeral() {
+        m_data->xlsCroma->Open();
+        const auto close = qScopeGuard([this] { m_data->xlsCroma->Close(); });
+        m_editor = new TCEquipExcel;
+        m_editor->SetListName("Cromatografia");
+        m_editor->SetQuery(m_data->xlsCroma);
+        m_editor->show();
+        const int parecer = texts(m_editor->lsFSrc).indexOf("Parecer");
+        QVERIFY(parecer >= 0);
+        m_editor->lsFSrc->item(parecer)->setSelected(true);
+        m_editor->actSend->trigger();
+        QCOMPARE(m_editor->lsFTrgItems->topLevelItemCount(), 1);
+        QCOMPARE(m_editor->lsFTrgItems->topLevelItem(0)->text(4), QString("Geral"));
     }
 
     // Lists live in memory while the window is open and go to the file when it is destroyed,

@@ -123,8 +123,8 @@ private slots:
                                       << "#.##0,00;-#.##0,00";
         QTest::newRow("three decimals") << ",0.##0"
                                         << "#.##0,000;-#.##0,000";
-        QTest::newRow("fixed decimal") << ",0.0"
-                                       << "0";
+        QTest::newRow("one decimal") << ",0.0"
+                                     << "#.##0,0;-#.##0,0";
         QTest::newRow("integer") << "0"
                                  << "0";
         QTest::newRow("grouped") << ",0"
@@ -300,6 +300,23 @@ private slots:
         const QJsonObject widths = sheet.value("widths").toObject();
         QVERIFY2(widths.value("D").toDouble() > widths.value("C").toDouble(),
                  qPrintable(QJsonDocument(widths).toJson()));
+    }
+
+    // A value the program shows with one decimal keeps it in the sheet: 1,3 stays 1,3.
+    void oneDecimalKeepsItsDecimal() {
+        auto query =
+            Api->RunSql(0, "select cast(1.3 as double precision) as cor from rdb$database", false);
+        query->FieldByName("COR")->SetDisplayFormat(QStringLiteral(",0.0"));
+        TExcelColumnList list;
+        list.SetCaption(QStringLiteral("Cor"));
+        list.AddField(query->FieldByName("COR"));
+        TExcelExport exporter;
+        exporter.SetDataSet(query.get());
+        exporter.SetColumns(&list);
+        exporter.GenerateSheet();
+        const QJsonObject sheet = readBack(exporter.LastFileName());
+        QCOMPARE(cell(sheet, "A2").value("value").toDouble(), 1.3);
+        QCOMPARE(cell(sheet, "A2").value("format").toString(), QString("#,##0.0;-#,##0.0"));
     }
 
     void emptyQueryGivesHeadings() {

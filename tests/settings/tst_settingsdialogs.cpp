@@ -192,7 +192,9 @@ private slots:
             << "errada"
             << QString(
                    "Falha na conexão com o servidor de e-mail %1:%2. Servidor retornou o "
-                   "erro:\n\r535 5.7.8 Authentication credentials invalid")
+                   "erro:\n\rO servidor de e-mail recusou o usuário ou a senha (resposta do "
+                   "servidor: "
+                   "535 5.7.8 Authentication credentials invalid).")
                    .arg(m_smtp.host)
                    .arg(m_smtp.port)
             << "Não Conformidade" << int(BoxIcon::Critical);

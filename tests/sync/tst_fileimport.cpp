@@ -198,9 +198,10 @@ private slots:
         QCOMPARE(import.Log().at(0),
                  QString("ERRO: linha 2: comando não permitido num arquivo de importação: isto "
                          "não é SQL"));
-        QVERIFY2(import.Log().at(1).startsWith("ERRO: linha 4: arithmetic exception"),
-                 qPrintable(import.Log().at(1)));
-        QVERIFY(import.Log().at(1).contains("string right truncation"));
+        // The engine's refusal told in Portuguese: what failed, on which line.
+        QCOMPARE(import.Log().at(1),
+                 QString("ERRO: linha 4: um texto de 101 caracteres não cabe na sua coluna, que "
+                         "aceita 100."));
         QCOMPARE(logged.size(), 2);
         QCOMPARE(logged.at(0).at(0).toString(), import.Log().at(0));
         QCOMPARE(technicianNames(), QString("A|B|D"));
@@ -535,9 +536,9 @@ private slots:
             runImport(import, writeFile(clearStaging() + sampleLines(1, "1998", "'1.234,5'")));
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
         QCOMPARE(import.Log().size(), 1);
-        QVERIFY2(import.Log().at(0).startsWith("ERRO: ") &&
-                     import.Log().at(0).contains("conversion error from string \"1.234,5\""),
-                 qPrintable(import.Log().at(0)));
+        QCOMPARE(import.Log().at(0),
+                 QString("ERRO: linha 4: o valor \"1.234,5\" não pôde ser convertido para o "
+                         "tipo da sua coluna."));
         QCOMPARE(count("select count(*) from tb_cromatografia"), 0);
         QCOMPARE(count("select count(*) from aac where aac_amostra = 1"), 1);
         QCOMPARE(count("select count(*) from aan"), 0);
@@ -547,18 +548,24 @@ private slots:
     // message; the lines stay, earlier samples stay, the failing one is not stored.
     void processingFailureEndsTheImport_data() {
         QTest::addColumn<QByteArray>("badSample");
-        QTest::newRow("ano not a number") << sampleLines(3, "19x8");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("ano not a number")
+            << sampleLines(3, "19x8")
+            << "amostra 3: o valor \"19x8\" não pôde ser convertido para o tipo da sua coluna; "
+               "a amostra não foi gravada.";
         QTest::newRow("empty clienteid")
-            << QByteArray(sampleLines(3)).replace("null, '7');", "null, '');");
+            << QByteArray(sampleLines(3)).replace("null, '7');", "null, '');")
+            << "amostra 3: o valor \"\" não pôde ser convertido para o tipo da sua coluna; a "
+               "amostra não foi gravada.";
     }
 
     void processingFailureEndsTheImport() {
         QFETCH(QByteArray, badSample);
+        QFETCH(QString, failure);
         const QByteArray content = clearStaging() + sampleLines(2) + badSample + "bad line\n";
         TFileImport import;
         const Outcome outcome = runImport(import, writeFile(content));
-        QVERIFY2(outcome.failure.contains("conversion error from string"),
-                 qPrintable(outcome.failure));
+        QCOMPARE(outcome.failure, failure);
         QCOMPARE(import.LineCount(), 7);
         QCOMPARE(import.ProcessedCount(), 7);
         QCOMPARE(import.Log().size(), 1);
@@ -616,7 +623,8 @@ private slots:
             << clearStaging() + sampleLines(1, "abc") << false << 1
             << "Processamento não concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
                "Resumo:\nNenhum resultado novo.\n"
-            << "conversion error from string \"abc\"\n";
+            << "amostra 1: o valor \"abc\" não pôde ser convertido para o tipo da sua coluna; a "
+               "amostra não foi gravada.\n";
     }
 
     void headlessCommand() {

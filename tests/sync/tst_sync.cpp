@@ -451,40 +451,74 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        const QString conversion = "conversion error from string";
-        const QString truncation = "string right truncation";
-        QTest::newRow("empty clienteid") << "sample"
-                                         << "clienteid"
-                                         << "" << conversion;
-        QTest::newRow("clienteid not a number") << "sample"
-                                                << "clienteid"
-                                                << "7a" << conversion;
-        QTest::newRow("ano not a number") << "sample"
-                                          << "ano"
-                                          << "mil" << conversion;
-        QTest::newRow("potencia over 10") << "sample"
-                                          << "potencia"
-                                          << "12345678901" << truncation;
-        QTest::newRow("unidpot over 3") << "sample"
-                                        << "unidpot"
-                                        << "kVAr" << truncation;
-        QTest::newRow("tag over 50") << "sample"
-                                     << "tag" << QString(51, 'x') << truncation;
-        QTest::newRow("category of two characters") << "sample"
-                                                    << "categoria"
-                                                    << "ZZ" << truncation;
-        QTest::newRow("empty chromatography criticality") << "croma"
-                                                          << "criticidade"
-                                                          << "" << conversion;
-        QTest::newRow("chromatography criticality text") << "croma"
-                                                         << "criticidade"
-                                                         << "alta" << conversion;
-        QTest::newRow("technician not a number") << "croma"
-                                                 << "ideng"
-                                                 << "x" << conversion;
-        QTest::newRow("empty physico-chemical criticality") << "fisico"
-                                                            << "criticidade"
-                                                            << "" << conversion;
+        // The engine's refusal told in Portuguese, with the sample (and report) it concerns.
+        const QString sample = "; a amostra não foi gravada.";
+        QTest::newRow("empty clienteid")
+            << "sample"
+            << "clienteid"
+            << ""
+            << "amostra 2: o valor \"\" não pôde ser convertido para o tipo da sua coluna" + sample;
+        QTest::newRow("clienteid not a number")
+            << "sample"
+            << "clienteid"
+            << "7a"
+            << "amostra 2: o valor \"7a\" não pôde ser convertido para o tipo da sua coluna" +
+                   sample;
+        QTest::newRow("ano not a number")
+            << "sample"
+            << "ano"
+            << "mil"
+            << "amostra 2: o valor \"mil\" não pôde ser convertido para o tipo da sua coluna" +
+                   sample;
+        QTest::newRow("potencia over 10")
+            << "sample"
+            << "potencia"
+            << "12345678901"
+            << "amostra 2: um texto de 11 caracteres não cabe na sua coluna, que aceita 10" +
+                   sample;
+        QTest::newRow("unidpot over 3")
+            << "sample"
+            << "unidpot"
+            << "kVAr"
+            << "amostra 2: um texto de 4 caracteres não cabe na sua coluna, que aceita 3" + sample;
+        QTest::newRow("tag over 50")
+            << "sample"
+            << "tag" << QString(51, 'x')
+            << "amostra 2: um texto de 51 caracteres não cabe na sua coluna, que aceita 50" +
+                   sample;
+        QTest::newRow("category of two characters")
+            << "sample"
+            << "categoria"
+            << "ZZ"
+            << "amostra 2: um texto de 2 caracteres não cabe na sua coluna, que aceita 1" + sample;
+        QTest::newRow("empty chromatography criticality")
+            << "croma"
+            << "criticidade"
+            << ""
+            << "amostra 2, relatório C-2: o valor \"\" não pôde ser convertido para o tipo da sua "
+               "coluna" +
+                   sample;
+        QTest::newRow("chromatography criticality text")
+            << "croma"
+            << "criticidade"
+            << "alta"
+            << "amostra 2, relatório C-2: o valor \"alta\" não pôde ser convertido para o tipo da "
+               "sua coluna" +
+                   sample;
+        QTest::newRow("technician not a number")
+            << "croma"
+            << "ideng"
+            << "x"
+            << "amostra 2, relatório C-2: o valor \"x\" não pôde ser convertido para o tipo da "
+               "sua coluna" +
+                   sample;
+        QTest::newRow("empty physico-chemical criticality")
+            << "fisico"
+            << "criticidade"
+            << ""
+            << "amostra 2, relatório F-2: o valor \"\" não pôde ser convertido para o tipo da sua "
+               "coluna" +
+                   sample;
     }
 
     void failingSampleIsRolledBackWhole() {
@@ -506,8 +540,7 @@ private slots:
         stageParameter("Z", "Cor", 2.0);
         stageParameter("ZZ", "Cor", 2.0);
 
-        const QString failure = runFailure();
-        QVERIFY2(failure.contains(message), qPrintable(failure));
+        QCOMPARE(runFailure(), message);
 
         // The first sample is stored whole.
         QCOMPARE(count("select count(*) from aac where aac_amostra = 1"), 1);

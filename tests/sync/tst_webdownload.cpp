@@ -308,8 +308,10 @@ private slots:
         QCOMPARE(reporter.shownErrors.size(), 1);
         QCOMPARE(reporter.shownErrors.first().size(), 1);
         const QString entry = reporter.shownErrors.first().first();
-        QVERIFY2(entry.startsWith("Tabela tb_entrada_amostra\n\r"), qPrintable(entry));
-        QVERIFY2(entry.contains("truncation", Qt::CaseInsensitive), qPrintable(entry));
+        // The engine's refusal told in Portuguese, with the sample it concerns.
+        QCOMPARE(entry, QString("Tabela tb_entrada_amostra\n\ramostra 24005: um texto de 150 "
+                                "caracteres não cabe na sua coluna, que aceita 100; a linha não "
+                                "foi copiada."));
         QCOMPARE(local("select numeroid from tb_entrada_amostra order by 1"),
                  QVariantList({24001, 24002}));
         QCOMPARE(local("select aac_amostra from aac order by 1"), QVariantList({24001, 24002}));
@@ -335,7 +337,7 @@ private slots:
         QCOMPARE(reporter.shownErrors.size(), 1);
         QVERIFY(!reporter.shownErrors.first().isEmpty());
         for (const QString& entry : reporter.shownErrors.first()) {
-            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\rAviso: amostra 24005, relatorio "
+            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\rAviso: amostra 24005, relatório "
                                       "CR-9A/2026: caracteres que o banco local não representa "
                                       "foram trocados por \"?\" em recomendacao."),
                      qPrintable(entry));
@@ -361,7 +363,7 @@ private slots:
                  QVariantList({"CR-9A/2026"}));
         QCOMPARE(reporter.shownErrors.size(), 1);
         const QString entry = reporter.shownErrors.first().first();
-        QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\ramostra 24005, relatorio "
+        QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\ramostra 24005, relatório "
                                   "CR-9/2026: valor inválido em acetileno ("),
                  qPrintable(entry));
     }

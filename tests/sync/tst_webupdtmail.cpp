@@ -130,9 +130,10 @@ private slots:
         const QString password = QUuid::createUuid().toString();
         const QStringList boxes = sendTo("Márcia Souza", password);
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().startsWith(
-                     "Falha no envio da senha. O servidor de email reportou o erro:\r\n535"),
-                 qPrintable(boxes.first()));
+        QCOMPARE(boxes.first(),
+                 QString("Falha no envio da senha. O servidor de email reportou o erro:\r\nO "
+                         "servidor de e-mail recusou o usuário ou a senha (resposta do servidor: "
+                         "535 5.7.8 Authentication credentials invalid)."));
         QVERIFY(!dm->SMTP.Connected());
         QVERIFY(lab().logLines(101).isEmpty());
         configureMail(m_smtp.password);
@@ -149,10 +150,9 @@ private slots:
         probe.close();
         const QStringList boxes = sendTo("Ana Lima", "quenara");
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().startsWith(
-                     "Falha no envio da senha. O servidor de email reportou o erro:\r\n") &&
-                     boxes.first().contains("connect", Qt::CaseInsensitive),
-                 qPrintable(boxes.first()));
+        QCOMPARE(boxes.first(),
+                 QString("Falha no envio da senha. O servidor de email reportou o erro:\r\nO "
+                         "servidor de e-mail não aceitou a conexão nesta porta."));
         QVERIFY(lab().logLines(101).isEmpty());
     }
 

@@ -7,7 +7,7 @@ QN_BUILD="${QN_BUILD:-$QN_ROOT/build}"
 
 QN_RUN_PACKAGES=(
     qt6-base-dev libqt6opengl6-dev libgl-dev libqt6sql6-ibase libqt6sql6-psql libpq-dev qt6-charts-dev
-    qt6-svg-dev
+    qt6-svg-dev oxygen-icon-theme
     qt6-translations-l10n libxlsxwriter-dev libcurl4-openssl-dev fonts-liberation
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
     cmake ninja-build g++ pkg-config
