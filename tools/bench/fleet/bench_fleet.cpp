@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     out << QStringLiteral("client of %1 transformers, %2 results\n")
                .arg(equipment)
                .arg(equipment * perEquipment);
+    out.flush();
     if (BenchFillInAnotherProcess(dir, equipment, perEquipment) != 0) {
         return 1;
     }
