@@ -77,23 +77,33 @@ TQuery* newQuery(QObject* parent, const QString& name, const QString& sql) {
 // without the long texts: reading those for every row made large intervals slow, so they are
 // read apart (longTextSql).
 //
-// For one equipment the engine must start from the equipment's samples (index on the serial), not
-// from every result of the interval (index on the date): "+ 0" keeps it off the date's index.
 QString resultSql(const QString& resultColumns, const char* table, bool oneEquipment) {
-    const QString t = QLatin1String(table);
-    const char* dateCondition = oneEquipment ? "       and b.%1_data + 0 between :de and :ate"
-                                             : "       and b.%1_data between :de and :ate";
-    return lines({"select a.aac_amostra, a.aaa_serie, a.aac_tipo, a.aac_data, a.aac_amostragem,",
-                  "       a.aac_tempamb, a.aac_tempamo, a.aac_tempoleo, a.aac_umidade, "
-                  "a.aac_origem,",
-                  "       b.aat_id, d.aat_nome, d.aat_crq,"}) +
-           QLatin1Char('\n') + QStringLiteral("       ") + resultColumns + QLatin1Char('\n') +
-           lines({"  from aac a", "       join %1 b", "         on b.aac_amostra = a.aac_amostra",
-                  dateCondition, "       join aaa c", "         on c.aaa_serie = a.aaa_serie",
-                  "        and c.aae_cli = a.aae_cli", "       left join aat d",
-                  "         on d.aat_id = b.aat_id", " where a.aae_cli = :codcli"})
-               .arg(t) +
-           (oneEquipment ? QStringLiteral("\n   and a.aaa_serie = :serie") : QString());
+    const QString select =
+        lines({"select a.aac_amostra, a.aaa_serie, a.aac_tipo, a.aac_data, a.aac_amostragem,",
+               "       a.aac_tempamb, a.aac_tempamo, a.aac_tempoleo, a.aac_umidade, a.aac_origem,",
+               "       b.aat_id, d.aat_nome, d.aat_crq,"}) +
+        QStringLiteral("\n       ") + resultColumns + QLatin1Char('\n');
+    const QString joins = lines({"       join aaa c", "         on c.aaa_serie = a.aaa_serie",
+                                 "        and c.aae_cli = a.aae_cli", "       left join aat d",
+                                 "         on d.aat_id = b.aat_id"});
+    if (!oneEquipment) {
+        return (select +
+                lines({"  from aac a", "       join %1 b",
+                       "         on b.aac_amostra = a.aac_amostra",
+                       "       and b.%1_data between :de and :ate"}) +
+                QLatin1Char('\n') + joins + QStringLiteral("\n where a.aae_cli = :codcli"))
+            .arg(QLatin1String(table));
+    }
+    // One equipment: its samples first (by the serial's index), then their results by sample.
+    // The left join keeps that order and "+ 0" keeps the engine off the date index; without them
+    // it reads every result of the table and looks each one's sample up.
+    return (select +
+            lines({"  from aac a", "       left join %1 b",
+                   "         on b.aac_amostra = a.aac_amostra"}) +
+            QLatin1Char('\n') + joins +
+            lines({"", " where a.aae_cli = :codcli", "   and a.aaa_serie = :serie",
+                   "   and b.%1_data + 0 between :de and :ate"}))
+        .arg(QLatin1String(table));
 }
 
 // The long texts of a result table's rows and of their samples, for the samples listed.
@@ -251,10 +261,10 @@ QString TCEquipData::SqlGCromato() {
          "       b.aan_hidrogenio, b.aan_metano, b.aan_etileno, b.aan_etano,",
          "       b.aan_acetileno, b.aan_oxigenio / 1000 as aan_oxigenio, a.aaa_serie,",
          "       b.aan_nitrogenio / 1000 as aan_nitrogenio, b.aan_dioxido / 1000 as aan_dioxido",
-         "  from aac a", "       join aan b", "         on b.aac_amostra = a.aac_amostra",
-         "       and b.aan_data + 0 between :de and :ate", "       join aaa c",
-         "         on c.aaa_serie = a.aaa_serie", "        and c.aae_cli = a.aae_cli",
-         " where a.aae_cli = :codcli", "   and a.aaa_serie = :serie"});
+         "  from aac a", "       left join aan b", "         on b.aac_amostra = a.aac_amostra",
+         "       join aaa c", "         on c.aaa_serie = a.aaa_serie",
+         "        and c.aae_cli = a.aae_cli", " where a.aae_cli = :codcli",
+         "   and a.aaa_serie = :serie", "   and b.aan_data + 0 between :de and :ate"});
 }
 
 QString TCEquipData::SqlXlsCroma() {
