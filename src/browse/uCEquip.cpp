@@ -219,6 +219,10 @@ void TCEquip::hookGrid(TDBGrid* grid) {
 void TCEquip::FormShow() {
     TIDefBrowse::FormShow();
     if (!m_startSerial.isEmpty()) {
+        m_intervalKind = diNone;
+        m_data->ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
+                               QDateTime(QDate(2800, 12, 31), QTime(0, 0)));
+        StatusBar1->SetPanelText(4, m_data->IntervalText());
         IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), m_startSerial, false);
         m_startSerial.clear();
     }

@@ -29,8 +29,8 @@ public:
     QDateTime DateTo() const;
     TCEquipData* Data() const { return m_data; }
 
-    // The equipment of that serial becomes current when the window is shown (the fleet window
-    // opens the manager on an equipment).
+    // The equipment of that serial becomes current when the window is shown, with the results of
+    // every date (the fleet window and the delivery digest open the manager on an equipment).
     void ShowSerial(const QString& serial) { m_startSerial = serial; }
 
     // Binds the interval to the result, chart and export queries, refreshes the open ones and

@@ -377,14 +377,18 @@ private slots:
         QCOMPARE(model->RowAt(window->Grid->currentIndex().row()).Serial, QStringLiteral("TP2"));
 
         QString shownSerial;
-        QTimer::singleShot(0, [&shownSerial] {
+        int shownResults = -1;
+        QTimer::singleShot(0, [&shownSerial, &shownResults] {
             if (CEquip != nullptr) {
                 shownSerial = CEquip->IBrwSrc->FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+                shownResults = CEquip->Fisico->RecordCount();
                 CEquip->close();
             }
         });
         window->actAnalyses->trigger();
+        // On that equipment, with its results of every date.
         QCOMPARE(shownSerial, QStringLiteral("TP2"));
+        QCOMPARE(shownResults, 1);
         window->close();
     }
 
