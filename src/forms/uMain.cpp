@@ -94,11 +94,11 @@ void TMain::createActions() {
                          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { actEquipExecute(); });
     actEquip->setToolTip(QStringLiteral("Equipamentos, Ensaios, Gráficos, Listagens, etc..."));
 
-    actFleet = NewAction(QStringLiteral("actFleet"), QStringLiteral("Frota..."), 56,
+    actFleet = NewAction(QStringLiteral("actFleet"), QStringLiteral("Frota..."), 402,
                          QKeySequence(Qt::CTRL | Qt::Key_R), [this] { actFleetExecute(); });
     actFleet->setToolTip(QStringLiteral("Situação da frota: condição, tendência e próxima coleta"));
     actPolicy = NewAction(QStringLiteral("actPolicy"), QStringLiteral("Periodicidade de Coleta..."),
-                          -1, QKeySequence(), [this] { actPolicyExecute(); });
+                          403, QKeySequence(), [this] { actPolicyExecute(); });
 
     actSync = NewAction(QStringLiteral("actSync"), QStringLiteral("Análises On-Line..."), 116,
                         QKeySequence(Qt::CTRL | Qt::Key_U), [this] { actSyncExecute(); });

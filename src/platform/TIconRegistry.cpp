@@ -47,6 +47,8 @@ TIconRegistry::TIconRegistry(QObject* parent) : QObject(parent) {
         {351, {QStringLiteral("text-x-generic"), QStyle::SP_FileIcon}},
         {352, {QStringLiteral("text-x-generic"), QStyle::SP_FileIcon}},
         {393, {QStringLiteral("system-users"), QStyle::SP_DirHomeIcon}},
+        {402, {QStringLiteral("office-chart-bar"), QStyle::SP_FileDialogListView}},
+        {403, {QStringLiteral("view-calendar-tasks"), QStyle::SP_FileDialogContentsView}},
     };
 }
 
