@@ -119,7 +119,7 @@ int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
                       QStringLiteral("Delete from tb_cromatografia_hist;"),
                       QStringLiteral("Delete from tb_fisico_quimico;"),
                       QStringLiteral("Insert into tbclientes (codigo, empresa, cnpj, tag_caption) "
-                                     "values (41, 'Cliente Grande', '12.345.678/0001-99', null);")};
+                                     "values (41, 'Cliente Grande', '45.678.901/0001-41', null);")};
     lines << (badLine ? QStringLiteral("Insert into tabela_que_nao_existe values (1);")
                       : QStringLiteral("Insert into tbfuncionarios (idcodigo, nome, crq) values "
                                        "(1, 'Marcia Antunes', '04123456');"));
