@@ -35,16 +35,18 @@ const QString kEquipmentSql = QStringLiteral(
     "         on d.aad_fluido = c.aad_fluido"
     " where %1");
 
+// The samples first, then their reports: the left join keeps that order (started from the
+// reports, the engine reads every report of the table for one equipment).
 const QString kReportSql = QStringLiteral(
     "select a.aaa_serie, b.aan_dtensaio, b.aan_hidrogenio, b.aan_metano, b.aan_etano,"
     "       b.aan_etileno, b.aan_acetileno, b.aan_monoxido, b.aan_dioxido, b.aan_oxigenio,"
     "       b.aan_nitrogenio"
     "  from aac a"
-    "       join aan b"
+    "       left join aan b"
     "         on b.aac_amostra = a.aac_amostra"
     "       join aaa c"
     "         on c.aaa_serie = a.aaa_serie and c.aae_cli = a.aae_cli"
-    " where %1");
+    " where %1 and b.aac_amostra is not null");
 
 const QString kHistorySql = QStringLiteral(
     "select c.aaa_serie, h.aas_data, h.aas_hidrogenio, h.aas_metano, h.aas_etano,"
