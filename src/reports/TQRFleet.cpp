@@ -84,19 +84,14 @@ TQRFleet::TQRFleet(const QList<TFleetRow>& rows, const QString& client, const QD
 }
 
 void TQRFleet::addTiles(const QList<TFleetRow>& rows, double top) {
-    int counts[5] = {0, 0, 0, 0, 0};
-    int overdue = 0;
-    for (const TFleetRow& row : rows) {
-        ++counts[std::clamp(row.Assessment.Condition, 1, 4)];
-        overdue += row.Assessment.Overdue() ? 1 : 0;
-    }
+    const TFleetCounts counts = TFleetCounts::Of(rows);
     const double width = (PageWidth() - 4 * kTileGap) / 5;
     for (int tile = 0; tile < 5; ++tile) {
         const double left = tile * (width + kTileGap);
         const bool overdueTile = tile == 4;
         const QString caption =
             overdueTile ? QStringLiteral("Coletas atrasadas") : TFleetCondition::Name(tile + 1);
-        const int count = overdueTile ? overdue : counts[tile + 1];
+        const int count = overdueTile ? counts.Overdue : counts.ByCondition[tile + 1];
         TReportElement* box = AddShape(DetailBand1, QStringLiteral("qrTile%1").arg(tile),
                                        QRectF(left, top, width, kTileHeight), kCaptionGrey);
         box->Color = kHeadingBackground;

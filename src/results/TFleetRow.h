@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 // One equipment of the fleet view: what it is, its latest results of each kind with the
@@ -32,4 +34,21 @@ struct TFleetRow {
     QString IeeeText() const;
     QString GasCriticalityText() const;
     QString OilCriticalityText() const;
+};
+
+// How many rows of a list stand in each condition and how many are overdue: the fleet window's
+// tiles, the printed summary's and the alert mail's counts.
+struct TFleetCounts {
+    std::array<int, 5> ByCondition{};  // index 1 Normal to 4 Crítico
+    int Overdue = 0;
+
+    template <typename Rows>
+    static TFleetCounts Of(const Rows& rows) {
+        TFleetCounts counts;
+        for (const TFleetRow& row : rows) {
+            ++counts.ByCondition[std::clamp(row.Assessment.Condition, 1, 4)];
+            counts.Overdue += row.Assessment.Overdue() ? 1 : 0;
+        }
+        return counts;
+    }
 };

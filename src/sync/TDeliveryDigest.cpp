@@ -237,22 +237,17 @@ QStringList TDeliveryDigest::FleetCountLines() const {
     QList<int> clients = m_after.keys();
     std::sort(clients.begin(), clients.end());
     for (int client : clients) {
-        int counts[5] = {0, 0, 0, 0, 0};
-        int overdue = 0;
-        for (const TFleetRow& row : m_after.value(client)) {
-            ++counts[std::clamp(row.Assessment.Condition, 1, 4)];
-            overdue += row.Assessment.Overdue() ? 1 : 0;
-        }
+        const TFleetCounts counts = TFleetCounts::Of(m_after.value(client));
         QStringList parts;
         for (int condition = 1; condition <= 4; ++condition) {
             parts << QStringLiteral("%1 %2")
                          .arg(TFleetCondition::Name(condition))
-                         .arg(counts[condition]);
+                         .arg(counts.ByCondition[condition]);
         }
         lines << QStringLiteral("Frota do cliente %1: %2; coletas atrasadas %3")
                      .arg(client)
                      .arg(parts.join(QStringLiteral(", ")))
-                     .arg(overdue);
+                     .arg(counts.Overdue);
     }
     return lines;
 }
