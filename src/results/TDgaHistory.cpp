@@ -3,6 +3,7 @@
 #include "app/uAPI.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "results/TSerialFilter.h"
 
 #include <QSet>
 
@@ -33,7 +34,7 @@ const QString kEquipmentSql = QStringLiteral(
     "  from aaa c"
     "       join aad d"
     "         on d.aad_fluido = c.aad_fluido"
-    " where %1");
+    " where %1%2");
 
 // The samples first, then their reports: the left join keeps that order (started from the
 // reports, the engine reads every report of the table for one equipment).
@@ -46,7 +47,7 @@ const QString kReportSql = QStringLiteral(
     "         on b.aac_amostra = a.aac_amostra"
     "       join aaa c"
     "         on c.aaa_serie = a.aaa_serie and c.aae_cli = a.aae_cli"
-    " where %1 and b.aac_amostra is not null");
+    " where %1%2 and b.aac_amostra is not null");
 
 const QString kHistorySql = QStringLiteral(
     "select c.aaa_serie, h.aas_data, h.aas_hidrogenio, h.aas_metano, h.aas_etano,"
@@ -55,35 +56,51 @@ const QString kHistorySql = QStringLiteral(
     "  from aas h"
     "       join aaa c"
     "         on c.aaa_serie = h.aaa_serie and c.aae_cli = h.aae_cli"
-    " where %1");
+    " where %1%2");
 
-const QString kClientCondition = QStringLiteral("c.aae_cli = :value");
-const QString kSerialCondition = QStringLiteral("c.aae_cli = :client and c.aaa_serie = :value");
+const QString kClientCondition = QStringLiteral("c.aae_cli = :client");
+const QString kSerialCondition = QStringLiteral("c.aae_cli = :client and c.aaa_serie = :serial");
 
-std::unique_ptr<TQuery> openQuery(const QString& sql, const QVariant& value,
-                                  const QVariant& client) {
-    std::unique_ptr<TQuery> query = Api->NewQuery(0);
-    query->SetSQL(sql);
-    query->SetParam(QStringLiteral("value"), value);
-    if (client.isValid()) {
-        query->SetParam(QStringLiteral("client"), client);
-    }
-    query->Open();
-    return query;
-}
 }  // namespace
 
 void TDgaHistory::LoadClient(int clientCode) {
-    load(kClientCondition, clientCode, QVariant());
+    load(kClientCondition, {},
+         [clientCode](TQuery& query) { query.SetParam(QStringLiteral("client"), clientCode); });
 }
 
 void TDgaHistory::LoadEquipment(int clientCode, const QString& serial) {
-    load(kSerialCondition, serial, clientCode);
+    load(kSerialCondition, {}, [clientCode, &serial](TQuery& query) {
+        query.SetParam(QStringLiteral("client"), clientCode);
+        query.SetParam(QStringLiteral("serial"), serial);
+    });
 }
 
-void TDgaHistory::load(const QString& condition, const QVariant& value, const QVariant& client) {
+void TDgaHistory::LoadSerials(int clientCode, const TSerialFilter& serials) {
+    // Each statement finds the serials at the index of its own table.
+    const QStringList serialConditions{serials.Condition(QStringLiteral("c.aaa_serie")),
+                                       serials.Condition(QStringLiteral("a.aaa_serie")),
+                                       serials.Condition(QStringLiteral("h.aaa_serie"))};
+    load(kClientCondition, serialConditions, [clientCode, &serials](TQuery& query) {
+        query.SetParam(QStringLiteral("client"), clientCode);
+        serials.Bind(query);
+    });
+}
+
+std::unique_ptr<TQuery> TDgaHistory::open(const QString& sql, const Binder& bind) {
+    std::unique_ptr<TQuery> query = Api->NewQuery(0);
+    query->SetSQL(sql);
+    bind(*query);
+    query->Open();
+    return query;
+}
+
+void TDgaHistory::load(const QString& condition, const QStringList& serialConditions,
+                       const Binder& bind) {
+    const auto sql = [&](const QString& text, int statement) {
+        return text.arg(condition, serialConditions.value(statement));
+    };
     m_equipment.clear();
-    const auto equipment = openQuery(kEquipmentSql.arg(condition), value, client);
+    const auto equipment = open(sql(kEquipmentSql, 0), bind);
     for (equipment->First(); !equipment->Eof(); equipment->Next()) {
         Equipment& entry =
             m_equipment[equipment->FieldByName(QStringLiteral("AAA_SERIE"))->AsString()];
@@ -94,10 +111,9 @@ void TDgaHistory::load(const QString& condition, const QVariant& value, const QV
         entry.Fluid = equipment->FieldByName(QStringLiteral("AAD_DESCRI"))->AsString();
     }
     // Reports first: a history entry of a date already read is the same result again.
-    addSamples(kReportSql, condition, value, client, QStringLiteral("AAN"),
+    addSamples(*open(sql(kReportSql, 1), bind), QStringLiteral("AAN"),
                QStringLiteral("AAN_DTENSAIO"));
-    addSamples(kHistorySql, condition, value, client, QStringLiteral("AAS"),
-               QStringLiteral("AAS_DATA"));
+    addSamples(*open(sql(kHistorySql, 2), bind), QStringLiteral("AAS"), QStringLiteral("AAS_DATA"));
     for (Equipment& entry : m_equipment) {
         entry.Series = TDgaSeries(entry.Samples);
         entry.Samples = entry.Series.Samples();
@@ -105,19 +121,16 @@ void TDgaHistory::load(const QString& condition, const QVariant& value, const QV
     m_loaded = true;
 }
 
-void TDgaHistory::addSamples(const QString& sql, const QString& condition, const QVariant& value,
-                             const QVariant& client, const QString& prefix,
-                             const QString& dateField) {
-    const auto query = openQuery(sql.arg(condition), value, client);
+void TDgaHistory::addSamples(TQuery& query, const QString& prefix, const QString& dateField) {
     QHash<QString, QSet<QDate>> datesRead;
     for (const auto& [serial, entry] : m_equipment.asKeyValueRange()) {
         for (const TDgaSample& sample : entry.Samples) {
             datesRead[serial].insert(sample.Date);
         }
     }
-    for (query->First(); !query->Eof(); query->Next()) {
-        const QString serial = query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
-        const TDgaSample sample = SampleOf(*query, prefix, dateField);
+    for (query.First(); !query.Eof(); query.Next()) {
+        const QString serial = query.FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+        const TDgaSample sample = SampleOf(query, prefix, dateField);
         if (!sample.Date.isValid() || datesRead[serial].contains(sample.Date)) {
             continue;
         }

@@ -7,10 +7,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+#include <functional>
+#include <memory>
+
 class TQuery;
+class TSerialFilter;
 
 // The dissolved-gas results of equipment read from the local database for the program's own
 // reading: every chromatography report and every history entry the laboratory sent, one result
@@ -29,6 +34,8 @@ public:
     void LoadClient(int clientCode);
     // One equipment of a client (the detail window).
     void LoadEquipment(int clientCode, const QString& serial);
+    // Some equipment of a client.
+    void LoadSerials(int clientCode, const TSerialFilter& serials);
     bool Loaded() const { return m_loaded; }
     // Null when the equipment has no row.
     const Equipment* Find(const QString& serial) const;
@@ -44,10 +51,13 @@ public:
     static TDgaSample SampleOf(const TQuery& row, const QString& prefix, const QString& dateField);
 
 private:
-    // `client` is bound as :client when valid.
-    void load(const QString& condition, const QVariant& value, const QVariant& client);
-    void addSamples(const QString& sql, const QString& condition, const QVariant& value,
-                    const QVariant& client, const QString& prefix, const QString& dateField);
+    using Binder = std::function<void(TQuery&)>;
+    static std::unique_ptr<TQuery> open(const QString& sql, const Binder& bind);
+    // The equipment matching `condition` (on aaa as c) and the serial conditions of the
+    // equipment, report and history statements (on their own tables), its parameters bound by
+    // `bind`.
+    void load(const QString& condition, const QStringList& serialConditions, const Binder& bind);
+    void addSamples(TQuery& query, const QString& prefix, const QString& dateField);
 
     QHash<QString, Equipment> m_equipment;
     bool m_loaded = false;

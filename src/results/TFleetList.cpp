@@ -8,9 +8,11 @@
 #include "platform/TQuery.h"
 #include "results/TDgaHistory.h"
 #include "results/TFisicoLimitCache.h"
+#include "results/TSerialFilter.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +26,7 @@ const QString kEquipmentSql = QStringLiteral(
     "  from aaa a"
     "       left join aab b"
     "         on b.aab_tipo = a.aab_tipo"
-    " where a.aae_cli = :client");
+    " where a.aae_cli = :client%1");
 
 // The latest result of each equipment by sampling date, whatever the sample number or the
 // report's date; a sample without a report is no result. A sample without a sampling date counts
@@ -41,12 +43,12 @@ const QString kLatestSql = QStringLiteral(
     "                      as ultima"
     "               from aac s2"
     "                    join %1 r2"
-    "                      on r2.aac_amostra = s2.aac_amostra"
-    "              where s2.aae_cli = :client"
+    "                      on r2.aac_amostra = s2.aac_amostra%5"
+    "              where s2.aae_cli = :client%3"
     "              group by s2.aaa_serie) m"
     "         on m.aaa_serie = s.aaa_serie"
     "        and m.ultima = coalesce(s.aac_amostragem, r.%1_dtensaio, date '1800-01-01')"
-    " where s.aae_cli = :client"
+    " where s.aae_cli = :client%4"
     " order by s.aaa_serie, r.%1_dtensaio desc nulls last, s.aac_amostra desc,"
     "          r.%1_relatorio desc");
 
@@ -58,12 +60,23 @@ const QString kOilColumns = QStringLiteral(
     "r.aao_rigidez1, r.aao_rigidez2, r.aao_tensaointerfacial, r.aao_fatorpotencia,"
     " r.aao_acidez, r.aao_teoragua, r.aao_teorpcb");
 
-std::unique_ptr<TQuery> openForClient(const QString& sql, int client) {
+std::unique_ptr<TQuery> openForClient(const QString& sql, int client,
+                                      const TSerialFilter& serials = TSerialFilter()) {
     std::unique_ptr<TQuery> query = Api->NewQuery(0);
     query->SetSQL(sql);
     query->SetParam(QStringLiteral("client"), client);
+    serials.Bind(*query);
     query->Open();
     return query;
+}
+
+// The latest-result query of one kind of report, for the equipment of the filter. Some serials
+// are found at the samples' serial index, and the reports by their sample: the sample key then
+// takes no index of its own (a whole client is read from the reports' side).
+QString latestSql(const QString& table, const QString& columns, const TSerialFilter& serials) {
+    return kLatestSql.arg(table, columns, serials.Condition(QStringLiteral("s2.aaa_serie")),
+                          serials.Condition(QStringLiteral("s.aaa_serie")),
+                          serials.Everything() ? QString() : QStringLiteral(" + 0"));
 }
 
 QString text(const TQuery& query, const char* field) {
@@ -76,14 +89,15 @@ int code(const TQuery& query, const char* field) {
 }
 
 // Hands the first row of each serial of the latest-result query to `read`, with its equipment.
-void forEachLatest(const QString& sql, int client, QList<TFleetRow>& rows,
+void forEachLatest(const QString& sql, int client, const TSerialFilter& serials,
+                   QList<TFleetRow>& rows,
                    const std::function<void(TFleetRow&, const TQuery&)>& read) {
     QHash<QString, qsizetype> index;
     index.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         index.insert(rows.at(i).Serial, i);
     }
-    const auto latest = openForClient(sql, client);
+    const auto latest = openForClient(sql, client, serials);
     QString previous;
     for (latest->First(); !latest->Eof(); latest->Next()) {
         const QString serial = text(*latest, "AAA_SERIE");
@@ -103,14 +117,47 @@ QString signedOneDecimal(double value) {
 }  // namespace
 
 QList<TFleetRow> TFleetList::Load(int client, const QDate& day, const TCollectionPolicy& policy) {
-    QList<TFleetRow> rows = loadEquipment(client);
-    addGases(client, rows);
-    addOil(client, rows);
+    QList<TFleetRow> rows = loadRows(client, TSerialFilter());
+    assess(rows, day, policy);
+    return rows;
+}
+
+// A statement for some serials costs more to prepare than one for the whole client: past a
+// quarter of the fleet, the whole client is read and the other equipment left out.
+QList<TFleetRow> TFleetList::Load(int client, const QStringList& serials, const QDate& day,
+                                  const TCollectionPolicy& policy) {
+    QList<TFleetRow> rows;
+    if (serials.size() * 4 >= fleetSize(client)) {
+        const QSet<QString> wanted(serials.cbegin(), serials.cend());
+        rows = loadRows(client, TSerialFilter());
+        rows.removeIf([&wanted](const TFleetRow& row) { return !wanted.contains(row.Serial); });
+    } else {
+        for (const TSerialFilter& chunk : TSerialFilter::Chunks(serials)) {
+            rows << loadRows(client, chunk);
+        }
+    }
+    assess(rows, day, policy);
+    return rows;
+}
+
+int TFleetList::fleetSize(int client) {
+    const auto query = openForClient(
+        QStringLiteral("select count(*) as n from aaa where aae_cli = :client"), client);
+    return query->FieldByName(QStringLiteral("N"))->AsInteger();
+}
+
+QList<TFleetRow> TFleetList::loadRows(int client, const TSerialFilter& serials) {
+    QList<TFleetRow> rows = loadEquipment(client, serials);
+    addGases(client, serials, rows);
+    addOil(client, serials, rows);
+    return rows;
+}
+
+void TFleetList::assess(QList<TFleetRow>& rows, const QDate& day, const TCollectionPolicy& policy) {
     for (TFleetRow& row : rows) {
         row.Assessment = TFleetCondition::Assess(row.Gases, row.Oil, policy, day);
     }
     SortByDefault(rows);
-    return rows;
 }
 
 void TFleetList::SortByDefault(QList<TFleetRow>& rows) {
@@ -132,9 +179,10 @@ QString TFleetList::TagCaption(int client) {
     return caption.isEmpty() ? QStringLiteral("Série Cliente") : caption;
 }
 
-QList<TFleetRow> TFleetList::loadEquipment(int client) {
+QList<TFleetRow> TFleetList::loadEquipment(int client, const TSerialFilter& serials) {
     QList<TFleetRow> rows;
-    const auto query = openForClient(kEquipmentSql, client);
+    const auto query = openForClient(
+        kEquipmentSql.arg(serials.Condition(QStringLiteral("a.aaa_serie"))), client, serials);
     rows.reserve(query->RecordCount());
     for (query->First(); !query->Eof(); query->Next()) {
         TFleetRow row;
@@ -153,11 +201,11 @@ QList<TFleetRow> TFleetList::loadEquipment(int client) {
     return rows;
 }
 
-void TFleetList::addGases(int client, QList<TFleetRow>& rows) {
+void TFleetList::addGases(int client, const TSerialFilter& serials, QList<TFleetRow>& rows) {
     TDgaHistory history;
-    history.LoadClient(client);
+    history.LoadSerials(client, serials);
     forEachLatest(
-        kLatestSql.arg(QStringLiteral("aan"), kGasColumns), client, rows,
+        latestSql(QStringLiteral("aan"), kGasColumns, serials), client, serials, rows,
         [&history](TFleetRow& row, const TQuery& latest) { readGases(row, latest, history); });
 }
 
@@ -182,10 +230,10 @@ void TFleetList::readGases(TFleetRow& row, const TQuery& latest, const TDgaHisto
     }
 }
 
-void TFleetList::addOil(int client, QList<TFleetRow>& rows) {
+void TFleetList::addOil(int client, const TSerialFilter& serials, QList<TFleetRow>& rows) {
     TFisicoLimitCache limits;
     forEachLatest(
-        kLatestSql.arg(QStringLiteral("aao"), kOilColumns), client, rows,
+        latestSql(QStringLiteral("aao"), kOilColumns, serials), client, serials, rows,
         [&limits](TFleetRow& row, const TQuery& latest) { readOil(row, latest, limits); });
 }
 

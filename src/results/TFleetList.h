@@ -11,6 +11,7 @@ class TDgaHistory;
 class TDgaSample;
 class TFisicoLimitCache;
 class TQuery;
+class TSerialFilter;
 
 // Every equipment of a client with its condition and next sample on a given day, read from the
 // local database: the fleet window and the fleet command both list these rows.
@@ -21,6 +22,10 @@ public:
 
     // Every equipment of the client, in the default order.
     static QList<TFleetRow> Load(int client, const QDate& day, const TCollectionPolicy& policy);
+    // Only the client's equipment of these serials (those a delivery touched): the statements
+    // read those equipment alone, so the time follows their number, not the fleet's.
+    static QList<TFleetRow> Load(int client, const QStringList& serials, const QDate& day,
+                                 const TCollectionPolicy& policy);
     // Condition, worst first; then the most overdue; then the serial.
     static void SortByDefault(QList<TFleetRow>& rows);
 
@@ -34,9 +39,12 @@ public:
     static double CombustibleGas(const TDgaSample& sample);
 
 private:
-    static QList<TFleetRow> loadEquipment(int client);
-    static void addGases(int client, QList<TFleetRow>& rows);
-    static void addOil(int client, QList<TFleetRow>& rows);
+    static QList<TFleetRow> loadRows(int client, const TSerialFilter& serials);
+    static int fleetSize(int client);
+    static void assess(QList<TFleetRow>& rows, const QDate& day, const TCollectionPolicy& policy);
+    static QList<TFleetRow> loadEquipment(int client, const TSerialFilter& serials);
+    static void addGases(int client, const TSerialFilter& serials, QList<TFleetRow>& rows);
+    static void addOil(int client, const TSerialFilter& serials, QList<TFleetRow>& rows);
     static void readGases(TFleetRow& row, const TQuery& latest, const TDgaHistory& history);
     static void readOil(TFleetRow& row, const TQuery& latest, TFisicoLimitCache& limits);
 };

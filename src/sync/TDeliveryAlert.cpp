@@ -46,7 +46,7 @@ QString TDeliveryAlert::Subject(const TDeliveryDigest& digest, const QList<int>&
 
 QStringList TDeliveryAlert::Body(const TDeliveryDigest& digest) {
     QStringList body = digest.Lines();
-    const QStringList counts = digest.FleetCountLines();
+    const QStringList counts = digest.ReadFleetCountLines();
     if (!counts.isEmpty()) {
         body << QString() << counts;
     }

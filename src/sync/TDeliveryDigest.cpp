@@ -1,6 +1,7 @@
 #include "sync/TDeliveryDigest.h"
 
 #include "app/uAPI.h"
+#include "platform/EAppError.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "results/TCollectionPolicy.h"
@@ -60,9 +61,10 @@ QString sectionCaption(TDeliveryDigest::Section section) {
 }
 }  // namespace
 
-QHash<QString, TFleetRow> TDeliveryDigest::load(int client, const QDate& day) {
+QHash<QString, TFleetRow> TDeliveryDigest::load(int client, const QStringList& serials,
+                                                const QDate& day, const TCollectionPolicy& policy) {
     QHash<QString, TFleetRow> rows;
-    for (TFleetRow& row : TFleetList::Load(client, day, TCollectionPolicy::Load())) {
+    for (TFleetRow& row : TFleetList::Load(client, serials, day, policy)) {
         rows.insert(row.Serial, std::move(row));
     }
     return rows;
@@ -70,21 +72,31 @@ QHash<QString, TFleetRow> TDeliveryDigest::load(int client, const QDate& day) {
 
 void TDeliveryDigest::TakeBefore(const QDate& day) {
     m_before.clear();
-    const auto clients =
-        Api->RunSql(0, QStringLiteral("select distinct clienteid from tb_entrada_amostra"), false);
-    for (clients->First(); !clients->Eof(); clients->Next()) {
+    m_fleetClients.clear();
+    // Only the equipment the delivery names: a small delivery into a large fleet reads little.
+    QMap<int, QStringList> staged;
+    const auto samples = Api->RunSql(
+        0, QStringLiteral("select distinct clienteid, numeroserie from tb_entrada_amostra"), false);
+    for (samples->First(); !samples->Eof(); samples->Next()) {
         bool ok = false;
-        const int client = clients->Fields().first()->AsString().trimmed().toInt(&ok);
-        if (ok && !m_before.contains(client)) {
-            m_before.insert(client, load(client, day));
+        const int client = samples->Fields().at(0)->AsString().trimmed().toInt(&ok);
+        if (ok) {
+            staged[client] << samples->Fields().at(1)->AsString().trimmed();
         }
+    }
+    const TCollectionPolicy policy = TCollectionPolicy::Load();
+    for (auto it = staged.begin(); it != staged.end(); ++it) {
+        it->removeDuplicates();
+        m_fleetClients << it.key();
+        m_before.insert(it.key(), load(it.key(), *it, day, policy));
     }
 }
 
 void TDeliveryDigest::Finish(const QList<TSyncOutcome>& outcomes, const QDate& day) {
     m_arrived.clear();
-    m_after.clear();
     m_entries.clear();
+    m_day = day;
+    QMap<int, QStringList> arrivedSerials;
     for (const TSyncOutcome& outcome : outcomes) {
         if (!outcome.ChangedAnything()) {
             continue;
@@ -92,26 +104,31 @@ void TDeliveryDigest::Finish(const QList<TSyncOutcome>& outcomes, const QDate& d
         Arrived& arrived = m_arrived[{outcome.Client, outcome.Serial}];
         arrived.Chromatography << outcome.AddedChromatography << outcome.ReplacedChromatography;
         arrived.PhysicoChemical << outcome.AddedPhysicoChemical << outcome.ReplacedPhysicoChemical;
+        arrivedSerials[outcome.Client] << outcome.Serial;
     }
-    // Every client of the delivery: those it brought results for and those it only staged.
-    QList<int> clients = m_before.keys();
-    for (const Key& key : m_arrived.keys()) {
-        clients << key.first;
-    }
-    for (int client : clients) {
-        if (!m_after.contains(client)) {
-            m_after.insert(client, load(client, day));
+    m_arrivedClients = arrivedSerials.keys();
+    for (int client : m_arrivedClients) {
+        if (!m_fleetClients.contains(client)) {
+            m_fleetClients << client;
         }
+    }
+    std::sort(m_fleetClients.begin(), m_fleetClients.end());
+    const TCollectionPolicy policy = TCollectionPolicy::Load();
+    QHash<int, QHash<QString, TFleetRow>> after;
+    for (auto it = arrivedSerials.begin(); it != arrivedSerials.end(); ++it) {
+        it->removeDuplicates();
+        after.insert(it.key(), load(it.key(), *it, day, policy));
     }
     for (auto it = m_arrived.cbegin(); it != m_arrived.cend(); ++it) {
-        const auto after = m_after.value(it.key().first).constFind(it.key().second);
-        if (after == m_after.value(it.key().first).cend()) {
+        const auto& [client, serial] = it.key();
+        const auto found = after[client].constFind(serial);
+        if (found == after[client].cend()) {
             continue;
         }
-        const QHash<QString, TFleetRow> before = m_before.value(it.key().first);
-        const auto found = before.constFind(it.key().second);
-        addEntries(it.key(), it.value(), found == before.cend() ? nullptr : &found.value(),
-                   after.value());
+        const QHash<QString, TFleetRow>& before = m_before[client];
+        const auto previous = before.constFind(serial);
+        addEntries(it.key(), it.value(), previous == before.cend() ? nullptr : &previous.value(),
+                   found.value());
     }
     sortEntries();
 }
@@ -210,18 +227,12 @@ int TDeliveryDigest::WorseCount() const {
 }
 
 QList<int> TDeliveryDigest::Clients() const {
-    QList<int> clients;
-    for (const Key& key : m_arrived.keys()) {
-        if (!clients.contains(key.first)) {
-            clients << key.first;
-        }
-    }
-    return clients;
+    return m_arrivedClients;
 }
 
 QString TDeliveryDigest::EquipmentName(int client, const QString& serial) const {
-    return Clients().size() > 1 ? QStringLiteral("%1 (cliente %2)").arg(serial).arg(client)
-                                : serial;
+    return m_arrivedClients.size() > 1 ? QStringLiteral("%1 (cliente %2)").arg(serial).arg(client)
+                                       : serial;
 }
 
 QStringList TDeliveryDigest::Lines() const {
@@ -232,12 +243,19 @@ QStringList TDeliveryDigest::Lines() const {
     return lines.isEmpty() ? QStringList{NothingNew} : lines;
 }
 
-QStringList TDeliveryDigest::FleetCountLines() const {
+QStringList TDeliveryDigest::ReadFleetCountLines() const {
+    try {
+        return fleetCountLines();
+    } catch (const EAppError&) {
+        return QStringList();  // the counts only complete the mail; it goes without them
+    }
+}
+
+QStringList TDeliveryDigest::fleetCountLines() const {
     QStringList lines;
-    QList<int> clients = m_after.keys();
-    std::sort(clients.begin(), clients.end());
-    for (int client : clients) {
-        const TFleetCounts counts = TFleetCounts::Of(m_after.value(client));
+    const TCollectionPolicy policy = TCollectionPolicy::Load();
+    for (int client : m_fleetClients) {
+        const TFleetCounts counts = TFleetCounts::Of(TFleetList::Load(client, m_day, policy));
         QStringList parts;
         for (int condition = 1; condition <= 4; ++condition) {
             parts << QStringLiteral("%1 %2")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/TCollectionPolicy.h"
 #include "results/TFleetRow.h"
 #include "sync/TSyncOutcome.h"
 
@@ -44,8 +45,9 @@ public:
     // One line per entry (or NothingNew), in the fixed form the commands print after Heading.
     QStringList Lines() const;
     // "Frota do cliente 101: Normal 3, Atenção 1, Alerta 0, Crítico 1; coletas atrasadas 2", one
-    // line per client of the delivery.
-    QStringList FleetCountLines() const;
+    // line per client of the delivery, read from the database now (the whole fleet of each);
+    // none when it cannot be read.
+    QStringList ReadFleetCountLines() const;
 
     // "TP10317", or "TP10317 (cliente 103)" when the delivery spans several clients.
     QString EquipmentName(int client, const QString& serial) const;
@@ -58,13 +60,18 @@ private:
         QStringList Chromatography;
         QStringList PhysicoChemical;
     };
-    static QHash<QString, TFleetRow> load(int client, const QDate& day);
+    static QHash<QString, TFleetRow> load(int client, const QStringList& serials, const QDate& day,
+                                          const TCollectionPolicy& policy);
+    QStringList fleetCountLines() const;
     void addEntries(const Key& key, const Arrived& arrived, const TFleetRow* before,
                     const TFleetRow& after);
     void sortEntries();
 
+    // The conditions before of the equipment in the staged samples, per client.
     QHash<int, QHash<QString, TFleetRow>> m_before;
-    QHash<int, QHash<QString, TFleetRow>> m_after;
+    QList<int> m_arrivedClients;  // the clients results arrived for, in order
+    QList<int> m_fleetClients;    // those and the clients only staged, in order
+    QDate m_day;
     QMap<Key, Arrived> m_arrived;
     QList<Entry> m_entries;
 };

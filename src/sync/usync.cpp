@@ -520,8 +520,13 @@ void TSync::Run::readLists() {
     for (params->First(); !params->Eof(); params->Next()) {
         m_params.insert({params->Fields().at(0)->AsString(), params->Fields().at(1)->AsString()});
     }
-    auto history =
-        Api->RunSql(0, QStringLiteral("select aaa_serie, aae_cli, aas_ctrl from aas"), false);
+    // Only the history entries of the staged serials (a superset of those the walk looks up):
+    // the stored history grows with every delivery, the batch does not.
+    auto history = Api->RunSql(
+        0,
+        QStringLiteral("select h.aaa_serie, h.aae_cli, h.aas_ctrl from (select distinct numserial "
+                       "from tb_cromatografia_hist) s join aas h on h.aaa_serie = s.numserial"),
+        false);
     for (history->First(); !history->Eof(); history->Next()) {
         m_history.insert(historyKey(history->Fields().at(0)->AsString(),
                                     history->Fields().at(1)->AsString(),
@@ -529,9 +534,14 @@ void TSync::Run::readLists() {
     }
 }
 
+// The stored samples among the staged ones: the walk asks for no other.
 void TSync::Run::readSampleNumbers() {
     m_samples.clear();
-    auto samples = Api->RunSql(0, QStringLiteral("select aac_amostra from aac"), false);
+    auto samples = Api->RunSql(0,
+                               QStringLiteral("select distinct a.aac_amostra from "
+                                              "tb_entrada_amostra s join aac a on a.aac_amostra = "
+                                              "s.numeroid"),
+                               false);
     for (samples->First(); !samples->Eof(); samples->Next()) {
         m_samples.insert(samples->Fields().at(0)->AsInteger());
     }

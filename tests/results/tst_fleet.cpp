@@ -13,6 +13,7 @@
 #include "results/TFleetCondition.h"
 #include "results/TFleetFile.h"
 #include "results/TFleetList.h"
+#include "results/TSerialFilter.h"
 #include "start/TProgramOptions.h"
 #include "support/LabFile.h"
 #include "support/TestSupport.h"
@@ -340,6 +341,53 @@ private slots:
         QCOMPARE(csvOf(103, kDay).mid(1),
                  QStringList({"TP1,PAT-TP1,SE Centro,1,,2026-10-01,Rotina,1,T2,,,,,2027-10-01,"
                               "em_dia"}));
+    }
+
+    // Some equipment of a client read alone (what a delivery touched) give the rows the whole
+    // fleet gives for them: a few of a large fleet by their own statements, more than one
+    // statement's worth in several, never the other client's equipment of the same serial.
+    void someEquipmentOfALargeFleet() {
+        deliver();
+        LabFile more;
+        for (int i = 0; i < 420; ++i) {
+            const QString serial = QStringLiteral("TX%1").arg(i, 3, 10, QLatin1Char('0'));
+            more.sample(sampleRow(7000 + i, serial, 101, "2026-06-01"))
+                .chromatography(gasRow(7000 + i, QStringLiteral("CR-%1/2026").arg(7000 + i),
+                                       "2026-06-03", i % 7 == 0 ? 40 : 0, 1 + i % 3));
+        }
+        QCOMPARE(import(more), 0);
+        const QList<TFleetRow> wholeRows = TFleetList::Load(101, kDay, TCollectionPolicy());
+        QHash<QString, QString> whole;
+        for (const TFleetRow& row : wholeRows) {
+            whole.insert(row.Serial, TFleetFile::CsvLine(row));
+        }
+        QCOMPARE(whole.size(), 424);
+        // In the fleet's own order, with the same readings.
+        const QStringList wanted{"TP1", "TP4", "TX007", "TX008", "NINGUEM"};
+        QStringList expected;
+        for (const TFleetRow& row : wholeRows) {
+            if (wanted.contains(row.Serial)) {
+                expected << whole[row.Serial];
+            }
+        }
+        QStringList few;
+        for (const TFleetRow& row : TFleetList::Load(101, wanted, kDay, TCollectionPolicy())) {
+            few << TFleetFile::CsvLine(row);
+        }
+        QCOMPARE(few, expected);
+        QCOMPARE(few.size(), 4);
+        QVERIFY(whole["TP1"].startsWith(QStringLiteral("TP1,PAT-TP1,SE Centro,4,IEEE 3,")));
+
+        QStringList serials;
+        for (int i = 0; i < TSerialFilter::ChunkSize + 1; ++i) {
+            serials << QStringLiteral("TX%1").arg(419 - i, 3, 10, QLatin1Char('0'));
+        }
+        const QList<TFleetRow> many = TFleetList::Load(101, serials, kDay, TCollectionPolicy());
+        QCOMPARE(many.size(), serials.size());
+        for (const TFleetRow& row : many) {
+            QVERIFY2(serials.contains(row.Serial), qPrintable(row.Serial));
+            QCOMPARE(TFleetFile::CsvLine(row), whole[row.Serial]);
+        }
     }
 
     // The window lists what the command writes, and its tiles, search and "Análises..." work on

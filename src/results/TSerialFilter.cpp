@@ -1,0 +1,36 @@
+#include "results/TSerialFilter.h"
+
+#include "platform/TQuery.h"
+
+namespace {
+QString parameterName(qsizetype index) {
+    return QStringLiteral("serial%1").arg(index);
+}
+}  // namespace
+
+TSerialFilter::TSerialFilter(QStringList serials) : m_serials(std::move(serials)) {}
+
+QList<TSerialFilter> TSerialFilter::Chunks(const QStringList& serials) {
+    QList<TSerialFilter> chunks;
+    for (qsizetype from = 0; from < serials.size(); from += ChunkSize) {
+        chunks << TSerialFilter(serials.mid(from, ChunkSize));
+    }
+    return chunks;
+}
+
+QString TSerialFilter::Condition(const QString& column) const {
+    if (Everything()) {
+        return QString();
+    }
+    QStringList parameters;
+    for (qsizetype i = 0; i < m_serials.size(); ++i) {
+        parameters << QLatin1Char(':') + parameterName(i);
+    }
+    return QStringLiteral(" and %1 in (%2)").arg(column, parameters.join(QStringLiteral(", ")));
+}
+
+void TSerialFilter::Bind(TQuery& query) const {
+    for (qsizetype i = 0; i < m_serials.size(); ++i) {
+        query.SetParam(parameterName(i), m_serials.at(i));
+    }
+}
