@@ -41,8 +41,12 @@ void TSyncStatement::Exec() {
     }
     if (m_query.isSelect() && m_columns.isEmpty()) {
         const QSqlRecord record = m_query.record();
+        // By the name in upper and in lower case: the processing asks in lower case for every
+        // value of every row, and needs no conversion of the name then.
         for (int c = 0; c < record.count(); ++c) {
-            m_columns.insert(record.fieldName(c).trimmed().toUpper(), c);
+            const QString name = record.fieldName(c).trimmed();
+            m_columns.insert(name.toUpper(), c);
+            m_columns.insert(name.toLower(), c);
         }
     }
 }
@@ -58,7 +62,10 @@ bool TSyncStatement::Next() {
 }
 
 int TSyncStatement::columnIndex(const QString& column) const {
-    const auto it = m_columns.constFind(column.toUpper());
+    auto it = m_columns.constFind(column);
+    if (it == m_columns.constEnd()) {
+        it = m_columns.constFind(column.toUpper());
+    }
     if (it == m_columns.constEnd()) {
         throw EAppError(QStringLiteral("Field '%1' not found").arg(column));
     }

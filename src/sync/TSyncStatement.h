@@ -47,5 +47,5 @@ private:
     QSqlQuery m_query;
     QString m_sql;
     QStringList m_paramNames;
-    QHash<QString, int> m_columns;  // upper-case name -> index, filled by Exec
+    QHash<QString, int> m_columns;  // upper- and lower-case name -> index, filled by Exec
 };

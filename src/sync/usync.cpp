@@ -326,6 +326,8 @@ private:
     std::unique_ptr<TSyncStatement> m_updateFisico;
     std::unique_ptr<TSyncStatement> m_stagedHistory;
     std::unique_ptr<TSyncStatement> m_insertHistory;
+    std::unique_ptr<TSyncStatement> m_setSavepoint;
+    std::unique_ptr<TSyncStatement> m_releaseSavepoint;
 };
 
 void TSync::SetStepText(const QString& text) {
@@ -481,10 +483,11 @@ void TSync::Run::commitBatch() {
 
 void TSync::Run::releaseStatements() {
     for (auto* statement :
-         {&m_findFluid, &m_insertFluid, &m_findType, &m_insertType, &m_insertCategory,
-          &m_stagedParams, &m_insertParam, &m_insertEquipment, &m_insertSample, &m_updateSample,
-          &m_stagedCroma, &m_insertCroma, &m_updateCroma, &m_stagedFisico, &m_insertFisico,
-          &m_updateFisico, &m_stagedHistory, &m_insertHistory}) {
+         {&m_findFluid,      &m_insertFluid,   &m_findType,     &m_insertType,
+          &m_insertCategory, &m_stagedParams,  &m_insertParam,  &m_insertEquipment,
+          &m_insertSample,   &m_updateSample,  &m_stagedCroma,  &m_insertCroma,
+          &m_updateCroma,    &m_stagedFisico,  &m_insertFisico, &m_updateFisico,
+          &m_stagedHistory,  &m_insertHistory, &m_setSavepoint, &m_releaseSavepoint}) {
         statement->reset();
     }
 }
@@ -564,6 +567,9 @@ void TSync::Run::prepareStatements() {
     auto make = [this](const QString& sql) {
         return std::make_unique<TSyncStatement>(m_conn, sql);
     };
+    // Every sample sets and releases its savepoint: prepared once, like the rest.
+    m_setSavepoint = make(QStringLiteral("SAVEPOINT S1"));
+    m_releaseSavepoint = make(QStringLiteral("RELEASE SAVEPOINT S1"));
     m_findFluid =
         make(QStringLiteral("select min(aad_fluido) as code from aad where aad_descri = :descri"));
     m_insertFluid = make(QStringLiteral("insert into aad values (:fluido, :descri)"));
@@ -737,10 +743,10 @@ bool TSync::Run::storeSample(TSyncStatement& sample, TSyncOutcome& outcome) {
     for (int attempt = 1;; ++attempt) {
         beginBatch();
         outcome = TSyncOutcome();
-        m_conn->ExecuteDirect(QStringLiteral("SAVEPOINT S1"));
+        m_setSavepoint->Exec();
         try {
             const bool processed = processSample(sample, outcome);
-            m_conn->ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT S1"));
+            m_releaseSavepoint->Exec();
             return processed;
         } catch (const EDatabaseError& error) {
             if (!undoSample() || !isConflict(error)) {

@@ -16,68 +16,90 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <ctime>
+
 namespace {
 
 QTextStream out(stdout);
 
+// A moment of the run: the wall-clock time since its start and the processor time this process
+// (the program and its embedded engine) spent, both in milliseconds. The processor time varies
+// less on a shared machine.
+struct Moment {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double processorMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // The moments at which the import passes from one phase to the next, from its own signals.
 struct Phases {
-    double linesDone = 0;       // the lines executed and committed
-    double processingFrom = 0;  // the first step of the processing (after the conditions before)
-    double lastSample = 0;      // the last sample stored
-    double end = 0;             // the digest finished and the run over
+    Moment linesDone;       // the lines executed and committed
+    Moment processingFrom;  // the first step of the processing (after the conditions before)
+    Moment lastSample;      // the last sample stored
+    Moment end;             // the digest finished and the run over
 };
 
 Phases timeImport(const QString& file, int& samples) {
     TFileImport import;
     QElapsedTimer clock;
+    double cpuStart = 0;
+    const auto now = [&] {
+        return Moment{clock.nsecsElapsed() / 1e6, processorMillis() - cpuStart};
+    };
     Phases phases;
+    bool processing = false;
     int progressResets = 0;
     QObject::connect(&import, &TFileImport::ProgressChanged, [&](int position, int) {
         // The progress goes back to 0 once the lines are all executed and committed.
         if (position == 0 && ++progressResets == 2) {
-            phases.linesDone = clock.nsecsElapsed() / 1e6;
+            phases.linesDone = now();
         }
     });
     QObject::connect(&import, &TFileImport::StepChanged, [&](const QString&) {
-        if (phases.processingFrom == 0) {
-            phases.processingFrom = clock.nsecsElapsed() / 1e6;
+        if (!processing) {
+            processing = true;
+            phases.processingFrom = now();
         }
     });
     samples = 0;
     QObject::connect(&import, &TFileImport::SampleProcessed, [&](const QString&) {
-        phases.lastSample = clock.nsecsElapsed() / 1e6;
+        phases.lastSample = now();
         ++samples;
     });
     clock.start();
+    cpuStart = processorMillis();
     if (!import.Execute(file) || !import.Completed()) {
         out << "the import did not complete: " << import.OpenFailureText() << "\n";
         out << import.Log().join(QLatin1Char('\n')) << "\n";
         ::exit(1);
     }
-    phases.end = clock.nsecsElapsed() / 1e6;
+    phases.end = now();
     return phases;
 }
 
 void print(const QString& title, const Phases& p, int samples) {
-    const double lines = p.linesDone;
-    const double before = p.processingFrom - p.linesDone;
-    const double processing = p.lastSample - p.processingFrom;
-    const double after = p.end - p.lastSample;
-    out << QStringLiteral("%1 (%2 samples): total %3 ms\n")
+    out << QStringLiteral("%1 (%2 samples): total %3 ms, processor %4 ms\n")
                .arg(title)
                .arg(samples)
-               .arg(p.end, 0, 'f', 0);
-    const auto line = [&](const QString& what, double ms) {
-        out << QStringLiteral("  %1 %2 ms  %3%\n")
-                   .arg(what, -44)
-                   .arg(ms, 8, 'f', 0)
-                   .arg(100.0 * ms / p.end, 5, 'f', 1);
+               .arg(p.end.wall, 0, 'f', 0)
+               .arg(p.end.cpu, 0, 'f', 0);
+    const auto line = [&](const QString& what, const Moment& from, const Moment& to) {
+        const double wall = to.wall - from.wall;
+        out << QStringLiteral("  %1 %2 ms  %3%   processor %4 ms\n")
+                   .arg(what, -40)
+                   .arg(wall, 7, 'f', 0)
+                   .arg(100.0 * wall / p.end.wall, 5, 'f', 1)
+                   .arg(to.cpu - from.cpu, 6, 'f', 0);
     };
-    line(QStringLiteral("lines into the staging tables"), lines);
-    line(QStringLiteral("conditions before (digest)"), before);
-    line(QStringLiteral("processing of the staged samples"), processing);
-    line(QStringLiteral("conditions after, commit (digest)"), after);
+    line(QStringLiteral("lines into the staging tables"), Moment(), p.linesDone);
+    line(QStringLiteral("conditions before (digest)"), p.linesDone, p.processingFrom);
+    line(QStringLiteral("processing of the staged samples"), p.processingFrom, p.lastSample);
+    line(QStringLiteral("conditions after, commit (digest)"), p.lastSample, p.end);
 }
 
 }  // namespace
