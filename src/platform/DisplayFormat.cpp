@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -26,13 +27,30 @@ void stripTrailingZeros(QString& digits, int keep = 0) {
 }
 
 // Fifteen significant digits absorb the binary noise of a double, so 1.005 rounds as written.
+// The digits of d.dddddddddddddde+XX: fifteen significant digits, the last one rounded half away
+// from zero. A value whose sixteenth digit may be an exact half goes through Qt's own conversion,
+// which rounds such a half up; every other is written without a locale or an allocation, since
+// every number of a grid or of a delivery passes here.
+QByteArray scientificDigits(double absValue) {
+    char wide[32];
+    const std::to_chars_result seventeen =
+        std::to_chars(wide, wide + sizeof wide, absValue, std::chars_format::scientific, 16);
+    if (wide[16] == '5' || seventeen.ec != std::errc()) {
+        return QByteArray::number(absValue, 'e', 14);
+    }
+    char buffer[32];
+    const std::to_chars_result fifteen =
+        std::to_chars(buffer, buffer + sizeof buffer, absValue, std::chars_format::scientific, 14);
+    return QByteArray(buffer, static_cast<qsizetype>(fifteen.ptr - buffer));
+}
+
 Decimal toDecimal(double absValue) {
     if (absValue == 0) {
         return {};
     }
-    const QString text = QString::number(absValue, 'e', 14);  // d.dddddddddddddde+XX
-    const int ePos = text.indexOf(u'e');
-    QString digits = text.left(1) + text.mid(2, ePos - 2);
+    const QByteArray text = scientificDigits(absValue);  // d.dddddddddddddde+XX
+    const qsizetype ePos = text.indexOf('e');
+    QString digits = QLatin1String(text.left(1)) + QLatin1String(text.mid(2, ePos - 2));
     stripTrailingZeros(digits);
     return {digits, text.mid(ePos + 1).toInt() + 1};
 }
