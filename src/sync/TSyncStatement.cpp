@@ -1,6 +1,5 @@
 #include "sync/TSyncStatement.h"
 
-#include "platform/DisplayFormat.h"
 #include "platform/EAppError.h"
 #include "platform/TDbConnection.h"
 #include "platform/TSqlText.h"
@@ -39,14 +38,14 @@ void TSyncStatement::Exec() {
     if (!m_query.exec()) {
         throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
     }
-    if (m_query.isSelect() && m_columns.isEmpty()) {
+    if (m_query.isSelect() && !m_columns) {
+        m_columns = std::make_shared<TStagedRow::Columns>();
         const QSqlRecord record = m_query.record();
-        // By the name in upper and in lower case: the processing asks in lower case for every
-        // value of every row, and needs no conversion of the name then.
+        m_columnCount = record.count();
         for (int c = 0; c < record.count(); ++c) {
             const QString name = record.fieldName(c).trimmed();
-            m_columns.insert(name.toUpper(), c);
-            m_columns.insert(name.toLower(), c);
+            m_columns->insert(name.toUpper(), c);
+            m_columns->insert(name.toLower(), c);
         }
     }
 }
@@ -62,18 +61,10 @@ bool TSyncStatement::Next() {
 }
 
 int TSyncStatement::columnIndex(const QString& column) const {
-    auto it = m_columns.constFind(column);
-    if (it == m_columns.constEnd()) {
-        it = m_columns.constFind(column.toUpper());
-    }
-    if (it == m_columns.constEnd()) {
-        throw EAppError(QStringLiteral("Field '%1' not found").arg(column));
-    }
-    return *it;
+    return TStagedRow::IndexOf(m_columns.get(), column);
 }
 
-QVariant TSyncStatement::Value(const QString& column) const {
-    const int index = columnIndex(column);
+QVariant TSyncStatement::valueAt(int index) const {
     QVariant value = m_query.value(index);
     // The local engine hands text blobs over as UTF-8 bytes.
     if (value.typeId() == QMetaType::QByteArray && !m_query.isNull(index)) {
@@ -82,28 +73,15 @@ QVariant TSyncStatement::Value(const QString& column) const {
     return value;
 }
 
-bool TSyncStatement::IsNull(const QString& column) const {
-    return m_query.isNull(columnIndex(column));
+QVariant TSyncStatement::Value(const QString& column) const {
+    return valueAt(columnIndex(column));
 }
 
-QString TSyncStatement::NumberText(const QString& column) const {
-    const QVariant value = Value(column);
-    return value.isNull() ? QLatin1String("") : DisplayFormat::FloatToText(value.toDouble());
-}
-
-QString TSyncStatement::Text(const QString& column) const {
-    const QVariant value = Value(column);
-    if (value.isNull()) {
-        return QLatin1String("");
+TStagedRow TSyncStatement::Row() const {
+    QList<QVariant> values;
+    values.reserve(m_columnCount);
+    for (int c = 0; c < m_columnCount; ++c) {
+        values << valueAt(c);
     }
-    QString text = value.toString();
-    return text.isNull() ? QLatin1String("") : text;
-}
-
-QDate TSyncStatement::DateOrZero(const QString& column) const {
-    const QVariant value = Value(column);
-    if (value.isNull() || !value.toDate().isValid()) {
-        return QDate(1899, 12, 30);
-    }
-    return value.toDate();
+    return TStagedRow(std::move(values), m_columns);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDate>
+#include "sync/TStagedRow.h"
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <memory>
 
 class TDbConnection;
 
@@ -24,16 +26,10 @@ public:
     void Exec();
     bool Next();
 
-    // Values of the current row, by column name.
+    // A value of the current row, by column name.
     QVariant Value(const QString& column) const;
-    bool IsNull(const QString& column) const;
-    // The value as text; null gives an empty (never a null) text.
-    QString Text(const QString& column) const;
-    // A number column's value in its text form: the Brazilian general form (decimal comma, no
-    // grouping, up to 15 significant digits, exponent form below 0,00001); null gives "".
-    QString NumberText(const QString& column) const;
-    // A null date reads as the zero date 1899-12-30.
-    QDate DateOrZero(const QString& column) const;
+    // The current row, kept (see TStagedRow for how its values read).
+    TStagedRow Row() const;
 
     // Whether a laboratory number is a measurement: finite and below 1E15. Larger values and
     // what is no number would read as 0 ("no gas") once written, so their rows are refused.
@@ -43,9 +39,13 @@ public:
 
 private:
     int columnIndex(const QString& column) const;
+    QVariant valueAt(int index) const;
 
     QSqlQuery m_query;
     QString m_sql;
     QStringList m_paramNames;
-    QHash<QString, int> m_columns;  // upper- and lower-case name -> index, filled by Exec
+    // Upper- and lower-case name -> index, filled by Exec: the processing asks in lower case for
+    // every value of every row, and needs no conversion of the name then.
+    std::shared_ptr<TStagedRow::Columns> m_columns;
+    int m_columnCount = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/TDbConnection.h"
 #include "platform/TEngineMessage.h"
 #include "platform/TQuery.h"
+#include "sync/TStagedSampleRows.h"
 #include "sync/TSyncOutcome.h"
 #include "sync/TSyncStatement.h"
 
@@ -115,13 +116,13 @@ QString stagedReportText(const QString& table, const QString& sampleColumn,
 }
 
 // A sample temperature or humidity that did not come stays missing.
-QVariant measuredOrNull(const TSyncStatement& row, const QString& column) {
+QVariant measuredOrNull(const TStagedRow& row, const QString& column) {
     return row.IsNull(column) ? QVariant() : numberOrNullValue(row.NumberText(column));
 }
 
 // The first of the columns whose value is no measurement, as "metano (1E+20)"; empty when all
 // are measurements or missing.
-QString invalidNumber(const TSyncStatement& row, const QStringList& columns) {
+QString invalidNumber(const TStagedRow& row, const QStringList& columns) {
     for (const QString& column : columns) {
         const QVariant value = row.Value(column);
         if (value.isNull()) {
@@ -158,6 +159,18 @@ QString gasValues() {
         values << asNumber(gas);
     }
     return values.join(QStringLiteral(", "));
+}
+
+// The staged samples numbered in their own order: the walk and the statements that read the
+// rows of each sample number them alike.
+const QString kNumberedSamples = QStringLiteral(
+    "(select row_number() over () as occurrence, a.numeroid, a.numeroserie, a.clienteid from "
+    "tb_entrada_amostra a) s");
+
+// The rows of `table` joined to each staged sample by `join`.
+QString stagedRowsSql(const QString& columns, const QString& table, const QString& join) {
+    return QStringLiteral("select s.occurrence, %1 from %2 left join %3 on %4")
+        .arg(columns, kNumberedSamples, table, join);
 }
 
 QString historyKey(const QString& serial, const QString& client, const QString& control) {
@@ -243,7 +256,6 @@ private:
     // The statements and staging columns of one kind of report.
     struct ReportKind {
         QHash<int, QSet<QString>>& stored;
-        TSyncStatement& staged;
         TSyncStatement& insert;
         TSyncStatement& update;
         QString stagedNumberColumn;
@@ -254,13 +266,21 @@ private:
         QStringList& replaced;
     };
 
+    // A staged sample with the staged rows of its reports and of its equipment's history.
+    struct StagedSample {
+        TStagedRow Row;
+        QList<TStagedRow> Chromatography;
+        QList<TStagedRow> PhysicoChemical;
+        QList<TStagedRow> History;
+    };
+
     void storeClientsAndTechnicians();
     void readLists();
     void refreshLists();
     void beginBatch();
     void commitBatch();
     void releaseStatements();
-    bool storeSample(TSyncStatement& sample, TSyncOutcome& outcome);
+    bool storeSample(const StagedSample& sample, TSyncOutcome& outcome);
     bool undoSample();
     void readSampleNumbers();
     void readStoredReports(const QString& table, QHash<int, QSet<QString>>& stored);
@@ -268,21 +288,22 @@ private:
     void prepareReportStatements();
     void walkSamples();
     // False when the sample was rejected (and nothing of it stored).
-    bool processSample(TSyncStatement& sample, TSyncOutcome& outcome);
-    void storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& outcome);
+    bool processSample(const StagedSample& sample, TSyncOutcome& outcome);
+    void storeSampleAndEquipment(const TStagedRow& sample, TSyncOutcome& outcome);
     int fluidCode(const QString& fluid);
     int typeCode(const QString& type);
     int referenceCode(QHash<QString, int>& known, TSyncStatement& find, TSyncStatement& insert,
                       const QString& table, const QString& codeColumn, const QString& name);
     void updateCategory(const QString& category);
     void updateParameters();
-    void updateEquipment(TSyncStatement& sample, int fluid, int type);
-    void writeSample(TSyncStatement& sample, TSyncStatement& statement);
-    void storeReports(const ReportKind& kind, int sampleNumber);
-    void bindReport(const ReportKind& kind, TSyncStatement& statement, int sampleNumber);
-    void storeChromatography(int sampleNumber, TSyncOutcome& outcome);
-    void storePhysicoChemical(int sampleNumber, TSyncOutcome& outcome);
-    void storeHistory(const QVariant& serial, TSyncOutcome& outcome);
+    void updateEquipment(const TStagedRow& sample, int fluid, int type);
+    void writeSample(const TStagedRow& sample, TSyncStatement& statement);
+    void storeReports(const ReportKind& kind, int sampleNumber, const QList<TStagedRow>& rows);
+    void bindReport(const ReportKind& kind, TSyncStatement& statement, int sampleNumber,
+                    const TStagedRow& report);
+    void storeChromatography(const StagedSample& sample, int sampleNumber, TSyncOutcome& outcome);
+    void storePhysicoChemical(const StagedSample& sample, int sampleNumber, TSyncOutcome& outcome);
+    void storeHistory(const QList<TStagedRow>& history, TSyncOutcome& outcome);
 
     TSync& m_sync;
     TDbConnection* m_conn;
@@ -318,13 +339,10 @@ private:
     std::unique_ptr<TSyncStatement> m_insertEquipment;
     std::unique_ptr<TSyncStatement> m_insertSample;
     std::unique_ptr<TSyncStatement> m_updateSample;
-    std::unique_ptr<TSyncStatement> m_stagedCroma;
     std::unique_ptr<TSyncStatement> m_insertCroma;
     std::unique_ptr<TSyncStatement> m_updateCroma;
-    std::unique_ptr<TSyncStatement> m_stagedFisico;
     std::unique_ptr<TSyncStatement> m_insertFisico;
     std::unique_ptr<TSyncStatement> m_updateFisico;
-    std::unique_ptr<TSyncStatement> m_stagedHistory;
     std::unique_ptr<TSyncStatement> m_insertHistory;
     std::unique_ptr<TSyncStatement> m_setSavepoint;
     std::unique_ptr<TSyncStatement> m_releaseSavepoint;
@@ -483,11 +501,10 @@ void TSync::Run::commitBatch() {
 
 void TSync::Run::releaseStatements() {
     for (auto* statement :
-         {&m_findFluid,      &m_insertFluid,   &m_findType,     &m_insertType,
-          &m_insertCategory, &m_stagedParams,  &m_insertParam,  &m_insertEquipment,
-          &m_insertSample,   &m_updateSample,  &m_stagedCroma,  &m_insertCroma,
-          &m_updateCroma,    &m_stagedFisico,  &m_insertFisico, &m_updateFisico,
-          &m_stagedHistory,  &m_insertHistory, &m_setSavepoint, &m_releaseSavepoint}) {
+         {&m_findFluid, &m_insertFluid, &m_findType, &m_insertType, &m_insertCategory,
+          &m_stagedParams, &m_insertParam, &m_insertEquipment, &m_insertSample, &m_updateSample,
+          &m_insertCroma, &m_updateCroma, &m_insertFisico, &m_updateFisico, &m_insertHistory,
+          &m_setSavepoint, &m_releaseSavepoint}) {
         statement->reset();
     }
 }
@@ -612,8 +629,6 @@ void TSync::Run::prepareStatements() {
     sample.add(QStringLiteral("aac_data"), QStringLiteral(":data"));
     m_insertSample = make(sample.insert(QStringLiteral("aac")));
     prepareReportStatements();
-    m_stagedHistory = make(QStringLiteral(
-        "select * from tb_cromatografia_hist where numserial = :serie and clienteid = :cli"));
     m_insertHistory = make(
         QStringLiteral("insert into aas (aaa_serie, aae_cli, aas_ctrl, aas_data, %1) values "
                        "(:serie, %2, :ctrl, :data, %3)")
@@ -624,11 +639,6 @@ void TSync::Run::prepareReportStatements() {
     auto make = [this](const QString& sql) {
         return std::make_unique<TSyncStatement>(m_conn, sql);
     };
-    m_stagedCroma =
-        make(QStringLiteral(
-                 "select amostra, dt_ensaio, relatorio, dt_relatorio, %1, criticidade, ideng from "
-                 "tb_cromatografia where amostra = :amostra")
-                 .arg(kGases.join(QStringLiteral(", "))));
     ColumnValues croma;
     croma.add(QStringLiteral("aan_data"), QStringLiteral(":data"));
     croma.add(QStringLiteral("aan_dtensaio"), QStringLiteral(":dtensaio"));
@@ -650,11 +660,6 @@ void TSync::Run::prepareReportStatements() {
     croma.add(QStringLiteral("aan_relatorio"), QStringLiteral(":relatorio"));
     m_insertCroma = make(croma.insert(QStringLiteral("aan")));
 
-    m_stagedFisico =
-        make(QStringLiteral("select numeroamostra, ensaio, numerorelatorio, datarelatorio, cor, "
-                            "densidade, teor_agua, rigidez1, rigidez2, acidez, tensaointerfacial, "
-                            "fatorpotencia, teor_pcb, tensao_lida, criticidade, ideng from "
-                            "tb_fisico_quimico where numeroamostra = :amostra"));
     ColumnValues fisico;
     fisico.add(QStringLiteral("aao_data"), QStringLiteral(":data"));
     fisico.add(QStringLiteral("aao_dtensaio"), QStringLiteral(":dtensaio"));
@@ -698,32 +703,65 @@ void TSync::Run::walkSamples() {
     }
     m_categoryInForce = QStringLiteral("X");
     // Read row by row: the batch may be large and is never held in memory as a whole. Prepared
-    // before any batch begins, the walk has a transaction of its own that the batches' commits
-    // leave open.
+    // before any batch begins, the walk has transactions of its own that the batches' commits
+    // leave open. The rows of each sample's reports and history are read beside it, in one pass
+    // each over the batch.
     TSyncStatement samples(
         m_conn,
         QStringLiteral(
-            "select a.numeroid, a.data, a.fluido, a.ensaio, a.numeroserie, a.equipamento, "
-            "a.fabricante, a.local, a.potencia, a.tensao, a.amostragem, a.volume, a.unidpot, "
-            "a.tag, a.temp_amb, a.temp_oleo, a.temp_oleo_amostra, a.umidade_rel_ar, "
-            "a.categoria, a.ano, a.clienteid from tb_entrada_amostra a "));
+            "select row_number() over () as occurrence, a.numeroid, a.data, a.fluido, a.ensaio, "
+            "a.numeroserie, a.equipamento, a.fabricante, a.local, a.potencia, a.tensao, "
+            "a.amostragem, a.volume, a.unidpot, a.tag, a.temp_amb, a.temp_oleo, "
+            "a.temp_oleo_amostra, a.umidade_rel_ar, a.categoria, a.ano, a.clienteid from "
+            "tb_entrada_amostra a"));
+    TStagedSampleRows chromatography(
+        m_conn,
+        stagedRowsSql(QStringLiteral("c.amostra, c.dt_ensaio, c.relatorio, c.dt_relatorio, "
+                                     "%1, c.criticidade, c.ideng")
+                          .arg(gasColumns(QStringLiteral("c."))),
+                      QStringLiteral("tb_cromatografia c"),
+                      QStringLiteral("c.amostra = coalesce(s.numeroid, 0)")),
+        QStringLiteral("amostra"));
+    TStagedSampleRows physicoChemical(
+        m_conn,
+        stagedRowsSql(
+            QStringLiteral("f.numeroamostra, f.ensaio, f.numerorelatorio, f.datarelatorio, "
+                           "f.cor, f.densidade, f.teor_agua, f.rigidez1, f.rigidez2, f.acidez, "
+                           "f.tensaointerfacial, f.fatorpotencia, f.teor_pcb, f.tensao_lida, "
+                           "f.criticidade, f.ideng"),
+            QStringLiteral("tb_fisico_quimico f"),
+            QStringLiteral("f.numeroamostra = coalesce(s.numeroid, 0)")),
+        QStringLiteral("numeroamostra"));
+    // The history of the sample's serial under its client (no client reads as an empty one).
+    TStagedSampleRows history(
+        m_conn,
+        stagedRowsSql(QStringLiteral("h.*"), QStringLiteral("tb_cromatografia_hist h"),
+                      QStringLiteral("h.numserial = s.numeroserie and h.clienteid = "
+                                     "coalesce(s.clienteid, '')")),
+        QStringLiteral("numserial"));
     samples.Exec();
+    chromatography.Open();
+    physicoChemical.Open();
+    history.Open();
     while (samples.Next()) {
+        const qint64 occurrence = samples.Value(QStringLiteral("occurrence")).toLongLong();
+        const StagedSample sample{samples.Row(), chromatography.Take(occurrence),
+                                  physicoChemical.Take(occurrence), history.Take(occurrence)};
         m_subStation = QVariant();
         m_manufacturer = QVariant();
         m_sync.SetStepText(QStringLiteral("Processando amostra: ") +
-                           samples.Text(QStringLiteral("numeroid")));
+                           sample.Row.Text(QStringLiteral("numeroid")));
         if (m_sync.ProgressBar) {
             m_sync.ProgressBar.Advance();
             processPendingMessages();
         }
-        const QVariant number = samples.Value(QStringLiteral("numeroid"));
+        const QVariant number = sample.Row.Value(QStringLiteral("numeroid"));
         // A sample delivered twice in one batch is processed once.
         if (!number.isNull() && m_samplesDone.contains(number.toInt())) {
             continue;
         }
         TSyncOutcome outcome;
-        const bool processed = storeSample(samples, outcome);
+        const bool processed = storeSample(sample, outcome);
         m_samplesDone.insert(number.toInt());
         if (processed) {
             m_sync.sampleProcessed(outcome);
@@ -739,7 +777,7 @@ void TSync::Run::walkSamples() {
 // workstation's writes, it is undone, the samples before it are committed (so that the other
 // workstation goes on), the lists are read again and the sample is tried once more; after
 // kConflictAttempts it is reported and left out. Any other failure ends the run.
-bool TSync::Run::storeSample(TSyncStatement& sample, TSyncOutcome& outcome) {
+bool TSync::Run::storeSample(const StagedSample& sample, TSyncOutcome& outcome) {
     for (int attempt = 1;; ++attempt) {
         beginBatch();
         outcome = TSyncOutcome();
@@ -779,7 +817,8 @@ bool TSync::Run::undoSample() {
     return m_sampleUndone;
 }
 
-bool TSync::Run::processSample(TSyncStatement& sample, TSyncOutcome& outcome) {
+bool TSync::Run::processSample(const StagedSample& staged, TSyncOutcome& outcome) {
+    const TStagedRow& sample = staged.Row;
     const int number = sample.Value(QStringLiteral("numeroid")).toInt();
     m_sync.m_currentClient = sample.Text(QStringLiteral("clienteid"));
     outcome.Sample = number;
@@ -801,14 +840,14 @@ bool TSync::Run::processSample(TSyncStatement& sample, TSyncOutcome& outcome) {
     } else {
         m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
     }
-    storeChromatography(number, outcome);
-    storePhysicoChemical(number, outcome);
-    storeHistory(sample.Value(QStringLiteral("numeroserie")), outcome);
+    storeChromatography(staged, number, outcome);
+    storePhysicoChemical(staged, number, outcome);
+    storeHistory(staged.History, outcome);
     return true;
 }
 
 // What a sample needs (fluid, type, category, parameters, equipment) and its own row.
-void TSync::Run::storeSampleAndEquipment(TSyncStatement& sample, TSyncOutcome& outcome) {
+void TSync::Run::storeSampleAndEquipment(const TStagedRow& sample, TSyncOutcome& outcome) {
     m_sync.SetSubStepText(QStringLiteral("Atualizando Fluidos"));
     processPendingMessages();
     const int fluid = fluidCode(sample.Text(QStringLiteral("fluido")));
@@ -911,7 +950,8 @@ void TSync::Run::updateParameters() {
         if (m_params.contains(key)) {
             continue;
         }
-        const QString invalid = invalidNumber(*m_stagedParams, {QStringLiteral("parametro")});
+        const TStagedRow parameter = m_stagedParams->Row();
+        const QString invalid = invalidNumber(parameter, {QStringLiteral("parametro")});
         if (!invalid.isEmpty()) {
             m_sync.rowRejected(QStringLiteral("parâmetro \"%1\" da categoria %2: valor inválido "
                                               "em %3; o parâmetro não foi gravado.")
@@ -921,14 +961,14 @@ void TSync::Run::updateParameters() {
         m_insertParam->Bind(QStringLiteral("cat"), m_categoryInForce);
         m_insertParam->Bind(QStringLiteral("ensaio"), characteristic);
         m_insertParam->Bind(QStringLiteral("parametro"),
-                            numberValue(m_stagedParams->NumberText(QStringLiteral("parametro"))));
+                            numberValue(parameter.NumberText(QStringLiteral("parametro"))));
         m_insertParam->Exec();
         m_params.insert(key);
     }
     m_categoriesDone.insert(m_categoryInForce);
 }
 
-void TSync::Run::updateEquipment(TSyncStatement& sample, int fluid, int type) {
+void TSync::Run::updateEquipment(const TStagedRow& sample, int fluid, int type) {
     const QString serial = sample.Text(QStringLiteral("numeroserie")).trimmed();
     const QString key = equipmentKey(m_sync.m_currentClient, serial);
     if (m_equipment.contains(key)) {
@@ -954,7 +994,7 @@ void TSync::Run::updateEquipment(TSyncStatement& sample, int fluid, int type) {
     m_equipment.insert(key);
 }
 
-void TSync::Run::writeSample(TSyncStatement& sample, TSyncStatement& statement) {
+void TSync::Run::writeSample(const TStagedRow& sample, TSyncStatement& statement) {
     const QString kind = sample.Text(QStringLiteral("ensaio")).trimmed().toLower();
     statement.Bind(QStringLiteral("amostra"), sample.Value(QStringLiteral("numeroid")));
     statement.Bind(QStringLiteral("serie"), sample.Text(QStringLiteral("numeroserie")));
@@ -972,18 +1012,17 @@ void TSync::Run::writeSample(TSyncStatement& sample, TSyncStatement& statement) 
 
 // Each staged report of the sample is stored once: a new number is added; a stored one is left
 // as it is, or, when replacing, takes the batch's values (the laboratory's correction).
-void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber) {
+void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber,
+                              const QList<TStagedRow>& rows) {
     QSet<QString>& stored = kind.stored[sampleNumber];
     QSet<QString> handled;
-    kind.staged.Bind(QStringLiteral("amostra"), sampleNumber);
-    kind.staged.Exec();
-    while (kind.staged.Next()) {
-        const QString report = kind.staged.Text(kind.stagedNumberColumn);
+    for (const TStagedRow& staged : rows) {
+        const QString report = staged.Text(kind.stagedNumberColumn);
         if (handled.contains(report)) {
             continue;
         }
         handled.insert(report);
-        const QString invalid = invalidNumber(kind.staged, kind.valueColumns);
+        const QString invalid = invalidNumber(staged, kind.valueColumns);
         if (!invalid.isEmpty()) {
             m_sync.rowRejected(QStringLiteral("amostra %1, relatório %2: valor inválido em %3; o "
                                               "relatório não foi gravado.")
@@ -993,12 +1032,12 @@ void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber) {
         }
         try {
             if (!stored.contains(report)) {
-                bindReport(kind, kind.insert, sampleNumber);
+                bindReport(kind, kind.insert, sampleNumber, staged);
                 kind.insert.Exec();
                 stored.insert(report);
                 kind.added << report;
             } else if (m_sync.ReplaceExisting) {
-                bindReport(kind, kind.update, sampleNumber);
+                bindReport(kind, kind.update, sampleNumber, staged);
                 kind.update.Exec();
                 kind.replaced << report;
             }
@@ -1008,44 +1047,42 @@ void TSync::Run::storeReports(const ReportKind& kind, int sampleNumber) {
     }
 }
 
-void TSync::Run::bindReport(const ReportKind& kind, TSyncStatement& statement, int sampleNumber) {
+void TSync::Run::bindReport(const ReportKind& kind, TSyncStatement& statement, int sampleNumber,
+                            const TStagedRow& report) {
     statement.Bind(QStringLiteral("amostra"), sampleNumber);
-    statement.Bind(QStringLiteral("relatorio"), kind.staged.Value(kind.stagedNumberColumn));
-    statement.Bind(QStringLiteral("data"), kind.staged.DateOrZero(kind.issueDateColumn));
-    statement.Bind(QStringLiteral("dtensaio"), kind.staged.DateOrZero(kind.testDateColumn));
+    statement.Bind(QStringLiteral("relatorio"), report.Value(kind.stagedNumberColumn));
+    statement.Bind(QStringLiteral("data"), report.DateOrZero(kind.issueDateColumn));
+    statement.Bind(QStringLiteral("dtensaio"), report.DateOrZero(kind.testDateColumn));
     for (const QString& column : kind.valueColumns) {
-        statement.Bind(column, numberValue(kind.staged.NumberText(column)));
+        statement.Bind(column, numberValue(report.NumberText(column)));
     }
-    statement.Bind(QStringLiteral("criticidade"), kind.staged.Text(QStringLiteral("criticidade")));
-    statement.Bind(QStringLiteral("ideng"), textOrNull(kind.staged.Text(QStringLiteral("ideng"))));
+    statement.Bind(QStringLiteral("criticidade"), report.Text(QStringLiteral("criticidade")));
+    statement.Bind(QStringLiteral("ideng"), textOrNull(report.Text(QStringLiteral("ideng"))));
 }
 
-void TSync::Run::storeChromatography(int sampleNumber, TSyncOutcome& outcome) {
-    storeReports(
-        {m_storedCroma, *m_stagedCroma, *m_insertCroma, *m_updateCroma, QStringLiteral("relatorio"),
-         QStringLiteral("dt_relatorio"), QStringLiteral("dt_ensaio"), kGases,
-         outcome.AddedChromatography, outcome.ReplacedChromatography},
-        sampleNumber);
+void TSync::Run::storeChromatography(const StagedSample& sample, int sampleNumber,
+                                     TSyncOutcome& outcome) {
+    storeReports({m_storedCroma, *m_insertCroma, *m_updateCroma, QStringLiteral("relatorio"),
+                  QStringLiteral("dt_relatorio"), QStringLiteral("dt_ensaio"), kGases,
+                  outcome.AddedChromatography, outcome.ReplacedChromatography},
+                 sampleNumber, sample.Chromatography);
 }
 
-void TSync::Run::storePhysicoChemical(int sampleNumber, TSyncOutcome& outcome) {
+void TSync::Run::storePhysicoChemical(const StagedSample& sample, int sampleNumber,
+                                      TSyncOutcome& outcome) {
     static const QStringList kValues{
         "cor",           "densidade", "rigidez1",    "rigidez2", "acidez", "tensaointerfacial",
         "fatorpotencia", "teor_pcb",  "tensao_lida", "teor_agua"};
-    storeReports({m_storedFisico, *m_stagedFisico, *m_insertFisico, *m_updateFisico,
-                  QStringLiteral("numerorelatorio"), QStringLiteral("datarelatorio"),
-                  QStringLiteral("ensaio"), kValues, outcome.AddedPhysicoChemical,
-                  outcome.ReplacedPhysicoChemical},
-                 sampleNumber);
+    storeReports(
+        {m_storedFisico, *m_insertFisico, *m_updateFisico, QStringLiteral("numerorelatorio"),
+         QStringLiteral("datarelatorio"), QStringLiteral("ensaio"), kValues,
+         outcome.AddedPhysicoChemical, outcome.ReplacedPhysicoChemical},
+        sampleNumber, sample.PhysicoChemical);
 }
 
-void TSync::Run::storeHistory(const QVariant& serial, TSyncOutcome& outcome) {
-    TSyncStatement& staged = *m_stagedHistory;
+void TSync::Run::storeHistory(const QList<TStagedRow>& history, TSyncOutcome& outcome) {
     TSyncStatement& insert = *m_insertHistory;
-    staged.Bind(QStringLiteral("serie"), serial);
-    staged.Bind(QStringLiteral("cli"), m_sync.m_currentClient);
-    staged.Exec();
-    while (staged.Next()) {
+    for (const TStagedRow& staged : history) {
         const QString client = staged.Text(QStringLiteral("clienteid"));
         const QString key = historyKey(staged.Text(QStringLiteral("numserial")), clientKey(client),
                                        staged.Text(QStringLiteral("ctrl")));

@@ -836,6 +836,39 @@ private slots:
         QCOMPARE(count("select count(*) from aao"), 1);
     }
 
+    // The staged rows reach the sample they belong to whatever the order of the batch: samples
+    // out of order, one delivered twice, one without reports, reports of several samples
+    // interleaved, history of another client under the same serial.
+    void eachSampleGetsItsOwnStagedRows() {
+        stageSample(3);
+        stageSample(1);
+        stageSample(3);
+        stageSample(2, {{"ensaio", "Físico-Químico"}});
+        stageSample(4);
+        stageCroma(1, "C-1a");
+        stageCroma(3, "C-3a");
+        stageCroma(1, "C-1b");
+        stageCroma(4, "C-4a");
+        stageCroma(3, "C-3b");
+        stageFisico(2, "F-2");
+        stageFisico(4, "F-4");
+        stageHistory("T-4", 1, "7");
+        stageHistory("T-3", 1, "7");
+        stageHistory("T-2", 1, "8");
+        run();
+        QCOMPARE(count("select count(*) from aac"), 4);
+        const auto reports = [](const QString& sql) {
+            return scalar(QStringLiteral("select list(r, ' ') from (%1 order by 1)").arg(sql))
+                .toString();
+        };
+        QCOMPARE(reports("select aac_amostra || ':' || aan_relatorio as r from aan"),
+                 QStringLiteral("1:C-1a 1:C-1b 3:C-3a 3:C-3b 4:C-4a"));
+        QCOMPARE(reports("select aac_amostra || ':' || aao_relatorio as r from aao"),
+                 QStringLiteral("2:F-2 4:F-4"));
+        QCOMPARE(reports("select aaa_serie || ':' || aae_cli as r from aas"),
+                 QStringLiteral("T-3:7 T-4:7"));
+    }
+
     void historyAddsOnlyNewTriplesOfTheClient() {
         exec(
             "insert into aas (aaa_serie, aae_cli, aas_ctrl, aas_metano) values ('T-1', 7, 5, "

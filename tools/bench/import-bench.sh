@@ -3,6 +3,10 @@
 # fresh copies of an empty database, for 1,000 and 10,000 samples, and prints lines and samples
 # per second, peak memory, the growth ratio time(10,000)/time(1,000), and as the reference the
 # time the Firebird engine itself (isql-fb) takes to execute the same lines in one transaction.
+# Then, for the largest file, where the time goes (build/bench/bench_import): the lines, the
+# conditions read before and after for the digest, and the processing of the staged samples, on
+# an empty database, with the same file again, and for a later delivery of 30 samples of
+# equipment already stored.
 #
 #   tools/bench/import-bench.sh [BUILD_DIR]      (default: build)
 #
@@ -87,4 +91,16 @@ set -- $sizes
 if [ $# -ge 2 ]; then
     awk -v a="${elapsed[$1]}" -v b="${elapsed[$2]}" -v x="$1" -v y="$2" \
         'BEGIN { printf "time(%d)/time(%d) = %.2f (linear: %.0f)\n", y, x, b / a, y / x }'
+fi
+
+phases=$build/bench/bench_import
+if [ -x "$phases" ]; then
+    last=${sizes##* }
+    later=$work/later-30.sql
+    # New samples of stored equipment: two samples per serial from the largest file's end on.
+    /usr/bin/python3 "$here/make-bench-import.py" --samples 30 --first $((100000 + last)) \
+        --per-serial 2 --output "$later"
+    echo
+    echo "phases of the import of $last samples (bench_import):"
+    TMPDIR=$work "$phases" "$work/bench-$last.sql" "$later"
 fi
