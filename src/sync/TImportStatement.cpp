@@ -8,7 +8,7 @@ enum class TokenKind { Word, Text, Number, Symbol, End };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    QString text;  // a word in upper case; a symbol as written
+    QString text;  // a word in upper case; a text without quotes; a number or symbol as written
 };
 
 class ERefused {};
@@ -56,21 +56,24 @@ QList<Token> tokenize(const QString& line) {
             tokens.append({TokenKind::Number, line.mid(start, i - start)});
         } else if (c == QLatin1Char('\'')) {
             ++i;
+            QString text(QLatin1String(""));  // '' is an empty text, never a missing one
             for (;;) {
                 if (i >= size) {
                     throw ERefused();  // an unterminated text
                 }
                 if (line.at(i) == QLatin1Char('\'')) {
                     if (i + 1 < size && line.at(i + 1) == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
+                text += line.at(i);
                 ++i;
             }
-            tokens.append({TokenKind::Text, QString()});
+            tokens.append({TokenKind::Text, text});
         } else {
             static const QStringList twoCharacters{"<=", ">=", "<>", "!="};
             const QString pair = line.mid(i, 2);
@@ -92,8 +95,8 @@ QList<Token> tokenize(const QString& line) {
 // Reads the tokens of one statement by the grammar of the laboratory's forms.
 class Parser {
 public:
-    Parser(QList<Token> tokens, const QStringList& stagingTables)
-        : m_tokens(std::move(tokens)), m_stagingTables(stagingTables) {}
+    Parser(QList<Token> tokens, const QStringList& stagingTables, TImportStatement::Insert* insert)
+        : m_tokens(std::move(tokens)), m_stagingTables(stagingTables), m_insert(insert) {}
 
     void statement() {
         if (acceptWord("DELETE")) {
@@ -104,15 +107,18 @@ public:
             }
         } else if (acceptWord("INSERT")) {
             expectWord("INTO");
+            recordTable();
             stagingTable();
             expectSymbol("(");
             do {
+                recordColumn();
                 column();
             } while (acceptSymbol(","));
             expectSymbol(")");
             expectWord("VALUES");
             expectSymbol("(");
             do {
+                recordLiteral();
                 literal();
             } while (acceptSymbol(","));
             expectSymbol(")");
@@ -127,6 +133,33 @@ public:
 
 private:
     static constexpr int kMaxNesting = 32;
+
+    // What the insert holds, taken before the grammar reads each part.
+    void recordTable() {
+        if (m_insert != nullptr) {
+            m_insert->Table = current().text;
+        }
+    }
+    void recordColumn() {
+        if (m_insert != nullptr) {
+            m_insert->Columns << current().text;
+        }
+    }
+    void recordLiteral() {
+        if (m_insert == nullptr) {
+            return;
+        }
+        using Kind = TImportStatement::LiteralKind;
+        if (current().kind == TokenKind::Text) {
+            m_insert->Values.append({Kind::Text, current().text});
+        } else if (current().kind == TokenKind::Number) {
+            m_insert->Values.append({Kind::Number, current().text});
+        } else if (current().kind == TokenKind::Symbol) {
+            m_insert->Values.append({Kind::Number, current().text + next().text});
+        } else {
+            m_insert->Values.append({Kind::Null, QString()});
+        }
+    }
 
     const Token& current() const { return m_tokens.at(m_pos); }
     const Token& next() const { return m_tokens.at(qMin(m_pos + 1, m_tokens.size() - 1)); }
@@ -263,17 +296,22 @@ private:
 
     QList<Token> m_tokens;
     const QStringList& m_stagingTables;
+    TImportStatement::Insert* m_insert;
     qsizetype m_pos = 0;
 };
 
 }  // namespace
 
-QString TImportStatement::Refusal(const QString& line, const QStringList& stagingTables) {
+QString TImportStatement::Refusal(const QString& line, const QStringList& stagingTables,
+                                  Insert* insert) {
+    if (insert != nullptr) {
+        *insert = Insert();
+    }
     if (line.contains(QChar(0))) {
         return QStringLiteral("a linha contém um caractere nulo");
     }
     try {
-        Parser(tokenize(line), stagingTables).statement();
+        Parser(tokenize(line), stagingTables, insert).statement();
     } catch (const ERefused&) {
         const int kShown = 120;
         const QString shown = line.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,21 @@
 // second statement or any other command refuses the line.
 class TImportStatement {
 public:
-    // Empty when the line may run; otherwise why not (Portuguese, for the log).
-    static QString Refusal(const QString& line, const QStringList& stagingTables);
+    enum class LiteralKind { Text, Number, Null };
+    struct Literal {
+        LiteralKind Kind = LiteralKind::Null;
+        QString Value;  // a text without its quotes; a number as written, with its sign
+    };
+    // What an insert line holds, names in upper case.
+    struct Insert {
+        QString Table;
+        QStringList Columns;
+        QList<Literal> Values;
+    };
+
+    // Empty when the line may run; otherwise why not (Portuguese, for the log). When the line is
+    // an insert that may run and `insert` is given, it receives the line's table, columns and
+    // values (a delete leaves it empty).
+    static QString Refusal(const QString& line, const QStringList& stagingTables,
+                           Insert* insert = nullptr);
 };

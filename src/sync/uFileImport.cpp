@@ -8,6 +8,7 @@
 #include "platform/TStopSignals.h"
 #include "sync/TImportFileReader.h"
 #include "sync/TImportStatement.h"
+#include "sync/TStagingInserts.h"
 #include "sync/usync.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,8 @@ void TFileImport::executeLines(TImportFileReader& reader) {
     TDbConnection* conn = dm->fbConn;
     conn->StartTransaction();
     try {
+        // The prepared inserts belong to this transaction and go before it ends.
+        TStagingInserts inserts(conn);
         QByteArray line;
         while (reader.ReadLine(line)) {
             stopIfSignalled(
@@ -131,7 +134,7 @@ void TFileImport::executeLines(TImportFileReader& reader) {
                                "nenhuma amostra foi processada.")
                     .arg(m_processedCount + 1)
                     .arg(m_lineCount));
-            executeLine(reader.Decode(line), m_processedCount + 1);
+            executeLine(inserts, reader.Decode(line), m_processedCount + 1);
             ++m_processedCount;
             emit ProgressChanged(m_processedCount, m_lineCount);
             processPendingMessagesNowAndThen();
@@ -154,21 +157,26 @@ void TFileImport::executeLines(TImportFileReader& reader) {
 // A line runs only in one of the laboratory's forms on a staging table (see TImportStatement):
 // a file that travels by mail and disk must not be able to change anything else. Every line runs
 // in the import's one transaction; a rejected line is undone alone by the engine.
-void TFileImport::executeLine(const QString& statement, int lineNumber) {
+void TFileImport::executeLine(TStagingInserts& inserts, const QString& statement, int lineNumber) {
     // A blank line holds no statement: there is nothing to run and nothing to report.
     if (statement.trimmed().isEmpty()) {
         return;
     }
     const QString prefix = QStringLiteral("linha %1: ").arg(lineNumber);
-    const QString refusal = TImportStatement::Refusal(statement, TSchemaUpgrade::StagingTables());
+    TImportStatement::Insert insert;
+    const QString refusal =
+        TImportStatement::Refusal(statement, TSchemaUpgrade::StagingTables(), &insert);
     if (!refusal.isEmpty()) {
         ++m_rejectedLines;
         addLog(prefix + refusal);
         return;
     }
     try {
-        // As written: no parameter parsing, since text values may hold colons.
-        dm->fbConn->ExecuteDirect(statement);
+        // An insert through the prepared statement of its form; any other line as written (no
+        // parameter parsing, since text values may hold colons).
+        if (insert.Table.isEmpty() || !inserts.Run(insert)) {
+            dm->fbConn->ExecuteDirect(statement);
+        }
     } catch (const EAppError& error) {
         ++m_rejectedLines;
         addLog(prefix + TEngineMessage::Clause(error.Message()) + QStringLiteral("."));

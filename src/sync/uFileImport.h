@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TImportFileReader;
+class TStagingInserts;
 
 // The import of a laboratory file: every line of the file that is one of the laboratory's forms on
 // a staging table (see TImportStatement) is executed as it stands on the local database, then the
@@ -73,7 +74,7 @@ signals:
 private:
     void countLines(TImportFileReader& reader);
     void executeLines(TImportFileReader& reader);
-    void executeLine(const QString& statement, int lineNumber);
+    void executeLine(TStagingInserts& inserts, const QString& statement, int lineNumber);
     void addLog(const QString& message);
     void runProcessing();
     void stopIfSignalled(const QString& where);

@@ -1,6 +1,9 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "platform/EAppError.h"
+#include "platform/TDbConnection.h"
+#include "platform/TEngineMessage.h"
+#include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "support/TestSupport.h"
 #include "sync/TImportCommand.h"
@@ -525,6 +528,86 @@ private slots:
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
         QCOMPARE(import.Log(), QStringList());
         QCOMPARE(scalar(query).toDouble(), expected);
+    }
+
+    // Whatever way a line reaches the engine, its staging row (or its refusal) is the one the
+    // engine gives for the line executed as written.
+    void linesLandAsTheEngineStoresThem_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("line");
+        const QByteArray croma =
+            "Insert into tb_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
+            "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, etano, "
+            "acetileno, diagnostico, recomendacao, criticidade, ideng) values ";
+        const QByteArray sample =
+            "Insert into tb_entrada_amostra (numeroid, data, numeroserie, potencia, tensao, "
+            "clienteid) values ";
+        QTest::newRow("quote and colons in a text")
+            << "tbfuncionarios" << technician(1, "O''Brien: 10:30 :a");
+        QTest::newRow("numbers for text columns")
+            << "tb_entrada_amostra" << sample + "(7, '2026-11-02', 007, 500.50, 13.8, 7);";
+        QTest::newRow("signs and exponents")
+            << "tb_cromatografia"
+            << croma +
+                   "(1, '2026-11-03', 'CR-1', '2026-11-04', +3, 2.5E+2, 1E-6, -4.5, "
+                   "0.000001, 1e15, .5, 12345678901.123456789, 0, 'a', 'b', '1', '');";
+        QTest::newRow("nulls elsewhere")
+            << "tb_cromatografia"
+            << croma +
+                   "(1, null, 'CR-1', '2026-11-04', null, 2000, 50000, 9.1, null, 1500, 2, "
+                   "3, null, null, 'b', null, null);";
+        QTest::newRow("long text into a text blob")
+            << "tb_cromatografia"
+            << croma + "(1, '2026-11-03', 'CR-1', '2026-11-04', 1, 2, 3, 4, 5, 6, 7, 8, 9, '" +
+                   QByteArray(9000, 'd') + "', 'b', '1', '');";
+        QTest::newRow("decimal for an integer column")
+            << "tb_entrada_amostra" << sample + "(12.5, '2026-11-02', 'T', '1', 1, '7');";
+        QTest::newRow("text too long for its column")
+            << "tb_entrada_amostra"
+            << sample + "(1, '2026-11-02', '" + QByteArray(80, 's') + "', '1', 1, '7');";
+        QTest::newRow("no such date")
+            << "tb_entrada_amostra" << sample + "(1, '2026-02-30', 'T', '1', 1, '7');";
+        QTest::newRow("no such column")
+            << "tbfuncionarios"
+            << QByteArray("insert into tbfuncionarios (idcodigo, apelido) values (1, 'x');");
+        QTest::newRow("more values than columns")
+            << "tbfuncionarios"
+            << QByteArray("insert into tbfuncionarios (idcodigo) values (1, 'x');");
+    }
+
+    void linesLandAsTheEngineStoresThem() {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, line);
+        const auto stagedRows = [&table] {
+            QStringList rows;
+            auto query = Api->RunSql(0, QStringLiteral("select * from %1").arg(table), false);
+            for (query->First(); !query->Eof(); query->Next()) {
+                QStringList values;
+                for (const TField* field : query->Fields()) {
+                    values << (field->IsNull() ? QStringLiteral("<null>") : field->AsString());
+                }
+                rows << values.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        const QByteArray clear = "Delete from " + table.toLatin1() + ";\r\n";
+        TFileImport import;
+        runImport(import, writeFile(clear + line + "\r\n"));
+        const QStringList imported = stagedRows();
+
+        dm->fbConn->StartTransaction();
+        dm->fbConn->ExecuteDirect(QString::fromLatin1(clear).trimmed());
+        QString refusal;
+        try {
+            dm->fbConn->ExecuteDirect(QString::fromLatin1(line));
+        } catch (const EAppError& error) {
+            refusal = QStringLiteral("ERRO: linha 2: ") + TEngineMessage::Clause(error.Message()) +
+                      QLatin1Char('.');
+        }
+        dm->fbConn->Commit();
+        QCOMPARE(import.Log(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(imported, stagedRows());
+        QCOMPARE(imported.size(), refusal.isEmpty() ? 1 : 0);
     }
 
     // A number written as a quoted Brazilian text is no number: its line is refused and logged,

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "sync/TImportStatement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+class TDbConnection;
+class TSyncStatement;
+
+// Runs the insert lines of an import file as prepared statements, one for each form of line (its
+// table, columns and where it writes null), with the line's values bound: the engine then reads
+// the statement of a form once instead of once per line. The values reach the engine as texts,
+// and the engine converts them to their columns as it converts the literals of the line, so a
+// value that does not fit its column fails its line with the engine's own message.
+//
+// A line whose form cannot be prepared, that holds a number for a text column (the engine writes
+// the number's own form there, not the line's), a number with a plus sign or a value of more than
+// 100 characters for a column that is no text is left to the caller to run as written.
+// Made for one transaction: release it before the transaction ends.
+class TStagingInserts {
+public:
+    explicit TStagingInserts(TDbConnection* connection);
+    ~TStagingInserts();
+    TStagingInserts(const TStagingInserts&) = delete;
+    TStagingInserts& operator=(const TStagingInserts&) = delete;
+
+    // True when the line ran (a failure throws the engine's message); false when the caller is
+    // to run it as written.
+    bool Run(const TImportStatement::Insert& insert);
+
+private:
+    enum class ColumnKind { Text, Blob, Other };
+    struct Column {
+        ColumnKind Kind = ColumnKind::Other;
+        int Width = 0;  // characters, of a text column
+    };
+
+    // The statement of the insert's form; null when it has none.
+    TSyncStatement* statementFor(const TImportStatement::Insert& insert);
+    const QHash<QString, Column>& columnsOf(const QString& table);
+
+    TDbConnection* m_connection;
+    std::unordered_map<QString, std::unique_ptr<TSyncStatement>> m_statements;  // null: none
+    QHash<QString, QHash<QString, Column>> m_columns;                           // table -> column
+};
