@@ -7,10 +7,15 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <array>
+
 namespace {
 // A value for a column that is no text reaches the engine as a text of at most this many
 // characters; a longer one is left to the line as written.
 constexpr int kLongestValue = 100;
+// A text for a blob column reaches the engine as a text of one of these widths, the narrowest
+// that holds it (the engine writes the blob itself); a longer one is left to the line as written.
+constexpr std::array<int, 3> kBlobTextWidths{100, 1000, 8000};
 // Forms kept at most; a file of ever new forms runs its lines as written past this.
 constexpr int kMostForms = 100;
 
@@ -25,6 +30,26 @@ QString parameterName(qsizetype index) {
 }  // namespace
 
 TStagingInserts::TStagingInserts(TDbConnection* connection) : m_connection(connection) {}
+
+// The width of the text a value travels as; 0 when it travels only in the line as written. A text
+// column takes its own width, so a longer text fails as it fails written in the line.
+int TStagingInserts::widthFor(const Column& column, const TImportStatement::Literal& literal) {
+    const qsizetype length = literal.Value.size();
+    switch (column.Kind) {
+        case ColumnKind::Text:
+            return column.Width;
+        case ColumnKind::Blob:
+            for (const int width : kBlobTextWidths) {
+                if (length <= width) {
+                    return width;
+                }
+            }
+            return 0;
+        case ColumnKind::Other:
+            return length <= kLongestValue ? kLongestValue : 0;
+    }
+    return 0;
+}
 
 TStagingInserts::~TStagingInserts() = default;
 
@@ -55,20 +80,18 @@ TSyncStatement* TStagingInserts::statementFor(const TImportStatement::Insert& in
         const TImportStatement::Literal& literal = insert.Values.at(i);
         const auto column = columns.constFind(insert.Columns.at(i));
         if (column == columns.cend() ||
-            (column->Kind == ColumnKind::Other && literal.Value.size() > kLongestValue) ||
             (literal.Kind == Kind::Number &&
              (column->Kind != ColumnKind::Other || literal.Value.startsWith(QLatin1Char('+'))))) {
             return nullptr;
         }
-        const QString parameter = QLatin1Char(':') + parameterName(i);
         if (literal.Kind == Kind::Null) {
             values << QStringLiteral("null");
-        } else if (column->Kind == ColumnKind::Blob) {
-            values << parameter;
         } else {
-            // A text column's own width: a longer text fails as it fails written in the line.
-            const int width = column->Kind == ColumnKind::Text ? column->Width : kLongestValue;
-            values << QStringLiteral("cast(%1 as varchar(%2))").arg(parameter).arg(width);
+            const int width = widthFor(*column, literal);
+            if (width == 0) {
+                return nullptr;
+            }
+            values << QStringLiteral("cast(:%1 as varchar(%2))").arg(parameterName(i)).arg(width);
         }
         form += QLatin1Char('|') + insert.Columns.at(i) + QLatin1Char('=') + values.last();
     }

@@ -12,14 +12,16 @@ class TDbConnection;
 class TSyncStatement;
 
 // Runs the insert lines of an import file as prepared statements, one for each form of line (its
-// table, columns and where it writes null), with the line's values bound: the engine then reads
-// the statement of a form once instead of once per line. The values reach the engine as texts,
-// and the engine converts them to their columns as it converts the literals of the line, so a
-// value that does not fit its column fails its line with the engine's own message.
+// table, columns, where it writes null and how wide its texts are), with the line's values bound:
+// the engine then reads the statement of a form once instead of once per line. The values reach
+// the engine as texts, and the engine converts them to their columns (a blob too) as it converts
+// the literals of the line, so a value that does not fit its column fails its line with the
+// engine's own message.
 //
 // A line whose form cannot be prepared, that holds a number for a text column (the engine writes
-// the number's own form there, not the line's), a number with a plus sign or a value of more than
-// 100 characters for a column that is no text is left to the caller to run as written.
+// the number's own form there, not the line's), a number with a plus sign, a value of more than
+// 100 characters for a column that holds no text or a text of more than 8,000 for a blob is left
+// to the caller to run as written.
 // Made for one transaction: release it before the transaction ends.
 class TStagingInserts {
 public:
@@ -39,6 +41,7 @@ private:
         int Width = 0;  // characters, of a text column
     };
 
+    static int widthFor(const Column& column, const TImportStatement::Literal& literal);
     // The statement of the insert's form; null when it has none.
     TSyncStatement* statementFor(const TImportStatement::Insert& insert);
     const QHash<QString, Column>& columnsOf(const QString& table);
