@@ -232,6 +232,82 @@ private slots:
                      "(máx 35)",
                  }));
     }
+
+    // A small delivery into a larger fleet: the conditions before and after are read for the
+    // equipment it touches alone, and still name what moved; the other client's transformer of
+    // the same serial keeps its own condition.
+    void smallDeliveryIntoALargerFleet() {
+        const auto sample = [](int number, const QString& serial, int client,
+                               const QString& sampling, const QString& kind) {
+            LabFile::Sample row;
+            row.number = number;
+            row.serial = serial;
+            row.client = client;
+            row.sampling = sampling;
+            row.kind = kind;
+            return row;
+        };
+        const auto gases = [](int number, const QString& report) {
+            LabFile::Gases row;
+            row.sample = number;
+            row.report = report;
+            row.testDate = QStringLiteral("2025-05-03");
+            return row;
+        };
+        LabFile fleet;
+        fleet
+            .client(101, QStringLiteral("Companhia Energética do Vale do Paraíba"),
+                    QStringLiteral("12.345.678/0001-99"))
+            .client(103, QStringLiteral("Hospital Nossa Senhora da Conceição"),
+                    QStringLiteral("34.567.890/0002-21"))
+            .limit(5, QStringLiteral("TEOR DE AGUA"), QStringLiteral("A"), QStringLiteral("35"));
+        for (int i = 1; i <= 12; ++i) {
+            const QString serial = QStringLiteral("FX%1").arg(i, 2, 10, QLatin1Char('0'));
+            fleet.sample(sample(40000 + i, serial, 101, "2025-05-01", "Cromatografia"))
+                .chromatography(gases(40000 + i, QStringLiteral("CR-%1/2025").arg(i)));
+        }
+        fleet.sample(sample(40100, "FX03", 103, "2025-05-01", "Cromatografia"))
+            .chromatography(gases(40100, QStringLiteral("CR-100/2025")));
+        QString output;
+        QCOMPARE(fleet.import(m_files, &output), 0);
+
+        LabFile::Gases arcing = gases(41003, QStringLiteral("CR-3/2026"));
+        arcing.testDate = QStringLiteral("2026-04-03");
+        arcing.h2 = 240;
+        arcing.ch4 = 150;
+        arcing.c2h4 = 90;
+        arcing.c2h6 = 58;
+        arcing.c2h2 = 11.9;
+        LabFile::Oil wet;
+        wet.sample = 41007;
+        wet.report = QStringLiteral("FQ-7/2026");
+        wet.date = QStringLiteral("2026-04-03");
+        wet.water = QStringLiteral("52");
+        LabFile::Gases calm = gases(41100, QStringLiteral("CR-101/2026"));
+        calm.testDate = QStringLiteral("2026-04-03");
+        QCOMPARE(LabFile()
+                     .sample(sample(41003, "FX03", 101, "2026-04-01", "Cromatografia"))
+                     .chromatography(arcing)
+                     .sample(sample(41007, "FX07", 101, "2026-04-01", "Físico-Químico"))
+                     .physicoChemical(wet)
+                     .sample(sample(41100, "FX03", 103, "2026-04-01", "Cromatografia"))
+                     .chromatography(calm)
+                     .import(m_files, &output),
+                 0);
+        const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Resumo:")) + 1),
+                 QStringList({
+                     "Novos resultados: FX03 (cliente 101): CR-3/2026",
+                     "Novos resultados: FX07 (cliente 101): FQ-7/2026",
+                     "Novos resultados: FX03 (cliente 103): CR-101/2026",
+                     "Pioraram: FX03 (cliente 101): Normal → Crítico (IEEE 1 → 3)",
+                     "Pioraram: FX07 (cliente 101): Normal → Alerta (Fora do especificado: Teor "
+                     "de Água (máx 35))",
+                     "Discordâncias novas: FX03 (cliente 101): CR-3/2026 (laboratório Rotina, "
+                     "IEEE 3)",
+                     "Fora do especificado: FX07 (cliente 101): FQ-7/2026: Teor de Água (máx 35)",
+                 }));
+    }
 };
 
 QTEST_MAIN(TestDigest)
