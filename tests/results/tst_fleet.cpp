@@ -56,12 +56,7 @@ std::optional<TFleetOilResult> oilResult(int code, const QStringList& outside,
 
 LabFile::Sample sampleRow(int number, const QString& serial, int client, const QString& sampling,
                           const QString& kind = QStringLiteral("Cromatografia")) {
-    LabFile::Sample row;
-    row.number = number;
-    row.serial = serial;
-    row.client = client;
-    row.sampling = sampling;
-    row.kind = kind;
+    LabFile::Sample row = LabFile::SampleOf(number, serial, client, sampling, kind);
     row.tag = QStringLiteral("PAT-") + serial;
     return row;
 }

@@ -9,6 +9,31 @@
 
 namespace QnTest {
 
+LabFile::Sample LabFile::SampleOf(int number, const QString& serial, int client,
+                                  const QString& sampling, const QString& kind) {
+    Sample row;
+    row.number = number;
+    row.serial = serial;
+    row.client = client;
+    row.sampling = sampling;
+    row.kind = kind;
+    return row;
+}
+
+LabFile::Gases LabFile::ArcingGases(int sample, const QString& report, const QString& testDate) {
+    Gases row;
+    row.sample = sample;
+    row.report = report;
+    row.testDate = testDate;
+    row.h2 = 240;
+    row.ch4 = 150;
+    row.c2h4 = 90;
+    row.c2h6 = 58;
+    row.c2h2 = 11.9;
+    row.criticality = 1;
+    return row;
+}
+
 LabFile::LabFile() {
     for (const char* table :
          {"tbclientes", "tbfuncionarios", "tb_entrada_amostra", "tb_cromatografia",

@@ -45,6 +45,13 @@ public:
 
     LabFile();
 
+    // A sample row of these values (the others as in Sample).
+    static Sample SampleOf(int number, const QString& serial, int client, const QString& sampling,
+                           const QString& kind);
+    // A chromatography report of a transformer with an electrical arc: IEEE condition 3, while the
+    // laboratory still says "Rotina".
+    static Gases ArcingGases(int sample, const QString& report, const QString& testDate);
+
     // A client row (tbclientes); the tag caption null when empty.
     LabFile& client(int code, const QString& name, const QString& cnpj,
                     const QString& tagCaption = QString());

@@ -196,16 +196,8 @@ private slots:
         other.number = 31002;
         other.client = 103;
         other.kind = QStringLiteral("Cromatografia");
-        LabFile::Gases arcing;
-        arcing.sample = 31002;
-        arcing.report = QStringLiteral("CR-31/2026");
-        arcing.testDate = QStringLiteral("2026-04-03");
-        arcing.h2 = 240;
-        arcing.ch4 = 150;
-        arcing.c2h4 = 90;
-        arcing.c2h6 = 58;
-        arcing.c2h2 = 11.9;
-        arcing.criticality = 1;
+        const LabFile::Gases arcing =
+            LabFile::ArcingGases(31002, QStringLiteral("CR-31/2026"), QStringLiteral("2026-04-03"));
         QString output;
         QCOMPARE(
             LabFile()
@@ -237,16 +229,7 @@ private slots:
     // equipment it touches alone, and still name what moved; the other client's transformer of
     // the same serial keeps its own condition.
     void smallDeliveryIntoALargerFleet() {
-        const auto sample = [](int number, const QString& serial, int client,
-                               const QString& sampling, const QString& kind) {
-            LabFile::Sample row;
-            row.number = number;
-            row.serial = serial;
-            row.client = client;
-            row.sampling = sampling;
-            row.kind = kind;
-            return row;
-        };
+        const auto sample = &LabFile::SampleOf;
         const auto gases = [](int number, const QString& report) {
             LabFile::Gases row;
             row.sample = number;
@@ -271,13 +254,8 @@ private slots:
         QString output;
         QCOMPARE(fleet.import(m_files, &output), 0);
 
-        LabFile::Gases arcing = gases(41003, QStringLiteral("CR-3/2026"));
-        arcing.testDate = QStringLiteral("2026-04-03");
-        arcing.h2 = 240;
-        arcing.ch4 = 150;
-        arcing.c2h4 = 90;
-        arcing.c2h6 = 58;
-        arcing.c2h2 = 11.9;
+        const LabFile::Gases arcing =
+            LabFile::ArcingGases(41003, QStringLiteral("CR-3/2026"), QStringLiteral("2026-04-03"));
         LabFile::Oil wet;
         wet.sample = 41007;
         wet.report = QStringLiteral("FQ-7/2026");
