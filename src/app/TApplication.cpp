@@ -1,7 +1,7 @@
 #include "app/TApplication.h"
 
 #include "app/TErrorGuard.h"
-#include "platform/TQtPortuguese.h"
+#include "platform/QtPortuguese.h"
 
 #include <QLocale>
 
@@ -21,5 +21,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::InstallTranslations() {
-    TQtPortuguese::Install();
+    QtPortuguese::Install();
 }

@@ -1,6 +1,6 @@
 #include "app/TErrorGuard.h"
 
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
 #include <exception>
@@ -13,7 +13,7 @@ const QString& TErrorGuard::ApplicationTitle() {
 QString TErrorGuard::CurrentExceptionMessage() {
     try {
         throw;
-    } catch (const EAppError& error) {
+    } catch (const AppError& error) {
         return error.Message();
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());

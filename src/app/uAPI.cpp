@@ -2,15 +2,15 @@
 
 #include "app/uDM.h"
 #include "app/uHelpers.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 
 TAPI* Api = nullptr;
 
 TAPI::TAPI() = default;
 TAPI::~TAPI() = default;
 
-TDbConnection* TAPI::connectionOf(int target) const {
+DatabaseConnection* TAPI::connectionOf(int target) const {
     if (dm == nullptr) {
         return nullptr;
     }
@@ -24,12 +24,12 @@ TDbConnection* TAPI::connectionOf(int target) const {
     }
 }
 
-std::unique_ptr<TQuery> TAPI::NewQuery(int target) const {
-    return std::make_unique<TQuery>(connectionOf(target));
+std::unique_ptr<Query> TAPI::NewQuery(int target) const {
+    return std::make_unique<Query>(connectionOf(target));
 }
 
-std::unique_ptr<TQuery> TAPI::RunSql(int target, const QString& sql, bool executeOnly) const {
-    std::unique_ptr<TQuery> query = NewQuery(target);
+std::unique_ptr<Query> TAPI::RunSql(int target, const QString& sql, bool executeOnly) const {
+    std::unique_ptr<Query> query = NewQuery(target);
     query->SetSQL(sql);
     if (executeOnly) {
         query->ExecSQL();
@@ -44,7 +44,7 @@ QString TAPI::NextCode(const QString& table, const QString& field, const QString
     if (!condition.isEmpty()) {
         sql += QStringLiteral(" where ") + condition;
     }
-    const std::unique_ptr<TQuery> query = RunSql(0, sql, false);
+    const std::unique_ptr<Query> query = RunSql(0, sql, false);
     return query->Fields().at(0)->AsString();
 }
 
@@ -85,7 +85,7 @@ QString TAPI::QuotedUserSignature() const {
 }
 
 bool TAPI::WriteLog(int code, const QString& text) const {
-    const std::unique_ptr<TQuery> query = NewQuery(1);
+    const std::unique_ptr<Query> query = NewQuery(1);
     query->SetSQL(
         QStringLiteral("insert into wlog (codigo, historico) values (:codigo, :historico)"));
     query->SetParam(QStringLiteral("codigo"), code);

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-class TQuery;
-class TDbConnection;
+class Query;
+class DatabaseConnection;
 
 enum class TTarget { Local = 0, Remote = 1 };
 
@@ -24,9 +24,9 @@ public:
 
     // target 0: the local connection; 1: the remote one; anything else: no connection.
     // The caller owns the query.
-    std::unique_ptr<TQuery> NewQuery(int target) const;
+    std::unique_ptr<Query> NewQuery(int target) const;
     // Executes (executeOnly) or opens the statement; an opened query is returned to the caller.
-    std::unique_ptr<TQuery> RunSql(int target, const QString& sql, bool executeOnly) const;
+    std::unique_ptr<Query> RunSql(int target, const QString& sql, bool executeOnly) const;
     QString NextCode(const QString& table, const QString& field,
                      const QString& condition = QString()) const;
 
@@ -38,7 +38,7 @@ public:
     bool WriteLog(int code, const QString& text) const;
 
 private:
-    TDbConnection* connectionOf(int target) const;
+    DatabaseConnection* connectionOf(int target) const;
 };
 
 extern TAPI* Api;

@@ -3,8 +3,8 @@
 #include "app/uEnvironment.h"
 #include "app/uHelpers.h"
 #include "app/uScramble.h"
-#include "platform/EAppError.h"
-#include "platform/TIniFile.h"
+#include "platform/AppError.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +18,7 @@ const QString kMail = QStringLiteral("MailServer");
 constexpr char kProtocol[] = "postgresql-9";
 constexpr char kDatabase[] = "quenara";
 
-QString readValue(const TIniFile& ini, const QString& section, const char* key,
+QString readValue(const IniFile& ini, const QString& section, const char* key,
                   const QString& missing = QString()) {
     return XorScramble(ini.ReadString(section, QLatin1String(key), missing));
 }
@@ -29,12 +29,12 @@ int StrToInt(const QString& text) {
     const QString digits = text.trimmed() == text ? text : QString();
     const qlonglong value = digits.toLongLong(&ok, 10);
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        throw EAppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
     return int(value);
 }
 
-void writeValue(TIniFile& ini, const QString& section, const char* key, const QString& value) {
+void writeValue(IniFile& ini, const QString& section, const char* key, const QString& value) {
     ini.WriteString(section, QLatin1String(key), XorScramble(value));
 }
 
@@ -54,13 +54,13 @@ bool TConnIni::Load(TRemoteSettings& remote, TMailSettings& mail) {
         return false;
     }
     try {
-        const TIniFile ini(fileName);
+        const IniFile ini(fileName);
         if (!ini.SectionExists(kRemote)) {
-            throw EAppError(QString::fromUtf8(MissingRemoteText));
+            throw AppError(QString::fromUtf8(MissingRemoteText));
         }
         readRemote(ini, remote);
         readMail(ini, mail);
-    } catch (const EAppError& error) {
+    } catch (const AppError& error) {
         WarnBox(error.Message());
     } catch (const std::exception& error) {
         WarnBox(QString::fromLocal8Bit(error.what()));
@@ -68,7 +68,7 @@ bool TConnIni::Load(TRemoteSettings& remote, TMailSettings& mail) {
     return true;
 }
 
-void TConnIni::readRemote(const TIniFile& ini, TRemoteSettings& remote) {
+void TConnIni::readRemote(const IniFile& ini, TRemoteSettings& remote) {
     remote.Protocol = readValue(ini, kRemote, "PROTOCOL");
     remote.HostName = readValue(ini, kRemote, "HOSTNAME");
     remote.Port = StrToInt(readValue(ini, kRemote, "PORT", QLatin1String(kScrambledRemotePort)));
@@ -77,7 +77,7 @@ void TConnIni::readRemote(const TIniFile& ini, TRemoteSettings& remote) {
     remote.Password = readValue(ini, kRemote, "PASSWORD");
 }
 
-void TConnIni::readMail(const TIniFile& ini, TMailSettings& mail) {
+void TConnIni::readMail(const IniFile& ini, TMailSettings& mail) {
     mail.Host = readValue(ini, kMail, "HOST");
     mail.Port = StrToInt(readValue(ini, kMail, "PORT", QLatin1String(kScrambledMailPort)));
     mail.UserName = readValue(ini, kMail, "USER_NAME");
@@ -87,7 +87,7 @@ void TConnIni::readMail(const TIniFile& ini, TMailSettings& mail) {
 }
 
 void TConnIni::SaveRemote(const TRemoteSettings& settings) {
-    TIniFile ini(FileName());
+    IniFile ini(FileName());
     writeValue(ini, kRemote, "PROTOCOL", QLatin1String(kProtocol));
     writeValue(ini, kRemote, "HOSTNAME", settings.HostName);
     writeValue(ini, kRemote, "PORT", QString::number(settings.Port));
@@ -101,7 +101,7 @@ void TConnIni::SaveRemote(const TRemoteSettings& settings) {
 }
 
 void TConnIni::SaveMail(const TMailSettings& settings) {
-    TIniFile ini(FileName());
+    IniFile ini(FileName());
     writeValue(ini, kMail, "HOST", settings.Host);
     writeValue(ini, kMail, "PORT", QString::number(settings.Port));
     writeValue(ini, kMail, "USER_NAME", settings.UserName);
@@ -124,7 +124,7 @@ void TConnIni::WriteDefaults(const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
-        throw EAppError(
+        throw AppError(
             QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName)));
     }
 }

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TIniFile;
+class IniFile;
 
 // The configuration file System/conn.ini: every value stored through XorScramble.
 class TConnIni {
@@ -35,6 +35,6 @@ public:
     static void WriteDefaults(const QString& fileName);
 
 private:
-    static void readRemote(const TIniFile& ini, TRemoteSettings& remote);
-    static void readMail(const TIniFile& ini, TMailSettings& mail);
+    static void readRemote(const IniFile& ini, TRemoteSettings& remote);
+    static void readMail(const IniFile& ini, TMailSettings& mail);
 };

@@ -9,19 +9,21 @@
 #include "db/TDatabaseFileProblem.h"
 #include "db/TServerDatabase.h"
 #include "db/uSchemaUpgrade.h"
-#include "platform/TDbConnection.h"
-#include "platform/TIconRegistry.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/IconRegistry.h"
+#include "platform/Query.h"
 
 Tdm* dm = nullptr;
 
 Tdm::Tdm(QObject* parent)
     : QObject(parent),
-      fbConn(new TDbConnection(QStringLiteral("fbConn"), QStringLiteral("firebird-2.5"), this)),
-      myConn(new TDbConnection(QStringLiteral("myConn"), QStringLiteral("postgresql-9"), this)),
-      fbQry(new TQuery(fbConn, this)),
-      myQry(new TQuery(myConn, this)),
-      Icons(new TIconRegistry(this)) {
+      fbConn(
+          new DatabaseConnection(QStringLiteral("fbConn"), QStringLiteral("firebird-2.5"), this)),
+      myConn(
+          new DatabaseConnection(QStringLiteral("myConn"), QStringLiteral("postgresql-9"), this)),
+      fbQry(new Query(fbConn, this)),
+      myQry(new Query(myConn, this)),
+      Icons(new IconRegistry(this)) {
     fbQry->setObjectName(QStringLiteral("fbQry"));
     myQry->setObjectName(QStringLiteral("myQry"));
     applyDesignValues();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/TMailMessage.h"
-#include "platform/TSmtpClient.h"
+#include "platform/MailMessage.h"
+#include "platform/SmtpClient.h"
 
 #include <QObject>
 
-class TDbConnection;
-class TQuery;
-class TIconRegistry;
+class DatabaseConnection;
+class Query;
+class IconRegistry;
 
 // The data module: both connections, the shared queries, the mail client and message, and the
 // icons of the image numbers. One instance, `dm`, for the whole run.
@@ -22,13 +22,13 @@ public:
     // configuration file is missing (the error box was shown; the program must end).
     bool DataModuleCreate();
 
-    TDbConnection* fbConn;
-    TDbConnection* myConn;
-    TQuery* fbQry;
-    TQuery* myQry;
-    TSmtpClient SMTP;
-    TMailMessage MSG;
-    TIconRegistry* Icons;
+    DatabaseConnection* fbConn;
+    DatabaseConnection* myConn;
+    Query* fbQry;
+    Query* myQry;
+    SmtpClient SMTP;
+    MailMessage MSG;
+    IconRegistry* Icons;
 
     static QString LocalDatabaseFile();
 

@@ -1,6 +1,6 @@
 #include "app/uEnvironment.h"
 
-#include "platform/THelp.h"
+#include "platform/Help.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,7 +48,7 @@ void TEnvironment::Initialize(const QString& programDir) {
     d.app = withTrailingSlash(QDir::cleanPath(QDir(programDir).absolutePath()));
     d.lib = d.app + QStringLiteral("Lib/");
     d.set = true;
-    THelp::SetFolder(d.app + QStringLiteral("help/"));
+    Help::SetFolder(d.app + QStringLiteral("help/"));
 }
 
 QString TEnvironment::ProgramFilePath() {

@@ -1,6 +1,6 @@
 #include "app/uHelpers.h"
 
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
 #include <QByteArrayView>
@@ -211,7 +211,7 @@ int DecimalToInt(const QString& text) {
     const QString digits = text.trimmed() == text ? text : QString();
     const qlonglong value = digits.toLongLong(&ok, 10);
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        throw EAppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
     return int(value);
 }

@@ -2,7 +2,7 @@
 
 #include "app/uEnvironment.h"
 #include "app/uScramble.h"
-#include "platform/TIniFile.h"
+#include "platform/IniFile.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -18,17 +18,17 @@ QString TInstallSettings::FileName() {
 }
 
 QString TInstallSettings::DatabasePassword() {
-    const TIniFile ini(FileName());
+    const IniFile ini(FileName());
     const QString stored = ini.ReadString(kDatabase, QStringLiteral("PASSWORD"), QString());
     return stored.isEmpty() ? DefaultDatabasePassword() : XorScramble(stored);
 }
 
 void TInstallSettings::SetDatabasePassword(const QString& password) {
-    TIniFile(FileName()).WriteString(kDatabase, QStringLiteral("PASSWORD"), XorScramble(password));
+    IniFile(FileName()).WriteString(kDatabase, QStringLiteral("PASSWORD"), XorScramble(password));
 }
 
 bool TInstallSettings::HasClearingPassword() {
-    return !TIniFile(FileName()).ReadString(kClearing, QStringLiteral("HASH"), QString()).isEmpty();
+    return !IniFile(FileName()).ReadString(kClearing, QStringLiteral("HASH"), QString()).isEmpty();
 }
 
 QString TInstallSettings::hashOf(const QString& salt, const QString& password) {
@@ -41,7 +41,7 @@ QString TInstallSettings::hashOf(const QString& salt, const QString& password) {
 }
 
 bool TInstallSettings::ClearingPasswordMatches(const QString& typed) {
-    const TIniFile ini(FileName());
+    const IniFile ini(FileName());
     const QString salt = ini.ReadString(kClearing, QStringLiteral("SALT"), QString());
     const QString hash = ini.ReadString(kClearing, QStringLiteral("HASH"), QString());
     return !hash.isEmpty() && hashOf(salt, typed) == hash;
@@ -51,13 +51,13 @@ void TInstallSettings::SetClearingPassword(const QString& password) {
     QByteArray saltBytes(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(saltBytes.data()), 4);
     const QString salt = QString::fromLatin1(saltBytes.toHex());
-    TIniFile ini(FileName());
+    IniFile ini(FileName());
     ini.WriteString(kClearing, QStringLiteral("SALT"), salt);
     ini.WriteString(kClearing, QStringLiteral("HASH"), hashOf(salt, password));
 }
 
 TDatabaseLocation TInstallSettings::DatabaseLocation() {
-    const TIniFile ini(FileName());
+    const IniFile ini(FileName());
     TDatabaseLocation location;
     location.Host = ini.ReadString(kShared, QStringLiteral("HOSTNAME"), QString());
     if (!location.IsServer()) {
@@ -76,7 +76,7 @@ TDatabaseLocation TInstallSettings::DatabaseLocation() {
 }
 
 void TInstallSettings::SetDatabaseLocation(const TDatabaseLocation& location) {
-    TIniFile ini(FileName());
+    IniFile ini(FileName());
     ini.WriteString(kShared, QStringLiteral("HOSTNAME"), location.Host);
     ini.WriteString(kShared, QStringLiteral("PORT"),
                     location.Port > 0 ? QString::number(location.Port) : QString());
@@ -90,7 +90,7 @@ void TInstallSettings::SetLocalDatabase() {
 }
 
 void TInstallSettings::WriteDefaults() {
-    const TIniFile ini(FileName());
+    const IniFile ini(FileName());
     if (ini.ReadString(kDatabase, QStringLiteral("PASSWORD"), QString()).isEmpty()) {
         SetDatabasePassword(DefaultDatabasePassword());
     }

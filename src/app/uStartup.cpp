@@ -1,7 +1,7 @@
 #include "app/uStartup.h"
 
 #include "app/uEnvironment.h"
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +69,7 @@ void TStartup::PrepareSearchPath(const QString& programFilePath) {
     const QString path = SearchPathPrefix(dir) + inherited;
     errno = 0;
     if (!qputenv("PATH", QFile::encodeName(path))) {
-        throw EAppError(QString::asprintf(
+        throw AppError(QString::asprintf(
             "Não foi possível preencher a variável de ambiente PATH. Erro: %d", errno));
     }
     PrepareEmbeddedEngine(TEnvironment::LibDir() + QStringLiteral("firebird"));

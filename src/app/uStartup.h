@@ -10,7 +10,7 @@ public:
 
     // Fixes AppDir/LibDir from the program file, puts the program directory, its System and Lib
     // directories in front of PATH and prepares the embedded database engine.
-    // Throws EAppError when PATH cannot be set.
+    // Throws AppError when PATH cannot be set.
     static void PrepareSearchPath(const QString& programFilePath);
 
     // "dir:AppDir:AppDirSystem:LibDir:" in the platform's own form and list separator.

@@ -1,8 +1,8 @@
 #include "browse/ccalendardiff.h"
 
 #include "browse/ccalendardiffeditor.h"
+#include "platform/Clock.h"
 #include "platform/DisplayFormat.h"
-#include "platform/TClock.h"
 
 #include <QApplication>
 
@@ -60,7 +60,7 @@ QDateTime startOfLastSemester(const QDateTime& now) {
 TCCalendarDiff::TCCalendarDiff(QObject* parent) : TCCustomCalendarDiff(parent) {
     m_interval = diNone;
     m_dateInput = diAuto;
-    SetDate(TClock::Now());
+    SetDate(Clock::Now());
 }
 
 void TCCalendarDiff::SetDate(const QDateTime& date) {
@@ -87,7 +87,7 @@ void TCCalendarDiff::SetInterval(TCInterval kind) {
     }
     m_interval = kind;
     // Every computation starts from the current moment, whatever was assigned to Date.
-    const QDateTime now = TClock::Now();
+    const QDateTime now = Clock::Now();
     if (m_date != now) {
         m_date = now;
     }

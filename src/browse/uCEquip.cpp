@@ -9,12 +9,12 @@
 #include "charts/uGCromato_MI.h"
 #include "charts/uGFisicoQuimico.h"
 #include "infra/uCEquipExcel.h"
-#include "platform/TField.h"
-#include "platform/THelp.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
-#include "platform/TReportPreview.h"
-#include "platform/TStatusBar.h"
+#include "platform/Field.h"
+#include "platform/Help.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
+#include "platform/ReportPreview.h"
+#include "platform/StatusBar.h"
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
 #include "reports/uQRFisicoHist.h"
@@ -45,7 +45,7 @@ constexpr int kButtonWidth = 59;
 constexpr double kResultShare = 0.4;  // the result pages take 40 % of the grids' height
 
 // The export list editor over one of the manager's queries; it frees itself when closed.
-void showExcelEditor(const QString& listName, TQuery* query) {
+void showExcelEditor(const QString& listName, Query* query) {
     QPointer<TCEquipExcel> editor = new TCEquipExcel;
     const auto drop = qScopeGuard([&editor] { delete editor; });
     editor->SetListName(listName);
@@ -68,9 +68,9 @@ TCEquip::TCEquip(QWidget* parent) : TIDefBrowse(parent) {
     xlsFisico = m_data->xlsFisico;
     // Before a refresh, as the action states always were; after it too, so that "Detalhes"
     // follows the rows the refresh brought.
-    for (TQuery* results : {Croma, Fisico}) {
-        results->BeforeRefresh = [this](TQuery&) { IBrwSrcAfterRefresh(); };
-        results->AfterRefresh = [this](TQuery&) { IBrwSrcAfterRefresh(); };
+    for (Query* results : {Croma, Fisico}) {
+        results->BeforeRefresh = [this](Query&) { IBrwSrcAfterRefresh(); };
+        results->AfterRefresh = [this](Query&) { IBrwSrcAfterRefresh(); };
     }
 
     PageControl1->setTabText(0, QStringLiteral("Equipamentos"));
@@ -79,7 +79,7 @@ TCEquip::TCEquip(QWidget* parent) : TIDefBrowse(parent) {
     buildResultPages();
     buildStatusBar();
 
-    for (TDBGrid* grid : {DBGrid1, DBGrid2, DBGrid3}) {
+    for (DataGrid* grid : {DBGrid1, DBGrid2, DBGrid3}) {
         hookGrid(grid);
     }
     Panel2->installEventFilter(this);
@@ -179,8 +179,8 @@ void TCEquip::buildStatusBar() {
     StatusBar1->SetPanelWidth(4, StatusBar1->fontMetrics().horizontalAdvance(widest) + 16);
 }
 
-TDBGrid* TCEquip::newResultGrid(QWidget* page, const QString& name, int tag, TQuery* dataSet) {
-    auto* grid = new TDBGrid(page);
+DataGrid* TCEquip::newResultGrid(QWidget* page, const QString& name, int tag, Query* dataSet) {
+    auto* grid = new DataGrid(page);
     grid->setObjectName(name);
     grid->setProperty("Tag", tag);
     grid->setFrameShape(DBGrid1->frameShape());
@@ -210,9 +210,10 @@ void TCEquip::buildResultPages() {
     PageControl2->tabBar()->installEventFilter(this);
 }
 
-void TCEquip::hookGrid(TDBGrid* grid) {
-    grid->SetOnDrawColumnCell(
-        [this](TDBGrid& drawn, const TDBGrid::Cell& cell) { DBGrid1DrawColumnCell(drawn, cell); });
+void TCEquip::hookGrid(DataGrid* grid) {
+    grid->SetOnDrawColumnCell([this](DataGrid& drawn, const DataGrid::Cell& cell) {
+        DBGrid1DrawColumnCell(drawn, cell);
+    });
     grid->viewport()->installEventFilter(this);
 }
 
@@ -267,7 +268,7 @@ void TCEquip::focusChanged(QWidget* now) {
 }
 
 void TCEquip::DBGridEnter(int tag) {
-    TQuery* const previous = BrowseSource();
+    Query* const previous = BrowseSource();
     switch (tag) {
         case 1:
             SetBrowseSource(IBrwSrc);
@@ -291,7 +292,7 @@ void TCEquip::DBGridEnter(int tag) {
 }
 
 void TCEquip::PageControl2MouseUp() {
-    TDBGrid* grid = PageControl2->currentIndex() == 0 ? DBGrid2 : DBGrid3;
+    DataGrid* grid = PageControl2->currentIndex() == 0 ? DBGrid2 : DBGrid3;
     grid->setFocus(Qt::MouseFocusReason);
 }
 
@@ -305,7 +306,7 @@ const QColor& TCEquip::OutsideLimitColor() {
     return color;
 }
 
-bool TCEquip::outsideLimit(const TDBGrid& grid, const TDBGrid::Cell& cell) const {
+bool TCEquip::outsideLimit(const DataGrid& grid, const DataGrid::Cell& cell) const {
     if (&grid != DBGrid3 || cell.field == nullptr || (cell.focused && cell.active)) {
         return false;  // the selected cell keeps the selection colours
     }
@@ -316,7 +317,7 @@ bool TCEquip::outsideLimit(const TDBGrid& grid, const TDBGrid::Cell& cell) const
 
 void TCEquip::showLimitToolTip(QHelpEvent* event) {
     const QModelIndex index = DBGrid3->indexAt(event->pos());
-    const TField* field =
+    const Field* field =
         index.isValid() ? DBGrid3->Model()->FieldOfColumn(index.column()) : nullptr;
     const QString tip =
         field != nullptr ? m_data->FisicoCellToolTip(field->FieldName(), index.row()) : QString();
@@ -328,7 +329,7 @@ void TCEquip::showLimitToolTip(QHelpEvent* event) {
     }
 }
 
-void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
+void TCEquip::DBGrid1DrawColumnCell(DataGrid& grid, const DataGrid::Cell& cell) {
     grid.DrawRowBackground(cell);
     if (outsideLimit(grid, cell)) {
         cell.painter->fillRect(cell.Rect(), OutsideLimitColor());
@@ -336,7 +337,7 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     grid.DefaultDrawColumnCell(cell);
 
     const bool chromatography = grid.property("Tag").toInt() == 2;
-    TQuery* results = chromatography ? Croma : Fisico;
+    Query* results = chromatography ? Croma : Fisico;
     const QString column = chromatography ? QStringLiteral("AAN_CRITICIDADE_DESC")
                                           : QStringLiteral("AAO_CRITICIDADE_DESC");
     if (cell.field == nullptr || cell.field->DataSet() != results) {
@@ -345,7 +346,7 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     // The criticality square, or the square of the program's own IEEE status.
     QColor square;
     if (cell.field->FieldName() == column) {
-        const TField* codeField = results->FindField(
+        const Field* codeField = results->FindField(
             chromatography ? QStringLiteral("AAN_CRITICIDADE") : QStringLiteral("AAO_CRITICIDADE"));
         square = TCriticality::Color(codeField != nullptr
                                          ? results->ValueAt(cell.recNo - 1, codeField->Index())
@@ -360,7 +361,7 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     QPainter* painter = cell.painter;
     const QRect rect = cell.Rect();
     painter->save();
-    painter->fillRect(rect, TDBGrid::CellBackground(cell));
+    painter->fillRect(rect, DataGrid::CellBackground(cell));
     // Edges as the classic grid counts them: right and bottom lie just outside the rectangle.
     const int left = rect.left() + 2;
     const int top = rect.top() + 2;
@@ -371,7 +372,7 @@ void TCEquip::DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell) {
     const QRect textRect(QPoint(right + 2, top), QPoint(rect.right(), bottom - 1));
     painter->setClipRect(textRect);
     painter->setFont(cell.option.font);
-    painter->setPen(TDBGrid::CellTextColor(cell));
+    painter->setPen(DataGrid::CellTextColor(cell));
     painter->drawText(textRect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       cell.index.data(Qt::DisplayRole).toString());
     painter->restore();
@@ -435,7 +436,7 @@ void TCEquip::actQREquipListExecute() {
     const int recNo = IBrwSrc->RecNo();
     const auto restore = qScopeGuard([this, recNo] { IBrwSrc->SetRecNo(recNo); });
     TQREquipList report(IBrwSrc, Api->Info.Name());
-    TReportPreview::Show(report.Prepare(), this);
+    ReportPreview::Show(report.Prepare(), this);
 }
 
 void TCEquip::actQRHistCromaExecute() {
@@ -446,14 +447,14 @@ void TCEquip::actQRHistCromaExecute() {
         gCromato->Close();
     });
     TQRCromatoHist report(IBrwSrc, Croma, gCromato);
-    TReportPreview::Show(report.Prepare(), this);
+    ReportPreview::Show(report.Prepare(), this);
 }
 
 void TCEquip::actQRHistFisicoExecute() {
     const int recNo = Fisico->RecNo();
     const auto restore = qScopeGuard([this, recNo] { Fisico->SetRecNo(recNo); });
     TQRFisicoHist report(IBrwSrc, Fisico);
-    TReportPreview::Show(report.Prepare(), this);
+    ReportPreview::Show(report.Prepare(), this);
 }
 
 void TCEquip::actXlsEquipExecute() {
@@ -473,5 +474,5 @@ void TCEquip::actXlsFisicoExecute() {
 }
 
 void TCEquip::actHelpExecute() {
-    THelp::ShowContext(100);
+    Help::ShowContext(100);
 }

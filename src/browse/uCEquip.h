@@ -2,7 +2,7 @@
 
 #include "browse/ccustomcalendardiff.h"
 #include "browse/uIBrowse.h"
-#include "platform/TDBGrid.h"
+#include "platform/DataGrid.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -38,17 +38,17 @@ public:
     void ApplyDateFilter();
 
     // Datasets other windows read by name (IBrwSrc comes from the browse base).
-    TQuery* Croma;
-    TQuery* Fisico;
-    TQuery* gCromato;
-    TQuery* xlsCroma;
-    TQuery* xlsFisico;
+    Query* Croma;
+    Query* Fisico;
+    Query* gCromato;
+    Query* xlsCroma;
+    Query* xlsFisico;
 
     QTabWidget* PageControl2;
     QWidget* TabSheet2;
     QWidget* TabSheet3;
-    TDBGrid* DBGrid2;
-    TDBGrid* DBGrid3;
+    DataGrid* DBGrid2;
+    DataGrid* DBGrid3;
     QMenu* pmChart;
     QMenu* pmExcel;
     QToolButton* tbRel;
@@ -68,7 +68,7 @@ public:
 
     void DBGridEnter(int tag);
     void PageControl2MouseUp();
-    void DBGrid1DrawColumnCell(TDBGrid& grid, const TDBGrid::Cell& cell);
+    void DBGrid1DrawColumnCell(DataGrid& grid, const DataGrid::Cell& cell);
     // The background of a physico-chemical value outside its category's limit: a light red,
     // apart from the selection colour, under which the normal text stays readable.
     static const QColor& OutsideLimitColor();
@@ -93,10 +93,10 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void buildResultPages();
-    TDBGrid* newResultGrid(QWidget* page, const QString& name, int tag, TQuery* dataSet);
-    void hookGrid(TDBGrid* grid);
+    DataGrid* newResultGrid(QWidget* page, const QString& name, int tag, Query* dataSet);
+    void hookGrid(DataGrid* grid);
     void focusChanged(QWidget* now);
-    bool outsideLimit(const TDBGrid& grid, const TDBGrid::Cell& cell) const;
+    bool outsideLimit(const DataGrid& grid, const DataGrid::Cell& cell) const;
     void showLimitToolTip(QHelpEvent* event);
     void sizeResultPages();
     QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);

@@ -1,8 +1,8 @@
 #include "browse/uCEquipDet.h"
 
 #include "browse/uCEquip.h"
-#include "platform/TDBEdit.h"
-#include "platform/TQuery.h"
+#include "platform/FieldEdit.h"
+#include "platform/Query.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -17,7 +17,7 @@ TCEquipDet::TCEquipDet(QWidget* parent) : TIBrowseDet(parent) {
     setWindowTitle(QStringLiteral("Informações detalhadas do Equipamento"));
     PageControl1->setTabText(0, QStringLiteral("Geral"));
     DataSource1 = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
-    TQuery* ds = DataSource1;
+    Query* ds = DataSource1;
     // The equipment detail reaches its help topic by F1 like its sibling windows.
     actHelp = NewHelpAction(160, QKeySequence(Qt::Key_F1));
 
@@ -76,7 +76,7 @@ TCEquipDet::TCEquipDet(QWidget* parent) : TIBrowseDet(parent) {
 
 void TCEquipDet::FormShow() {
     TIBrowseDet::FormShow();
-    TQuery* ds = DataSource1;
+    Query* ds = DataSource1;
     if (ds == nullptr) {
         return;
     }

@@ -4,8 +4,8 @@
 #include "app/uDM.h"
 #include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
-#include "platform/TQuery.h"
-#include "platform/TReportPreview.h"
+#include "platform/Query.h"
+#include "platform/ReportPreview.h"
 #include "reports/uQRCromato.h"
 #include "results/TDgaHistory.h"
 
@@ -16,7 +16,7 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
     setObjectName(QStringLiteral("CEquipDetCroma"));
     setWindowTitle(QStringLiteral("Detalhe Cromatográfico"));
     PageControl1->setTabText(0, QStringLiteral("Detalhamento Cromatográfico"));
-    CromaHisto = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
+    CromaHisto = new Query(dm != nullptr ? dm->fbConn : nullptr, this);
     CromaHisto->setObjectName(QStringLiteral("CromaHisto"));
 
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
@@ -24,8 +24,8 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
     AddToolButton(actPrint);
     actHelp = NewHelpAction(120, QKeySequence(Qt::Key_F1));
 
-    TQuery* equipment = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
-    TQuery* croma = CEquip != nullptr ? CEquip->Croma : nullptr;
+    Query* equipment = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
+    Query* croma = CEquip != nullptr ? CEquip->Croma : nullptr;
     DataSource1 = croma;
     AddEquipmentGroup(equipment);
     AddTestGroup(croma, QStringLiteral("AAN"));
@@ -47,7 +47,7 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
     ShowSecondOpinion(croma);
 }
 
-void TCEquipDetCroma::ShowSecondOpinion(TQuery* croma) {
+void TCEquipDetCroma::ShowSecondOpinion(Query* croma) {
     // An empty grid opens the window with empty boxes, and an empty page.
     if (croma == nullptr || croma->IsEmpty()) {
         return;
@@ -62,5 +62,5 @@ void TCEquipDetCroma::actPrintExecute() {
     if (CEquip == nullptr) {
         return;
     }
-    TReportPreview::Show(TQRCromato::Produce(CEquip->IBrwSrc, CEquip->Croma, *CromaHisto), this);
+    ReportPreview::Show(TQRCromato::Produce(CEquip->IBrwSrc, CEquip->Croma, *CromaHisto), this);
 }

@@ -13,10 +13,10 @@ public:
 
     QAction* actPrint;
     QAction* actHelp;
-    TQuery* CromaHisto;  // the report's history of the equipment
+    Query* CromaHisto;  // the report's history of the equipment
     // "Segunda opinião": the program's own reading of the result's gases.
     TDgaOpinionPage* SecondOpinion;
-    void ShowSecondOpinion(TQuery* croma);
+    void ShowSecondOpinion(Query* croma);
 
     // Previews the chromatography report of the manager's current result.
     void actPrintExecute();

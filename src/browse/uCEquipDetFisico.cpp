@@ -2,9 +2,9 @@
 
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
-#include "platform/TDBEdit.h"
-#include "platform/TQuery.h"
-#include "platform/TReportPreview.h"
+#include "platform/FieldEdit.h"
+#include "platform/Query.h"
+#include "platform/ReportPreview.h"
 #include "reports/uQRFisico.h"
 #include "results/uCEquipData.h"
 
@@ -18,7 +18,7 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
     setObjectName(QStringLiteral("CEquipDetFisico"));
     setWindowTitle(QStringLiteral("Detalhe Físico-Químico"));
     PageControl1->setTabText(0, QStringLiteral("Detalhamento Físico-Químico"));
-    Valores = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
+    Valores = new Query(dm != nullptr ? dm->fbConn : nullptr, this);
     Valores->setObjectName(QStringLiteral("Valores"));
 
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
@@ -27,8 +27,8 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
     AddToolButton(actPrint);
     actHelp = NewHelpAction(140, QKeySequence(Qt::Key_F1));
 
-    TQuery* equipment = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
-    TQuery* fisico = CEquip != nullptr ? CEquip->Fisico : nullptr;
+    Query* equipment = CEquip != nullptr ? CEquip->IBrwSrc : nullptr;
+    Query* fisico = CEquip != nullptr ? CEquip->Fisico : nullptr;
     DataSource1 = fisico;
     AddEquipmentGroup(equipment);
     AddTestGroup(fisico, QStringLiteral("AAO"));
@@ -62,12 +62,12 @@ void TCEquipDetFisico::actPrintExecute() {
     if (CEquip == nullptr) {
         return;
     }
-    TReportPreview::Show(TQRFisico::Produce(CEquip->IBrwSrc, CEquip->Fisico, *Valores), this);
+    ReportPreview::Show(TQRFisico::Produce(CEquip->IBrwSrc, CEquip->Fisico, *Valores), this);
 }
 
 void TCEquipDetFisico::markLimits() {
     lblFora->setVisible(false);
-    TQuery* fisico = DataSource1;
+    Query* fisico = DataSource1;
     if (CEquip == nullptr || fisico == nullptr || !fisico->Active() || fisico->IsEmpty()) {
         return;
     }
@@ -75,7 +75,7 @@ void TCEquipDetFisico::markLimits() {
     const int row = fisico->RecNo() - 1;
     const QString warning = QStringLiteral(" QLineEdit { background-color: %1; color: black; }")
                                 .arg(TCEquip::OutsideLimitColor().name());
-    for (TDBEdit* edit : Edits()) {
+    for (FieldEdit* edit : Edits()) {
         if (edit->DataSet() != fisico) {
             continue;
         }

@@ -13,7 +13,7 @@ public:
 
     QAction* actPrint;
     QAction* actHelp;
-    TQuery* Valores;  // the reference values of the equipment's category, for the report
+    Query* Valores;   // the reference values of the equipment's category, for the report
     QLabel* lblFora;  // the properties outside their limits, under the values
 
     // Previews the physico-chemical report of the manager's current result.

@@ -2,7 +2,7 @@
 
 #include "browse/ccalendardiff.h"
 #include "browse/uFrameData.h"
-#include "platform/TActionButton.h"
+#include "platform/ActionButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,9 +33,9 @@ TCEquipQry::TCEquipQry(QWidget* parent) : TIWizard(parent) {
     FrameData1->ComboBox1->setCurrentIndex(diLastTwelveMonths);
     FrameData1->CCalendarDiff1->SetInterval(diLastTwelveMonths);
 
-    auto* okButton = new TActionButton(actOk, Body());
+    auto* okButton = new ActionButton(actOk, Body());
     okButton->setObjectName(QStringLiteral("btOk"));
-    auto* cancelButton = new TActionButton(actCancel, Body());
+    auto* cancelButton = new ActionButton(actCancel, Body());
     cancelButton->setObjectName(QStringLiteral("btCancel"));
 
     auto* period = new QGridLayout;

@@ -5,11 +5,11 @@
 #include "browse/TFleetTrendDelegate.h"
 #include "browse/uCEquip.h"
 #include "infra/TExcelExport.h"
+#include "platform/ActionButton.h"
+#include "platform/Clock.h"
+#include "platform/Help.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TActionButton.h"
-#include "platform/TClock.h"
-#include "platform/THelp.h"
-#include "platform/TReportPreview.h"
+#include "platform/ReportPreview.h"
 #include "reports/TQRFleet.h"
 #include "results/TCollectionPolicy.h"
 #include "results/TCriticality.h"
@@ -48,7 +48,7 @@ TFrota::TFrota(QWidget* parent) : TIDefForm(parent), m_model(new TFleetModel(thi
     buildGrid();
     layout->addWidget(Grid, 1);
     layout->addWidget(buildButtons());
-    LoadList(TClock::Today());
+    LoadList(Clock::Today());
     fitToColumns();
 }
 
@@ -75,7 +75,7 @@ void TFrota::createActions() {
                          QKeySequence(Qt::CTRL | Qt::Key_P), [this] { actPrintExecute(); });
     actHelp =
         NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21,
-                  QKeySequence(Qt::Key_F1), [] { THelp::ShowSection(QStringLiteral("frota")); });
+                  QKeySequence(Qt::Key_F1), [] { Help::ShowSection(QStringLiteral("frota")); });
 }
 
 QWidget* TFrota::buildTiles() {
@@ -145,11 +145,11 @@ QWidget* TFrota::buildButtons() {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (QAction* action : {actAnalyses, actExcel, actPrint}) {
-        row->addWidget(new TActionButton(action, panel));
+        row->addWidget(new ActionButton(action, panel));
     }
     row->addStretch(1);
-    row->addWidget(new TActionButton(actHelp, panel));
-    row->addWidget(new TActionButton(actCancel, panel));
+    row->addWidget(new ActionButton(actHelp, panel));
+    row->addWidget(new ActionButton(actCancel, panel));
     return panel;
 }
 
@@ -231,7 +231,7 @@ void TFrota::actAnalysesExecute() {
 
 void TFrota::actExcelExecute() {
     const QString fileName = TExcelExport::NewFileName(
-        TExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), TClock::Now());
+        TExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
     TFleetFile::WriteXlsx(m_model->ShownRows(), fileName, TFleetList::TagCaption(Api->Info.Code()));
     if (!TExcelExport::OpenWithDesktop(fileName)) {
         MessageBoxes::Show({QStringLiteral("Informação"),
@@ -243,5 +243,5 @@ void TFrota::actExcelExecute() {
 void TFrota::actPrintExecute() {
     TQRFleet report(m_model->ShownRows(), m_client, m_day,
                     TFleetList::TagCaption(Api->Info.Code()));
-    TReportPreview::Show(report.Prepare(), this);
+    ReportPreview::Show(report.Prepare(), this);
 }

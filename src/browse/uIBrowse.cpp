@@ -2,16 +2,16 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
+#include "platform/ActionButton.h"
+#include "platform/AppError.h"
+#include "platform/DataGrid.h"
+#include "platform/Field.h"
+#include "platform/Fonts.h"
+#include "platform/MaskEdit.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TActionButton.h"
-#include "platform/TDBGrid.h"
-#include "platform/TField.h"
-#include "platform/TFonts.h"
-#include "platform/TMaskEdit.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
-#include "platform/TStatusBar.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
+#include "platform/StatusBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,9 +36,9 @@ constexpr int kOrderButtonWidth = 96;
 // How long the status bar says that a search found nothing, in milliseconds.
 constexpr int kNothingFoundShownFor = 8000;
 
-bool isOrderField(const TField* field) {
+bool isOrderField(const Field* field) {
     return field->Visible() &&
-           (field->DataType() == TFieldType::String || field->DataType() == TFieldType::Integer);
+           (field->DataType() == FieldType::String || field->DataType() == FieldType::Integer);
 }
 }  // namespace
 
@@ -48,10 +48,10 @@ TIDefBrowse::TIDefBrowse(QWidget* parent) : TIDefForm(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
-    IBrwSrc = new TQuery(dm != nullptr ? dm->fbConn : nullptr, this);
+    IBrwSrc = new Query(dm != nullptr ? dm->fbConn : nullptr, this);
     IBrwSrc->setObjectName(QStringLiteral("IBrwSrc"));
     IBrwSrc->SetParamCheck(false);
-    IBrwSrc->AfterRefresh = [this](TQuery&) { IBrwSrcAfterRefresh(); };
+    IBrwSrc->AfterRefresh = [this](Query&) { IBrwSrcAfterRefresh(); };
 
     alRunTime = new QObject(this);
     alRunTime->setObjectName(QStringLiteral("alRunTime"));
@@ -79,7 +79,7 @@ TIDefBrowse::TIDefBrowse(QWidget* parent) : TIDefForm(parent) {
     buildSearchPanel();
     buildGrid();
 
-    StatusBar1 = new TStatusBar(this);
+    StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->AddPanel(50, Qt::AlignCenter, false, QStringLiteral("Registro"));
     StatusBar1->AddPanel(60, Qt::AlignCenter, true);
@@ -144,10 +144,10 @@ void TIDefBrowse::buildSearchPanel() {
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Label2 = new QLabel(QStringLiteral("Valor procurado"), GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    edSearch = new TMaskEdit(GroupBox1);
+    edSearch = new MaskEdit(GroupBox1);
     edSearch->setObjectName(QStringLiteral("edSearch"));
     Label2->setBuddy(edSearch);
-    BitBtn1 = new TActionButton(actFind, GroupBox1);
+    BitBtn1 = new ActionButton(actFind, GroupBox1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
 
     // Panel1Resize: the button keeps 5 pixels from the right edge, the edit stretches to it.
@@ -175,12 +175,12 @@ void TIDefBrowse::buildGrid() {
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     PageControl1->addTab(TabSheet1, QString());
-    DBGrid1 = new TDBGrid(TabSheet1);
+    DBGrid1 = new DataGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setProperty("Tag", 1);
     DBGrid1->setFrameShape(QFrame::NoFrame);
     QFont titleFont = DBGrid1->horizontalHeader()->font();
-    TFonts::SetFamily(titleFont, QStringLiteral("Segoe UI"));
+    Fonts::SetFamily(titleFont, QStringLiteral("Segoe UI"));
     titleFont.setPixelSize(11);
     DBGrid1->horizontalHeader()->setFont(titleFont);
     DBGrid1->SetDataSet(IBrwSrc);
@@ -225,7 +225,7 @@ void TIDefBrowse::fitToColumns() {
     }
 }
 
-void TIDefBrowse::SetBrowseSource(TQuery* query) {
+void TIDefBrowse::SetBrowseSource(Query* query) {
     if (query == m_browseSource) {
         return;
     }
@@ -243,10 +243,10 @@ void TIDefBrowse::SetBrowseSource(TQuery* query) {
         m_searchField = query->FindField(query->SortedFields());
     }
     BuildOrderMenu();
-    query->AfterScroll = [this](TQuery& scrolled) { ShowRecordPosition(&scrolled); };
+    query->AfterScroll = [this](Query& scrolled) { ShowRecordPosition(&scrolled); };
     // A re-sort or refresh changes the record number without a scroll.
     m_resetConnection =
-        connect(query, &TQuery::RowsReset, this, [this] { ShowRecordPosition(m_browseSource); });
+        connect(query, &Query::RowsReset, this, [this] { ShowRecordPosition(m_browseSource); });
     ShowRecordPosition(query);
     RefreshActionStates();
 }
@@ -262,7 +262,7 @@ void TIDefBrowse::BuildOrderMenu() {
     m_orderGroup->setObjectName(QStringLiteral("grpOrder%1").arg(kOrderGroupIndex));
     m_orderGroup->setExclusive(true);
 
-    TQuery* source = m_browseSource;
+    Query* source = m_browseSource;
     if (source == nullptr) {
         RefreshActionStates();
         return;
@@ -274,7 +274,7 @@ void TIDefBrowse::BuildOrderMenu() {
         source->First();
     }
     bool first = true;
-    for (TField* field : source->Fields()) {
+    for (Field* field : source->Fields()) {
         if (!isOrderField(field)) {
             continue;
         }
@@ -311,7 +311,7 @@ void TIDefBrowse::OrderExecute(QAction* action) {
         return;
     }
     action->setChecked(true);
-    TField* field = m_browseSource->Fields().value(action->data().toInt(), nullptr);
+    Field* field = m_browseSource->Fields().value(action->data().toInt(), nullptr);
     if (field == nullptr) {
         return;
     }
@@ -321,7 +321,7 @@ void TIDefBrowse::OrderExecute(QAction* action) {
     edSearch->SetEditMask(field->EditMask());
 }
 
-void TIDefBrowse::ShowRecordPosition(TQuery* dataset) {
+void TIDefBrowse::ShowRecordPosition(Query* dataset) {
     StatusBar1->SetPanelText(1, QString());
     StatusBar1->SetPanelText(3, QString());
     if (dataset != nullptr && dataset->Active()) {
@@ -368,7 +368,7 @@ void TIDefBrowse::edSearchChange() {
 bool TIDefBrowse::edSearchKeyPress(QKeyEvent* event) {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (m_searchField != nullptr && m_searchField->DataType() == TFieldType::Integer) {
+    if (m_searchField != nullptr && m_searchField->DataType() == FieldType::Integer) {
         const QString text = event->text();
         const bool character = text.size() == 1 && text.at(0).isPrint();
         if (character && !text.at(0).isDigit()) {
@@ -390,11 +390,11 @@ void TIDefBrowse::actFindExecute() {
         return;
     }
     QString key = SearchText();
-    if (m_searchField->DataType() == TFieldType::Integer) {
+    if (m_searchField->DataType() == FieldType::Integer) {
         bool ok = false;
         const int number = key.trimmed().toInt(&ok);
         if (!ok) {
-            throw EAppError(QStringLiteral("'%1' não é um valor inteiro válido").arg(key));
+            throw AppError(QStringLiteral("'%1' não é um valor inteiro válido").arg(key));
         }
         key = QString::number(number);
     }

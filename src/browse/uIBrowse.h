@@ -13,11 +13,11 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
-class TDBGrid;
-class TField;
-class TMaskEdit;
-#include "platform/TQuery.h"
-class TStatusBar;
+class DataGrid;
+class Field;
+class MaskEdit;
+#include "platform/Query.h"
+class StatusBar;
 
 // The base window of every list of records: a read-only grid over a query of the local database,
 // a tool bar ("Detalhes", "Localizar", "Atualizar", "Ordem"), a record counter in the status bar,
@@ -34,20 +34,20 @@ public:
     explicit TIDefBrowse(QWidget* parent = nullptr);
     ~TIDefBrowse() override;
 
-    TQuery* BrowseSource() const { return m_browseSource; }
-    TField* SearchField() const { return m_searchField; }
+    Query* BrowseSource() const { return m_browseSource; }
+    Field* SearchField() const { return m_searchField; }
 
     // Makes `query` the browsed dataset: opens it when closed (and it has SQL), rebuilds the
     // order menu, takes over its AfterScroll handler for the record counter. Nothing happens
     // when it already is the browsed dataset.
-    void SetBrowseSource(TQuery* query);
+    void SetBrowseSource(Query* query);
     // Rebuilds "Ordem" from the visible text and integer fields of BrowseSource; the first entry
     // is checked and becomes the search field. Sorts by the first field when no sort is set.
     void BuildOrderMenu();
     // The user picked an order entry (its data is the field index).
     void OrderExecute(QAction* action);
     // Status panels 1 and 3: current record number and record count.
-    void ShowRecordPosition(TQuery* dataset);
+    void ShowRecordPosition(Query* dataset);
     // Enables "Detalhes" exactly when the browsed dataset has records, and "Atualizar" and
     // "Localizar", when the browsed dataset is open. Derived windows add their own actions.
     virtual void RefreshActionStates();
@@ -56,22 +56,22 @@ public:
     QList<QAction*> OrderActions() const;
 
     // Components.
-    TQuery* IBrwSrc;  // owned by the window, on the local connection
+    Query* IBrwSrc;  // owned by the window, on the local connection
     QToolBar* ToolBar1;
     QToolButton* tbOrder;
     QMenu* pmOrder;
     QMenu* pmRel;
     QObject* alRunTime;
-    TStatusBar* StatusBar1;
+    StatusBar* StatusBar1;
     QWidget* Panel1;  // the search panel
     QGroupBox* GroupBox1;
     QLabel* Label2;
-    TMaskEdit* edSearch;
+    MaskEdit* edSearch;
     QPushButton* BitBtn1;
     QWidget* Panel2;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
-    TDBGrid* DBGrid1;
+    DataGrid* DBGrid1;
 
     QAction* actView;
     QAction* actRefresh;
@@ -103,8 +103,8 @@ private:
     void buildSearchPanel();
     void buildGrid();
 
-    QPointer<TQuery> m_browseSource;
-    TField* m_searchField = nullptr;
+    QPointer<Query> m_browseSource;
+    Field* m_searchField = nullptr;
     QActionGroup* m_orderGroup = nullptr;
     QMetaObject::Connection m_resetConnection;
     bool m_fitted = false;

@@ -1,9 +1,9 @@
 #include "browse/uIBrowseDet.h"
 
-#include "platform/TDBEdit.h"
-#include "platform/TDBMemo.h"
-#include "platform/THelp.h"
-#include "platform/TQuery.h"
+#include "platform/FieldEdit.h"
+#include "platform/FieldMemo.h"
+#include "platform/Help.h"
+#include "platform/Query.h"
 
 #include <QAction>
 #include <QEvent>
@@ -72,11 +72,11 @@ void TIBrowseDet::AddToolButton(QAction* action) {
 
 QAction* TIBrowseDet::NewHelpAction(int context, const QKeySequence& shortcut) {
     return NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21, shortcut,
-                     [context] { THelp::ShowContext(context); });
+                     [context] { Help::ShowContext(context); });
 }
 
-QList<TDBEdit*> TIBrowseDet::Edits() const {
-    return TabSheet1->findChildren<TDBEdit*>();
+QList<FieldEdit*> TIBrowseDet::Edits() const {
+    return TabSheet1->findChildren<FieldEdit*>();
 }
 
 QGroupBox* TIBrowseDet::NewGroup(const QString& caption) {
@@ -85,9 +85,9 @@ QGroupBox* TIBrowseDet::NewGroup(const QString& caption) {
     return group;
 }
 
-TDBEdit* TIBrowseDet::NewEdit(QWidget* parent, TQuery* dataSet, const QString& field,
-                              int characters) {
-    auto* edit = new TDBEdit(parent);
+FieldEdit* TIBrowseDet::NewEdit(QWidget* parent, Query* dataSet, const QString& field,
+                                int characters) {
+    auto* edit = new FieldEdit(parent);
     edit->setObjectName(QStringLiteral("ed") + field);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * characters + 12);
     if (dataSet != nullptr) {
@@ -96,8 +96,8 @@ TDBEdit* TIBrowseDet::NewEdit(QWidget* parent, TQuery* dataSet, const QString& f
     return edit;
 }
 
-TDBMemo* TIBrowseDet::NewMemo(QWidget* parent, TQuery* dataSet, const QString& field) {
-    auto* memo = new TDBMemo(parent);
+FieldMemo* TIBrowseDet::NewMemo(QWidget* parent, Query* dataSet, const QString& field) {
+    auto* memo = new FieldMemo(parent);
     memo->setObjectName(QStringLiteral("mm") + field);
     memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
     if (dataSet != nullptr) {
@@ -126,15 +126,15 @@ void TIBrowseDet::PlaceBeside(QGridLayout* grid, int row, int pair, QLabel* labe
     grid->addWidget(box, row, pair * 2 + 1);
 }
 
-TDBMemo* TIBrowseDet::AddMemoGroup(const QString& caption, TQuery* dataSet, const QString& field) {
+FieldMemo* TIBrowseDet::AddMemoGroup(const QString& caption, Query* dataSet, const QString& field) {
     QGroupBox* group = NewGroup(caption);
-    TDBMemo* memo = NewMemo(group, dataSet, field);
+    FieldMemo* memo = NewMemo(group, dataSet, field);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(memo);
     return memo;
 }
 
-void TIBrowseDet::AddEquipmentGroup(TQuery* equipment) {
+void TIBrowseDet::AddEquipmentGroup(Query* equipment) {
     QGroupBox* group = NewGroup(QStringLiteral(" Equipamento "));
     auto* grid = new QGridLayout(group);
     const LabelledField fields[] = {{"Número de Série", "AAA_SERIE"},
@@ -149,7 +149,7 @@ void TIBrowseDet::AddEquipmentGroup(TQuery* equipment) {
     }
 }
 
-void TIBrowseDet::AddTestGroup(TQuery* results, const QString& prefix) {
+void TIBrowseDet::AddTestGroup(Query* results, const QString& prefix) {
     QGroupBox* group = NewGroup(QStringLiteral(" Ensaio "));
     auto* grid = new QGridLayout(group);
     const QList<QPair<QString, QString>> fields = {
@@ -165,7 +165,7 @@ void TIBrowseDet::AddTestGroup(TQuery* results, const QString& prefix) {
     }
 }
 
-void TIBrowseDet::AddValuesGroup(TQuery* results, std::initializer_list<LabelledField> left,
+void TIBrowseDet::AddValuesGroup(Query* results, std::initializer_list<LabelledField> left,
                                  std::initializer_list<LabelledField> right) {
     QGroupBox* group = NewGroup(QStringLiteral(" Valores Obtidos "));
     auto* grid = new QGridLayout(group);

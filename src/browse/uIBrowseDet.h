@@ -12,9 +12,9 @@ class QLabel;
 class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
-class TDBEdit;
-class TDBMemo;
-class TQuery;
+class FieldEdit;
+class FieldMemo;
+class Query;
 
 // The base of the read-only detail windows: a tool bar with "Fechar", one page of labelled,
 // data-aware boxes bound to the analyses manager's current rows, Esc to close.
@@ -27,10 +27,10 @@ public:
     QToolBar* ToolBar1;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
-    QPointer<TQuery> DataSource1;  // not owned: the manager's dataset
+    QPointer<Query> DataSource1;  // not owned: the manager's dataset
 
     // Every data-aware box of the page, in reading order.
-    QList<TDBEdit*> Edits() const;
+    QList<FieldEdit*> Edits() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -44,26 +44,26 @@ protected:
     QVBoxLayout* PageLayout() const { return m_pageLayout; }
 
     QGroupBox* NewGroup(const QString& caption);
-    TDBEdit* NewEdit(QWidget* parent, TQuery* dataSet, const QString& field, int characters);
-    TDBMemo* NewMemo(QWidget* parent, TQuery* dataSet, const QString& field);
+    FieldEdit* NewEdit(QWidget* parent, Query* dataSet, const QString& field, int characters);
+    FieldMemo* NewMemo(QWidget* parent, Query* dataSet, const QString& field);
     QLabel* NewLabel(QWidget* parent, const QString& caption, const QString& name = {});
     // A label above its box, in column `column` of a two-row grid.
     static void PlaceAbove(QGridLayout* grid, int column, QLabel* label, QWidget* box);
     // A label to the left of its box, in row `row`, pair of columns `pair`.
     static void PlaceBeside(QGridLayout* grid, int row, int pair, QLabel* label, QWidget* box);
     // A group holding one memo.
-    TDBMemo* AddMemoGroup(const QString& caption, TQuery* dataSet, const QString& field);
+    FieldMemo* AddMemoGroup(const QString& caption, Query* dataSet, const QString& field);
 
     // The groups shared by the two result windows.
     struct LabelledField {
         const char* label;
         const char* field;
     };
-    void AddEquipmentGroup(TQuery* equipment);
+    void AddEquipmentGroup(Query* equipment);
     // " Ensaio ": sample, report and dates; `prefix` is the result table ("AAN", "AAO").
-    void AddTestGroup(TQuery* results, const QString& prefix);
+    void AddTestGroup(Query* results, const QString& prefix);
     // " Valores Obtidos ": two columns of labelled values.
-    void AddValuesGroup(TQuery* results, std::initializer_list<LabelledField> left,
+    void AddValuesGroup(Query* results, std::initializer_list<LabelledField> left,
                         std::initializer_list<LabelledField> right);
 
 private:

@@ -2,8 +2,8 @@
 
 #include "charts/TChartValueFormat.h"
 #include "platform/DisplayFormat.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ QDateTime dateTimeOf(const QVariant& value) {
 
 }  // namespace
 
-TChartPageData TChartPageData::Read(const TChartPageDef& page, const TQuery* dataSet) {
+TChartPageData TChartPageData::Read(const TChartPageDef& page, const Query* dataSet) {
     TChartPageData data;
     data.m_page = page;
     data.m_values.resize(page.series.size());

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class TQuery;
+class Query;
 
 // What one chart draws, read from its dataset and computed without widgets: the test dates in
 // ascending order (rows of the same date keep their dataset order), one value per row for each
@@ -22,7 +22,7 @@ public:
     TChartPageData() = default;
     // Reads the visible rows of `dataSet` (none when it is missing or closed) without moving its
     // current row.
-    static TChartPageData Read(const TChartPageDef& page, const TQuery* dataSet);
+    static TChartPageData Read(const TChartPageDef& page, const Query* dataSet);
 
     const TChartPageDef& Page() const { return m_page; }
     int PointCount() const { return static_cast<int>(m_dates.size()); }

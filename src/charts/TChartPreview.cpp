@@ -1,7 +1,7 @@
 #include "charts/TChartPreview.h"
 
 #include "charts/TChartPicture.h"
-#include "platform/TReportPreview.h"
+#include "platform/ReportPreview.h"
 
 #include <QChart>
 #include <QPainter>
@@ -27,11 +27,11 @@ void TChartPreview::Show(QWidget* owner, QChart* chart) {
         previewer()(owner, chart);
         return;
     }
-    TReportPreview::Show(Document(chart), owner);
+    ReportPreview::Show(Document(chart), owner);
 }
 
-TReportDocument TChartPreview::Document(QChart* chart) {
-    TReportDocument document;
+ReportDocument TChartPreview::Document(QChart* chart) {
+    ReportDocument document;
     document.Title = chart->title();
     document.PaperSize = QPageSize::A4;
     document.Orientation = QPageLayout::Landscape;
@@ -40,8 +40,8 @@ TReportDocument TChartPreview::Document(QChart* chart) {
     const QRectF area(0, 0, paper.width() - margins.left() - margins.right(),
                       paper.height() - margins.top() - margins.bottom());
 
-    TPlacedElement element;
-    element.kind = TReportElementKind::Chart;
+    PlacedElement element;
+    element.kind = ReportElementKind::Chart;
     element.name = QStringLiteral("Chart");
     element.rect = area;
     element.text = chart->title();
@@ -49,7 +49,7 @@ TReportDocument TChartPreview::Document(QChart* chart) {
     element.chart = [chart, layout](QPainter& painter, const QRectF& box) {
         TChartPicture::Render(chart, &painter, box, layout);
     };
-    TReportPage page(1);
+    ReportPage page(1);
     page.Append(element);
     document.Pages << page;
     return document;

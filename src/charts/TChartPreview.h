@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TReportDocument.h"
+#include "platform/ReportDocument.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ public:
     static void Show(QWidget* owner, QChart* chart);
     // One landscape page holding the chart within the margins (element "Chart"). The chart must
     // outlive the document's rendering.
-    static TReportDocument Document(QChart* chart);
+    static ReportDocument Document(QChart* chart);
 
     // Replaces the preview (tests record what would be previewed); empty restores it.
     static void SetPreviewer(Previewer previewer);

@@ -21,7 +21,7 @@ TDBChart::TDBChart(const TChartPageDef& page, QWidget* parent) : QChartView(pare
     setChart(TChartBuilder::Build(m_data, QString()));
 }
 
-void TDBChart::Load(const TQuery* dataSet) {
+void TDBChart::Load(const Query* dataSet) {
     SetData(TChartPageData::Read(m_data.Page(), dataSet));
 }
 

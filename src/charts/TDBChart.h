@@ -5,7 +5,7 @@
 #include <QChartView>
 #include <QPointer>
 
-class TQuery;
+class Query;
 
 // A chart bound to a dataset: it draws the page's series from the dataset's rows when it is
 // loaded, keeps its title, and shows the date and value of the point or bar under the resting
@@ -20,7 +20,7 @@ public:
     const TChartPageData& Data() const { return m_data; }
 
     // Reads the dataset's rows again and rebuilds the chart, keeping its title.
-    void Load(const TQuery* dataSet);
+    void Load(const Query* dataSet);
     // Draws data computed elsewhere (the same data with a limit, for instance).
     void SetData(const TChartPageData& data);
     QString Title() const;

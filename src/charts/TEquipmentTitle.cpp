@@ -1,14 +1,14 @@
 #include "charts/TEquipmentTitle.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
-QString TEquipmentTitle::text(const TQuery* equipment, const QString& field) {
-    const TField* found = equipment->FindField(field);
+QString TEquipmentTitle::text(const Query* equipment, const QString& field) {
+    const Field* found = equipment->FindField(field);
     return found == nullptr || found->IsNull() ? QString() : found->AsString();
 }
 
-QString TEquipmentTitle::Of(const TQuery* equipment) {
+QString TEquipmentTitle::Of(const Query* equipment) {
     if (equipment == nullptr || !equipment->Active() || equipment->IsEmpty()) {
         return QString();
     }

@@ -2,14 +2,14 @@
 
 #include <QString>
 
-class TQuery;
+class Query;
 
 // The title of an equipment's charts, from the equipment query's current row:
 // "Série: 123.TAG: T1. Fabricante: ACME. Fabricação: 1998. Subestação: Sul."
 class TEquipmentTitle {
 public:
-    static QString Of(const TQuery* equipment);
+    static QString Of(const Query* equipment);
 
 private:
-    static QString text(const TQuery* equipment, const QString& field);
+    static QString text(const Query* equipment, const QString& field);
 };

@@ -2,8 +2,8 @@
 
 #include "charts/TChartPageData.h"
 #include "platform/DisplayFormat.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TFisicoLimits.h"
 
 namespace {
@@ -42,7 +42,7 @@ QString TFisicoChartLimit::UnitOf(const QString& column) {
 
 std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
                                                   const TFisicoLimits& limits,
-                                                  const TQuery& fisico) {
+                                                  const Query& fisico) {
     if (data.Page().series.size() != 1) {
         return std::nullopt;
     }
@@ -63,7 +63,7 @@ std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
             .arg(row.minimum ? QStringLiteral("mín") : QStringLiteral("máx"),
                  DisplayFormat::FormatFloat(row.format, *value), QString::fromUtf8(entry->unit));
 
-    const TField* rigidez1 = fisico.FindField(QStringLiteral("AAO_RIGIDEZ1"));
+    const Field* rigidez1 = fisico.FindField(QStringLiteral("AAO_RIGIDEZ1"));
     for (int sourceRow : data.SourceRows()) {
         bool outside = false;
         const bool judged =

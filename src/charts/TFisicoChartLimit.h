@@ -8,7 +8,7 @@
 
 class TChartPageData;
 class TFisicoLimits;
-class TQuery;
+class Query;
 
 // The limit of a physico-chemical chart of one property, from its category's limit table (the
 // one the printed form uses): the line's value and title ("mín 30 kV") and the bars that fail
@@ -20,7 +20,7 @@ public:
     // Nothing for a chart of several series, a property without a limit, or a category without
     // its limit row.
     static std::optional<TChartLimit> For(const TChartPageData& data, const TFisicoLimits& limits,
-                                          const TQuery& fisico);
+                                          const Query& fisico);
 
     // The unit of a result column's values ("kV"), empty when the column has no limit.
     static QString UnitOf(const QString& column);

@@ -3,8 +3,8 @@
 #include "charts/TDBChart.h"
 #include "charts/TFisicoChartLimit.h"
 #include "charts/TGFisicoPages.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TFisicoLimits.h"
 #include "results/uCEquipData.h"
 
@@ -24,11 +24,11 @@ TGFisicoQuimico::TGFisicoQuimico(TCEquipData* source, QWidget* parent)
 
 void TGFisicoQuimico::applyLimits() {
     const TCEquipData* source = Source();
-    TQuery* fisico = DataSetNamed(QStringLiteral("Fisico"));
+    Query* fisico = DataSetNamed(QStringLiteral("Fisico"));
     if (source == nullptr || fisico == nullptr || !fisico->Active() || source->IBrwSrc->IsEmpty()) {
         return;
     }
-    const TField* category = source->IBrwSrc->FindField(QStringLiteral("AAL_CAT"));
+    const Field* category = source->IBrwSrc->FindField(QStringLiteral("AAL_CAT"));
     if (category == nullptr) {
         return;
     }

@@ -5,9 +5,9 @@
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
 #include "charts/TEquipmentTitle.h"
-#include "platform/TFileDialog.h"
-#include "platform/THelp.h"
-#include "platform/TQuery.h"
+#include "platform/FileDialog.h"
+#include "platform/Help.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 
 #include <QAction>
@@ -88,7 +88,7 @@ void TIDefChart::buildToolBar() {
     // Reached by F1 only; the tool bar keeps its buttons.
     actHelp =
         NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), kHelpImage,
-                  QKeySequence(Qt::Key_F1), [] { THelp::ShowSection(QStringLiteral("graficos")); });
+                  QKeySequence(Qt::Key_F1), [] { Help::ShowSection(QStringLiteral("graficos")); });
     actOk->setText(QStringLiteral("Fechar"));
     actOk->setIcon(ImageIcon(kCloseImage));
     actOk->setEnabled(true);
@@ -112,12 +112,12 @@ TCEquipData* TIDefChart::Source() const {
     return m_source;
 }
 
-TQuery* TIDefChart::DataSetNamed(const QString& name) const {
+Query* TIDefChart::DataSetNamed(const QString& name) const {
     TCEquipData* data = Source();
     if (data == nullptr) {
         return nullptr;
     }
-    for (TQuery* query : {data->gCromato, data->Croma, data->Fisico}) {
+    for (Query* query : {data->gCromato, data->Croma, data->Fisico}) {
         if (query->objectName() == name) {
             return query;
         }
@@ -221,7 +221,7 @@ void TIDefChart::actSavePictureExecute() {
     const QString png = QStringLiteral("Imagem PNG (*.png)");
     const QString svg = QStringLiteral("Imagem SVG (*.svg)");
     QString filter = png;
-    QString fileName = TFileDialog::SaveFileName(
+    QString fileName = FileDialog::SaveFileName(
         this, QStringLiteral("Salvar Imagem"),
         PageControl1->tabText(PageControl1->currentIndex()).replace('/', '-') +
             QStringLiteral(".png"),

@@ -10,7 +10,7 @@ class QTabWidget;
 class QToolBar;
 class TCEquipData;
 class TDBChart;
-class TQuery;
+class Query;
 
 // "Gráfico": the base chart window. A tool bar ("Imprimir...", "Salvar Imagem...", "Fechar")
 // over a page control whose pages each hold one chart of the analyses manager's current
@@ -52,7 +52,7 @@ protected:
     void SetPages(const QList<TChartPageDef>& pages);
     // Gives every chart the equipment title.
     void ApplyEquipmentTitle();
-    TQuery* DataSetNamed(const QString& name) const;
+    Query* DataSetNamed(const QString& name) const;
     // The manager's data the charts read (null without one).
     TCEquipData* Source() const;
 

@@ -1,6 +1,6 @@
 #include "db/TDatabaseFileProblem.h"
 
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +62,7 @@ bool looksLikeDatabase(const QString& fileName) {
 void TDatabaseFileProblem::CheckBeforeOpening(const QString& fileName) {
     const QFileInfo file(fileName);
     if (file.isFile() && !looksLikeDatabase(fileName)) {
-        throw EDatabaseError(Describe(
+        throw DatabaseError(Describe(
             fileName, QStringLiteral("cabeçalho ou tamanho que não é de um banco de dados")));
     }
 }

@@ -7,7 +7,7 @@
 class TDatabaseFileProblem {
 public:
     static QString Describe(const QString& fileName, const QString& engineMessage);
-    // Throws EDatabaseError with the description when the file is plainly no database of the
+    // Throws DatabaseError with the description when the file is plainly no database of the
     // engine (its header page, or a size that is no whole number of pages): the engine would
     // end the program on such a file rather than report it.
     static void CheckBeforeOpening(const QString& fileName);

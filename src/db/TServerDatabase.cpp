@@ -2,7 +2,7 @@
 
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
-#include "platform/TDbConnection.h"
+#include "platform/DatabaseConnection.h"
 
 #include <QByteArray>
 #include <QUuid>
@@ -93,7 +93,7 @@ TServerDatabase::Probe TServerDatabase::probe(const QString& database, const QSt
     if (codes.network) {
         throw EServerUnreachable(message);
     }
-    throw EDatabaseError(message);
+    throw DatabaseError(message);
 }
 
 bool TServerDatabase::Prepare(const QString& database, const QString& user,
@@ -102,7 +102,7 @@ bool TServerDatabase::Prepare(const QString& database, const QString& user,
         TDatabaseCreator::Create(database, user, password);
         return true;
     }
-    TDbConnection connection(
+    DatabaseConnection connection(
         QStringLiteral("server-setup-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
         QStringLiteral("firebird-2.5"));
     connection.SetDatabase(database);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 
 #include <QString>
 
 // A Firebird server that does not answer (down, unreachable, or nothing listening at the port).
-class EServerUnreachable : public EDatabaseError {
+class EServerUnreachable : public DatabaseError {
 public:
-    using EDatabaseError::EDatabaseError;
+    using DatabaseError::DatabaseError;
 };
 
 // The program's database on a Firebird server, shared by several workstations: its preparation
@@ -17,7 +17,7 @@ class TServerDatabase {
 public:
     // Creates the database when the server has no such file and brings its schema to this
     // build's version. True when it was created. Throws EServerUnreachable when the server does
-    // not answer within the client's connect time-out, EDatabaseError for any other refusal.
+    // not answer within the client's connect time-out, DatabaseError for any other refusal.
     static bool Prepare(const QString& database, const QString& user, const QString& password);
 
     // What the user reads when the connection to the server's database fails.

@@ -2,8 +2,8 @@
 
 #include "db/uSchemaUpgrade.h"
 
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ QString TDatabaseCreator::SchemaText() {
     initSchemaResource();  // the schema lives in a static library's resources
     QFile file(QStringLiteral(":/db/schema.sql"));
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EAppError(QStringLiteral("Esquema do banco de dados local não encontrado."));
+        throw AppError(QStringLiteral("Esquema do banco de dados local não encontrado."));
     }
     return QString::fromUtf8(file.readAll());
 }
@@ -81,7 +81,7 @@ void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& u
     isc_tr_handle transaction = 0;
     if (isc_dsql_execute_immediate(status, &db, &transaction, 0, statement.constData(),
                                    SQL_DIALECT_V6, nullptr) != 0) {
-        throw EDatabaseError(statusText(status));
+        throw DatabaseError(statusText(status));
     }
     isc_detach_database(status, &db);
 }
@@ -106,13 +106,13 @@ void TDatabaseCreator::createFromSchema(const QString& fileName, const QString& 
                                         const QString& password, const QString& schemaText,
                                         bool markVersion) {
     if (QFileInfo::exists(fileName)) {
-        throw EAppError(QStringLiteral("O arquivo '%1' já existe.").arg(fileName));
+        throw AppError(QStringLiteral("O arquivo '%1' já existe.").arg(fileName));
     }
     createEmptyFile(fileName, user, password);
     const QString connectionName =
         QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
-        TDbConnection connection(connectionName, QStringLiteral("firebird-2.5"));
+        DatabaseConnection connection(connectionName, QStringLiteral("firebird-2.5"));
         connection.SetDatabase(fileName);
         connection.SetUser(user);
         connection.SetPassword(password);

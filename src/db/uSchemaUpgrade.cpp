@@ -2,8 +2,8 @@
 
 #include "db/TDatabaseFileProblem.h"
 #include "db/uDatabaseCreator.h"
-#include "platform/TDbConnection.h"
-#include "platform/TSqlText.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/SqlText.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,29 +15,29 @@ namespace {
 const char* const kVersionSequence = "QN_SCHEMA_VERSION";
 
 // Runs a single-value select; the query (and its transaction) ends before returning.
-QVariant scalar(TDbConnection& connection, const QString& sql) {
+QVariant scalar(DatabaseConnection& connection, const QString& sql) {
     QSqlQuery query(connection.Handle());
     if (!query.exec(sql)) {
-        throw EDatabaseError(TSqlText::ErrorMessage(query.lastError()));
+        throw DatabaseError(SqlText::ErrorMessage(query.lastError()));
     }
     return query.next() ? query.value(0) : QVariant();
 }
 
-bool relationExists(TDbConnection& connection, const QString& name) {
+bool relationExists(DatabaseConnection& connection, const QString& name) {
     return scalar(connection, QStringLiteral("select count(*) from rdb$relations where "
                                              "trim(rdb$relation_name) = '%1'")
                                   .arg(name.toUpper()))
                .toInt() > 0;
 }
 
-bool versionSequenceExists(TDbConnection& connection) {
+bool versionSequenceExists(DatabaseConnection& connection) {
     return scalar(connection, QStringLiteral("select count(*) from rdb$generators where "
                                              "trim(rdb$generator_name) = '%1'")
                                   .arg(QLatin1String(kVersionSequence)))
                .toInt() > 0;
 }
 
-bool columnExists(TDbConnection& connection, const QString& table, const QString& column) {
+bool columnExists(DatabaseConnection& connection, const QString& table, const QString& column) {
     return scalar(connection, QStringLiteral("select count(*) from rdb$relation_fields where "
                                              "trim(rdb$relation_name) = '%1' and "
                                              "trim(rdb$field_name) = '%2'")
@@ -46,7 +46,7 @@ bool columnExists(TDbConnection& connection, const QString& table, const QString
 }
 
 // The number of columns of a table's primary key (0 when it has none).
-int primaryKeyColumns(TDbConnection& connection, const QString& table) {
+int primaryKeyColumns(DatabaseConnection& connection, const QString& table) {
     return scalar(connection,
                   QStringLiteral("select count(*) from rdb$relation_constraints c join "
                                  "rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
@@ -80,7 +80,7 @@ QStringList TSchemaUpgrade::StagingTables() {
             QStringLiteral("tbclientes")};
 }
 
-int TSchemaUpgrade::VersionOf(TDbConnection& connection) {
+int TSchemaUpgrade::VersionOf(DatabaseConnection& connection) {
     if (!versionSequenceExists(connection)) {
         return 1;
     }
@@ -89,7 +89,7 @@ int TSchemaUpgrade::VersionOf(TDbConnection& connection) {
         .toInt();
 }
 
-void TSchemaUpgrade::MarkCurrent(TDbConnection& connection) {
+void TSchemaUpgrade::MarkCurrent(DatabaseConnection& connection) {
     if (!versionSequenceExists(connection)) {
         connection.ExecuteDirect(
             QStringLiteral("create sequence %1").arg(QLatin1String(kVersionSequence)));
@@ -99,7 +99,7 @@ void TSchemaUpgrade::MarkCurrent(TDbConnection& connection) {
                                  .arg(CurrentVersion));
 }
 
-void TSchemaUpgrade::Apply(TDbConnection& connection) {
+void TSchemaUpgrade::Apply(DatabaseConnection& connection) {
     const int version = VersionOf(connection);
     if (version > CurrentVersion) {
         throw ESchemaTooNew(
@@ -127,7 +127,7 @@ void TSchemaUpgrade::Apply(TDbConnection& connection) {
 }
 
 void TSchemaUpgrade::ApplyToFile(const QString& fileName, const QString& password) {
-    TDbConnection connection(
+    DatabaseConnection connection(
         QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
         QStringLiteral("firebird-2.5"));
     connection.SetDatabase(fileName);
@@ -144,7 +144,7 @@ void TSchemaUpgrade::ApplyToFile(const QString& fileName, const QString& passwor
 
 // Each statement commits on its own: an upgrade stopped half-way leaves the version unchanged,
 // and the next opening drops what is there and creates the rest.
-void TSchemaUpgrade::recreateStagingTables(TDbConnection& connection) {
+void TSchemaUpgrade::recreateStagingTables(DatabaseConnection& connection) {
     const QStringList staging = StagingTables();
     for (const QString& table : staging) {
         if (relationExists(connection, table)) {
@@ -161,7 +161,7 @@ void TSchemaUpgrade::recreateStagingTables(TDbConnection& connection) {
 
 // Every sample stays on the equipment it was on: it takes that equipment's client. Each step can
 // run again, so an upgrade stopped half-way is finished by the next opening.
-void TSchemaUpgrade::keyEquipmentByClient(TDbConnection& connection) {
+void TSchemaUpgrade::keyEquipmentByClient(DatabaseConnection& connection) {
     if (!columnExists(connection, QStringLiteral("aac"), QStringLiteral("aae_cli"))) {
         connection.ExecuteDirect(QStringLiteral("alter table aac add aae_cli integer"));
     }
@@ -179,7 +179,8 @@ void TSchemaUpgrade::keyEquipmentByClient(TDbConnection& connection) {
         QStringLiteral("alter table aaa add constraint pk_aaa primary key (aaa_serie, aae_cli)"));
 }
 
-void TSchemaUpgrade::createMissingTables(TDbConnection& connection, const QStringList& tables) {
+void TSchemaUpgrade::createMissingTables(DatabaseConnection& connection,
+                                         const QStringList& tables) {
     QStringList missing;
     for (const QString& table : tables) {
         if (!relationExists(connection, table)) {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 
 #include <QString>
 #include <QStringList>
 
-class TDbConnection;
+class DatabaseConnection;
 
 // A database file made by a newer build of the program: it is left as it is.
-class ESchemaTooNew : public EDatabaseError {
+class ESchemaTooNew : public DatabaseError {
 public:
-    using EDatabaseError::EDatabaseError;
+    using DatabaseError::DatabaseError;
 };
 
 // Brings a local database file made by an earlier build up to the schema of this build, step by
@@ -26,19 +26,19 @@ public:
     static constexpr int CurrentVersion = 4;
 
     // Upgrades an open connection's database; throws ESchemaTooNew for a newer one.
-    static void Apply(TDbConnection& connection);
+    static void Apply(DatabaseConnection& connection);
     // Opens the file, upgrades it and closes it again.
     static void ApplyToFile(const QString& fileName, const QString& password);
 
-    static int VersionOf(TDbConnection& connection);
-    static void MarkCurrent(TDbConnection& connection);
+    static int VersionOf(DatabaseConnection& connection);
+    static void MarkCurrent(DatabaseConnection& connection);
 
     // The staging tables of the schema, which hold the batch being processed.
     static QStringList StagingTables();
 
 private:
-    static void recreateStagingTables(TDbConnection& connection);
-    static void keyEquipmentByClient(TDbConnection& connection);
+    static void recreateStagingTables(DatabaseConnection& connection);
+    static void keyEquipmentByClient(DatabaseConnection& connection);
     // Creates the schema's tables the database lacks (a table added by a later version).
-    static void createMissingTables(TDbConnection& connection, const QStringList& tables);
+    static void createMissingTables(DatabaseConnection& connection, const QStringList& tables);
 };

@@ -2,8 +2,8 @@
 
 #include "app/uEnvironment.h"
 #include "app/uHelpers.h"
-#include "platform/TActionButton.h"
-#include "platform/TFonts.h"
+#include "platform/ActionButton.h"
+#include "platform/Fonts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -36,7 +36,7 @@ QPixmap makerLogo() {
     painter.setBrush(QColor(255, 190, 0));
     painter.drawEllipse(QRectF(38, 38, 44, 44));
     painter.setPen(Qt::white);
-    painter.setFont(TFonts::Design(QStringLiteral("Arial"), 40, true));
+    painter.setFont(Fonts::Design(QStringLiteral("Arial"), 40, true));
     painter.drawText(QRectF(10, 10, 100, 100), Qt::AlignCenter, QStringLiteral("Q"));
     return pixmap;
 }
@@ -52,7 +52,7 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
     actOk->setEnabled(true);
 
     auto* producedBy = new QLabel(QStringLiteral("Produzido por:"), this);
-    producedBy->setFont(TFonts::Design(QStringLiteral("Arial"), 11));
+    producedBy->setFont(Fonts::Design(QStringLiteral("Arial"), 11));
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setPixmap(makerLogo());
@@ -63,12 +63,12 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
 
     auto* product = new QLabel(QStringLiteral("Quenara Telvix"), this);
     product->setObjectName(QStringLiteral("Label1"));
-    product->setFont(TFonts::Design(QStringLiteral("Arial"), 32, true));
+    product->setFont(Fonts::Design(QStringLiteral("Arial"), 32, true));
     Label5 = new QLabel(QStringLiteral("Leitor de ensaios"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(TFonts::Design(QStringLiteral("Arial"), 16));
+    Label5->setFont(Fonts::Design(QStringLiteral("Arial"), 16));
     auto* support = new QLabel(QStringLiteral("Suporte"), this);
-    support->setFont(TFonts::Design(QStringLiteral("Arial"), 16, true));
+    support->setFont(Fonts::Design(QStringLiteral("Arial"), 16, true));
     auto* right = new QVBoxLayout;
     right->addWidget(product);
     right->addWidget(line(this));
@@ -80,12 +80,12 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
          {QStringLiteral("www.quenara.com.br"), QStringLiteral("suporte@quenara.com.br"),
           QStringLiteral("(11) 4000-0000")}) {
         auto* label = new QLabel(contact, this);
-        label->setFont(TFonts::Design(QStringLiteral("Arial"), 16));
+        label->setFont(Fonts::Design(QStringLiteral("Arial"), 16));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         right->addWidget(label);
     }
     right->addStretch(1);
-    auto* okButton = new TActionButton(actOk, this);
+    auto* okButton = new ActionButton(actOk, this);
     okButton->setObjectName(QStringLiteral("btOk"));
     okButton->setDefault(true);
     auto* buttons = new QHBoxLayout;

@@ -1,11 +1,11 @@
 #include "forms/uActiveClient.h"
 
 #include "app/uAPI.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 TClientChoice TActiveClient::ChooseSilently() {
-    const std::unique_ptr<TQuery> clients = Api->RunSql(0, ClientListSql(), false);
+    const std::unique_ptr<Query> clients = Api->RunSql(0, ClientListSql(), false);
     switch (clients->RecordCount()) {
         case 0:
             return TClientChoice::None;
@@ -22,7 +22,7 @@ int TActiveClient::ClientCount() {
     return Api->RunSql(0, ClientListSql(), false)->RecordCount();
 }
 
-void TActiveClient::ActivateCurrent(const TQuery& clients) {
+void TActiveClient::ActivateCurrent(const Query& clients) {
     Api->Info.Activate(clients.FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
                        clients.FieldByName(QStringLiteral("AAE_RAZAO"))->AsString(),
                        clients.FieldByName(QStringLiteral("AAE_CNPJ"))->AsString());

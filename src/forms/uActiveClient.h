@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TQuery;
+class Query;
 
 // What choosing the active client from the local client table came to.
 enum class TClientChoice { None, Activated, MustChoose };
@@ -19,5 +19,5 @@ public:
     static int ClientCount();
 
     // Copies AAE_CLI, AAE_RAZAO and AAE_CNPJ of the query's current row into Api->Info.
-    static void ActivateCurrent(const TQuery& clients);
+    static void ActivateCurrent(const Query& clients);
 };

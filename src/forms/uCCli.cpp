@@ -6,9 +6,9 @@
 #include "browse/uCEquip.h"
 #include "forms/uActiveClient.h"
 #include "forms/uCCliData.h"
-#include "platform/TDBGrid.h"
-#include "platform/TQuery.h"
-#include "platform/TStopSignals.h"
+#include "platform/DataGrid.h"
+#include "platform/Query.h"
+#include "platform/StopSignals.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -73,7 +73,7 @@ void TCCli::actViewExecute() {
 
 void TCCli::FormClose(TCloseAction& action) {
     // A stop signal ends the program without a client, as closing the main window would.
-    if (m_mustActivate && Api->Info.Name().isEmpty() && TStopSignals::Received() == 0) {
+    if (m_mustActivate && Api->Info.Name().isEmpty() && StopSignals::Received() == 0) {
         action = TCloseAction::None;
         WarnBox(QStringLiteral("É obrigatório ativar um cliente antes de prosseguir!"));
         return;

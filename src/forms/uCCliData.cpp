@@ -1,18 +1,18 @@
 #include "forms/uCCliData.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
-void TCCliData::Prepare(TQuery& query) {
+void TCCliData::Prepare(Query& query) {
     query.SetSQL(Sql());
-    TField* code = query.DeclareField(QStringLiteral("AAE_CLI"), TFieldType::Integer);
+    Field* code = query.DeclareField(QStringLiteral("AAE_CLI"), FieldType::Integer);
     code->SetDisplayLabel(QStringLiteral("Código"));
     code->SetDisplayWidth(12);
     code->SetRequired(true);
-    TField* name = query.DeclareField(QStringLiteral("AAE_RAZAO"), TFieldType::String, 40);
+    Field* name = query.DeclareField(QStringLiteral("AAE_RAZAO"), FieldType::String, 40);
     name->SetDisplayLabel(QStringLiteral("Razão Social"));
     name->SetDisplayWidth(61);
-    TField* cnpj = query.DeclareField(QStringLiteral("AAE_CNPJ"), TFieldType::String, 14);
+    Field* cnpj = query.DeclareField(QStringLiteral("AAE_CNPJ"), FieldType::String, 14);
     cnpj->SetDisplayLabel(QStringLiteral("C.N.P.J."));
     cnpj->SetDisplayWidth(23);
     cnpj->SetEditMask(CnpjMask());

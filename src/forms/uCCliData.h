@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TQuery;
+class Query;
 
 // The client list's query: SQL and the grid's fields.
 class TCCliData {
@@ -11,5 +11,5 @@ public:
     static QString CnpjMask() { return QStringLiteral("99.999.999/9999-99;0;"); }
 
     // Puts the SQL and the shown fields (code, company name, C.N.P.J.) into the query.
-    static void Prepare(TQuery& query);
+    static void Prepare(Query& query);
 };

@@ -3,9 +3,9 @@
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uInstallSettings.h"
-#include "platform/EAppError.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <QTextStream>
 
@@ -33,7 +33,7 @@ bool TDatabaseClearing::PasswordMatches(const QString& typed) {
 void TDatabaseClearing::SetPassword(const QString& password) {
     const QString normalised = password.trimmed().toUpper();
     if (normalised.isEmpty()) {
-        throw EAppError(QStringLiteral("A senha de limpeza não pode ser vazia."));
+        throw AppError(QStringLiteral("A senha de limpeza não pode ser vazia."));
     }
     TInstallSettings::SetClearingPassword(normalised);
 }
@@ -52,8 +52,8 @@ int TDatabaseClearing::SetPasswordCommand(const QString& password) {
 
 QStringList TDatabaseClearing::Run() {
     QStringList emptied;
-    const std::unique_ptr<TQuery> catalogue = Api->RunSql(0, CatalogueSql(), false);
-    const TField* name = catalogue->Fields().value(0, nullptr);
+    const std::unique_ptr<Query> catalogue = Api->RunSql(0, CatalogueSql(), false);
+    const Field* name = catalogue->Fields().value(0, nullptr);
     if (name == nullptr) {
         return emptied;
     }

@@ -18,7 +18,7 @@ public:
     // Exact comparison of the upper-cased entry with the installation's clearing password.
     static bool PasswordMatches(const QString& typed);
     // Stores a new clearing password (upper-cased, as the prompt turns every entry to upper case).
-    // Throws EAppError for an empty password.
+    // Throws AppError for an empty password.
     static void SetPassword(const QString& password);
     // The command "--set-clearing-password NEW": stores it and says so; returns the exit code.
     static int SetPasswordCommand(const QString& password);

@@ -2,10 +2,10 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
-#include "platform/TFonts.h"
-#include "platform/TIconRegistry.h"
-#include "platform/TPopupEscape.h"
-#include "platform/TScreenFit.h"
+#include "platform/Fonts.h"
+#include "platform/IconRegistry.h"
+#include "platform/PopupEscape.h"
+#include "platform/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,7 +29,7 @@ const std::pair<const char*, const char*> kFlatProperties[] = {
 };
 
 bool isFlatCandidate(const QObject* component) {
-    return component->inherits("TMaskEdit") || component->inherits("TDBMemo");
+    return component->inherits("MaskEdit") || component->inherits("FieldMemo");
 }
 
 void setPropertyIfPresent(QObject* component, const char* name, const QVariant& value) {
@@ -44,7 +44,7 @@ TIDefForm::TIDefForm(QWidget* parent)
     setObjectName(QStringLiteral("IDefForm"));
     alDef->setObjectName(QStringLiteral("alDef"));
     setWindowTitle(QStringLiteral("Formulário Padrão"));
-    setFont(TFonts::Design(QStringLiteral("Segoe UI"), 14));
+    setFont(Fonts::Design(QStringLiteral("Segoe UI"), 14));
     setAttribute(Qt::WA_DeleteOnClose);
     setResult(QDialog::Rejected);  // modal result "none" until Ok or Cancel
 
@@ -54,7 +54,7 @@ TIDefForm::TIDefForm(QWidget* parent)
         {QKeySequence(Qt::CTRL | Qt::Key_Return),
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
     actOk->setEnabled(false);
-    TPopupEscape::Install();
+    PopupEscape::Install();
     actCancel = NewAction(QStringLiteral("actCancel"), QStringLiteral("Cancelar"), 301,
                           QKeySequence(Qt::Key_Escape), [this] { cancelUnlessPopupOpen(); });
 }
@@ -66,7 +66,7 @@ void TIDefForm::cancelUnlessPopupOpen() {
         popup->close();
         return;
     }
-    if (TPopupEscape::EscapeBelongsToPopup()) {
+    if (PopupEscape::EscapeBelongsToPopup()) {
         return;
     }
     actCancelExecute();
@@ -176,7 +176,7 @@ void TIDefForm::showEvent(QShowEvent* event) {
             // A window manager may place a window of its own accord once it is mapped: brought
             // back whole inside the screen when it did so past an edge.
             QTimer::singleShot(kPlacedByWindowManager, this, [this] {
-                TScreenFit::KeepInside(this);
+                ScreenFit::KeepInside(this);
                 repaint();
             });
         }
@@ -185,7 +185,7 @@ void TIDefForm::showEvent(QShowEvent* event) {
 }
 
 void TIDefForm::centreOnScreen() {
-    TScreenFit::Centre(this);
+    ScreenFit::Centre(this);
 }
 
 bool TIDefForm::HasFixedSize() const {
@@ -199,7 +199,7 @@ bool TIDefForm::HasFixedSize() const {
 void TIDefForm::setVisible(bool visible) {
     if (visible && !m_shownOnce && !isVisible()) {
         ensurePolished();
-        TScreenFit::WidenForTitle(*this);
+        ScreenFit::WidenForTitle(*this);
         if (layout() != nullptr) {
             layout()->activate();
         }

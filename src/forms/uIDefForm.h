@@ -42,7 +42,7 @@ public:
     int ShowModal();
     int exec() override;
 
-    // Gives masked edits (TMaskEdit and its descendants) and data-aware memos (TDBMemo) the flat
+    // Gives masked edits (MaskEdit and its descendants) and data-aware memos (FieldMemo) the flat
     // look, setting each bevel/border property by name only when the component has it, then
     // walks every object the component owns, in order.
     static void ApplyFlatStyle(QObject* component);

@@ -1,7 +1,7 @@
 #include "forms/uILogin.h"
 
 #include "app/TErrorGuard.h"
-#include "platform/TActionButton.h"
+#include "platform/ActionButton.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -40,9 +40,9 @@ TILogin::TILogin(QWidget* parent) : TIWizard(parent) {
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { TErrorGuard::Run([this] { Edit1Change(); }); });
 
-    auto* okButton = new TActionButton(actOk, Body());
+    auto* okButton = new ActionButton(actOk, Body());
     okButton->setObjectName(QStringLiteral("btOk"));
-    auto* cancelButton = new TActionButton(actCancel, Body());
+    auto* cancelButton = new ActionButton(actCancel, Body());
     cancelButton->setObjectName(QStringLiteral("btCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,6 +1,6 @@
 #include "forms/uIProgress.h"
 
-#include "platform/TActionButton.h"
+#include "platform/ActionButton.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -39,7 +39,7 @@ TProgress::TProgress(QWidget* parent) : TIWizard(parent) {
     auto* boxLayout = new QVBoxLayout(GroupBox1);
     boxLayout->addWidget(ProgressBar1);
 
-    auto* cancelButton = new TActionButton(actCancelWait, Body());
+    auto* cancelButton = new ActionButton(actCancelWait, Body());
     cancelButton->setObjectName(QStringLiteral("btCancelWait"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,6 +1,6 @@
 #include "forms/uIWizard.h"
 
-#include "platform/TFonts.h"
+#include "platform/Fonts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@ TIWizard::TIWizard(QWidget* parent) : TIDefForm(parent) {
     setObjectName(QStringLiteral("IWizard"));
     setWindowTitle(QStringLiteral("Assistente"));
     QFont baseFont = font();
-    TFonts::SetFamily(baseFont, QStringLiteral("Tahoma"));
+    Fonts::SetFamily(baseFont, QStringLiteral("Tahoma"));
     setFont(baseFont);
 
     Panel1 = new QFrame(this);
@@ -32,11 +32,11 @@ TIWizard::TIWizard(QWidget* parent) : TIDefForm(parent) {
     pnTitleText->setObjectName(QStringLiteral("pnTitleText"));
     Label1 = new QLabel(QStringLiteral("Título do Assistente"), pnTitleText);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(TFonts::Design(QStringLiteral("Tahoma"), 17, true));
+    Label1->setFont(Fonts::Design(QStringLiteral("Tahoma"), 17, true));
     Label2 =
         new QLabel(QStringLiteral("Breve descrição sobre o objetivo do assistente"), pnTitleText);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(TFonts::Design(QStringLiteral("Tahoma"), 15, false));
+    Label2->setFont(Fonts::Design(QStringLiteral("Tahoma"), 15, false));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette grey = Label2->palette();

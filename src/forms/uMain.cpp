@@ -13,12 +13,12 @@
 #include "forms/uDatabaseClearing.h"
 #include "forms/uILogin.h"
 #include "forms/uIWait.h"
+#include "platform/DatabaseConnection.h"
 #include "platform/DisplayFormat.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TDbConnection.h"
-#include "platform/TFonts.h"
-#include "platform/THelp.h"
-#include "platform/TStatusBar.h"
+#include "platform/StatusBar.h"
 #include "settings/uCollectionPolicy.h"
 #include "settings/uConnConfig.h"
 #include "settings/uConnError.h"
@@ -47,7 +47,7 @@ TMain::TMain(QWidget* parent) : TIDefForm(parent) {
     setWindowFlags(Qt::Window);
     // The entry point owns the main window; see the class comment.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFont(TFonts::Design(QStringLiteral("Tahoma"), 14));
+    setFont(Fonts::Design(QStringLiteral("Tahoma"), 14));
     setWindowTitle(TErrorGuard::ApplicationTitle());
 
     createActions();
@@ -180,7 +180,7 @@ void TMain::buildToolBar() {
 }
 
 void TMain::buildStatusBar() {
-    StatusBar1 = new TStatusBar(this);
+    StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->AddPanel(40, Qt::AlignCenter, false, QStringLiteral("Data"));
     StatusBar1->AddPanel(130, Qt::AlignCenter, true);
@@ -337,7 +337,7 @@ void TMain::actAboutExecute() {
 }
 
 void TMain::actHelpExecute() {
-    THelp::ShowContents();
+    Help::ShowContents();
 }
 
 void TMain::actClearDBExecute() {

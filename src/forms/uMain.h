@@ -6,7 +6,7 @@ class QLabel;
 class QMenuBar;
 class QTimer;
 class QToolBar;
-class TStatusBar;
+class StatusBar;
 
 // The main window: menu, tool bar, background picture and a status bar with the clock and the
 // active client. Every function of the program opens from here as a modal window.
@@ -33,7 +33,7 @@ public:
     QMenuBar* MainMenu1;
     QToolBar* ToolBar1;
     QLabel* imgBack;
-    TStatusBar* StatusBar1;
+    StatusBar* StatusBar1;
     QTimer* Timer1;
     bool NotYetActivated = true;
 

@@ -1,7 +1,7 @@
 #include "infra/TExcelColumn.h"
 
 #include "infra/TExcelColumnList.h"
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 
 #include <QRegularExpression>
 
@@ -14,11 +14,11 @@ TExcelColumn::Font TExcelColumn::DefaultFont() {
     return Font{.name = QStringLiteral("Tahoma"), .size = 8};
 }
 
-void TExcelColumn::AssignField(TField* field) {
+void TExcelColumn::AssignField(Field* field) {
     if (field != nullptr) {
         if (!Supported(field->DataType())) {
-            throw EAppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
-                                .arg(field->FieldName()));
+            throw AppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
+                               .arg(field->FieldName()));
         }
     }
     m_field = field;
@@ -28,18 +28,18 @@ void TExcelColumn::AssignField(TField* field) {
     m_dataType = field->DataType();
     m_numberFormat = DefaultNumberFormat();
     m_title = field->DisplayLabel();
-    m_size = field->DataType() == TFieldType::String ? field->Size() : 0;
+    m_size = field->DataType() == FieldType::String ? field->Size() : 0;
 }
 
-void TExcelColumn::SetDataType(TFieldType type) {
+void TExcelColumn::SetDataType(FieldType type) {
     if (!Supported(type)) {
-        throw EAppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
-                            .arg(m_field != nullptr ? m_field->FieldName() : QString()));
+        throw AppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
+                           .arg(m_field != nullptr ? m_field->FieldName() : QString()));
     }
     m_dataType = type;
 }
 
-bool TExcelColumn::Supported(TFieldType type) {
+bool TExcelColumn::Supported(FieldType type) {
     return DataTypeName(type) != QLatin1String("Desconhecido");
 }
 
@@ -47,22 +47,22 @@ QString TExcelColumn::DataTypeName() const {
     return DataTypeName(m_dataType);
 }
 
-QString TExcelColumn::DataTypeName(TFieldType type) {
+QString TExcelColumn::DataTypeName(FieldType type) {
     switch (type) {
-        case TFieldType::String:
+        case FieldType::String:
             return QStringLiteral("Texto");
-        case TFieldType::Integer:
-        case TFieldType::LargeInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
             return QStringLiteral("Inteiro");
-        case TFieldType::Float:
+        case FieldType::Float:
             return QStringLiteral("Número");
-        case TFieldType::Date:
+        case FieldType::Date:
             return QStringLiteral("Data");
-        case TFieldType::Time:
+        case FieldType::Time:
             return QStringLiteral("Hora");
-        case TFieldType::DateTime:
+        case FieldType::DateTime:
             return QStringLiteral("Data e Hora");
-        case TFieldType::Memo:
+        case FieldType::Memo:
             return QStringLiteral("Memo");
     }
     return QStringLiteral("Desconhecido");
@@ -70,14 +70,14 @@ QString TExcelColumn::DataTypeName(TFieldType type) {
 
 QString TExcelColumn::DefaultNumberFormat() const {
     switch (m_dataType) {
-        case TFieldType::String:
+        case FieldType::String:
             return QStringLiteral("@");
-        case TFieldType::Integer:
-        case TFieldType::LargeInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
             return QStringLiteral("#.##0;-#.##0");
-        case TFieldType::Float:
+        case FieldType::Float:
             return FloatFormat(m_field != nullptr ? m_field->DisplayFormat() : QString());
-        case TFieldType::Date: {
+        case FieldType::Date: {
             // A date field without a display format shows as the program shows dates.
             QString format = m_field != nullptr ? m_field->DisplayFormat() : QString();
             if (format.isEmpty()) {
@@ -86,11 +86,11 @@ QString TExcelColumn::DefaultNumberFormat() const {
             return format.replace(QStringLiteral("yyyy"), QStringLiteral("aaaa"),
                                   Qt::CaseInsensitive);
         }
-        case TFieldType::Time:
+        case FieldType::Time:
             return QStringLiteral("hh:mm:ss");
-        case TFieldType::DateTime:
+        case FieldType::DateTime:
             return QStringLiteral("dd/mm/aaaa hh:mm:ss");
-        case TFieldType::Memo:
+        case FieldType::Memo:
             return QStringLiteral("General");
     }
     return QString();

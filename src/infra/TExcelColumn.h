@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TField.h"
-#include "platform/TXlsxWriter.h"
+#include "platform/Field.h"
+#include "platform/XlsxWriter.h"
 
 #include <QString>
 
@@ -11,19 +11,19 @@ class TExcelColumnList;
 // of its data cells (in the program's Brazilian form) and the fonts of heading and data.
 class TExcelColumn {
 public:
-    using Font = TXlsxWriter::Font;
+    using Font = XlsxWriter::Font;
 
     explicit TExcelColumn(TExcelColumnList* ownerList = nullptr);
 
     // Binds the column to a field: type (may fail), default number format, heading and size.
-    void AssignField(TField* field);
+    void AssignField(Field* field);
     // Takes a supported type; otherwise fails with "Tipo de dado no campo %s não é suportado!".
-    void SetDataType(TFieldType type);
+    void SetDataType(FieldType type);
 
     QString DefaultNumberFormat() const;
     QString DataTypeName() const;
-    static QString DataTypeName(TFieldType type);
-    static bool Supported(TFieldType type);
+    static QString DataTypeName(FieldType type);
+    static bool Supported(FieldType type);
     // The position in the owner list, or StoredIndex without one; the sheet column is this + 1.
     int ColumnIndex() const;
 
@@ -31,8 +31,8 @@ public:
     void SetTitle(const QString& title) { m_title = title; }
     const QString& NumberFormat() const { return m_numberFormat; }
     void SetNumberFormat(const QString& format) { m_numberFormat = format; }
-    TField* Field() const { return m_field; }
-    TFieldType DataType() const { return m_dataType; }
+    Field* BoundField() const { return m_field; }
+    FieldType DataType() const { return m_dataType; }
     int Size() const { return m_size; }
     int StoredIndex() const { return m_storedIndex; }
     void SetStoredIndex(int index) { m_storedIndex = index; }
@@ -49,8 +49,8 @@ public:
 private:
     QString m_title;
     QString m_numberFormat;
-    TField* m_field = nullptr;
-    TFieldType m_dataType = TFieldType::String;
+    Field* m_field = nullptr;
+    FieldType m_dataType = FieldType::String;
     int m_size = 0;
     int m_storedIndex = -1;
     TExcelColumnList* m_ownerList;

@@ -13,16 +13,16 @@ void TExcelColumnList::AddColumn(TExcelColumn* column) {
     column->SetStoredIndex(Count() - 1);
 }
 
-TExcelColumn* TExcelColumnList::AddField(TField* field) {
+TExcelColumn* TExcelColumnList::AddField(Field* field) {
     auto column = std::make_unique<TExcelColumn>(this);
     column->AssignField(field);
     AddColumn(column.get());
     return column.release();
 }
 
-TExcelColumn* TExcelColumnList::FindByField(const TField* field) const {
+TExcelColumn* TExcelColumnList::FindByField(const Field* field) const {
     for (TExcelColumn* column : m_items) {
-        if (column->Field() == field) {
+        if (column->BoundField() == field) {
             return column;
         }
     }

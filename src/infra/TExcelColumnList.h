@@ -7,7 +7,7 @@
 
 class TExcelColumn;
 class TExcelExport;
-class TField;
+class Field;
 
 // An ordered list of sheet columns with the sheet name (Caption) and the name of the query it was
 // made for (Id). A list of the editor owns its columns; the working list of an export (one with
@@ -30,8 +30,8 @@ public:
     // Appends and records the new position as the column's StoredIndex.
     void AddColumn(TExcelColumn* column);
     // A new column of this list bound to the field; a refused type appends nothing.
-    TExcelColumn* AddField(TField* field);
-    TExcelColumn* FindByField(const TField* field) const;
+    TExcelColumn* AddField(Field* field);
+    TExcelColumn* FindByField(const Field* field) const;
     // Destroys the owned columns (only refers to the others) and empties the list.
     void FreeColumns();
     // Empties the list without destroying anything.

@@ -1,12 +1,12 @@
 #include "infra/TExcelExport.h"
 
 #include "infra/TExcelColumn.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/DisplayFormat.h"
-#include "platform/EAppError.h"
-#include "platform/TClock.h"
-#include "platform/TQuery.h"
-#include "platform/TStopSignals.h"
-#include "platform/TXlsxWriter.h"
+#include "platform/Query.h"
+#include "platform/StopSignals.h"
+#include "platform/XlsxWriter.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -56,7 +56,7 @@ bool openWithDesktop(const QString& fileName) {
     if (fileOpener()) {
         return fileOpener()(fileName);
     }
-    const TStopSignals::ChildProcessScope defaultStopSignals;
+    const StopSignals::ChildProcessScope defaultStopSignals;
     return desktopHasProgramFor(fileName) &&
            QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
@@ -73,27 +73,27 @@ QString fileNamePart(const QString& caption) {
 }
 
 // The value as the sheet takes it for the column's type.
-QVariant cellValue(const QVariant& value, TFieldType type) {
+QVariant cellValue(const QVariant& value, FieldType type) {
     if (!value.isValid() || value.isNull()) {
         return QVariant();
     }
     switch (type) {
-        case TFieldType::Integer:
-        case TFieldType::LargeInt:
-        case TFieldType::Float: {
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+        case FieldType::Float: {
             bool ok = false;
             const double number = value.toDouble(&ok);
             return ok ? QVariant(number) : QVariant(value.toString());
         }
-        case TFieldType::Date:
+        case FieldType::Date:
             return value.typeId() == QMetaType::QDateTime ? QVariant(value.toDateTime().date())
                                                           : QVariant(value.toDate());
-        case TFieldType::DateTime:
+        case FieldType::DateTime:
             return QVariant(value.toDateTime());
-        case TFieldType::Time:
+        case FieldType::Time:
             return QVariant(value.toTime());
-        case TFieldType::String:
-        case TFieldType::Memo:
+        case FieldType::String:
+        case FieldType::Memo:
             break;
     }
     return QVariant(value.toString());
@@ -141,7 +141,7 @@ struct TExcelExport::Width {
     }
 
     int shownCharacters(const QString& numberFormat) const {
-        const QString code = TXlsxWriter::FileFormatCode(numberFormat);
+        const QString code = XlsxWriter::FileFormatCode(numberFormat);
         const QString format = code == QLatin1String("General") ? QString() : code;
         int result = characters;
         for (const auto& bound : {lowest, highest}) {
@@ -242,7 +242,7 @@ int TExcelExport::prepareData() {
         }
     });
     if (m_dataSet == nullptr || !m_dataSet->Active()) {
-        throw EDatabaseError(
+        throw DatabaseError(
             QStringLiteral("%1: Não é possível executar esta operação em uma "
                            "consulta fechada")
                 .arg(m_dataSet != nullptr ? m_dataSet->objectName() : QStringLiteral("DataSet")));
@@ -257,12 +257,12 @@ int TExcelExport::prepareData() {
 std::vector<TExcelExport::Source> TExcelExport::sources() const {
     std::vector<Source> result;
     for (TExcelColumn* column : m_columns) {
-        TField* field = column->Field() != nullptr
-                            ? m_dataSet->FindField(column->Field()->FieldName())
-                            : nullptr;
+        Field* field = column->BoundField() != nullptr
+                           ? m_dataSet->FindField(column->BoundField()->FieldName())
+                           : nullptr;
         if (field == nullptr || field->Index() < 0) {
-            throw EAppError(QStringLiteral("Campo \"%1\" não encontrado na consulta %2.")
-                                .arg(column->Title(), m_dataSet->objectName()));
+            throw AppError(QStringLiteral("Campo \"%1\" não encontrado na consulta %2.")
+                               .arg(column->Title(), m_dataSet->objectName()));
         }
         result.push_back({column, field->Index(), column->ColumnIndex()});
     }
@@ -275,14 +275,14 @@ QString TExcelExport::outputFileName() const {
     }
     const QString folder = ExportFolder();
     if (!QDir().mkpath(folder)) {
-        throw EAppError(QStringLiteral("A pasta \"%1\" não pode ser criada.").arg(folder));
+        throw AppError(QStringLiteral("A pasta \"%1\" não pode ser criada.").arg(folder));
     }
-    return NewFileName(folder, m_columns.Caption(), TClock::Now());
+    return NewFileName(folder, m_columns.Caption(), Clock::Now());
 }
 
 void TExcelExport::GenerateSheet() {
     if (m_columns.IsEmpty()) {
-        throw EAppError(QStringLiteral("Nenhum campo informado para processamento."));
+        throw AppError(QStringLiteral("Nenhum campo informado para processamento."));
     }
     if (m_onStart) {
         m_onStart(this);
@@ -299,12 +299,12 @@ void TExcelExport::GenerateSheet() {
         return;
     }
     progress(QStringLiteral("Criando arquivo..."), 0);
-    std::unique_ptr<TXlsxWriter> writer;
+    std::unique_ptr<XlsxWriter> writer;
     try {
-        writer = std::make_unique<TXlsxWriter>(outputFileName());
-    } catch (const EAppError& error) {
-        throw EAppError(QStringLiteral("Não foi possível inicializar o MS-Excel. Erro: %1")
-                            .arg(error.Message()));
+        writer = std::make_unique<XlsxWriter>(outputFileName());
+    } catch (const AppError& error) {
+        throw AppError(QStringLiteral("Não foi possível inicializar o MS-Excel. Erro: %1")
+                           .arg(error.Message()));
     }
     if (m_cancelled) {
         return;  // the writer leaves nothing behind
@@ -320,7 +320,7 @@ void TExcelExport::GenerateSheet() {
     finishSheet(*writer, widths);
 }
 
-void TExcelExport::writeHeadings(TXlsxWriter& writer, std::vector<Width>& widths) {
+void TExcelExport::writeHeadings(XlsxWriter& writer, std::vector<Width>& widths) {
     for (TExcelColumn* column : m_columns) {
         const int c = column->ColumnIndex();
         writer.WriteCell(0, c, column->Title(), QString(), column->TitleFont);
@@ -329,7 +329,7 @@ void TExcelExport::writeHeadings(TXlsxWriter& writer, std::vector<Width>& widths
 }
 
 // False when cancelled.
-bool TExcelExport::writeRows(TXlsxWriter& writer, int rowCount, std::vector<Width>& widths) {
+bool TExcelExport::writeRows(XlsxWriter& writer, int rowCount, std::vector<Width>& widths) {
     const std::vector<Source> columns = sources();
     for (int row = 0; row < rowCount; ++row) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -351,7 +351,7 @@ bool TExcelExport::writeRows(TXlsxWriter& writer, int rowCount, std::vector<Widt
     return true;
 }
 
-void TExcelExport::finishSheet(TXlsxWriter& writer, const std::vector<Width>& widths) {
+void TExcelExport::finishSheet(XlsxWriter& writer, const std::vector<Width>& widths) {
     for (int i = 0; i < m_columns.Count(); ++i) {
         TExcelColumn* column = m_columns.At(i);
         const int characters = widths[i].shownCharacters(column->NumberFormat());

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-class TQuery;
-class TXlsxWriter;
+class Query;
+class XlsxWriter;
 
 // Writes the rows of a query into a new spreadsheet file, one sheet named after the column
 // list's caption: row 1 the headings, one row per query row below, each cell with its column's
@@ -31,8 +31,8 @@ public:
 
     const QString& Message() const { return m_message; }
     TExcelColumnList& Columns() { return m_columns; }
-    TQuery* DataSet() const { return m_dataSet; }
-    void SetDataSet(TQuery* dataSet) { m_dataSet = dataSet; }
+    Query* DataSet() const { return m_dataSet; }
+    void SetDataSet(Query* dataSet) { m_dataSet = dataSet; }
     bool Cancelled() const { return m_cancelled; }
 
     void SetOnStart(Notification handler) { m_onStart = std::move(handler); }
@@ -84,13 +84,13 @@ private:
     int prepareData();
     std::vector<Source> sources() const;
     QString outputFileName() const;
-    void writeHeadings(TXlsxWriter& writer, std::vector<Width>& widths);
-    bool writeRows(TXlsxWriter& writer, int rowCount, std::vector<Width>& widths);
-    void finishSheet(TXlsxWriter& writer, const std::vector<Width>& widths);
+    void writeHeadings(XlsxWriter& writer, std::vector<Width>& widths);
+    bool writeRows(XlsxWriter& writer, int rowCount, std::vector<Width>& widths);
+    void finishSheet(XlsxWriter& writer, const std::vector<Width>& widths);
 
     QString m_message;
     TExcelColumnList m_columns{this};
-    TQuery* m_dataSet = nullptr;
+    Query* m_dataSet = nullptr;
     bool m_cancelled = false;
     Notification m_onStart;
     Notification m_onFinish;

@@ -2,8 +2,8 @@
 
 #include "infra/TExcelColumn.h"
 #include "infra/TExcelColumnList.h"
-#include "platform/EAppError.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Query.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -38,13 +38,13 @@ struct Node {
 // recursion would run out of stack.
 constexpr int kMaxDepth = 32;
 
-EAppError parseError(const QXmlStreamReader& reader, const QString& fileName,
-                     const QString& message) {
-    return EAppError(QStringLiteral("%1: linha %2, coluna %3: %4")
-                         .arg(fileName)
-                         .arg(reader.lineNumber())
-                         .arg(reader.columnNumber())
-                         .arg(message));
+AppError parseError(const QXmlStreamReader& reader, const QString& fileName,
+                    const QString& message) {
+    return AppError(QStringLiteral("%1: linha %2, coluna %3: %4")
+                        .arg(fileName)
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber())
+                        .arg(message));
 }
 
 Node readElement(QXmlStreamReader& reader, const QString& fileName, int depth) {
@@ -85,7 +85,7 @@ int toInteger(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok) {
-        throw EAppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
     return value;
 }
@@ -104,7 +104,7 @@ bool toBoolean(const QString& text) {
     if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
         return false;
     }
-    throw EAppError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+    throw AppError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
 }
 
 // Styles are only added: a style stored off keeps what the font was created with.
@@ -118,10 +118,10 @@ void readFont(const Node* node, TExcelColumn::Font& font) {
     font.underline = toBoolean(source.childText(QStringLiteral("underline"))) || font.underline;
 }
 
-void readColumn(const Node& node, TExcelColumnList& list, TQuery* query) {
-    TField* field = query != nullptr
-                        ? query->FindField(node.childText(QStringLiteral("fieldname")).trimmed())
-                        : nullptr;
+void readColumn(const Node& node, TExcelColumnList& list, Query* query) {
+    Field* field = query != nullptr
+                       ? query->FindField(node.childText(QStringLiteral("fieldname")).trimmed())
+                       : nullptr;
     if (field == nullptr) {
         return;
     }
@@ -177,16 +177,16 @@ private:
 
 }  // namespace
 
-int TExcelPersistList::LoadLists(TQuery* query) {
+int TExcelPersistList::LoadLists(Query* query) {
     if (m_fileName.isEmpty()) {
-        throw EAppError(QStringLiteral("É necessário fornecer o nome do arquivo!"));
+        throw AppError(QStringLiteral("É necessário fornecer o nome do arquivo!"));
     }
     QFile file(m_fileName);
     if (!file.exists()) {
         return Count();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EAppError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+        throw AppError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
     }
     const std::vector<Node> top = parse(file.readAll(), m_fileName);
     if (top.empty()) {
@@ -223,7 +223,7 @@ QByteArray TExcelPersistList::ToXml() const {
                         .arg(XmlText::escaped(list->Id()), XmlText::escaped(list->Caption())));
         for (const TExcelColumn* column : *list) {
             xml.line(2, QStringLiteral("<column>"));
-            const TField* field = column->Field();
+            const Field* field = column->BoundField();
             xml.element(3, QStringLiteral("displaylabel"), column->Title());
             xml.element(3, QStringLiteral("fieldlabel"),
                         field != nullptr ? field->DisplayLabel() : QString());
@@ -246,13 +246,13 @@ QByteArray TExcelPersistList::ToXml() const {
 void TExcelPersistList::SaveLists() const {
     if (m_items.isEmpty()) {
         if (QFile::exists(m_fileName) && !QFile::remove(m_fileName)) {
-            throw EAppError(
+            throw AppError(
                 QStringLiteral("O arquivo \"%1\" não pode ser excluído.").arg(m_fileName));
         }
         return;
     }
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(ToXml()) < 0 || !file.commit()) {
-        throw EAppError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+        throw AppError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
     }
 }

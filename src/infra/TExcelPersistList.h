@@ -4,7 +4,7 @@
 #include <QString>
 
 class TExcelColumnList;
-class TQuery;
+class Query;
 
 using TExcelPersistEnumerator = QList<TExcelColumnList*>::const_iterator;
 
@@ -30,7 +30,7 @@ public:
     // Appends the lists of the file, their columns bound by name (any letter case) to the fields
     // of `query`; columns naming a field the query lacks are skipped. Returns the number of lists
     // in the collection. The new lists belong to the caller, also when loading fails half-way.
-    int LoadLists(TQuery* query);
+    int LoadLists(Query* query);
     // Rewrites the file from the collection (replacing it whole); no lists, no file.
     void SaveLists() const;
     // The document SaveLists writes.

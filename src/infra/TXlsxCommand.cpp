@@ -4,10 +4,13 @@
 #include "app/THeadlessRun.h"
 #include "app/uAPI.h"
 #include "app/uEnvironment.h"
-#include "infra/uExcel.h"
-#include "infra/uExcelPersist.h"
-#include "platform/EAppError.h"
-#include "platform/TQuery.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnEnumerator.h"
+#include "export/ExcelColumnList.h"
+#include "export/ExcelExport.h"
+#include "export/ExcelListFile.h"
+#include "platform/AppError.h"
+#include "platform/Query.h"
 #include "results/TCommandArguments.h"
 #include "results/uCEquipData.h"
 
@@ -36,7 +39,7 @@ const Kind* kindOf(const QString& argument) {
     return nullptr;
 }
 
-TQuery* queryOf(TCEquipData& data, const Kind& kind) {
+Query* queryOf(TCEquipData& data, const Kind& kind) {
     const QString name = QString::fromLatin1(kind.listName);
     return name == QLatin1String("Equipamentos") ? data.IBrwSrc
            : name == QLatin1String("Croma")      ? data.xlsCroma
@@ -44,13 +47,13 @@ TQuery* queryOf(TCEquipData& data, const Kind& kind) {
 }
 
 // The saved list of that caption, or every field of the query in its order.
-std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, TQuery* query,
+std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, Query* query,
                                              const QString& caption) {
     auto all = std::make_unique<TExcelColumnList>();
     if (caption.isNull()) {
         all->SetCaption(QString::fromLatin1(kind.listName));
         all->SetId(query->objectName());
-        for (TField* field : query->Fields()) {
+        for (Field* field : query->Fields()) {
             all->AddField(field);
         }
         return all;
@@ -79,7 +82,7 @@ std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, TQuery* query,
     }
     freeOthers();
     if (!found) {
-        throw EAppError(
+        throw AppError(
             QStringLiteral("Lista \"%1\" não encontrada em %2.").arg(caption, lists.FileName()));
     }
     return found;
@@ -111,7 +114,7 @@ int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextS
         TCommandArguments::ApplyInterval(parser, data);
         data.IBrwSrc->Open();
         data.ApplyDateFilter();
-        TQuery* query = queryOf(data, *kind);
+        Query* query = queryOf(data, *kind);
         query->Open();
         const QString caption = parser.isSet(QStringLiteral("lista"))
                                     ? parser.value(QStringLiteral("lista"))

@@ -3,14 +3,17 @@
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uEnvironment.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnEnumerator.h"
+#include "export/ExcelColumnList.h"
+#include "export/ExcelExport.h"
 #include "forms/uIProgress.h"
 #include "infra/TExcelExport.h"
-#include "infra/uExcel.h"
+#include "platform/Field.h"
+#include "platform/Help.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TField.h"
-#include "platform/THelp.h"
-#include "platform/TQuery.h"
-#include "platform/TXlsxWriter.h"
+#include "platform/Query.h"
+#include "platform/XlsxWriter.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,7 +44,7 @@ constexpr int kHeadingMargins = 28;
 
 // A field is offered by its label; one without a label by its column's name without the table's
 // prefix ("AAC_TEMPAMB" -> "Tempamb"), never by the bare column name.
-QString fieldCaption(const TField* field) {
+QString fieldCaption(const Field* field) {
     if (field->DisplayLabel() != field->FieldName()) {
         return field->DisplayLabel();
     }
@@ -97,9 +100,9 @@ TCEquipExcel::TCEquipExcel(QWidget* parent) : TIWizard(parent) {
 
     actExport = NewAction(QStringLiteral("actExport"), QStringLiteral("Gerar Planilha"), 91,
                           QKeySequence(), [this] { actExportExecute(); });
-    actHelp = NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21,
-                        QKeySequence(Qt::Key_F1),
-                        [] { THelp::ShowSection(QStringLiteral("planilhas")); });
+    actHelp =
+        NewAction(QStringLiteral("actHelp"), QStringLiteral("Ajuda..."), 21,
+                  QKeySequence(Qt::Key_F1), [] { Help::ShowSection(QStringLiteral("planilhas")); });
     actDelList = NewAction(QStringLiteral("actDelList"), QString(), 98, QKeySequence(),
                            [this] { actDelListExecute(); });
     actDelList->setToolTip(QStringLiteral("Excluir Listas Selecionadas"));
@@ -259,11 +262,11 @@ QWidget* TCEquipExcel::buildListsPanel() {
     return captionedPanel(QStringLiteral("Listas Exportáveis"), splitter, Body());
 }
 
-void TCEquipExcel::SetQuery(TQuery* query) {
+void TCEquipExcel::SetQuery(Query* query) {
     SourceQuery = query;
     lsFSrc->clear();
     if (query != nullptr) {
-        for (TField* field : query->Fields()) {
+        for (Field* field : query->Fields()) {
             auto* item = new QListWidgetItem(ImageIcon(352), fieldCaption(field), lsFSrc);
             item->setData(kDataRole, pointer(field));
         }
@@ -315,7 +318,7 @@ TExcelColumnList* TCEquipExcel::ListOfItem(QListWidgetItem* item) {
     return list.release();
 }
 
-void TCEquipExcel::addField(TExcelColumnList* list, TField* field) {
+void TCEquipExcel::addField(TExcelColumnList* list, Field* field) {
     if (list->FindByField(field) == nullptr) {
         list->AddField(field);
     }
@@ -329,7 +332,7 @@ void TCEquipExcel::AddSelectedFields(TExcelColumnList* list) {
     const auto refresh = qScopeGuard([this] { lsFTrgClick(); });
     for (int row = 0; row < lsFSrc->count(); ++row) {
         if (lsFSrc->item(row)->isSelected()) {
-            addField(list, dataOf<TField>(lsFSrc->item(row)));
+            addField(list, dataOf<Field>(lsFSrc->item(row)));
         }
     }
 }
@@ -344,8 +347,9 @@ void TCEquipExcel::lsFTrgClick() {
                 item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
                 item->setData(0, kDataRole, pointer(column));
                 item->setText(0, column->Title());
-                item->setText(
-                    1, column->Field() != nullptr ? fieldCaption(column->Field()) : QString());
+                item->setText(1, column->BoundField() != nullptr
+                                     ? fieldCaption(column->BoundField())
+                                     : QString());
                 item->setText(2, column->DataTypeName());
                 item->setTextAlignment(2, Qt::AlignCenter);
                 item->setText(3, QString::number(column->Size()));
@@ -373,7 +377,7 @@ void TCEquipExcel::listCaptionEdited(QListWidgetItem* item) {
     if (list == nullptr) {
         return;
     }
-    const QString refused = TXlsxWriter::SheetNameError(item->text());
+    const QString refused = XlsxWriter::SheetNameError(item->text());
     if (refused.isEmpty()) {
         list->SetCaption(item->text());
         return;
@@ -401,7 +405,7 @@ void TCEquipExcel::actSendAllExecute() {
     TExcelColumnList* target = ListOfItem(selected.isEmpty() ? nullptr : selected.first());
     const auto refresh = qScopeGuard([this] { lsFTrgClick(); });
     for (int row = 0; row < lsFSrc->count(); ++row) {
-        addField(target, dataOf<TField>(lsFSrc->item(row)));
+        addField(target, dataOf<Field>(lsFSrc->item(row)));
     }
 }
 

@@ -18,8 +18,8 @@ class QTreeWidgetItem;
 class TExcelColumn;
 class TExcelColumnList;
 class TExcelExport;
-class TField;
-class TQuery;
+class Field;
+class Query;
 
 // "Exportar para Excel": the fields of a query, the saved column lists of one kind of export and
 // the columns of the active list. Fields go into lists by buttons or by dragging, columns are
@@ -35,10 +35,10 @@ public:
 
     void SetListName(const QString& name) { ListName = name; }
     // Offers the query's fields and loads the saved lists of ListName (failures pass out).
-    void SetQuery(TQuery* query);
+    void SetQuery(Query* query);
 
     QString ListName;
-    TQuery* SourceQuery = nullptr;
+    Query* SourceQuery = nullptr;
     TExcelPersistList Lists;
     TExcelExport* ActiveExport = nullptr;
     bool StopRequested = false;
@@ -88,7 +88,7 @@ private:
     QWidget* buildFieldsPanel();
     QWidget* buildListsPanel();
     QToolButton* stripButton(QAction* action, QWidget* parent);
-    void addField(TExcelColumnList* list, TField* field);
+    void addField(TExcelColumnList* list, Field* field);
     void reorderColumns(const QPoint& position);
     QList<QListWidgetItem*> selectedListItems() const;
     QList<TExcelColumn*> selectedColumns() const;

@@ -1,6 +1,6 @@
 #include "platform/MessageBoxes.h"
 
-#include "platform/TScreenFit.h"
+#include "platform/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -77,7 +77,7 @@ bool MessageBoxes::ShowReal(const BoxRequest& request) {
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(request.defaultButton == BoxDefault::No ? no : yes);
         box.setWindowFlag(Qt::WindowCloseButtonHint, false);
-        TScreenFit::WidenForTitle(box);
+        ScreenFit::WidenForTitle(box);
         box.exec();
         return box.clickedButton() == yes;
     }
@@ -88,7 +88,7 @@ bool MessageBoxes::ShowReal(const BoxRequest& request) {
         openFolder = box.addButton(QStringLiteral("Abrir pasta"), QMessageBox::ActionRole);
         box.setDefaultButton(QMessageBox::Ok);
     }
-    TScreenFit::WidenForTitle(box);
+    ScreenFit::WidenForTitle(box);
     box.exec();
     return openFolder == nullptr || box.clickedButton() == openFolder;
 }

@@ -2,7 +2,7 @@
 
 #include "app/TErrorGuard.h"
 #include "app/THeadlessRun.h"
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 #include "reports/TQRFleet.h"
 #include "results/TCollectionPolicy.h"
 #include "results/TCommandArguments.h"
@@ -48,7 +48,7 @@ int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QText
         if (parser.isSet(QStringLiteral("data-base"))) {
             day = TCommandArguments::Date(parser, QStringLiteral("data-base"));
         }
-    } catch (const EAppError& error) {
+    } catch (const AppError& error) {
         err << error.Message() << Qt::endl;
         return 2;
     }

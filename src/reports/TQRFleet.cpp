@@ -92,12 +92,12 @@ void TQRFleet::addTiles(const QList<TFleetRow>& rows, double top) {
         const QString caption =
             overdueTile ? QStringLiteral("Coletas atrasadas") : TFleetCondition::Name(tile + 1);
         const int count = overdueTile ? counts.Overdue : counts.ByCondition[tile + 1];
-        TReportElement* box = AddShape(DetailBand1, QStringLiteral("qrTile%1").arg(tile),
-                                       QRectF(left, top, width, kTileHeight), kCaptionGrey);
+        ReportElement* box = AddShape(DetailBand1, QStringLiteral("qrTile%1").arg(tile),
+                                      QRectF(left, top, width, kTileHeight), kCaptionGrey);
         box->Color = kHeadingBackground;
-        TReportElement* mark = AddShape(DetailBand1, QStringLiteral("qrTileCor%1").arg(tile),
-                                        QRectF(left, top, 2.5, kTileHeight),
-                                        overdueTile ? QColor(Qt::red) : conditionColor(tile + 1));
+        ReportElement* mark = AddShape(DetailBand1, QStringLiteral("qrTileCor%1").arg(tile),
+                                       QRectF(left, top, 2.5, kTileHeight),
+                                       overdueTile ? QColor(Qt::red) : conditionColor(tile + 1));
         mark->Color = mark->OutlineColor;
         AddLabel(DetailBand1, QStringLiteral("qrTileNome%1").arg(tile), left + 4, top + 1.2,
                  width - 5, caption, 9);
@@ -108,11 +108,11 @@ void TQRFleet::addTiles(const QList<TFleetRow>& rows, double top) {
 
 void TQRFleet::addHeadings(double top, const QString& tagCaption) {
     double left = 0;
-    TReportElement* band = AddShape(DetailBand1, QStringLiteral("qrCabecalho"),
-                                    QRectF(0, top, PageWidth(), kHeadingHeight), kCaptionGrey);
+    ReportElement* band = AddShape(DetailBand1, QStringLiteral("qrCabecalho"),
+                                   QRectF(0, top, PageWidth(), kHeadingHeight), kCaptionGrey);
     band->Color = kHeadingBackground;
     for (const Column& column : columns()) {
-        TReportElement* heading = AddLabel(
+        ReportElement* heading = AddLabel(
             DetailBand1, QStringLiteral("qrTitulo%1").arg(column.column), left + kInset, top + 0.8,
             column.width - kInset, shortTitle(column.column, tagCaption), kTextSize, true);
         heading->Alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -123,16 +123,15 @@ void TQRFleet::addHeadings(double top, const QString& tagCaption) {
 void TQRFleet::addRow(const TFleetRow& row, int index, double top) {
     double left = 0;
     if (index % 2 == 1) {
-        TReportElement* stripe =
-            AddShape(DetailBand1, QStringLiteral("qrFaixa%1").arg(index),
-                     QRectF(0, top, PageWidth(), kRowHeight), kTotalBackground);
+        ReportElement* stripe = AddShape(DetailBand1, QStringLiteral("qrFaixa%1").arg(index),
+                                         QRectF(0, top, PageWidth(), kRowHeight), kTotalBackground);
         stripe->Color = kTotalBackground;
     }
     for (const Column& column : columns()) {
         const QString name = QStringLiteral("qrLinha%1_%2").arg(index).arg(column.column);
         double textLeft = left + kInset;
         if (column.column == TFleetColumns::Condition) {
-            TReportElement* square = AddShape(
+            ReportElement* square = AddShape(
                 DetailBand1, name + QStringLiteral("q"),
                 QRectF(textLeft, top + (kRowHeight - kSquare) / 2, kSquare, kSquare), Qt::black);
             square->Color = conditionColor(row.Assessment.Condition);
@@ -142,7 +141,7 @@ void TQRFleet::addRow(const TFleetRow& row, int index, double top) {
             addTrend(row, name,
                      QRectF(textLeft, top + 0.5, column.width - 2 * kInset, kRowHeight - 1.0));
         } else {
-            TReportElement* text =
+            ReportElement* text =
                 AddLabel(DetailBand1, name, textLeft, top + 0.7, left + column.width - textLeft,
                          TFleetColumns::Text(row, column.column), kTextSize);
             if (column.column == TFleetColumns::Situation && row.Assessment.Overdue()) {
@@ -158,7 +157,7 @@ void TQRFleet::addTrend(const TFleetRow& row, const QString& name, const QRectF&
     if (row.Trend.size() < 2) {
         return;
     }
-    TReportElement* chart = DetailBand1->Add(TReportElementKind::Chart, name, box);
+    ReportElement* chart = DetailBand1->Add(ReportElementKind::Chart, name, box);
     chart->ChartTitle = TFleetColumns::TrendText(row);
     const QList<double> values = row.Trend;
     chart->ChartPainter = [values](QPainter& painter, const QRectF& area) {

@@ -1,8 +1,8 @@
 #include "reports/TQrHistory.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
-#include "platform/TReportTextFit.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
+#include "platform/ReportTextFit.h"
 #include "reports/TQrHistoryChart.h"
 #include "results/TCriticality.h"
 
@@ -14,7 +14,7 @@ constexpr double kBandWidth = 259.3;
 constexpr double kMarkGap = 0.6;  // between a heading and its footnote mark
 }  // namespace
 
-TQrHistory::TQrHistory(TQuery* equipment, TQuery* results, const QString& title, const char* prefix)
+TQrHistory::TQrHistory(Query* equipment, Query* results, const QString& title, const char* prefix)
     : IBrwSrc(equipment), Results(results), m_prefix(QString::fromLatin1(prefix)) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Landscape;
@@ -23,11 +23,11 @@ TQrHistory::TQrHistory(TQuery* equipment, TQuery* results, const QString& title,
     SetTitle(title);
     TitleBand1->Height = 51.6;
     DetailBand1->Height = 4.0;
-    SummaryBand1 = AddBand(TReportBandType::Summary, QStringLiteral("SummaryBand1"), 68.0);
+    SummaryBand1 = AddBand(ReportBandType::Summary, QStringLiteral("SummaryBand1"), 68.0);
 
     qrMarcador =
         AddShape(DetailBand1, QStringLiteral("qrMarcador"), QRectF(0.6, 0.6, 2.8, 2.8), Qt::black);
-    DetailBand1->BeforePrint = [this](TReportBand& band, bool& print) {
+    DetailBand1->BeforePrint = [this](ReportBand& band, bool& print) {
         DetailBand1BeforePrint(band, print);
     };
     AddSectionHeading(TitleBand1, QStringLiteral("qrhEquipamento"), 21.4,
@@ -44,7 +44,7 @@ void TQrHistory::AddEquipmentBlock(std::initializer_list<Cell> cells) {
 
 void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
     for (const LineColumn& column : columns) {
-        TReportElement* heading =
+        ReportElement* heading =
             AddLabel(TitleBand1, QStringLiteral("qrh") + column.field, column.left, kHeadingTop,
                      column.width, column.heading, kLineFont);
         heading->Rect.setHeight(kHeadingHeight);
@@ -58,11 +58,11 @@ void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
 
         const double left = column.valueLeft >= 0 ? column.valueLeft : column.left;
         const double width = column.valueWidth >= 0 ? column.valueWidth : column.width;
-        TReportElement* value = column.computed
-                                    ? AddLabel(DetailBand1, QStringLiteral("qr") + column.field,
-                                               left, 0, width, QString(), kLineFont)
-                                    : AddDataText(DetailBand1, QStringLiteral("qr") + column.field,
-                                                  left, 0, width, Results, column.field, kLineFont);
+        ReportElement* value = column.computed
+                                   ? AddLabel(DetailBand1, QStringLiteral("qr") + column.field,
+                                              left, 0, width, QString(), kLineFont)
+                                   : AddDataText(DetailBand1, QStringLiteral("qr") + column.field,
+                                                 left, 0, width, Results, column.field, kLineFont);
         value->Rect.setHeight(DetailBand1->Height);
         value->Alignment = column.alignment | Qt::AlignVCenter;
         if (column.grey) {
@@ -72,8 +72,8 @@ void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
 }
 
 void TQrHistory::AddHeadingMark(const QString& mark, const QString& field) {
-    TReportElement* heading = TitleBand1->ElementByName(QStringLiteral("qrh") + field);
-    TReportElement* label =
+    ReportElement* heading = TitleBand1->ElementByName(QStringLiteral("qrh") + field);
+    ReportElement* label =
         AddLabel(TitleBand1, QStringLiteral("qrMarca") + mark, 0, 46.3, 0, mark, 7, true);
     const double markWidth = textWidth(*label, mark) + kMarkGap;
     const QRectF column = heading->Rect;
@@ -83,36 +83,36 @@ void TQrHistory::AddHeadingMark(const QString& mark, const QString& field) {
                          label->Rect.height());
 }
 
-double TQrHistory::textWidth(const TReportElement& element, const QString& text) const {
-    TPlacedElement placed;
+double TQrHistory::textWidth(const ReportElement& element, const QString& text) const {
+    PlacedElement placed;
     placed.kind = element.Kind;
     placed.text = text;
     placed.fontFamily = element.FontFamily;
     placed.fontSize = element.FontSize;
     placed.bold = element.Bold;
-    return TReportTextFit::Measure(placed, PageWidth()).width();
+    return ReportTextFit::Measure(placed, PageWidth()).width();
 }
 
 void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double frameTop,
                               const QString& chartTitle, const TChartPageDef& page,
-                              TQuery* chartData) {
+                              Query* chartData) {
     AddSectionHeading(SummaryBand1, QStringLiteral("qrhEvolucao"), headingTop, heading, 0,
                       kBandWidth);
     AddShape(SummaryBand1, QStringLiteral("qrsGrafico"), QRectF(0, frameTop, kBandWidth, 60.6),
              kCaptionGrey);
-    qrChart = SummaryBand1->Add(TReportElementKind::Chart, QStringLiteral("qrChart"),
+    qrChart = SummaryBand1->Add(ReportElementKind::Chart, QStringLiteral("qrChart"),
                                 QRectF(0.5, frameTop + 1.1, 257.4, 59.0));
     qrChart->ChartTitle = chartTitle;
-    qrChart->OnPrint = [this, page, chartData](TReportElement& chart, QString&, bool&) {
+    qrChart->OnPrint = [this, page, chartData](ReportElement& chart, QString&, bool&) {
         m_chartData = TChartPageData::Read(page, chartData);
         chart.ChartPainter = TQrHistoryChart::PainterFor(m_chartData);
     };
 }
 
-void TQrHistory::DetailBand1BeforePrint(TReportBand&, bool&) {
-    const TField* code = Results != nullptr && !Results->IsEmpty()
-                             ? Results->FindField(Column("CRITICIDADE"))
-                             : nullptr;
+void TQrHistory::DetailBand1BeforePrint(ReportBand&, bool&) {
+    const Field* code = Results != nullptr && !Results->IsEmpty()
+                            ? Results->FindField(Column("CRITICIDADE"))
+                            : nullptr;
     const QColor colour = TCriticality::Color(code != nullptr ? code->Value() : QVariant());
     qrMarcador->Color = colour;
     qrMarcador->OutlineColor = colour;

@@ -24,14 +24,14 @@ public:
         bool computed = false;   // a label filled before each line prints
     };
 
-    TQrHistory(TQuery* equipment, TQuery* results, const QString& title, const char* prefix);
+    TQrHistory(Query* equipment, Query* results, const QString& title, const char* prefix);
 
-    TQuery* IBrwSrc;  // not owned
-    TQuery* Results;  // not owned: the report's dataset
+    Query* IBrwSrc;  // not owned
+    Query* Results;  // not owned: the report's dataset
 
-    TReportBand* SummaryBand1;
-    TReportElement* qrMarcador;  // the criticality marker of a line
-    TReportElement* qrChart;
+    ReportBand* SummaryBand1;
+    ReportElement* qrMarcador;  // the criticality marker of a line
+    ReportElement* qrChart;
 
     // The series of the summary chart, as read when the summary printed.
     const TChartPageData& ChartData() const { return m_chartData; }
@@ -47,15 +47,15 @@ protected:
     void AddHeadingMark(const QString& mark, const QString& field);
     // The chart slot of the summary band: a grey frame and the chart inside it.
     void AddChartSlot(double headingTop, const QString& heading, double frameTop,
-                      const QString& chartTitle, const TChartPageDef& page, TQuery* chartData);
+                      const QString& chartTitle, const TChartPageDef& page, Query* chartData);
 
     // Before each line: the marker's colour by the criticality code.
-    virtual void DetailBand1BeforePrint(TReportBand& band, bool& print);
+    virtual void DetailBand1BeforePrint(ReportBand& band, bool& print);
 
     QString Column(const char* suffix) const;
 
 private:
-    double textWidth(const TReportElement& element, const QString& text) const;
+    double textWidth(const ReportElement& element, const QString& text) const;
 
     QString m_prefix;
     TChartPageData m_chartData;

@@ -75,7 +75,7 @@ TChartPageDef TQrHistoryChart::FisicoPage() {
     return page;
 }
 
-TReportChartPainter TQrHistoryChart::PainterFor(const TChartPageData& data) {
+ReportChartPainter TQrHistoryChart::PainterFor(const TChartPageData& data) {
     const auto shared = std::make_shared<TChartPageData>(data);
     return [shared](QPainter& painter, const QRectF& box) {
         std::unique_ptr<QChart> chart(TChartBuilder::Build(*shared, QString()));

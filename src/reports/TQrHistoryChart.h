@@ -2,7 +2,7 @@
 
 #include "charts/TChartPageData.h"
 #include "charts/TChartPageDef.h"
-#include "platform/TReportElement.h"
+#include "platform/ReportElement.h"
 
 // The evolution charts that end the history reports: their series as data, read when the summary
 // prints, and the drawing of that data into the report's chart box.
@@ -14,5 +14,5 @@ public:
     static TChartPageDef FisicoPage();
 
     // Draws the chart of `data` (no title, legend at the bottom) into the box it is given.
-    static TReportChartPainter PainterFor(const TChartPageData& data);
+    static ReportChartPainter PainterFor(const TChartPageData& data);
 };

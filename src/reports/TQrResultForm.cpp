@@ -1,7 +1,7 @@
 #include "reports/TQrResultForm.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TCriticality.h"
 
 namespace {
@@ -15,7 +15,7 @@ const QString kNote = QStringLiteral(
     "amostra trazida pelo interessado.\n");
 }  // namespace
 
-TQrResultForm::TQrResultForm(TQuery* equipment, TQuery* results, const TQrResultFormLayout& layout)
+TQrResultForm::TQrResultForm(Query* equipment, Query* results, const TQrResultFormLayout& layout)
     : IBrwSrc(equipment), Results(results), m_layout(layout) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Portrait;
@@ -47,7 +47,7 @@ TQrResultForm::TQrResultForm(TQuery* equipment, TQuery* results, const TQrResult
     addSampleSection();
     addLowerPart();
     addSignatureAndNote();
-    TitleBand1->BeforePrint = [this](TReportBand& band, bool& print) {
+    TitleBand1->BeforePrint = [this](ReportBand& band, bool& print) {
         TitleBand1BeforePrint(band, print);
     };
 }
@@ -57,7 +57,7 @@ QString TQrResultForm::Column(const char* suffix) const {
 }
 
 QString TQrResultForm::ResultText(const QString& field) const {
-    const TField* column =
+    const Field* column =
         Results != nullptr && !Results->IsEmpty() ? Results->FindField(field) : nullptr;
     return column != nullptr ? column->AsString() : QString();
 }
@@ -93,11 +93,11 @@ void TQrResultForm::addSampleSection() {
     }
 }
 
-TReportElement* TQrResultForm::addMemo(const QString& name, const QRectF& box, const QRectF& text,
-                                       const QString& field) {
+ReportElement* TQrResultForm::addMemo(const QString& name, const QRectF& box, const QRectF& text,
+                                      const QString& field) {
     AddShape(TitleBand1, QStringLiteral("qrs") + name, box, kCaptionGrey);
-    TReportElement* memo =
-        TitleBand1->Add(TReportElementKind::RichText, QStringLiteral("qr") + name, text);
+    ReportElement* memo =
+        TitleBand1->Add(ReportElementKind::RichText, QStringLiteral("qr") + name, text);
     memo->DataSet = Results;
     memo->FieldName = field;
     memo->WordWrap = true;
@@ -133,18 +133,18 @@ void TQrResultForm::addSignatureAndNote() {
                         m_layout.engineer.y() + 5.0, kSignatureTextWidth, QString(), 8);
     qrEngCRQ->Alignment = Qt::AlignHCenter | Qt::AlignTop;
 
-    TReportElement* note = AddLabel(TitleBand1, QStringLiteral("qrNota"), 99.0, m_layout.noteTop,
-                                    77.0, kNote, 9, true);
+    ReportElement* note = AddLabel(TitleBand1, QStringLiteral("qrNota"), 99.0, m_layout.noteTop,
+                                   77.0, kNote, 9, true);
     note->Rect.setHeight(17.2);
     note->FontColor = QColor(255, 0, 0);
     note->Color = Qt::white;
     note->WordWrap = true;
 }
 
-void TQrResultForm::TitleBand1BeforePrint(TReportBand&, bool&) {
-    const TField* codeField = Results != nullptr && !Results->IsEmpty()
-                                  ? Results->FindField(Column("CRITICIDADE"))
-                                  : nullptr;
+void TQrResultForm::TitleBand1BeforePrint(ReportBand&, bool&) {
+    const Field* codeField = Results != nullptr && !Results->IsEmpty()
+                                 ? Results->FindField(Column("CRITICIDADE"))
+                                 : nullptr;
     const int code = TCriticality::CodeOf(codeField != nullptr ? codeField->Value() : QVariant());
     qrSubtitulo->Caption = QStringLiteral("Criticidade: ") + ResultText(Column("CRITICIDADE_DESC"));
     const QColor colour = CriticalityColor(code, m_layout.highestColoured);
@@ -154,7 +154,7 @@ void TQrResultForm::TitleBand1BeforePrint(TReportBand&, bool&) {
     qrEngNome->Caption = QStringLiteral("Eng. ") + name;
     qrEngCRQ->Caption = QStringLiteral("CRQ - ") + ResultText(QStringLiteral("AAT_CRQ"));
     const bool signed_ = !name.isEmpty();
-    for (TReportElement* element : {qrEngNome, qrEngCRQ, qrResp, qrsResp}) {
+    for (ReportElement* element : {qrEngNome, qrEngCRQ, qrResp, qrsResp}) {
         element->Enabled = signed_;
     }
 }

@@ -31,19 +31,19 @@ struct TQrResultFormLayout {
 // header; the criticality subtitle and the signature are set before it prints.
 class TQrResultForm : public TIQrDef {
 public:
-    TQrResultForm(TQuery* equipment, TQuery* results, const TQrResultFormLayout& layout);
+    TQrResultForm(Query* equipment, Query* results, const TQrResultFormLayout& layout);
 
-    TQuery* IBrwSrc;  // not owned
-    TQuery* Results;  // not owned: Croma or Fisico
+    Query* IBrwSrc;  // not owned
+    Query* Results;  // not owned: Croma or Fisico
 
-    TReportElement* qrResp;
-    TReportElement* qrsResp;
-    TReportElement* qrEngNome;
-    TReportElement* qrEngCRQ;
+    ReportElement* qrResp;
+    ReportElement* qrsResp;
+    ReportElement* qrEngNome;
+    ReportElement* qrEngCRQ;
 
 protected:
     // Subtitle and colour by the criticality, the signature only with a technician.
-    virtual void TitleBand1BeforePrint(TReportBand& band, bool& print);
+    virtual void TitleBand1BeforePrint(ReportBand& band, bool& print);
 
     QString Column(const char* suffix) const;
     QString ResultText(const QString& field) const;
@@ -53,8 +53,8 @@ private:
     void addSampleSection();
     void addLowerPart();
     void addSignatureAndNote();
-    TReportElement* addMemo(const QString& name, const QRectF& box, const QRectF& text,
-                            const QString& field);
+    ReportElement* addMemo(const QString& name, const QRectF& box, const QRectF& text,
+                           const QString& field);
 
     TQrResultFormLayout m_layout;
 };

@@ -4,9 +4,9 @@
 #include "app/THeadlessRun.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TQuery.h"
-#include "platform/TReportDocument.h"
+#include "platform/AppError.h"
+#include "platform/Query.h"
+#include "platform/ReportDocument.h"
 #include "reports/uQRCromato.h"
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
@@ -33,14 +33,14 @@ const QDateTime kAllTo(QDate(2800, 12, 31), QTime(0, 0));
 
 void selectEquipment(TCEquipData& data, const QString& serie) {
     if (!data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false)) {
-        throw EAppError(QStringLiteral("Equipamento de série \"%1\" não encontrado para o cliente.")
-                            .arg(serie));
+        throw AppError(QStringLiteral("Equipamento de série \"%1\" não encontrado para o cliente.")
+                           .arg(serie));
     }
 }
 
 // Makes the result with that report number current (on its equipment), searching one equipment
 // or all of them.
-void selectReport(TCEquipData& data, TQuery* results, const QString& field, const QString& number,
+void selectReport(TCEquipData& data, Query* results, const QString& field, const QString& number,
                   const QString& serie) {
     if (!serie.isEmpty()) {
         selectEquipment(data, serie);
@@ -54,10 +54,10 @@ void selectReport(TCEquipData& data, TQuery* results, const QString& field, cons
             }
         }
     }
-    throw EAppError(QStringLiteral("Relatório \"%1\" não encontrado.").arg(number));
+    throw AppError(QStringLiteral("Relatório \"%1\" não encontrado.").arg(number));
 }
 
-TReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLineParser& parser) {
+ReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLineParser& parser) {
     const QString serie = parser.value(QStringLiteral("serie"));
     const QString number = parser.value(QStringLiteral("relatorio"));
     if (kind == QLatin1String("equipamentos")) {
@@ -66,9 +66,9 @@ TReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLi
     }
     if (kind == QLatin1String("cromatografia") || kind == QLatin1String("fisico-quimico")) {
         if (number.isEmpty()) {
-            throw EAppError(QStringLiteral("Informe o número do relatório em --relatorio."));
+            throw AppError(QStringLiteral("Informe o número do relatório em --relatorio."));
         }
-        TQuery query(dm->fbConn);
+        Query query(dm->fbConn);
         if (kind == QLatin1String("cromatografia")) {
             selectReport(data, data.Croma, QStringLiteral("AAN_RELATORIO"), number, serie);
             return TQRCromato::Produce(data.IBrwSrc, data.Croma, query);
@@ -77,7 +77,7 @@ TReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLi
         return TQRFisico::Produce(data.IBrwSrc, data.Fisico, query);
     }
     if (serie.isEmpty()) {
-        throw EAppError(QStringLiteral("Informe a série do equipamento em --serie."));
+        throw AppError(QStringLiteral("Informe a série do equipamento em --serie."));
     }
     selectEquipment(data, serie);
     if (kind == QLatin1String("historico-cromatografia")) {
@@ -126,7 +126,7 @@ int TReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTex
         data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
         data.IBrwSrc->Open();
         data.ApplyDateFilter();
-        const TReportDocument document = produce(kind, data, parser);
+        const ReportDocument document = produce(kind, data, parser);
         const QString fileName =
             QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath();
         document.SavePdf(fileName);

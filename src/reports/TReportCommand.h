@@ -4,7 +4,7 @@
 
 class QCommandLineParser;
 class QTextStream;
-class TReportDocument;
+class ReportDocument;
 
 // The command `leitor-ensaios --pdf KIND --cliente CODE [--serie SERIAL] [--relatorio NUMBER]
 // [--de yyyy-mm-dd --ate yyyy-mm-dd] --saida FILE.pdf`: exactly the pages the print preview would

@@ -1,8 +1,8 @@
 #include "reports/uQRCromato.h"
 
 #include "platform/DisplayFormat.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <QScopeGuard>
 
@@ -48,8 +48,7 @@ qint64 printedInteger(const QString& text) {
 }
 }  // namespace
 
-TQRCromato::TQRCromato(TQuery* equipment, TQuery* croma)
-    : TQrResultForm(equipment, croma, kLayout) {
+TQRCromato::TQRCromato(Query* equipment, Query* croma) : TQrResultForm(equipment, croma, kLayout) {
     SetTitle(QStringLiteral("Ensaio Cromatográfico"));
     TitleBand1->Height = 259.0;
     addResultTable();
@@ -78,7 +77,7 @@ void TQRCromato::addResultTable() {
                     {"_20", 126.5, 30.2, "Inexistente"},
                     {"_30", 158.0, 30.2, "Inexistente"}};
     for (const auto& heading : headings) {
-        TReportElement* label =
+        ReportElement* label =
             AddSectionHeading(TitleBand1, QString::fromLatin1(heading.name), 101.1,
                               QString::fromUtf8(heading.caption), heading.left, heading.width);
         label->Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -108,15 +107,15 @@ void TQRCromato::addResultTable() {
 }
 
 void TQRCromato::addGasRow(const Gas& gas) {
-    TReportElement* name = AddLabel(TitleBand1, QStringLiteral("qrGas%1").arg(gas.index), 1.6,
-                                    gas.top, 41.5, QString::fromUtf8(gas.name));
+    ReportElement* name = AddLabel(TitleBand1, QStringLiteral("qrGas%1").arg(gas.index), 1.6,
+                                   gas.top, 41.5, QString::fromUtf8(gas.name));
     name->Rect.setHeight(kRowHeight);
     if (*gas.method != '\0') {
         AddLabel(TitleBand1, QStringLiteral("qrMetodo%1").arg(gas.index), 43.9, gas.top, 18.8,
                  QString::fromLatin1(gas.method))
             ->Alignment = Qt::AlignHCenter | Qt::AlignTop;
     }
-    const auto handler = [this, combustible = gas.combustible](TReportElement& cell, QString& text,
+    const auto handler = [this, combustible = gas.combustible](ReportElement& cell, QString& text,
                                                                bool&) {
         if (combustible) {
             SubTotalPrint(cell, text);
@@ -126,7 +125,7 @@ void TQRCromato::addGasRow(const Gas& gas) {
     };
     for (int column = 1; column <= 4; ++column) {
         const double left = kColumnLefts[column - 1];
-        TReportElement* cell =
+        ReportElement* cell =
             column == 1
                 ? AddDataText(TitleBand1, QStringLiteral("qr") + QString::fromLatin1(gas.field),
                               left, gas.top, kColumnWidth, Results, QString::fromLatin1(gas.field))
@@ -145,13 +144,13 @@ void TQRCromato::addGasRow(const Gas& gas) {
 
 void TQRCromato::addTotalRow(double top, const QString& caption, double left, double width,
                              const QString& prefix) {
-    TReportElement* label =
+    ReportElement* label =
         AddLabel(TitleBand1, QStringLiteral("qrl") + prefix, left, top, width, caption);
     label->Rect.setHeight(kRowHeight);
     label->Alignment = Qt::AlignRight | Qt::AlignTop;
     label->Color = kTotalBackground;
     for (int column = 1; column <= 4; ++column) {
-        TReportElement* sum =
+        ReportElement* sum =
             AddLabel(TitleBand1, prefix + QString::number(column), kColumnLefts[column - 1], top,
                      kColumnWidth, QStringLiteral("0"));
         sum->Rect.setHeight(kRowHeight);
@@ -179,7 +178,7 @@ QString TQRCromato::HistorySql(const QString& serie, int amostra, const QDate& i
            QStringLiteral("order by 1 desc");
 }
 
-void TQRCromato::FillHistory(TQuery& cromaHisto) {
+void TQRCromato::FillHistory(Query& cromaHisto) {
     cromaHisto.First();
     for (int r = 1; r <= 3 && !cromaHisto.Eof(); ++r, cromaHisto.Next()) {
         Element(QStringLiteral("_%1").arg(r * 10))->Caption =
@@ -191,7 +190,7 @@ void TQRCromato::FillHistory(TQuery& cromaHisto) {
     }
 }
 
-TReportDocument TQRCromato::Produce(TQuery* equipment, TQuery* croma, TQuery& cromaHisto) {
+ReportDocument TQRCromato::Produce(Query* equipment, Query* croma, Query& cromaHisto) {
     const int recNo = croma->RecNo();
     const auto restore = qScopeGuard([&] {
         cromaHisto.Close();
@@ -207,7 +206,7 @@ TReportDocument TQRCromato::Produce(TQuery* equipment, TQuery* croma, TQuery& cr
     return report.Prepare();
 }
 
-void TQRCromato::TitleBand1BeforePrint(TReportBand& band, bool& print) {
+void TQRCromato::TitleBand1BeforePrint(ReportBand& band, bool& print) {
     TQrResultForm::TitleBand1BeforePrint(band, print);
     for (int column = 1; column <= 4; ++column) {
         Element(QStringLiteral("st%1").arg(column))->Caption = QStringLiteral("0");
@@ -216,16 +215,16 @@ void TQRCromato::TitleBand1BeforePrint(TReportBand& band, bool& print) {
 }
 
 void TQRCromato::addToCell(const QString& name, const QString& printed) {
-    TReportElement* sum = Element(name);
+    ReportElement* sum = Element(name);
     sum->Caption = DisplayFormat::FormatFloat(
         QStringLiteral(",0"), double(printedInteger(printed) + printedInteger(sum->Caption)));
 }
 
-void TQRCromato::SubTotalPrint(TReportElement& cell, QString& text) {
+void TQRCromato::SubTotalPrint(ReportElement& cell, QString& text) {
     addToCell(QStringLiteral("st%1").arg(cell.Tag), text);
     TotalPrint(cell, text);
 }
 
-void TQRCromato::TotalPrint(TReportElement& cell, QString& text) {
+void TQRCromato::TotalPrint(ReportElement& cell, QString& text) {
     addToCell(QStringLiteral("t%1").arg(cell.Tag), text);
 }

@@ -9,24 +9,24 @@
 // each column over the printed, rounded integers.
 class TQRCromato : public TQrResultForm {
 public:
-    TQRCromato(TQuery* equipment, TQuery* croma);
+    TQRCromato(Query* equipment, Query* croma);
 
     // The history query's text: the other results of the equipment issued on or before this one's
     // date, and up to three rows of its stored history, newest first.
     static QString HistorySql(const QString& serie, int amostra, const QDate& issued, int cliente);
     // Writes the first three rows of an open history query into history columns 1-3.
-    void FillHistory(TQuery& cromaHisto);
+    void FillHistory(Query& cromaHisto);
 
     // The whole print request for the current rows of `croma` and `equipment`: runs the history
     // query in `cromaHisto`, fills and produces the report; the query is closed and `croma` is put
     // back on its row whatever happens.
-    static TReportDocument Produce(TQuery* equipment, TQuery* croma, TQuery& cromaHisto);
+    static ReportDocument Produce(Query* equipment, Query* croma, Query& cromaHisto);
 
-    void SubTotalPrint(TReportElement& cell, QString& text);
-    void TotalPrint(TReportElement& cell, QString& text);
+    void SubTotalPrint(ReportElement& cell, QString& text);
+    void TotalPrint(ReportElement& cell, QString& text);
 
 protected:
-    void TitleBand1BeforePrint(TReportBand& band, bool& print) override;
+    void TitleBand1BeforePrint(ReportBand& band, bool& print) override;
 
 private:
     struct Gas {

@@ -1,16 +1,16 @@
 #include "reports/uQRCromatoHist.h"
 
 #include "platform/DisplayFormat.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "reports/TQrHistoryChart.h"
 
 namespace {
 // Stored values, decimals included; a missing value counts as 0.
-double sumOf(const TQuery& croma, std::initializer_list<const char*> fields) {
+double sumOf(const Query& croma, std::initializer_list<const char*> fields) {
     double sum = 0;
     for (const char* name : fields) {
-        const TField* field = croma.FindField(QString::fromLatin1(name));
+        const Field* field = croma.FindField(QString::fromLatin1(name));
         if (field != nullptr && !croma.IsEmpty() && !field->IsNull()) {
             sum += field->AsFloat();
         }
@@ -19,7 +19,7 @@ double sumOf(const TQuery& croma, std::initializer_list<const char*> fields) {
 }
 }  // namespace
 
-TQRCromatoHist::TQRCromatoHist(TQuery* equipment, TQuery* croma, TQuery* chart)
+TQRCromatoHist::TQRCromatoHist(Query* equipment, Query* croma, Query* chart)
     : TQrHistory(equipment, croma, QStringLiteral("Histórico Cromatográfico"), "AAN"),
       gCromato(chart) {
     qrPagina->Rect.moveTop(4.5);
@@ -56,16 +56,16 @@ TQRCromatoHist::TQRCromatoHist(TQuery* equipment, TQuery* croma, TQuery* chart)
                  QStringLiteral("Evolução Cromatográfica"), TQrHistoryChart::CromatoPage(), chart);
 }
 
-double TQRCromatoHist::CombustibleSum(const TQuery& croma) {
+double TQRCromatoHist::CombustibleSum(const Query& croma) {
     return sumOf(croma, {"AAN_HIDROGENIO", "AAN_MONOXIDO", "AAN_METANO", "AAN_ETILENO", "AAN_ETANO",
                          "AAN_ACETILENO"});
 }
 
-double TQRCromatoHist::DissolvedSum(const TQuery& croma) {
+double TQRCromatoHist::DissolvedSum(const Query& croma) {
     return CombustibleSum(croma) + sumOf(croma, {"AAN_DIOXIDO", "AAN_NITROGENIO", "AAN_OXIGENIO"});
 }
 
-void TQRCromatoHist::DetailBand1BeforePrint(TReportBand& band, bool& print) {
+void TQRCromatoHist::DetailBand1BeforePrint(ReportBand& band, bool& print) {
     TQrHistory::DetailBand1BeforePrint(band, print);
     Element(QStringLiteral("qrSUBTOTAL"))->Caption =
         DisplayFormat::FormatFloat(QStringLiteral(",0"), CombustibleSum(*Results));

@@ -8,14 +8,14 @@
 class TQRCromatoHist : public TQrHistory {
 public:
     // `chart` is the manager's chart query (gCromato) of the same equipment and interval.
-    TQRCromatoHist(TQuery* equipment, TQuery* croma, TQuery* chart);
+    TQRCromatoHist(Query* equipment, Query* croma, Query* chart);
 
-    TQuery* gCromato;  // not owned
+    Query* gCromato;  // not owned
 
     // Sums of stored values formatted ",0"; a missing value counts as 0.
-    static double CombustibleSum(const TQuery& croma);
-    static double DissolvedSum(const TQuery& croma);
+    static double CombustibleSum(const Query& croma);
+    static double DissolvedSum(const Query& croma);
 
 protected:
-    void DetailBand1BeforePrint(TReportBand& band, bool& print) override;
+    void DetailBand1BeforePrint(ReportBand& band, bool& print) override;
 };

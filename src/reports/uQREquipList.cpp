@@ -1,7 +1,7 @@
 #include "reports/uQREquipList.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 namespace {
 struct Column {
@@ -13,14 +13,14 @@ struct Column {
 };
 }  // namespace
 
-TQREquipList::TQREquipList(TQuery* equipment, const QString& client) : IBrwSrc(equipment) {
+TQREquipList::TQREquipList(Query* equipment, const QString& client) : IBrwSrc(equipment) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Landscape;
     Margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
     DataSet = equipment;
     SetTitle(QStringLiteral("Listagem de Equipamentos"));
     ColumnHeaderBand1 =
-        AddBand(TReportBandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 4.2);
+        AddBand(ReportBandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 4.2);
     DetailBand1->Height = 4.8;
     DetailBand1->Stretch = true;
     qrPagina->Caption = QStringLiteral("Página %1 de %2");
@@ -42,7 +42,7 @@ TQREquipList::TQREquipList(TQuery* equipment, const QString& client) : IBrwSrc(e
     };
     for (const Column& column : columns) {
         const QString field = QString::fromLatin1(column.field);
-        TReportElement* heading =
+        ReportElement* heading =
             AddLabel(ColumnHeaderBand1, QStringLiteral("qrh") + field, column.left, 0, column.width,
                      QString::fromUtf8(column.heading));
         heading->Alignment = column.alignment | Qt::AlignTop;
@@ -57,7 +57,7 @@ TQREquipList::TQREquipList(TQuery* equipment, const QString& client) : IBrwSrc(e
     AddDataText(DetailBand1, QStringLiteral("qrAAA_UNIDPOT"), 211.7, 0.3, 9.0, IBrwSrc,
                 QStringLiteral("AAA_UNIDPOT"));
     QRLabel5 = ColumnHeaderBand1->ElementByName(QStringLiteral("qrhAAA_TAG"));
-    QRLabel5->OnPrint = [this](TReportElement&, QString& text, bool&) { QRLabel5Print(text); };
+    QRLabel5->OnPrint = [this](ReportElement&, QString& text, bool&) { QRLabel5Print(text); };
 }
 
 void TQREquipList::QRLabel5Print(QString& text) {

@@ -7,11 +7,11 @@
 // the column headings on every page. A value too wide for its column wraps and its line grows.
 class TQREquipList : public TIQrDef {
 public:
-    TQREquipList(TQuery* equipment, const QString& client);
+    TQREquipList(Query* equipment, const QString& client);
 
-    TQuery* IBrwSrc;  // not owned: the report's dataset
-    TReportBand* ColumnHeaderBand1;
-    TReportElement* QRLabel5;  // the tag heading
+    Query* IBrwSrc;  // not owned: the report's dataset
+    ReportBand* ColumnHeaderBand1;
+    ReportElement* QRLabel5;  // the tag heading
 
     // The tag heading: the display label of AAA_TAG.
     void QRLabel5Print(QString& text);

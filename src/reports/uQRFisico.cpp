@@ -1,7 +1,7 @@
 #include "reports/uQRFisico.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <QScopeGuard>
 
@@ -43,8 +43,7 @@ const QString kFootnotes = QStringLiteral(
     "(4) Conforme a NBR-8371, considera-se óleo não contaminado, valores inferiores a 50 mg/kg.");
 }  // namespace
 
-TQRFisico::TQRFisico(TQuery* equipment, TQuery* fisico)
-    : TQrResultForm(equipment, fisico, kLayout) {
+TQRFisico::TQRFisico(Query* equipment, Query* fisico) : TQrResultForm(equipment, fisico, kLayout) {
     SetTitle(QStringLiteral("Ensaio Físico-Químico"));
     addValuesTable();
     addFootnotes();
@@ -65,15 +64,15 @@ void TQRFisico::addValuesTable() {
                     {"qrhEspecificado", 110.6, 37.8, "Valor Especificado"},
                     {"qrhResultado", kResultLeft, kResultWidth, "Resultado Obtido"}};
     for (const auto& heading : headings) {
-        TReportElement* label =
+        ReportElement* label =
             AddSectionHeading(TitleBand1, QString::fromLatin1(heading.name), 99.5,
                               QString::fromUtf8(heading.caption), heading.left, heading.width);
         label->Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         AddLine(TitleBand1, QStringLiteral("qrln") + label->Name, heading.left, 104.3,
                 heading.width, kCaptionGrey);
     }
-    TReportElement* mark = AddLabel(TitleBand1, QStringLiteral("qrMarca1"), 144.2, 99.5, 4.0,
-                                    QStringLiteral("(1)"), 7, true);
+    ReportElement* mark = AddLabel(TitleBand1, QStringLiteral("qrMarca1"), 144.2, 99.5, 4.0,
+                                   QStringLiteral("(1)"), 7, true);
     mark->Rect.setHeight(kRowHeight);
 
     const Row rows[] = {
@@ -95,7 +94,7 @@ void TQRFisico::addValuesTable() {
 void TQRFisico::addRow(const Row& row) {
     const QString field =
         row.field != nullptr ? QString::fromLatin1(row.field) : QStringLiteral("AAO_RIGIDEZ");
-    const auto cell = [this, &row](TReportElement* element) {
+    const auto cell = [this, &row](ReportElement* element) {
         element->Rect.setHeight(kRowHeight);
         return element;
     };
@@ -108,24 +107,24 @@ void TQRFisico::addRow(const Row& row) {
     cell(AddLabel(TitleBand1, QStringLiteral("qrUnidade_") + field, kUnitLeft, row.top, kUnitWidth,
                   QString::fromUtf8(row.unit)))
         ->Alignment = Qt::AlignHCenter | Qt::AlignTop;
-    TReportElement* method =
+    ReportElement* method =
         cell(AddLabel(TitleBand1, QStringLiteral("qrMetodo_") + field, kMethodLeft, row.top,
                       kMethodWidth, QString::fromLatin1(row.method)));
     if (row.limitRow >= 0) {
-        TReportElement* limit =
+        ReportElement* limit =
             cell(AddLabel(TitleBand1, QStringLiteral("qrLimite%1").arg(row.limitRow), kLimitLeft,
                           row.top, kLimitWidth, QStringLiteral("0,00")));
         limit->Alignment = Qt::AlignHCenter | Qt::AlignTop;
         limit->Tag = row.limitRow;
-        limit->OnPrint = [this](TReportElement& element, QString& text, bool&) {
+        limit->OnPrint = [this](ReportElement& element, QString& text, bool&) {
             _15Print(element, text);
         };
     }
-    TReportElement* result = row.field != nullptr
-                                 ? AddDataText(TitleBand1, QStringLiteral("qr") + field,
-                                               kResultLeft, row.top, kResultWidth, Results, field)
-                                 : AddLabel(TitleBand1, QStringLiteral("qrRigidez"), kResultLeft,
-                                            row.top, kResultWidth, QString());
+    ReportElement* result = row.field != nullptr
+                                ? AddDataText(TitleBand1, QStringLiteral("qr") + field, kResultLeft,
+                                              row.top, kResultWidth, Results, field)
+                                : AddLabel(TitleBand1, QStringLiteral("qrRigidez"), kResultLeft,
+                                           row.top, kResultWidth, QString());
     cell(result)->Alignment = Qt::AlignHCenter | Qt::AlignTop;
     if (row.field == nullptr) {
         qrRigidez = result;
@@ -135,34 +134,34 @@ void TQRFisico::addRow(const Row& row) {
 
 void TQRFisico::addFootnotes() {
     AddLine(TitleBand1, QStringLiteral("qrlnNotas"), 1.6, 142.1, 185.7, kCaptionGrey);
-    TReportElement* notes =
+    ReportElement* notes =
         AddLabel(TitleBand1, QStringLiteral("qrNotas"), 1.6, 143.4, 185.7, kFootnotes, 7);
     notes->Rect.setHeight(16.4);
     notes->WordWrap = true;
 }
 
-void TQRFisico::SetValores(TQuery& valores) {
+void TQRFisico::SetValores(Query& valores) {
     m_limits = TFisicoLimits::FromQuery(valores);
 }
 
-void TQRFisico::_15Print(TReportElement& cell, QString& text) {
+void TQRFisico::_15Print(ReportElement& cell, QString& text) {
     text = m_limits.LimitText(static_cast<TFisicoProperty>(cell.Tag));
 }
 
-void TQRFisico::TitleBand1BeforePrint(TReportBand& band, bool& print) {
+void TQRFisico::TitleBand1BeforePrint(ReportBand& band, bool& print) {
     TQrResultForm::TitleBand1BeforePrint(band, print);
-    const TField* rigidez1 = Results != nullptr && !Results->IsEmpty()
-                                 ? Results->FindField(QStringLiteral("AAO_RIGIDEZ1"))
-                                 : nullptr;
+    const Field* rigidez1 = Results != nullptr && !Results->IsEmpty()
+                                ? Results->FindField(QStringLiteral("AAO_RIGIDEZ1"))
+                                : nullptr;
     const QVariant first = rigidez1 != nullptr ? rigidez1->Value() : QVariant();
-    const TField* shown = Results != nullptr && !Results->IsEmpty()
-                              ? Results->FindField(TFisicoLimits::DielectricField(first))
-                              : nullptr;
+    const Field* shown = Results != nullptr && !Results->IsEmpty()
+                             ? Results->FindField(TFisicoLimits::DielectricField(first))
+                             : nullptr;
     qrRigidez->Caption = shown != nullptr ? shown->DisplayText() : QString();
     qrMetodoRigidez->Caption = TFisicoLimits::DielectricMethod(first);
 }
 
-TReportDocument TQRFisico::Produce(TQuery* equipment, TQuery* fisico, TQuery& valores) {
+ReportDocument TQRFisico::Produce(Query* equipment, Query* fisico, Query& valores) {
     const int recNo = fisico->RecNo();
     const auto restore = qScopeGuard([&] {
         valores.Close();

@@ -7,25 +7,25 @@
 // unit, method, the category's specified limit and the result of each property, and footnotes.
 class TQRFisico : public TQrResultForm {
 public:
-    TQRFisico(TQuery* equipment, TQuery* fisico);
+    TQRFisico(Query* equipment, Query* fisico);
 
     // The limits of the equipment's category, read from an open parameter query `Valores`.
-    void SetValores(TQuery& valores);
+    void SetValores(Query& valores);
     const TFisicoLimits& Limits() const { return m_limits; }
 
-    TReportElement* qrRigidez;
-    TReportElement* qrMetodoRigidez;
+    ReportElement* qrRigidez;
+    ReportElement* qrMetodoRigidez;
 
     // The whole print request for the current rows of `fisico` and `equipment`: reads the
     // category's limits into `valores` and produces the report; the query is closed and `fisico`
     // is put back on its row whatever happens.
-    static TReportDocument Produce(TQuery* equipment, TQuery* fisico, TQuery& valores);
+    static ReportDocument Produce(Query* equipment, Query* fisico, Query& valores);
 
     // The limit cells: the text of the cell's limit-table row, empty without a limit row.
-    void _15Print(TReportElement& cell, QString& text);
+    void _15Print(ReportElement& cell, QString& text);
 
 protected:
-    void TitleBand1BeforePrint(TReportBand& band, bool& print) override;
+    void TitleBand1BeforePrint(ReportBand& band, bool& print) override;
 
 private:
     struct Row {

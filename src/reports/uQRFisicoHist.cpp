@@ -11,7 +11,7 @@ const QString kFootnotes = QStringLiteral(
     "(3) Conforme a NBR-8371, considera-se óleo não contaminado, valores inferiores a 50 mg/kg.");
 }  // namespace
 
-TQRFisicoHist::TQRFisicoHist(TQuery* equipment, TQuery* fisico)
+TQRFisicoHist::TQRFisicoHist(Query* equipment, Query* fisico)
     : TQrHistory(equipment, fisico, QStringLiteral("Histórico Físico-Químico"), "AAO") {
     qrPagina->Rect.moveTop(4.8);
     AddEquipmentBlock({{25.9, 0.0, 117.5, "Cliente", "AAE_RAZAO"},
@@ -46,7 +46,7 @@ TQRFisicoHist::TQRFisicoHist(TQuery* equipment, TQuery* fisico)
     AddHeadingMark(QStringLiteral("(3)"), QStringLiteral("AAO_TEORPCB"));
 
     SummaryBand1->Height = 78.8;
-    TReportElement* notes =
+    ReportElement* notes =
         AddLabel(SummaryBand1, QStringLiteral("qrNotas"), 1.6, 1.6, 256.6, kFootnotes, 7);
     notes->Rect.setHeight(9.5);
     notes->WordWrap = true;

@@ -6,5 +6,5 @@
 // manager's interval, footnotes, and the bar chart of six values at the end.
 class TQRFisicoHist : public TQrHistory {
 public:
-    TQRFisicoHist(TQuery* equipment, TQuery* fisico);
+    TQRFisicoHist(Query* equipment, Query* fisico);
 };

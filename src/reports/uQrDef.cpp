@@ -1,7 +1,7 @@
 #include "reports/uQrDef.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <QImage>
 
@@ -28,20 +28,20 @@ TIQrDef::TIQrDef() {
     Margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
     PrintIfEmpty = true;
 
-    TitleBand1 = AddBand(TReportBandType::PageHeader, QStringLiteral("TitleBand1"), 19.8);
-    DetailBand1 = AddBand(TReportBandType::Detail, QStringLiteral("DetailBand1"), 5.3);
+    TitleBand1 = AddBand(ReportBandType::PageHeader, QStringLiteral("TitleBand1"), 19.8);
+    DetailBand1 = AddBand(ReportBandType::Detail, QStringLiteral("DetailBand1"), 5.3);
 
-    qrLogo = TitleBand1->Add(TReportElementKind::Image, QStringLiteral("qrLogo"),
+    qrLogo = TitleBand1->Add(ReportElementKind::Image, QStringLiteral("qrLogo"),
                              QRectF(0, 0, 57.4, 15.3));
     qrLogo->Picture = logo();
     qrTitulo = AddLabel(TitleBand1, QStringLiteral("qrTitulo"), 0, 0, 0, Title, 14, true);
     qrTitulo->Alignment = Qt::AlignHCenter | Qt::AlignTop;
-    qrImpressao = TitleBand1->Add(TReportElementKind::PrintDate, QStringLiteral("qrImpressao"),
+    qrImpressao = TitleBand1->Add(ReportElementKind::PrintDate, QStringLiteral("qrImpressao"),
                                   QRectF(0, 0, kSystemTextWidth, LineHeight(8)));
     qrImpressao->Caption = QStringLiteral("Emissão: ");
     qrImpressao->FontSize = 8;
     qrImpressao->Alignment = Qt::AlignRight | Qt::AlignTop;
-    qrPagina = TitleBand1->Add(TReportElementKind::PageNumber, QStringLiteral("qrPagina"),
+    qrPagina = TitleBand1->Add(ReportElementKind::PageNumber, QStringLiteral("qrPagina"),
                                QRectF(0, 4.8, kSystemTextWidth, LineHeight(8)));
     qrPagina->Caption = QStringLiteral("Página: ");
     qrPagina->FontSize = 8;
@@ -68,7 +68,7 @@ void TIQrDef::FitHeaderToPage() {
     const double width = PageWidth();
     qrTitulo->Rect = QRectF(0, qrTitulo->Rect.top(), width, qrTitulo->Rect.height());
     qrSubtitulo->Rect = QRectF(0, qrSubtitulo->Rect.top(), width, qrSubtitulo->Rect.height());
-    for (TReportElement* right : {qrImpressao, qrPagina}) {
+    for (ReportElement* right : {qrImpressao, qrPagina}) {
         right->Rect.moveLeft(width - right->Rect.width());
     }
 }
@@ -82,16 +82,16 @@ QColor TIQrDef::CriticalityColor(int code, int highestColoured) {
     return colours[code - 1];
 }
 
-void TIQrDef::qrlTagPrint(TQuery* equipment, QString& text) {
-    const TField* tag =
+void TIQrDef::qrlTagPrint(Query* equipment, QString& text) {
+    const Field* tag =
         equipment != nullptr ? equipment->FindField(QStringLiteral("AAA_TAG")) : nullptr;
     text = tag != nullptr ? tag->DisplayLabel() : QStringLiteral("Série Cliente");
 }
 
-void TIQrDef::qrlPotPrint(TQuery* equipment, QString& text) {
-    const TField* unit = equipment != nullptr && !equipment->IsEmpty()
-                             ? equipment->FindField(QStringLiteral("AAA_UNIDPOT"))
-                             : nullptr;
+void TIQrDef::qrlPotPrint(Query* equipment, QString& text) {
+    const Field* unit = equipment != nullptr && !equipment->IsEmpty()
+                            ? equipment->FindField(QStringLiteral("AAA_UNIDPOT"))
+                            : nullptr;
     text = QStringLiteral("Potência (") + (unit != nullptr ? unit->AsString() : QString()) +
            QStringLiteral(")");
 }
@@ -100,59 +100,58 @@ double TIQrDef::LineHeight(double pointSize) {
     return pointSize * kMmPerPoint * 1.2;
 }
 
-TReportElement* TIQrDef::AddLabel(TReportBand* band, const QString& name, double left, double top,
-                                  double width, const QString& caption, double size, bool bold) {
-    TReportElement* label =
-        band->Add(TReportElementKind::Label, name, QRectF(left, top, width, LineHeight(size)));
+ReportElement* TIQrDef::AddLabel(ReportBand* band, const QString& name, double left, double top,
+                                 double width, const QString& caption, double size, bool bold) {
+    ReportElement* label =
+        band->Add(ReportElementKind::Label, name, QRectF(left, top, width, LineHeight(size)));
     label->Caption = caption;
     label->FontSize = size;
     label->Bold = bold;
     return label;
 }
 
-TReportElement* TIQrDef::AddDataText(TReportBand* band, const QString& name, double left,
-                                     double top, double width, TQuery* dataSet,
-                                     const QString& field, double size) {
-    TReportElement* text =
-        band->Add(TReportElementKind::DataText, name, QRectF(left, top, width, LineHeight(size)));
+ReportElement* TIQrDef::AddDataText(ReportBand* band, const QString& name, double left, double top,
+                                    double width, Query* dataSet, const QString& field,
+                                    double size) {
+    ReportElement* text =
+        band->Add(ReportElementKind::DataText, name, QRectF(left, top, width, LineHeight(size)));
     text->DataSet = dataSet;
     text->FieldName = field;
     text->FontSize = size;
     return text;
 }
 
-TReportElement* TIQrDef::AddShape(TReportBand* band, const QString& name, const QRectF& rect,
-                                  const QColor& outline) {
-    TReportElement* shape = band->Add(TReportElementKind::Shape, name, rect);
+ReportElement* TIQrDef::AddShape(ReportBand* band, const QString& name, const QRectF& rect,
+                                 const QColor& outline) {
+    ReportElement* shape = band->Add(ReportElementKind::Shape, name, rect);
     shape->OutlineColor = outline;
     return shape;
 }
 
-TReportElement* TIQrDef::AddLine(TReportBand* band, const QString& name, double left, double top,
-                                 double width, const QColor& color) {
-    TReportElement* line = band->Add(TReportElementKind::Line, name, QRectF(left, top, width, 0.3));
+ReportElement* TIQrDef::AddLine(ReportBand* band, const QString& name, double left, double top,
+                                double width, const QColor& color) {
+    ReportElement* line = band->Add(ReportElementKind::Line, name, QRectF(left, top, width, 0.3));
     line->OutlineColor = color;
     return line;
 }
 
-TReportElement* TIQrDef::AddSectionHeading(TReportBand* band, const QString& name, double top,
-                                           const QString& caption, double left, double width,
-                                           double height) {
-    TReportElement* heading = AddLabel(band, name, left, top, width, caption, 10);
+ReportElement* TIQrDef::AddSectionHeading(ReportBand* band, const QString& name, double top,
+                                          const QString& caption, double left, double width,
+                                          double height) {
+    ReportElement* heading = AddLabel(band, name, left, top, width, caption, 10);
     heading->Rect.setHeight(height);
     heading->Color = kHeadingBackground;
     heading->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     return heading;
 }
 
-TReportElement* TIQrDef::AddCell(TReportBand* band, const Cell& cell, TQuery* dataSet,
-                                 double inset) {
+ReportElement* TIQrDef::AddCell(ReportBand* band, const Cell& cell, Query* dataSet, double inset) {
     const QString& field = cell.field;
     AddShape(band, QStringLiteral("qrs") + field,
              QRectF(cell.left, cell.top, cell.width, kCellHeight), kCaptionGrey);
     const double inner = cell.width - 2 * inset;
-    TReportElement* caption = AddLabel(band, QStringLiteral("qrl") + field, cell.left + inset,
-                                       cell.top + 0.5, inner, cell.caption, 8);
+    ReportElement* caption = AddLabel(band, QStringLiteral("qrl") + field, cell.left + inset,
+                                      cell.top + 0.5, inner, cell.caption, 8);
     caption->FontColor = kCaptionGrey;
     // The value may take the cell's whole lower part: a long one wraps there in a smaller font.
     AddDataText(band, QStringLiteral("qr") + field, cell.left + inset, cell.top + kValueTop, inner,
@@ -161,17 +160,17 @@ TReportElement* TIQrDef::AddCell(TReportBand* band, const Cell& cell, TQuery* da
     return caption;
 }
 
-void TIQrDef::AddEquipmentCells(TReportBand* band, std::initializer_list<Cell> cells,
-                                TQuery* equipment, double inset) {
+void TIQrDef::AddEquipmentCells(ReportBand* band, std::initializer_list<Cell> cells,
+                                Query* equipment, double inset) {
     for (const Cell& cell : cells) {
-        TReportElement* caption = AddCell(band, cell, equipment, inset);
+        ReportElement* caption = AddCell(band, cell, equipment, inset);
         const QString& field = cell.field;
         if (field == QLatin1String("AAA_TAG")) {
-            caption->OnPrint = [equipment](TReportElement&, QString& text, bool&) {
+            caption->OnPrint = [equipment](ReportElement&, QString& text, bool&) {
                 qrlTagPrint(equipment, text);
             };
         } else if (field == QLatin1String("AAA_POTENCIA")) {
-            caption->OnPrint = [equipment](TReportElement&, QString& text, bool&) {
+            caption->OnPrint = [equipment](ReportElement&, QString& text, bool&) {
                 qrlPotPrint(equipment, text);
             };
         }

@@ -2,9 +2,9 @@
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/TDbConnection.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <QScopeGuard>
 
@@ -51,13 +51,13 @@ TCollectionPolicy TCollectionPolicy::Load() {
 }
 
 void TCollectionPolicy::Save() const {
-    TDbConnection* connection = dm->fbConn;
+    DatabaseConnection* connection = dm->fbConn;
     connection->StartTransaction();
     auto rollback = qScopeGuard([connection] { connection->Rollback(); });
-    TQuery clear(connection);
+    Query clear(connection);
     clear.SetSQL(QStringLiteral("delete from aap"));
     clear.ExecSQL();
-    const auto insert = std::make_unique<TQuery>(connection);
+    const auto insert = std::make_unique<Query>(connection);
     insert->SetSQL(QStringLiteral(
         "insert into aap (aap_tipo, aap_condicao, aap_meses) values (:tipo, :condicao, :meses)"));
     for (const Kind kind : {Kind::Gases, Kind::Oil}) {

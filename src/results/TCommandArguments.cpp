@@ -1,9 +1,9 @@
 #include "results/TCommandArguments.h"
 
 #include "app/uAPI.h"
-#include "platform/EAppError.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 
 #include <QCommandLineParser>
@@ -11,8 +11,8 @@
 QDate TCommandArguments::Date(const QCommandLineParser& parser, const QString& option) {
     const QDate date = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
-        throw EAppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
-                            .arg(option, parser.value(option)));
+        throw AppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
+                           .arg(option, parser.value(option)));
     }
     return date;
 }
@@ -23,7 +23,7 @@ QString TCommandArguments::ActivateClient(int code) {
     query->SetParam(QStringLiteral("codcli"), code);
     query->Open();
     if (query->IsEmpty()) {
-        throw EAppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
+        throw AppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
     }
     const QString name = query->Fields().first()->AsString();
     Api->Info.Activate(code, name, QString());

@@ -1,7 +1,7 @@
 #include "results/TDgaGridColumns.h"
 
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TCriticality.h"
 #include "results/TDgaHistory.h"
 
@@ -11,8 +11,8 @@ const QString TDgaGridColumns::StatusField = QStringLiteral("AAN_IEEE_STATUS");
 const QString TDgaGridColumns::DisagreementField = QStringLiteral("AAN_DISCORDANCIA");
 const QString TDgaGridColumns::DisagreementMark = QStringLiteral(" ⚠");
 
-void TDgaGridColumns::Calc(TQuery& croma, const TDgaHistory& history) {
-    TField* ieee = croma.FindField(IeeeField);
+void TDgaGridColumns::Calc(Query& croma, const TDgaHistory& history) {
+    Field* ieee = croma.FindField(IeeeField);
     if (ieee == nullptr) {
         return;
     }
@@ -31,9 +31,9 @@ QColor TDgaGridColumns::StatusColor(int status) {
                                       : TCriticality::NeutralColor();
 }
 
-std::optional<QColor> TDgaGridColumns::SquareColor(const TQuery& croma, const QString& fieldName,
+std::optional<QColor> TDgaGridColumns::SquareColor(const Query& croma, const QString& fieldName,
                                                    int row) {
-    const TField* status = croma.FindField(StatusField);
+    const Field* status = croma.FindField(StatusField);
     if (fieldName != IeeeField || status == nullptr) {
         return std::nullopt;
     }

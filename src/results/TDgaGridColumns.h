@@ -6,7 +6,7 @@
 #include <optional>
 
 class TDgaHistory;
-class TQuery;
+class Query;
 
 // The analyses manager's columns of the program's own gas reading: "IEEE" (the status, with a
 // coloured square and a mark where the laboratory disagrees) and "Duval" (Triangle 1 zone).
@@ -22,12 +22,11 @@ public:
 
     // Fills the columns of the current row of a chromatography result query; does nothing on a
     // query without them.
-    static void Calc(TQuery& croma, const TDgaHistory& history);
+    static void Calc(Query& croma, const TDgaHistory& history);
 
     // Status 1 green, 2 yellow, 3 red, in the colours of the criticality codes 1, 2 and 4.
     static QColor StatusColor(int status);
     // The square's colour for a cell of `fieldName` in visible row `row`; empty for other fields
     // and for rows without a status.
-    static std::optional<QColor> SquareColor(const TQuery& croma, const QString& fieldName,
-                                             int row);
+    static std::optional<QColor> SquareColor(const Query& croma, const QString& fieldName, int row);
 };

@@ -1,8 +1,8 @@
 #include "results/TDgaHistory.h"
 
 #include "app/uAPI.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TSerialFilter.h"
 
 #include <QSet>
@@ -65,11 +65,11 @@ const QString kSerialCondition = QStringLiteral("c.aae_cli = :client and c.aaa_s
 
 void TDgaHistory::LoadClient(int clientCode) {
     load(kClientCondition, {},
-         [clientCode](TQuery& query) { query.SetParam(QStringLiteral("client"), clientCode); });
+         [clientCode](Query& query) { query.SetParam(QStringLiteral("client"), clientCode); });
 }
 
 void TDgaHistory::LoadEquipment(int clientCode, const QString& serial) {
-    load(kSerialCondition, {}, [clientCode, &serial](TQuery& query) {
+    load(kSerialCondition, {}, [clientCode, &serial](Query& query) {
         query.SetParam(QStringLiteral("client"), clientCode);
         query.SetParam(QStringLiteral("serial"), serial);
     });
@@ -80,14 +80,14 @@ void TDgaHistory::LoadSerials(int clientCode, const TSerialFilter& serials) {
     const QStringList serialConditions{serials.Condition(QStringLiteral("c.aaa_serie")),
                                        serials.Condition(QStringLiteral("a.aaa_serie")),
                                        serials.Condition(QStringLiteral("h.aaa_serie"))};
-    load(kClientCondition, serialConditions, [clientCode, &serials](TQuery& query) {
+    load(kClientCondition, serialConditions, [clientCode, &serials](Query& query) {
         query.SetParam(QStringLiteral("client"), clientCode);
         serials.Bind(query);
     });
 }
 
-std::unique_ptr<TQuery> TDgaHistory::open(const QString& sql, const Binder& bind) {
-    std::unique_ptr<TQuery> query = Api->NewQuery(0);
+std::unique_ptr<Query> TDgaHistory::open(const QString& sql, const Binder& bind) {
+    std::unique_ptr<Query> query = Api->NewQuery(0);
     query->SetSQL(sql);
     bind(*query);
     query->Open();
@@ -104,7 +104,7 @@ void TDgaHistory::load(const QString& condition, const QStringList& serialCondit
     for (equipment->First(); !equipment->Eof(); equipment->Next()) {
         Equipment& entry =
             m_equipment[equipment->FieldByName(QStringLiteral("AAA_SERIE"))->AsString()];
-        const TField* year = equipment->FieldByName(QStringLiteral("AAA_FABRICACAO"));
+        const Field* year = equipment->FieldByName(QStringLiteral("AAA_FABRICACAO"));
         if (!year->IsNull()) {
             entry.ManufactureYear = year->AsInteger();
         }
@@ -121,7 +121,7 @@ void TDgaHistory::load(const QString& condition, const QStringList& serialCondit
     m_loaded = true;
 }
 
-void TDgaHistory::addSamples(TQuery& query, const QString& prefix, const QString& dateField) {
+void TDgaHistory::addSamples(Query& query, const QString& prefix, const QString& dateField) {
     QHash<QString, QSet<QDate>> datesRead;
     for (const auto& [serial, entry] : m_equipment.asKeyValueRange()) {
         for (const TDgaSample& sample : entry.Samples) {
@@ -144,11 +144,11 @@ const TDgaHistory::Equipment* TDgaHistory::Find(const QString& serial) const {
     return it == m_equipment.cend() ? nullptr : &it.value();
 }
 
-TDgaInterpreter::Input TDgaHistory::InputFor(const TQuery& result, bool withReasons) const {
+TDgaInterpreter::Input TDgaHistory::InputFor(const Query& result, bool withReasons) const {
     TDgaInterpreter::Input input;
     input.WithReasons = withReasons;
     input.Current = SampleOf(result, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
-    const TField* criticality = result.FindField(QStringLiteral("AAN_CRITICIDADE"));
+    const Field* criticality = result.FindField(QStringLiteral("AAN_CRITICIDADE"));
     if (criticality != nullptr && !criticality->IsNull()) {
         input.LabCriticality = criticality->AsInteger();
     }
@@ -162,12 +162,12 @@ TDgaInterpreter::Input TDgaHistory::InputFor(const TQuery& result, bool withReas
     return input;
 }
 
-TDgaSample TDgaHistory::SampleOf(const TQuery& row, const QString& prefix,
+TDgaSample TDgaHistory::SampleOf(const Query& row, const QString& prefix,
                                  const QString& dateField) {
     TDgaSample sample;
     sample.Date = row.FieldByName(dateField)->AsDate();
     for (const GasColumn& column : GasColumns) {
-        const TField* field = row.FieldByName(prefix + QLatin1String(column.suffix));
+        const Field* field = row.FieldByName(prefix + QLatin1String(column.suffix));
         if (!field->IsNull()) {
             sample.Set(column.gas, field->AsFloat());
         }

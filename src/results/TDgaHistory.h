@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class TQuery;
+class Query;
 class TSerialFilter;
 
 // The dissolved-gas results of equipment read from the local database for the program's own
@@ -44,20 +44,20 @@ public:
     // the nine AAN_ gases and AAN_CRITICIDADE) with this history. With reasons (the detail
     // window, which also draws them) every earlier result comes along; without (the grid, which
     // reads every row) only those the reading uses.
-    TDgaInterpreter::Input InputFor(const TQuery& result, bool withReasons) const;
+    TDgaInterpreter::Input InputFor(const Query& result, bool withReasons) const;
 
     // The gases of the current row, from fields named prefix + "_HIDROGENIO" and so on; a null
     // value is a gas not measured.
-    static TDgaSample SampleOf(const TQuery& row, const QString& prefix, const QString& dateField);
+    static TDgaSample SampleOf(const Query& row, const QString& prefix, const QString& dateField);
 
 private:
-    using Binder = std::function<void(TQuery&)>;
-    static std::unique_ptr<TQuery> open(const QString& sql, const Binder& bind);
+    using Binder = std::function<void(Query&)>;
+    static std::unique_ptr<Query> open(const QString& sql, const Binder& bind);
     // The equipment matching `condition` (on aaa as c) and the serial conditions of the
     // equipment, report and history statements (on their own tables), its parameters bound by
     // `bind`.
     void load(const QString& condition, const QStringList& serialConditions, const Binder& bind);
-    void addSamples(TQuery& query, const QString& prefix, const QString& dateField);
+    void addSamples(Query& query, const QString& prefix, const QString& dateField);
 
     QHash<QString, Equipment> m_equipment;
     bool m_loaded = false;

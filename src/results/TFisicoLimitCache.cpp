@@ -1,8 +1,8 @@
 #include "results/TFisicoLimitCache.h"
 
 #include "app/uDM.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 TFisicoLimitCache::TFisicoLimitCache(Loader loader) : m_loader(std::move(loader)) {
     if (!m_loader) {
@@ -21,10 +21,10 @@ const TFisicoLimits& TFisicoLimitCache::For(const QString& category) {
 }
 
 std::optional<TFisicoCheck> TFisicoLimitCache::CheckOfField(const TFisicoLimits& limits,
-                                                            const TQuery& fisico,
+                                                            const Query& fisico,
                                                             const QString& field, int row) {
     const auto valueAt = [&fisico, row](const QString& name) {
-        const TField* column = fisico.FindField(name);
+        const Field* column = fisico.FindField(name);
         return column != nullptr ? fisico.ValueAt(row, column->Index()) : QVariant();
     };
     for (const TFisicoLimitEntry& entry : TFisicoLimits::Table()) {

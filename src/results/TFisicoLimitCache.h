@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class TQuery;
+class Query;
 
 // The physico-chemical limits of the equipment categories met so far, each read once: the result
 // grid asks for every painted cell, and a query per cell would make scrolling crawl.
@@ -27,7 +27,7 @@ public:
     // The check of one column of a result row when that column holds a limited property; the
     // dielectric strength is checked only in the column whose value the printed form shows.
     static std::optional<TFisicoCheck> CheckOfField(const TFisicoLimits& limits,
-                                                    const TQuery& fisico, const QString& field,
+                                                    const Query& fisico, const QString& field,
                                                     int row);
     // "máx 0,20 (categoria A)"
     static QString ToolTip(const TFisicoCheck& check, const QString& category);

@@ -1,14 +1,14 @@
 #include "results/TFisicoLimits.h"
 
 #include "platform/DisplayFormat.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <QStringList>
 
 namespace {
-QVariant valueOf(const TQuery& query, const QString& field, int row) {
-    const TField* column = query.FindField(field);
+QVariant valueOf(const Query& query, const QString& field, int row) {
+    const Field* column = query.FindField(field);
     if (column == nullptr) {
         return QVariant();
     }
@@ -60,13 +60,13 @@ QString TFisicoLimits::SqlFor(const QString& category) {
 TFisicoLimits::TFisicoLimits(QHash<QString, double> parameters)
     : m_parameters(std::move(parameters)) {}
 
-TFisicoLimits TFisicoLimits::FromQuery(TQuery& valores) {
+TFisicoLimits TFisicoLimits::FromQuery(Query& valores) {
     QHash<QString, double> parameters;
     if (!valores.Active()) {
         return TFisicoLimits();
     }
-    const TField* name = valores.FindField(QStringLiteral("AAH_ENSAIO"));
-    const TField* value = valores.FindField(QStringLiteral("AAH_PARAMETRO"));
+    const Field* name = valores.FindField(QStringLiteral("AAH_ENSAIO"));
+    const Field* value = valores.FindField(QStringLiteral("AAH_PARAMETRO"));
     if (name == nullptr || value == nullptr) {
         return TFisicoLimits();
     }
@@ -83,8 +83,8 @@ TFisicoLimits TFisicoLimits::FromQuery(TQuery& valores) {
     return TFisicoLimits(std::move(parameters));
 }
 
-TFisicoLimits TFisicoLimits::Load(TDbConnection* connection, const QString& category) {
-    TQuery valores(connection);
+TFisicoLimits TFisicoLimits::Load(DatabaseConnection* connection, const QString& category) {
+    Query valores(connection);
     valores.SetSQL(SqlFor(category));
     valores.Open();
     TFisicoLimits limits = FromQuery(valores);
@@ -135,7 +135,7 @@ QString TFisicoLimits::DielectricField(const QVariant& rigidez1) {
     return UsesIec60156(rigidez1) ? QStringLiteral("AAO_RIGIDEZ2") : QStringLiteral("AAO_RIGIDEZ1");
 }
 
-QList<TFisicoCheck> TFisicoLimits::CheckRow(const TQuery& fisico, int row) const {
+QList<TFisicoCheck> TFisicoLimits::CheckRow(const Query& fisico, int row) const {
     QList<TFisicoCheck> checks;
     for (const TFisicoLimitEntry& entry : Table()) {
         QString field = entry.field;

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-class TDbConnection;
-class TQuery;
+class DatabaseConnection;
+class Query;
 
 // The six limited properties of a physico-chemical result, numbered as the rows of the printed
 // form's limit table.
@@ -58,9 +58,9 @@ public:
     explicit TFisicoLimits(QHash<QString, double> parameters);
     // From an open parameter query (columns AAH_ENSAIO, AAH_PARAMETRO); its row is not moved
     // for good (it is put back).
-    static TFisicoLimits FromQuery(TQuery& valores);
+    static TFisicoLimits FromQuery(Query& valores);
     // Reads the category's rows from the local database.
-    static TFisicoLimits Load(TDbConnection* connection, const QString& category);
+    static TFisicoLimits Load(DatabaseConnection* connection, const QString& category);
 
     std::optional<double> Limit(TFisicoProperty property) const;
     // "mín 30", "máx 0,20"; empty when the category has no row for it.
@@ -75,7 +75,7 @@ public:
 
     // The six checks of a row of a physico-chemical query (Fisico, xlsFisico): `row` is the
     // visible row (0-based), -1 the current one (in OnCalcFields: the row being calculated).
-    QList<TFisicoCheck> CheckRow(const TQuery& fisico, int row = -1) const;
+    QList<TFisicoCheck> CheckRow(const Query& fisico, int row = -1) const;
     // The titles of the properties outside their limits, e.g. "Teor de Água (máx 35)".
     static QStringList OutsideTexts(const QList<TFisicoCheck>& checks);
     // A short human title of a property ("Rigidez Dielétrica", "Teor de Água", ...).

@@ -1,7 +1,7 @@
 #include "results/TFleetFile.h"
 
-#include "platform/EAppError.h"
-#include "platform/TXlsxWriter.h"
+#include "platform/AppError.h"
+#include "platform/XlsxWriter.h"
 #include "results/TFleetColumns.h"
 
 #include <QDate>
@@ -59,7 +59,7 @@ QString TFleetFile::CsvLine(const TFleetRow& row) {
 void TFleetFile::WriteCsv(const QList<TFleetRow>& rows, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw EAppError(
+        throw AppError(
             QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, file.errorString()));
     }
     QByteArray text = CsvHeader.toUtf8() + "\n";
@@ -68,17 +68,17 @@ void TFleetFile::WriteCsv(const QList<TFleetRow>& rows, const QString& fileName)
     }
     file.write(text);
     if (!file.commit()) {
-        throw EAppError(
+        throw AppError(
             QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, file.errorString()));
     }
 }
 
 void TFleetFile::WriteXlsx(const QList<TFleetRow>& rows, const QString& fileName,
                            const QString& tagCaption) {
-    TXlsxWriter writer(fileName);
+    XlsxWriter writer(fileName);
     writer.AddSheet(QStringLiteral("Frota"));
-    const TXlsxWriter::Font plain{QStringLiteral("Arial"), 9};
-    TXlsxWriter::Font bold = plain;
+    const XlsxWriter::Font plain{QStringLiteral("Arial"), 9};
+    XlsxWriter::Font bold = plain;
     bold.bold = true;
     QList<double> widths(TFleetColumns::Count, 6.0);
     for (int column = 0; column < TFleetColumns::Count; ++column) {

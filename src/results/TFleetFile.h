@@ -11,11 +11,11 @@ public:
     static const QString CsvHeader;
 
     // UTF-8, comma-separated, dates aaaa-mm-dd, one line per row in the given order. Throws
-    // EAppError when the file cannot be written.
+    // AppError when the file cannot be written.
     static void WriteCsv(const QList<TFleetRow>& rows, const QString& fileName);
     // One line of the CSV (without its end).
     static QString CsvLine(const TFleetRow& row);
-    // A sheet "Frota" with the window's columns. Throws EAppError when it cannot be written.
+    // A sheet "Frota" with the window's columns. Throws AppError when it cannot be written.
     static void WriteXlsx(const QList<TFleetRow>& rows, const QString& fileName,
                           const QString& tagCaption);
 

@@ -4,8 +4,8 @@
 #include "dga/TDgaInterpreter.h"
 #include "dga/TDgaNumber.h"
 #include "dga/TIeeeStatus.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TDgaHistory.h"
 #include "results/TFisicoLimitCache.h"
 #include "results/TSerialFilter.h"
@@ -60,9 +60,9 @@ const QString kOilColumns = QStringLiteral(
     "r.aao_rigidez1, r.aao_rigidez2, r.aao_tensaointerfacial, r.aao_fatorpotencia,"
     " r.aao_acidez, r.aao_teoragua, r.aao_teorpcb");
 
-std::unique_ptr<TQuery> openForClient(const QString& sql, int client,
-                                      const TSerialFilter& serials = TSerialFilter()) {
-    std::unique_ptr<TQuery> query = Api->NewQuery(0);
+std::unique_ptr<Query> openForClient(const QString& sql, int client,
+                                     const TSerialFilter& serials = TSerialFilter()) {
+    std::unique_ptr<Query> query = Api->NewQuery(0);
     query->SetSQL(sql);
     query->SetParam(QStringLiteral("client"), client);
     serials.Bind(*query);
@@ -79,19 +79,19 @@ QString latestSql(const QString& table, const QString& columns, const TSerialFil
                           serials.Everything() ? QString() : QStringLiteral(" + 0"));
 }
 
-QString text(const TQuery& query, const char* field) {
+QString text(const Query& query, const char* field) {
     return query.FieldByName(QString::fromLatin1(field))->AsString();
 }
 
-int code(const TQuery& query, const char* field) {
-    const TField* value = query.FieldByName(QString::fromLatin1(field));
+int code(const Query& query, const char* field) {
+    const Field* value = query.FieldByName(QString::fromLatin1(field));
     return value->IsNull() ? 0 : value->AsInteger();
 }
 
 // Hands the first row of each serial of the latest-result query to `read`, with its equipment.
 void forEachLatest(const QString& sql, int client, const TSerialFilter& serials,
                    QList<TFleetRow>& rows,
-                   const std::function<void(TFleetRow&, const TQuery&)>& read) {
+                   const std::function<void(TFleetRow&, const Query&)>& read) {
     QHash<QString, qsizetype> index;
     index.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -191,7 +191,7 @@ QList<TFleetRow> TFleetList::loadEquipment(int client, const TSerialFilter& seri
         row.SubStation = text(*query, "AAA_SUBEST");
         row.Equipment = text(*query, "AAB_DESCRI");
         row.Manufacturer = text(*query, "AAA_FABRICANTE");
-        if (const TField* year = query->FieldByName(QStringLiteral("AAA_FABRICACAO"));
+        if (const Field* year = query->FieldByName(QStringLiteral("AAA_FABRICACAO"));
             !year->IsNull()) {
             row.ManufactureYear = year->AsInteger();
         }
@@ -206,10 +206,10 @@ void TFleetList::addGases(int client, const TSerialFilter& serials, QList<TFleet
     history.LoadSerials(client, serials);
     forEachLatest(
         latestSql(QStringLiteral("aan"), kGasColumns, serials), client, serials, rows,
-        [&history](TFleetRow& row, const TQuery& latest) { readGases(row, latest, history); });
+        [&history](TFleetRow& row, const Query& latest) { readGases(row, latest, history); });
 }
 
-void TFleetList::readGases(TFleetRow& row, const TQuery& latest, const TDgaHistory& history) {
+void TFleetList::readGases(TFleetRow& row, const Query& latest, const TDgaHistory& history) {
     TFleetGasResult gases;
     gases.Sampling = latest.FieldByName(QStringLiteral("AMOSTRAGEM"))->AsDate();
     gases.Report = text(latest, "AAN_RELATORIO");
@@ -232,12 +232,11 @@ void TFleetList::readGases(TFleetRow& row, const TQuery& latest, const TDgaHisto
 
 void TFleetList::addOil(int client, const TSerialFilter& serials, QList<TFleetRow>& rows) {
     TFisicoLimitCache limits;
-    forEachLatest(
-        latestSql(QStringLiteral("aao"), kOilColumns, serials), client, serials, rows,
-        [&limits](TFleetRow& row, const TQuery& latest) { readOil(row, latest, limits); });
+    forEachLatest(latestSql(QStringLiteral("aao"), kOilColumns, serials), client, serials, rows,
+                  [&limits](TFleetRow& row, const Query& latest) { readOil(row, latest, limits); });
 }
 
-void TFleetList::readOil(TFleetRow& row, const TQuery& latest, TFisicoLimitCache& limits) {
+void TFleetList::readOil(TFleetRow& row, const Query& latest, TFisicoLimitCache& limits) {
     TFleetOilResult oil;
     oil.Sampling = latest.FieldByName(QStringLiteral("AMOSTRAGEM"))->AsDate();
     oil.Report = text(latest, "AAO_RELATORIO");

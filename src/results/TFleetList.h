@@ -10,7 +10,7 @@
 class TDgaHistory;
 class TDgaSample;
 class TFisicoLimitCache;
-class TQuery;
+class Query;
 class TSerialFilter;
 
 // Every equipment of a client with its condition and next sample on a given day, read from the
@@ -45,6 +45,6 @@ private:
     static QList<TFleetRow> loadEquipment(int client, const TSerialFilter& serials);
     static void addGases(int client, const TSerialFilter& serials, QList<TFleetRow>& rows);
     static void addOil(int client, const TSerialFilter& serials, QList<TFleetRow>& rows);
-    static void readGases(TFleetRow& row, const TQuery& latest, const TDgaHistory& history);
-    static void readOil(TFleetRow& row, const TQuery& latest, TFisicoLimitCache& limits);
+    static void readGases(TFleetRow& row, const Query& latest, const TDgaHistory& history);
+    static void readOil(TFleetRow& row, const Query& latest, TFisicoLimitCache& limits);
 };

@@ -1,6 +1,6 @@
 #include "results/TSerialFilter.h"
 
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 
 namespace {
 QString parameterName(qsizetype index) {
@@ -29,7 +29,7 @@ QString TSerialFilter::Condition(const QString& column) const {
     return QStringLiteral(" and %1 in (%2)").arg(column, parameters.join(QStringLiteral(", ")));
 }
 
-void TSerialFilter::Bind(TQuery& query) const {
+void TSerialFilter::Bind(Query& query) const {
     for (qsizetype i = 0; i < m_serials.size(); ++i) {
         query.SetParam(parameterName(i), m_serials.at(i));
     }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class TQuery;
+class Query;
 
 // Some equipment of a client by serial number, for the queries that read a client's equipment:
 // a condition on the serial column with one parameter per serial (never the serials written into
@@ -23,7 +23,7 @@ public:
     bool Everything() const { return m_serials.isEmpty(); }
     // " and COLUMN in (:serial0, ...)", or nothing for every equipment.
     QString Condition(const QString& column) const;
-    void Bind(TQuery& query) const;
+    void Bind(Query& query) const;
 
 private:
     QStringList m_serials;

@@ -2,26 +2,26 @@
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
+#include "platform/Clock.h"
 #include "platform/DisplayFormat.h"
-#include "platform/TClock.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TCriticality.h"
 #include "results/TDgaGridColumns.h"
 
 namespace {
 
-constexpr auto S = TFieldType::String;
-constexpr auto I = TFieldType::Integer;
-constexpr auto F = TFieldType::Float;
-constexpr auto D = TFieldType::Date;
-constexpr auto M = TFieldType::Memo;
+constexpr auto S = FieldType::String;
+constexpr auto I = FieldType::Integer;
+constexpr auto F = FieldType::Float;
+constexpr auto D = FieldType::Date;
+constexpr auto M = FieldType::Memo;
 
 const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
 
 struct FieldDef {
     const char* name;
-    TFieldType type;
+    FieldType type;
     int size = 0;
     QString label = {};
     int width = 0;
@@ -33,10 +33,10 @@ struct FieldDef {
     bool readOnly = false;
 };
 
-void declare(TQuery* query, const FieldDef& def) {
+void declare(Query* query, const FieldDef& def) {
     const QString name = QString::fromLatin1(def.name);
-    TField* field = def.calculated ? query->DeclareCalculatedField(name, def.type, def.size)
-                                   : query->DeclareField(name, def.type, def.size);
+    Field* field = def.calculated ? query->DeclareCalculatedField(name, def.type, def.size)
+                                  : query->DeclareField(name, def.type, def.size);
     field->SetDisplayLabel(def.label);
     field->SetDisplayWidth(def.width);
     field->SetDisplayFormat(def.format);
@@ -46,7 +46,7 @@ void declare(TQuery* query, const FieldDef& def) {
     field->SetReadOnly(def.readOnly);
 }
 
-void declare(TQuery* query, std::initializer_list<FieldDef> defs) {
+void declare(Query* query, std::initializer_list<FieldDef> defs) {
     for (const FieldDef& def : defs) {
         declare(query, def);
     }
@@ -66,8 +66,8 @@ QDateTime endOfThisMonth(const QDateTime& now) {
     return QDateTime(QDate(date.year(), date.month(), date.daysInMonth()), QTime(23, 59, 59, 999));
 }
 
-TQuery* newQuery(QObject* parent, const QString& name, const QString& sql) {
-    auto* query = new TQuery(dm != nullptr ? dm->fbConn : nullptr, parent);
+Query* newQuery(QObject* parent, const QString& name, const QString& sql) {
+    auto* query = new Query(dm != nullptr ? dm->fbConn : nullptr, parent);
     query->setObjectName(name);
     query->SetSQL(sql);
     return query;
@@ -120,7 +120,7 @@ const char* const kFisicoColumns =
     "       b.aao_tensaointerfacial, b.aao_fatorpotencia, b.aao_teorpcb, b.aao_tensaolida,\n"
     "       b.aao_criticidade";
 
-void readLongTextsApart(TQuery* query, const char* table) {
+void readLongTextsApart(Query* query, const char* table) {
     const QString t = QString::fromLatin1(table).toUpper();
     query->SetLongTextSource({t + "_PARECER", t + "_RECOMEN", QStringLiteral("AAC_OBS")},
                              {QStringLiteral("AAC_AMOSTRA"), t + "_RELATORIO"}, longTextSql(table));
@@ -145,7 +145,7 @@ FieldDef gas(const char* name, const char* label) {
 
 }  // namespace
 
-TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
+TCEquipData::TCEquipData(Query* equipment, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("CEquipData"));
     if (equipment != nullptr) {
         IBrwSrc = equipment;
@@ -176,17 +176,17 @@ TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
                          .label = "Fora do especificado",
                          .calculated = true}});
 
-    IBrwSrc->BeforeOpen = [this](TQuery&) { IBrwSrcBeforeOpen(); };
-    IBrwSrc->AfterOpen = [this](TQuery&) { IBrwSrcAfterOpen(); };
-    IBrwSrc->AfterScroll = [this](TQuery&) { IBrwSrcAfterScroll(); };
+    IBrwSrc->BeforeOpen = [this](Query&) { IBrwSrcBeforeOpen(); };
+    IBrwSrc->AfterOpen = [this](Query&) { IBrwSrcAfterOpen(); };
+    IBrwSrc->AfterScroll = [this](Query&) { IBrwSrcAfterScroll(); };
     // The result and chart queries read the current equipment's rows only: a query by serial
     // that the engine answers from an index, run again when another equipment becomes current.
-    connect(IBrwSrc, &TQuery::CurrentChanged, this, &TCEquipData::followEquipment);
-    connect(IBrwSrc, &TQuery::RowsReset, this, &TCEquipData::followEquipment);
+    connect(IBrwSrc, &Query::CurrentChanged, this, &TCEquipData::followEquipment);
+    connect(IBrwSrc, &Query::RowsReset, this, &TCEquipData::followEquipment);
 
     // The result and chart queries show the rows of the selected equipment only, filtering the
     // fetched rows as the equipment grid moves.
-    for (TQuery* detail : {Croma, Fisico, gCromato}) {
+    for (Query* detail : {Croma, Fisico, gCromato}) {
         detail->SetMasterSource(IBrwSrc, QStringLiteral("AAA_SERIE"), QStringLiteral("AAA_SERIE"));
     }
     Croma->SetSortedFields(QStringLiteral("AAA_SERIE;AAN_DTENSAIO"));
@@ -195,22 +195,22 @@ TCEquipData::TCEquipData(TQuery* equipment, QObject* parent) : QObject(parent) {
     xlsCroma->SetSortedFields(QStringLiteral("AAA_SERIE;AAN_DTENSAIO"));
     xlsFisico->SetSortedFields(QStringLiteral("AAA_SERIE;AAO_DTENSAIO"));
 
-    for (TQuery* query : {Croma, xlsCroma}) {
+    for (Query* query : {Croma, xlsCroma}) {
         readLongTextsApart(query, "aan");
     }
-    for (TQuery* query : {Fisico, xlsFisico}) {
+    for (Query* query : {Fisico, xlsFisico}) {
         readLongTextsApart(query, "aao");
     }
 
-    Croma->OnCalcFields = [this](TQuery& query) { CromaCalcFields(query); };
-    Fisico->OnCalcFields = [this](TQuery& query) { FisicoCalcFields(query); };
-    xlsCroma->OnCalcFields = [this](TQuery& query) { CromaCalcFields(query); };
-    xlsFisico->OnCalcFields = [this](TQuery& query) { FisicoCalcFields(query); };
+    Croma->OnCalcFields = [this](Query& query) { CromaCalcFields(query); };
+    Fisico->OnCalcFields = [this](Query& query) { FisicoCalcFields(query); };
+    xlsCroma->OnCalcFields = [this](Query& query) { CromaCalcFields(query); };
+    xlsFisico->OnCalcFields = [this](Query& query) { FisicoCalcFields(query); };
 
-    const QDateTime now = TClock::Now();
+    const QDateTime now = Clock::Now();
     m_dateFrom = now.addMonths(-3);
     m_dateTo = endOfThisMonth(now);
-    for (TQuery* query : {Croma, Fisico, gCromato, xlsCroma, xlsFisico}) {
+    for (Query* query : {Croma, Fisico, gCromato, xlsCroma, xlsFisico}) {
         bindDates(query);
     }
 }
@@ -381,7 +381,7 @@ void TCEquipData::declareEquipment() {
              {.name = "AAA_UNIDPOT", .type = S, .size = 3, .visible = false, .required = true}});
 }
 
-void TCEquipData::declareCroma(TQuery* query) {
+void TCEquipData::declareCroma(Query* query) {
     declare(
         query,
         {{.name = "AAN_CRITICIDADE_DESC",
@@ -444,7 +444,7 @@ void TCEquipData::declareCroma(TQuery* query) {
          {.name = "AAN_CRITICIDADE", .type = I, .visible = false}});
 }
 
-void TCEquipData::declareFisico(TQuery* query) {
+void TCEquipData::declareFisico(Query* query) {
     auto value = [](const char* name, const char* label, const char* format) {
         return FieldDef{.name = name,
                         .type = F,
@@ -570,7 +570,7 @@ void TCEquipData::declareXlsCroma() {
 }
 
 // The result, chart and export queries hold the active client's rows only.
-void TCEquipData::bindDates(TQuery* query) const {
+void TCEquipData::bindDates(Query* query) const {
     query->SetParam(QStringLiteral("de"), m_dateFrom.date());
     query->SetParam(QStringLiteral("ate"), m_dateTo.date());
     query->SetParam(QStringLiteral("codcli"), activeClient());
@@ -580,21 +580,21 @@ void TCEquipData::bindDates(TQuery* query) const {
 // (nothing writes the database while the manager is open), so only the others re-run: entering a
 // grid costs nothing, a new interval re-runs what is open.
 void TCEquipData::ApplyDateFilter() {
-    QList<TQuery*> stale;
-    for (TQuery* query : {Croma, gCromato, Fisico, xlsCroma, xlsFisico}) {
+    QList<Query*> stale;
+    for (Query* query : {Croma, gCromato, Fisico, xlsCroma, xlsFisico}) {
         if (query->Active() && !boundToInterval(query)) {
             stale << query;
         }
         bindDates(query);
     }
-    for (TQuery* query : {Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
+    for (Query* query : {Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
         if (stale.contains(query)) {
             query->Refresh();
         }
     }
 }
 
-bool TCEquipData::boundToInterval(const TQuery* query) const {
+bool TCEquipData::boundToInterval(const Query* query) const {
     return query->Param(QStringLiteral("de")) == QVariant(m_dateFrom.date()) &&
            query->Param(QStringLiteral("ate")) == QVariant(m_dateTo.date()) &&
            query->Param(QStringLiteral("codcli")) == QVariant(activeClient());
@@ -615,7 +615,7 @@ bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
 }
 
 void TCEquipData::Reload() {
-    for (TQuery* query : {IBrwSrc, Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
+    for (Query* query : {IBrwSrc, Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
         if (query->Active()) {
             query->Refresh();
         }
@@ -658,7 +658,7 @@ QVariant TCEquipData::currentSerial() const {
 
 void TCEquipData::followEquipment() {
     const QVariant serial = currentSerial();
-    for (TQuery* detail : {Croma, Fisico, gCromato}) {
+    for (Query* detail : {Croma, Fisico, gCromato}) {
         if (detail->Param(QStringLiteral("serie")) == serial) {
             continue;
         }
@@ -674,14 +674,14 @@ void TCEquipData::followEquipment() {
 void TCEquipData::IBrwSrcAfterScroll() {
     followEquipment();
     // Also with no equipment: the result grids then still show their column headers.
-    for (TQuery* results : {Croma, Fisico}) {
+    for (Query* results : {Croma, Fisico}) {
         if (!results->Active()) {
             results->Open();
         }
     }
 }
 
-void TCEquipData::CromaCalcFields(TQuery& query) {
+void TCEquipData::CromaCalcFields(Query& query) {
     query.FieldByName(QStringLiteral("AAN_CRITICIDADE_DESC"))
         ->SetValue(
             TCriticality::ChromatographyLabel(query.FieldByName("AAN_CRITICIDADE")->Value()));
@@ -697,12 +697,12 @@ void TCEquipData::CromaCalcFields(TQuery& query) {
     }
 }
 
-void TCEquipData::FisicoCalcFields(TQuery& query) {
+void TCEquipData::FisicoCalcFields(Query& query) {
     query.FieldByName(QStringLiteral("AAO_CRITICIDADE_DESC"))
         ->SetValue(
             TCriticality::PhysicoChemicalLabel(query.FieldByName("AAO_CRITICIDADE")->Value()));
     // The export rows carry their own category: they cover every equipment of the client.
-    if (TField* outside = query.FindField(QStringLiteral("AAO_FORA"))) {
+    if (Field* outside = query.FindField(QStringLiteral("AAO_FORA"))) {
         const TFisicoLimits& limits =
             m_fisicoLimits.For(query.FieldByName(QStringLiteral("AAL_CAT"))->AsString());
         outside->SetValue(TFisicoLimits::OutsideTexts(limits.CheckRow(query)).join(", "));

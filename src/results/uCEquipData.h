@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class TQuery;
+class Query;
 
 // The data of the analyses manager, without widgets: the equipment query of the active client,
 // the result queries that follow it, the chart and export queries, and the date interval that
@@ -23,8 +23,8 @@ class TQuery;
 // fetch their rows without the long texts (AAN_PARECER, AAN_RECOMEN, AAO_PARECER, AAO_RECOMEN,
 // AAC_OBS), which are read apart. Read them as any field of the current row
 // (FieldByName("AAN_PARECER")->AsString()): the query reads them when first asked for.
-// TQuery::CurrentLongTexts() gives those of the current row by field name; call
-// TQuery::LoadLongTexts() before going through many rows (a report, an export) to read them all
+// Query::CurrentLongTexts() gives those of the current row by field name; call
+// Query::LoadLongTexts() before going through many rows (a report, an export) to read them all
 // in a few batched queries.
 class TCEquipData : public QObject {
     Q_OBJECT
@@ -32,15 +32,15 @@ class TCEquipData : public QObject {
 public:
     // `equipment` is the equipment query when a window already owns one (the browse window's
     // IBrwSrc); otherwise the data makes its own.
-    explicit TCEquipData(TQuery* equipment = nullptr, QObject* parent = nullptr);
+    explicit TCEquipData(Query* equipment = nullptr, QObject* parent = nullptr);
     ~TCEquipData() override;
 
-    TQuery* IBrwSrc;
-    TQuery* Croma;
-    TQuery* Fisico;
-    TQuery* gCromato;
-    TQuery* xlsCroma;
-    TQuery* xlsFisico;
+    Query* IBrwSrc;
+    Query* Croma;
+    Query* Fisico;
+    Query* gCromato;
+    Query* xlsCroma;
+    Query* xlsFisico;
 
     QDateTime DateFrom() const { return m_dateFrom; }
     QDateTime DateTo() const { return m_dateTo; }
@@ -72,8 +72,8 @@ public:
     void IBrwSrcBeforeOpen();
     void IBrwSrcAfterOpen();
     void IBrwSrcAfterScroll();
-    void CromaCalcFields(TQuery& query);
-    void FisicoCalcFields(TQuery& query);
+    void CromaCalcFields(Query& query);
+    void FisicoCalcFields(Query& query);
 
     // The category of the selected equipment, as the physico-chemical form looks its limits up.
     QString Category() const;
@@ -88,18 +88,18 @@ public:
     QString FisicoCellToolTip(const QString& field, int row);
 
 private:
-    void bindDates(TQuery* query) const;
+    void bindDates(Query* query) const;
     QVariant currentSerial() const;
     void followEquipment();
     static int activeClient();
-    bool boundToInterval(const TQuery* query) const;
+    bool boundToInterval(const Query* query) const;
     void declareEquipment();
-    void declareCroma(TQuery* query);
-    void declareFisico(TQuery* query);
+    void declareCroma(Query* query);
+    void declareFisico(Query* query);
     void declareGCromato();
     void declareXlsCroma();
 
-    QPointer<TQuery> m_borrowedEquipment;  // not owned: its handlers are released on destruction
+    QPointer<Query> m_borrowedEquipment;  // not owned: its handlers are released on destruction
     QDateTime m_dateFrom;
     QDateTime m_dateTo;
     TDgaHistory m_dgaHistory;    // the gas results behind the "IEEE" and "Duval" columns

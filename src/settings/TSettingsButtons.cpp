@@ -1,13 +1,13 @@
 #include "settings/TSettingsButtons.h"
 
-#include "platform/TActionButton.h"
+#include "platform/ActionButton.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 
 namespace {
 QPushButton* button(QAction* action, QWidget* parent) {
-    auto* result = new TActionButton(action, parent);
+    auto* result = new ActionButton(action, parent);
     result->setObjectName(QStringLiteral("bt") + action->objectName().mid(3));
     return result;
 }

@@ -6,7 +6,7 @@
 #include "app/uConnIni.h"
 #include "app/uDM.h"
 #include "app/uHelpers.h"
-#include "platform/TDbConnection.h"
+#include "platform/DatabaseConnection.h"
 #include "settings/TSettingsButtons.h"
 
 #include <QPushButton>
@@ -92,7 +92,7 @@ void TConnConfig::applyServerText() {
         text += QStringLiteral(":5432");
     }
     const int p = text.indexOf(QLatin1Char(':')) + 1;
-    TDbConnection* conn = dm->myConn;
+    DatabaseConnection* conn = dm->myConn;
     conn->SetProtocol(QLatin1String(kProtocol));
     conn->SetHostName(CopyHead(text, p - 1));
     conn->SetPort(DecimalToInt(CopyTail(text, text.size() - p)));

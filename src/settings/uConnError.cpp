@@ -1,9 +1,9 @@
 #include "settings/uConnError.h"
 
 #include "app/uDM.h"
-#include "platform/TActionButton.h"
-#include "platform/TDbConnection.h"
-#include "platform/TFonts.h"
+#include "platform/ActionButton.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Fonts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -38,18 +38,18 @@ TConnError::TConnError(QWidget* parent) : TIWizard(parent) {
 
     lbAddress = textLine(QString(), Body(), Qt::AlignHCenter);
     lbAddress->setObjectName(QStringLiteral("lbAddress"));
-    lbAddress->setFont(TFonts::Design(QStringLiteral("Arial"), 11, true));
+    lbAddress->setFont(Fonts::Design(QStringLiteral("Arial"), 11, true));
     auto* contact =
         textLine(QStringLiteral("Contate o administrador da rede informando os dados em negrito."),
                  Body(), Qt::AlignHCenter);
     contact->setObjectName(QStringLiteral("lbContact"));
-    contact->setFont(TFonts::Design(QStringLiteral("Arial"), 11, false));
+    contact->setFont(Fonts::Design(QStringLiteral("Arial"), 11, false));
     contact->setWordWrap(true);
     QPalette red = contact->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     contact->setPalette(red);
 
-    btOk = new TActionButton(actOk, Body());
+    btOk = new ActionButton(actOk, Body());
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
 

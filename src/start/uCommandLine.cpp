@@ -15,9 +15,9 @@
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
 #include "infra/TXlsxCommand.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TStopSignals.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/StopSignals.h"
 #include "reports/TFleetCommand.h"
 #include "reports/TReportCommand.h"
 #include "settings/TSetServerCommand.h"
@@ -74,7 +74,7 @@ int TCommandLine::Run(int argc, char** argv) {
     }
     try {
         TStartup::PrepareSearchPath(programFile(argv));
-    } catch (const EAppError& error) {
+    } catch (const AppError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
@@ -91,16 +91,16 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
     const QString command = options.Command();
     const QCommandLineParser& parser = options.Parser();
     if (command.isEmpty()) {
-        TStopSignals::BlockInThisProcess();
+        StopSignals::BlockInThisProcess();
         return runWindows(argc, argv);
     }
     if (command == QLatin1String("import")) {
-        TStopSignals::BlockInThisProcess();
+        StopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
         return TImportCommand::Main(parser.value(command), TDeliveryAlert::FromOptions(parser));
     }
     if (command == QLatin1String("sync")) {
-        TStopSignals::BlockInThisProcess();
+        StopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
         return TSyncCommand::Main(parser);
     }
@@ -164,7 +164,7 @@ bool TCommandLine::localDatabaseUsable() {
     } catch (const ESchemaTooNew& error) {
         Api->Out.Error(error.Message());
         return false;
-    } catch (const EAppError&) {
+    } catch (const AppError&) {
     }
     return true;
 }
@@ -177,7 +177,7 @@ int TCommandLine::runWindows(int argc, char** argv) {
         return 1;
     }
     TMain mainWindow;
-    TStopSignals stopSignals;
+    StopSignals stopSignals;
     int stoppedBy = 0;
     QTimer closing;
     closing.setInterval(100);
@@ -186,10 +186,10 @@ int TCommandLine::runWindows(int argc, char** argv) {
     QObject::connect(&closing, &QTimer::timeout, &app, [&mainWindow, &stoppedBy] {
         QApplication::closeAllWindows();
         if (!mainWindow.isVisible()) {
-            QCoreApplication::exit(TStopSignals::ExitCode(stoppedBy));
+            QCoreApplication::exit(StopSignals::ExitCode(stoppedBy));
         }
     });
-    QObject::connect(&stopSignals, &TStopSignals::Stopping, &app, [&](int signalNumber) {
+    QObject::connect(&stopSignals, &StopSignals::Stopping, &app, [&](int signalNumber) {
         if (stoppedBy == 0) {
             stoppedBy = signalNumber;
             closing.start();
@@ -197,5 +197,5 @@ int TCommandLine::runWindows(int argc, char** argv) {
     });
     mainWindow.showMaximized();
     const int exitCode = app.exec();
-    return stoppedBy != 0 ? TStopSignals::ExitCode(stoppedBy) : exitCode;
+    return stoppedBy != 0 ? StopSignals::ExitCode(stoppedBy) : exitCode;
 }

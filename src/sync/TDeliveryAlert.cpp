@@ -58,7 +58,7 @@ int TDeliveryAlert::SendAfterUpdate(const TDeliveryDigest& digest, const QList<i
     if (!Due(digest)) {
         return updateExit;
     }
-    TMailMessage message = dm->MSG;
+    MailMessage message = dm->MSG;
     message.Recipients = Recipients;
     message.Subject = Subject(digest, clients);
     message.Body = Body(digest);

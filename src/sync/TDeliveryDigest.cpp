@@ -1,9 +1,9 @@
 #include "sync/TDeliveryDigest.h"
 
 #include "app/uAPI.h"
-#include "platform/EAppError.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/TCollectionPolicy.h"
 #include "results/TCriticality.h"
 #include "results/TFleetCondition.h"
@@ -246,7 +246,7 @@ QStringList TDeliveryDigest::Lines() const {
 QStringList TDeliveryDigest::ReadFleetCountLines() const {
     try {
         return fleetCountLines();
-    } catch (const EAppError&) {
+    } catch (const AppError&) {
         return QStringList();  // the counts only complete the mail; it goes without them
     }
 }

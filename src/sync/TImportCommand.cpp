@@ -4,9 +4,9 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
+#include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TDbConnection.h"
-#include "platform/TStopSignals.h"
+#include "platform/StopSignals.h"
 #include "sync/uFileImport.h"
 
 #include <QTextStream>
@@ -44,7 +44,7 @@ int TImportCommand::Main(const QString& fileName, const TDeliveryAlert& alert) {
     int result = 1;
     if (dataModule.DataModuleCreate()) {
         connectLocalDatabase();
-        TStopSignals stopSignals;
+        StopSignals stopSignals;
         result = Run(fileName, out, err, alert);
     }
     MessageBoxes::SetHandler({});
@@ -71,7 +71,7 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
     out << forConsole(import.SummaryText()) << Qt::endl;
     if (import.StoppedBy() != 0) {
         err << import.StopText() << Qt::endl;
-        return TStopSignals::ExitCode(import.StoppedBy());
+        return StopSignals::ExitCode(import.StoppedBy());
     }
     // The digest follows an import that read its file.
     if (import.OpenFailureText().isEmpty()) {

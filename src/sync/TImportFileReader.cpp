@@ -1,7 +1,7 @@
 #include "sync/TImportFileReader.h"
 
-#include "platform/EAppError.h"
-#include "platform/TWin1252.h"
+#include "platform/AppError.h"
+#include "platform/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +101,7 @@ void TImportFileReader::Rewind() {
     }
     errno = 0;
     if (std::fseek(m_file, 0, SEEK_SET) != 0) {
-        throw EAppError(QStringLiteral("Erro I/O: %1").arg(errno));
+        throw AppError(QStringLiteral("Erro I/O: %1").arg(errno));
     }
     m_buffer.clear();
     m_pos = 0;
@@ -118,7 +118,7 @@ bool TImportFileReader::fill() {
     const size_t read = std::fread(m_buffer.data(), 1, kChunk, m_file);
     if (read == 0 && std::ferror(m_file)) {
         const int code = errno;
-        throw EAppError(QStringLiteral("Erro I/O: %1").arg(code));
+        throw AppError(QStringLiteral("Erro I/O: %1").arg(code));
     }
     m_buffer.resize(static_cast<qsizetype>(read));
     m_pos = 0;
@@ -166,5 +166,5 @@ bool TImportFileReader::ReadLine(QByteArray& line) {
 }
 
 QString TImportFileReader::Decode(const QByteArray& bytes) const {
-    return m_utf8 ? QString::fromUtf8(bytes) : TWin1252::Decode(bytes);
+    return m_utf8 ? QString::fromUtf8(bytes) : Win1252::Decode(bytes);
 }

@@ -26,7 +26,7 @@ public:
     void Rewind();
 
     // The next line's bytes, without its line break; false at the end of the file. A failure of
-    // the system while reading throws EAppError.
+    // the system while reading throws AppError.
     bool ReadLine(QByteArray& line);
 
     // The text of a line of the file: UTF-8 when the file is (see SetUtf8), otherwise the

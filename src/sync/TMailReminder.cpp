@@ -3,14 +3,14 @@
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 
 #include <memory>
 
 QList<TMailUser> TMailReminder::LoadContacts(int clientCode) {
-    const std::unique_ptr<TQuery> query = Api->NewQuery(1);
+    const std::unique_ptr<Query> query = Api->NewQuery(1);
     query->SetSQL(QStringLiteral(
         "select nome, email from tbclientes_contatos where cliente = :cli and email is not null "
         "order by 1  "));
@@ -25,7 +25,7 @@ QList<TMailUser> TMailReminder::LoadContacts(int clientCode) {
     return contacts;
 }
 
-void TMailReminder::ComposeMessage(TMailMessage& message, const TMailUser& contact,
+void TMailReminder::ComposeMessage(MailMessage& message, const TMailUser& contact,
                                    const QString& passwordText) {
     message.Body.clear();
     message.Recipients = QStringList{contact.ContactEmail};
@@ -58,7 +58,7 @@ void TMailReminder::Send(const TMailUser& contact, const QString& passwordText, 
     } catch (...) {
         const QString message = TErrorGuard::CurrentExceptionMessage();
         dm->SMTP.Disconnect();
-        throw EAppError(
+        throw AppError(
             QStringLiteral("Falha no envio da senha. O servidor de email reportou o erro:\r\n") +
             message);
     }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-struct TMailMessage;
+struct MailMessage;
 
 // One contact of a client at the laboratory.
 class TMailUser {
@@ -25,7 +25,7 @@ public:
     static QList<TMailUser> LoadContacts(int clientCode);
 
     // Fills the message: recipient, subject and the five body lines.
-    static void ComposeMessage(TMailMessage& message, const TMailUser& contact,
+    static void ComposeMessage(MailMessage& message, const TMailUser& contact,
                                const QString& passwordText);
 
     // Composes the data module's message, sends it (connect, send, disconnect) and writes the log

@@ -1,7 +1,7 @@
 #include "sync/TStagedRow.h"
 
+#include "platform/AppError.h"
 #include "platform/DisplayFormat.h"
-#include "platform/EAppError.h"
 
 TStagedRow::TStagedRow(QList<QVariant> values, std::shared_ptr<const Columns> columns)
     : m_values(std::move(values)), m_columns(std::move(columns)) {}
@@ -16,7 +16,7 @@ int TStagedRow::IndexOf(const Columns* columns, const QString& column) {
             return *it;
         }
     }
-    throw EAppError(QStringLiteral("Field '%1' not found").arg(column));
+    throw AppError(QStringLiteral("Field '%1' not found").arg(column));
 }
 
 int TStagedRow::index(const QString& column) const {

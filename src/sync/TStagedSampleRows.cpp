@@ -1,6 +1,6 @@
 #include "sync/TStagedSampleRows.h"
 
-TStagedSampleRows::TStagedSampleRows(TDbConnection* connection, const QString& sql,
+TStagedSampleRows::TStagedSampleRows(DatabaseConnection* connection, const QString& sql,
                                      QString filledColumn)
     : m_statement(connection, sql), m_filledColumn(std::move(filledColumn)) {}
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class TDbConnection;
+class DatabaseConnection;
 
 // The rows another staging table holds for each staged sample, read in one pass beside the walk
 // over the samples rather than by a statement per sample. The statement starts from the staged
@@ -15,7 +15,7 @@ class TDbConnection;
 // a joined row always fills tells a sample's rows from a sample without any.
 class TStagedSampleRows {
 public:
-    TStagedSampleRows(TDbConnection* connection, const QString& sql, QString filledColumn);
+    TStagedSampleRows(DatabaseConnection* connection, const QString& sql, QString filledColumn);
 
     // Runs the statement; before the walk's first sample.
     void Open();

@@ -1,7 +1,7 @@
 #include "sync/TStagingInserts.h"
 
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
 #include "sync/TSyncStatement.h"
 
 #include <QSqlQuery>
@@ -29,7 +29,7 @@ QString parameterName(qsizetype index) {
 }
 }  // namespace
 
-TStagingInserts::TStagingInserts(TDbConnection* connection) : m_connection(connection) {}
+TStagingInserts::TStagingInserts(DatabaseConnection* connection) : m_connection(connection) {}
 
 // The width of the text a value travels as; 0 when it travels only in the line as written. A text
 // column takes its own width, so a longer text fails as it fails written in the line.
@@ -108,7 +108,7 @@ TSyncStatement* TStagingInserts::statementFor(const TImportStatement::Insert& in
             m_connection, QStringLiteral("insert into %1 (%2) values (%3)")
                               .arg(insert.Table, insert.Columns.join(QStringLiteral(", ")),
                                    values.join(QStringLiteral(", "))));
-    } catch (const EAppError&) {
+    } catch (const AppError&) {
         // The line as written tells why.
     }
     TSyncStatement* prepared = statement.get();

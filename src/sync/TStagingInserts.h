@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-class TDbConnection;
+class DatabaseConnection;
 class TSyncStatement;
 
 // Runs the insert lines of an import file as prepared statements, one for each form of line (its
@@ -25,7 +25,7 @@ class TSyncStatement;
 // Made for one transaction: release it before the transaction ends.
 class TStagingInserts {
 public:
-    explicit TStagingInserts(TDbConnection* connection);
+    explicit TStagingInserts(DatabaseConnection* connection);
     ~TStagingInserts();
     TStagingInserts(const TStagingInserts&) = delete;
     TStagingInserts& operator=(const TStagingInserts&) = delete;
@@ -46,7 +46,7 @@ private:
     TSyncStatement* statementFor(const TImportStatement::Insert& insert);
     const QHash<QString, Column>& columnsOf(const QString& table);
 
-    TDbConnection* m_connection;
+    DatabaseConnection* m_connection;
     std::unordered_map<QString, std::unique_ptr<TSyncStatement>> m_statements;  // null: none
     QHash<QString, QHash<QString, Column>> m_columns;                           // table -> column
 };

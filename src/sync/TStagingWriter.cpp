@@ -1,13 +1,13 @@
 #include "sync/TStagingWriter.h"
 
 #include "app/uAPI.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TEngineMessage.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
-#include "platform/TSqlText.h"
-#include "platform/TWin1252.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/EngineMessage.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
+#include "platform/SqlText.h"
+#include "platform/Win1252.h"
 #include "sync/TSyncStatement.h"
 #include "sync/uWebDownload.h"
 
@@ -15,11 +15,12 @@
 
 #include <utility>
 
-TStagingWriter::TStagingWriter(TDbConnection* connection, const TQuery& query, const QString& table)
+TStagingWriter::TStagingWriter(DatabaseConnection* connection, const Query& query,
+                               const QString& table)
     : m_insert(connection->Handle()), m_table(table) {
     QStringList columns;
     QStringList marks;
-    for (const TField* field : query.Fields()) {
+    for (const Field* field : query.Fields()) {
         columns << field->FieldName().toLower();
         marks << QStringLiteral("?");
     }
@@ -27,34 +28,34 @@ TStagingWriter::TStagingWriter(TDbConnection* connection, const TQuery& query, c
         QStringLiteral("Insert into %1 (%2) values (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (!m_insert.prepare(sql)) {
-        throw EDatabaseError(TSqlText::ErrorMessage(m_insert.lastError()));
+        throw DatabaseError(SqlText::ErrorMessage(m_insert.lastError()));
     }
 }
 
-QVariant TStagingWriter::StagingValue(const TField& field) {
+QVariant TStagingWriter::StagingValue(const Field& field) {
     if (field.IsNull()) {
         return QVariant();
     }
     switch (field.DataType()) {
-        case TFieldType::String:
-        case TFieldType::Memo: {
+        case FieldType::String:
+        case FieldType::Memo: {
             QString text = field.AsString();
             text.remove(QLatin1String("\r\n"));
             return text;
         }
-        case TFieldType::Float:
+        case FieldType::Float:
             return TAPI::NumberToSql(TWebDownload::BrazilianNumber(field.AsFloat())).toDouble();
-        case TFieldType::Date:
+        case FieldType::Date:
             return field.AsDate();
-        case TFieldType::Integer:
-        case TFieldType::LargeInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
             return field.Value();
         default:
             return field.AsString();
     }
 }
 
-QString TStagingWriter::RowLabel(const TQuery& query) {
+QString TStagingWriter::RowLabel(const Query& query) {
     // The laboratory's key columns, named as the user knows them.
     static const std::pair<const char*, QString> kKeys[] = {
         {"numeroid", QStringLiteral("amostra")},
@@ -69,7 +70,7 @@ QString TStagingWriter::RowLabel(const TQuery& query) {
     QStringList named;
     QStringList parts;
     for (const auto& [column, name] : kKeys) {
-        const TField* field = query.FindField(QString::fromLatin1(column).toUpper());
+        const Field* field = query.FindField(QString::fromLatin1(column).toUpper());
         if (field != nullptr && !named.contains(name)) {
             named << name;
             parts << QStringLiteral("%1 %2").arg(name, field->AsString());
@@ -82,12 +83,12 @@ void TStagingWriter::addProblem(const QString& text) {
     m_problems << QStringLiteral("Tabela ") + m_table + QStringLiteral("\n\r") + text;
 }
 
-bool TStagingWriter::Write(const TQuery& query) {
-    const QList<TField*>& fields = query.Fields();
+bool TStagingWriter::Write(const Query& query) {
+    const QList<Field*>& fields = query.Fields();
     QStringList replacedIn;
     for (int i = 0; i < fields.size(); ++i) {
-        const TField& field = *fields.at(i);
-        if (field.DataType() == TFieldType::Float && !field.IsNull() &&
+        const Field& field = *fields.at(i);
+        if (field.DataType() == FieldType::Float && !field.IsNull() &&
             !TSyncStatement::IsMeasurement(field.AsFloat())) {
             addProblem(QStringLiteral("%1: valor inválido em %2 (%3); a linha não foi copiada.")
                            .arg(RowLabel(query), field.FieldName().toLower(),
@@ -97,7 +98,7 @@ bool TStagingWriter::Write(const TQuery& query) {
         QVariant value = StagingValue(field);
         if (value.typeId() == QMetaType::QString) {
             bool replaced = false;
-            value = TWin1252::Representable(value.toString(), &replaced);
+            value = Win1252::Representable(value.toString(), &replaced);
             if (replaced) {
                 replacedIn << field.FieldName().toLower();
             }
@@ -107,7 +108,7 @@ bool TStagingWriter::Write(const TQuery& query) {
     if (!m_insert.exec()) {
         addProblem(QStringLiteral("%1: %2; a linha não foi copiada.")
                        .arg(RowLabel(query),
-                            TEngineMessage::Clause(TSqlText::ErrorMessage(m_insert.lastError()))));
+                            EngineMessage::Clause(SqlText::ErrorMessage(m_insert.lastError()))));
         return false;
     }
     if (!replacedIn.isEmpty()) {

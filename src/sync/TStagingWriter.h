@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QVariant>
 
-class TDbConnection;
-class TField;
-class TQuery;
+class DatabaseConnection;
+class Field;
+class Query;
 
 // Writes the rows of a remote query into a local staging table with bound values: a laboratory
 // text of any length and with any character reaches the table (a character the local code page
@@ -18,17 +18,17 @@ class TStagingWriter {
 public:
     // Prepares the insert of the query's columns into the table, on the connection's current
     // transaction.
-    TStagingWriter(TDbConnection* connection, const TQuery& query, const QString& table);
+    TStagingWriter(DatabaseConnection* connection, const Query& query, const QString& table);
 
     // Writes the query's current row; false when it was rejected (see Problems()).
-    bool Write(const TQuery& query);
+    bool Write(const Query& query);
     // "Tabela X\n\r..." entries of the rejected rows and warnings, in the order met.
     const QStringList& Problems() const { return m_problems; }
 
     // The value bound for a field of a row.
-    static QVariant StagingValue(const TField& field);
+    static QVariant StagingValue(const Field& field);
     // "amostra 24001, relatorio CR-1/2026": the key columns of a row that the query holds.
-    static QString RowLabel(const TQuery& query);
+    static QString RowLabel(const Query& query);
 
 private:
     void addProblem(const QString& text);

@@ -2,11 +2,11 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
+#include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
-#include "platform/TRemoteCancel.h"
-#include "platform/TStopSignals.h"
+#include "platform/Query.h"
+#include "platform/RemoteCancel.h"
+#include "platform/StopSignals.h"
 #include "settings/uConnError.h"
 #include "sync/uWebDownload.h"
 #include "sync/uWebUpdtData.h"
@@ -78,7 +78,7 @@ int TSyncCommand::Main(const QCommandLineParser& parser) {
     Tdm dataModule;
     int result = Failed;
     if (dataModule.DataModuleCreate()) {
-        TStopSignals stopSignals;
+        StopSignals stopSignals;
         result = Run(code, cnpj, password, out, err, alert);
     }
     MessageBoxes::SetHandler({});
@@ -111,7 +111,7 @@ int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QT
         return Unreachable;
     }
     // A stop signal also cancels a remote statement that waits (on a lock, a slow server).
-    const TRemoteCancel remoteCancel(dm->myConn->Handle());
+    const RemoteCancel remoteCancel(dm->myConn->Handle());
     TWebUpdtData data;
     try {
         if (!data.FindClient(code, cnpj)) {
@@ -153,10 +153,10 @@ void TSyncCommand::SubTaskStarted(const QString& text) {
 void TSyncCommand::PrepareProcessing(TSync& sync) {
     // Each sample starts with a step of its own: stopping there leaves only whole samples.
     sync.OnStep = [this](TSync& s) {
-        TStopSignals::ThrowIfReceived(QStringLiteral("Atualização"),
-                                      QStringLiteral("no processamento, em \"%1\": somente "
-                                                     "amostras inteiras foram gravadas.")
-                                          .arg(s.StepText()));
+        StopSignals::ThrowIfReceived(QStringLiteral("Atualização"),
+                                     QStringLiteral("no processamento, em \"%1\": somente "
+                                                    "amostras inteiras foram gravadas.")
+                                         .arg(s.StepText()));
         m_out << "  " << s.StepText() << Qt::endl;
     };
     sync.OnSampleProcessed = [this](TSync&, const TSyncOutcome& outcome) {
@@ -179,11 +179,11 @@ void TSyncCommand::ShowErrors(const QStringList& errors) {
 // A run that a stop signal ended exits with the signal's code; the marks of the run were
 // removed on the way out.
 int TSyncCommand::stoppedOr(int exitCode, QTextStream& err) {
-    const int signalNumber = TStopSignals::Received();
+    const int signalNumber = StopSignals::Received();
     if (signalNumber == 0) {
         return exitCode;
     }
-    err << "Atualização interrompida (" << TStopSignals::Name(signalNumber)
+    err << "Atualização interrompida (" << StopSignals::Name(signalNumber)
         << "): as amostras gravadas antes ficam inteiras." << Qt::endl;
-    return TStopSignals::ExitCode(signalNumber);
+    return StopSignals::ExitCode(signalNumber);
 }

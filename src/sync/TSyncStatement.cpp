@@ -1,22 +1,22 @@
 #include "sync/TSyncStatement.h"
 
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TSqlText.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/SqlText.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
 
-TSyncStatement::TSyncStatement(TDbConnection* connection, const QString& sql)
+TSyncStatement::TSyncStatement(DatabaseConnection* connection, const QString& sql)
     : m_query(connection->Handle()) {
-    const TSqlText::Parsed parsed = TSqlText::Parse(sql);
+    const SqlText::Parsed parsed = SqlText::Parse(sql);
     for (const QString& name : parsed.names) {
         m_paramNames << name.toUpper();
     }
     m_sql = parsed.positional;
     m_query.setForwardOnly(true);
     if (!m_query.prepare(m_sql)) {
-        throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
+        throw DatabaseError(SqlText::ErrorMessage(m_query.lastError()));
     }
 }
 
@@ -30,13 +30,13 @@ void TSyncStatement::Bind(const QString& name, const QVariant& value) {
         }
     }
     if (!found) {
-        throw EAppError(QStringLiteral("Parâmetro '%1' não existe em: %2").arg(name, m_sql));
+        throw AppError(QStringLiteral("Parâmetro '%1' não existe em: %2").arg(name, m_sql));
     }
 }
 
 void TSyncStatement::Exec() {
     if (!m_query.exec()) {
-        throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
+        throw DatabaseError(SqlText::ErrorMessage(m_query.lastError()));
     }
     if (m_query.isSelect() && !m_columns) {
         m_columns = std::make_shared<TStagedRow::Columns>();
@@ -55,7 +55,7 @@ bool TSyncStatement::Next() {
         return true;
     }
     if (m_query.lastError().isValid()) {
-        throw EDatabaseError(TSqlText::ErrorMessage(m_query.lastError()));
+        throw DatabaseError(SqlText::ErrorMessage(m_query.lastError()));
     }
     return false;
 }

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-class TDbConnection;
+class DatabaseConnection;
 
 // A statement of the staging processing: prepared once per run and executed once per sample,
 // with ":name" parameters always bound. Preparing costs more than running a small statement, so
@@ -19,7 +19,7 @@ class TDbConnection;
 // read forward only, row by row, so a large batch is never held in memory.
 class TSyncStatement {
 public:
-    TSyncStatement(TDbConnection* connection, const QString& sql);
+    TSyncStatement(DatabaseConnection* connection, const QString& sql);
 
     void Bind(const QString& name, const QVariant& value);
     // Runs the statement with the bound values; a select is then read with Next().

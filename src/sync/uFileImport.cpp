@@ -2,10 +2,10 @@
 
 #include "app/uDM.h"
 #include "db/uSchemaUpgrade.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TEngineMessage.h"
-#include "platform/TStopSignals.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/EngineMessage.h"
+#include "platform/StopSignals.h"
 #include "sync/TImportFileReader.h"
 #include "sync/TImportStatement.h"
 #include "sync/TStagingInserts.h"
@@ -19,9 +19,9 @@
 
 namespace {
 // Thrown between two lines or two samples when a stop signal arrived.
-class EImportStopped : public EAppError {
+class EImportStopped : public AppError {
 public:
-    using EAppError::EAppError;
+    using AppError::AppError;
 };
 
 // Keeps the window painted during a long import without paying for it on every line.
@@ -79,7 +79,7 @@ bool TFileImport::Execute(const QString& fileName) {
         runProcessing();
         m_completed = true;
     } catch (const EImportStopped& stop) {
-        m_stoppedBy = TStopSignals::Received();
+        m_stoppedBy = StopSignals::Received();
         m_cancelled = m_stoppedBy == 0;
         m_stopText = stop.Message();
     }
@@ -87,13 +87,13 @@ bool TFileImport::Execute(const QString& fileName) {
 }
 
 void TFileImport::stopIfSignalled(const QString& where) {
-    const int signalNumber = TStopSignals::Received();
+    const int signalNumber = StopSignals::Received();
     if (signalNumber == 0 && m_cancelRequested) {
         throw EImportStopped(QStringLiteral("Importação cancelada %1").arg(where));
     }
     if (signalNumber != 0) {
         throw EImportStopped(QStringLiteral("Importação interrompida (%1) %2")
-                                 .arg(TStopSignals::Name(signalNumber), where));
+                                 .arg(StopSignals::Name(signalNumber), where));
     }
 }
 
@@ -122,7 +122,7 @@ void TFileImport::countLines(TImportFileReader& reader) {
 }
 
 void TFileImport::executeLines(TImportFileReader& reader) {
-    TDbConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = dm->fbConn;
     conn->StartTransaction();
     try {
         // The prepared inserts belong to this transaction and go before it ends.
@@ -177,9 +177,9 @@ void TFileImport::executeLine(TStagingInserts& inserts, const QString& statement
         if (insert.Table.isEmpty() || !inserts.Run(insert)) {
             dm->fbConn->ExecuteDirect(statement);
         }
-    } catch (const EAppError& error) {
+    } catch (const AppError& error) {
         ++m_rejectedLines;
-        addLog(prefix + TEngineMessage::Clause(error.Message()) + QStringLiteral("."));
+        addLog(prefix + EngineMessage::Clause(error.Message()) + QStringLiteral("."));
     }
 }
 

@@ -17,7 +17,7 @@ class TStagingInserts;
 // The lines run in one transaction, committed at the end and on every failure path; a line that
 // the database rejects is undone alone, logged as "ERRO: " and the import goes on.
 //
-// A stop signal (SIGINT, SIGTERM; see TStopSignals) ends the import between two lines, undoing
+// A stop signal (SIGINT, SIGTERM; see StopSignals) ends the import between two lines, undoing
 // the lines not yet committed and processing nothing, or between two samples of the processing,
 // keeping the samples stored before: nothing is stored half.
 class TFileImport : public QObject {

@@ -1,6 +1,6 @@
 #include "sync/uIWebLog.h"
 
-#include "platform/TActionButton.h"
+#include "platform/ActionButton.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ TIWebLog::TIWebLog(QWidget* parent) : TIWizard(parent) {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     actOk->setEnabled(true);
-    auto* okButton = new TActionButton(actOk, Body());
+    auto* okButton = new ActionButton(actOk, Body());
     okButton->setObjectName(QStringLiteral("btOk"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

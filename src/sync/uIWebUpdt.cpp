@@ -5,12 +5,12 @@
 #include "app/TErrorGuard.h"
 #include "app/uDM.h"
 #include "app/uScramble.h"
+#include "platform/ActionButton.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Help.h"
+#include "platform/MaskEdit.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TActionButton.h"
-#include "platform/TDbConnection.h"
-#include "platform/THelp.h"
-#include "platform/TMaskEdit.h"
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 #include "sync/uIWebLog.h"
 #include "sync/uIWebUpdtMail.h"
 #include "sync/uIWebUpdtProgress.h"
@@ -92,13 +92,13 @@ TIWebUpdt::TIWebUpdt(QWidget* parent) : TIWizard(parent) {
     PageControl1->addTab(tsPassword, QStringLiteral("tsPassword"));
     PageControl1->addTab(tsUpdate, QStringLiteral("tsUpdate"));
 
-    auto* helpButton = new TActionButton(actHelp, Body());
+    auto* helpButton = new ActionButton(actHelp, Body());
     helpButton->setObjectName(QStringLiteral("btHelp"));
-    auto* nextButton = new TActionButton(actNext, Body());
+    auto* nextButton = new ActionButton(actNext, Body());
     nextButton->setObjectName(QStringLiteral("btNext"));
-    auto* okButton = new TActionButton(actOk, Body());
+    auto* okButton = new ActionButton(actOk, Body());
     okButton->setObjectName(QStringLiteral("btOk"));
-    btCancel = new TActionButton(actCancel, Body());
+    btCancel = new ActionButton(actCancel, Body());
     btCancel->setObjectName(QStringLiteral("btCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton);
@@ -132,10 +132,10 @@ QWidget* TIWebUpdt::buildLoginPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsLogin"));
     QGroupBox* group = newGroup(QStringLiteral(" Autenticação de Usuário "), page);
-    edCnpj = new TMaskEdit(group);
+    edCnpj = new MaskEdit(group);
     edCnpj->setObjectName(QStringLiteral("edCnpj"));
     edCnpj->SetEditMask(QStringLiteral("99.999.999/9999-99;0;"));
-    edCnpj->setWhatsThis(THelp::ContextUrl(kHelpContext).toString());
+    edCnpj->setWhatsThis(Help::ContextUrl(kHelpContext).toString());
     edCodigo = new QLineEdit(group);
     edCodigo->setObjectName(QStringLiteral("edCodigo"));
     edCodigo->setValidator(new QRegularExpressionValidator(
@@ -176,7 +176,7 @@ QWidget* TIWebUpdt::buildPasswordPage() {
     edPassConf->setVisible(false);
     edPassConf->setEnabled(false);
     Label6->setBuddy(edPassConf);
-    BitBtn3 = new TActionButton(actSendPass, group);
+    BitBtn3 = new ActionButton(actSendPass, group);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     auto* passRow = new QHBoxLayout;
     passRow->setSpacing(5);  // the reminder button sits 5 pixels right of the password
@@ -407,7 +407,7 @@ void TIWebUpdt::actSendPassExecute() {
 }
 
 void TIWebUpdt::actHelpExecute() {
-    THelp::ShowContext(kHelpContext);
+    Help::ShowContext(kHelpContext);
 }
 
 void TIWebUpdt::AddTask(const QString& text) {

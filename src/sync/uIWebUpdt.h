@@ -17,7 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidgetItem;
 class TIWebUpdtProgress;
-class TMaskEdit;
+class MaskEdit;
 
 // The online update wizard: authenticates the client on the laboratory's server (code,
 // C.N.P.J., password or a first password), then downloads and processes the new results while a
@@ -40,7 +40,7 @@ public:
     QWidget* tsLogin;
     QWidget* tsPassword;
     QWidget* tsUpdate;
-    TMaskEdit* edCnpj;
+    MaskEdit* edCnpj;
     QLineEdit* edCodigo;
     QLabel* Label5;
     QLineEdit* edPass;

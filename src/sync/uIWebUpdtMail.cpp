@@ -2,8 +2,8 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
-#include "platform/EAppError.h"
-#include "platform/TActionButton.h"
+#include "platform/ActionButton.h"
+#include "platform/AppError.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,9 +45,9 @@ TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : TIWizard(parent) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { TErrorGuard::Run([this] { ComboBox1Change(); }); });
 
-    auto* sendButton = new TActionButton(actOk, Body());
+    auto* sendButton = new ActionButton(actOk, Body());
     sendButton->setObjectName(QStringLiteral("btSend"));
-    auto* cancelButton = new TActionButton(actCancel, Body());
+    auto* cancelButton = new ActionButton(actCancel, Body());
     cancelButton->setObjectName(QStringLiteral("btCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -100,7 +100,7 @@ void TIWebUpdtMail::actOkExecute() {
     }
     try {
         TMailReminder::Send(*SelectedContact, PasswordText, ClientCode);
-    } catch (const EAppError& error) {
+    } catch (const AppError& error) {
         Api->Out.Error(error.Message());
         return;
     }

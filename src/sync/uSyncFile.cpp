@@ -4,10 +4,10 @@
 
 #include "app/TErrorGuard.h"
 #include "app/uHelpers.h"
+#include "platform/ActionButton.h"
+#include "platform/FilenameEdit.h"
+#include "platform/Help.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TActionButton.h"
-#include "platform/TFilenameEdit.h"
-#include "platform/THelp.h"
 #include "sync/uFileImport.h"
 
 #include <QAction>
@@ -55,7 +55,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Arquivo a Importar "), TabSheet1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    FilenameEdit1 = new TFilenameEdit(GroupBox1);
+    FilenameEdit1 = new FilenameEdit(GroupBox1);
     FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
     FilenameEdit1->SetDialogTitle(QStringLiteral("Arquivo a Importar"));
     FilenameEdit1->SetFilter(QStringLiteral("Arquivos texto (*.txt *.sql);;Todos os arquivos (*)"));
@@ -101,13 +101,13 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     connect(Memo1, &QPlainTextEdit::textChanged, this,
             [this] { TErrorGuard::Run([this] { Memo1Change(); }); });
 
-    SpeedButton1 = new TActionButton(actimport, Body());
+    SpeedButton1 = new ActionButton(actimport, Body());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    auto* helpButton = new TActionButton(actHelp, Body());
+    auto* helpButton = new ActionButton(actHelp, Body());
     helpButton->setObjectName(QStringLiteral("btHelp"));
-    btCancel = new TActionButton(actCancel, Body());
+    btCancel = new ActionButton(actCancel, Body());
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btStop = new TActionButton(actStop, Body());
+    btStop = new ActionButton(actStop, Body());
     btStop->setObjectName(QStringLiteral("btStop"));
     actStop->setVisible(false);
     auto* buttons = new QHBoxLayout;
@@ -141,7 +141,7 @@ void TSyncFile::Memo1Change() {
 }
 
 void TSyncFile::actHelpExecute() {
-    THelp::ShowContext(kHelpContext);
+    Help::ShowContext(kHelpContext);
 }
 
 void TSyncFile::SyncStepChanged(const QString& text) {

@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class TFilenameEdit;
+class FilenameEdit;
 class TFileImport;
 
 // The import window: executes a laboratory file of SQL lines into the staging tables and runs
@@ -33,7 +33,7 @@ public:
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     QGroupBox* GroupBox1;
-    TFilenameEdit* FilenameEdit1;
+    FilenameEdit* FilenameEdit1;
     QGroupBox* GroupBox2;
     QProgressBar* ProgressBar1;
     QGroupBox* GroupBox3;

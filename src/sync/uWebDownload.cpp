@@ -3,11 +3,11 @@
 #include "app/TErrorGuard.h"
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
-#include "platform/TStopSignals.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
+#include "platform/StopSignals.h"
 #include "sync/TStagingWriter.h"
 #include "sync/TSyncReporter.h"
 #include "sync/usync.h"
@@ -91,21 +91,21 @@ QString TWebDownload::BrazilianNumber(double value) {
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString TWebDownload::FieldToSql(const TField& field) {
+QString TWebDownload::FieldToSql(const Field& field) {
     if (field.IsNull()) {
         return QStringLiteral("null");
     }
     switch (field.DataType()) {
-        case TFieldType::String:
-        case TFieldType::Memo:
+        case FieldType::String:
+        case FieldType::Memo:
             return quoted(field.AsString());
-        case TFieldType::Float:
+        case FieldType::Float:
             return TAPI::NumberToSql(BrazilianNumber(field.AsFloat()));
-        case TFieldType::Date:
+        case FieldType::Date:
             return QLatin1Char('\'') + field.AsDate().toString(QStringLiteral("yyyy-MM-dd")) +
                    QLatin1Char('\'');
-        case TFieldType::Integer:
-        case TFieldType::LargeInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
             return field.AsString();
         default:
             // Times and time stamps: as a quoted literal, so no text reaches the statement bare.
@@ -113,10 +113,10 @@ QString TWebDownload::FieldToSql(const TField& field) {
     }
 }
 
-QString TWebDownload::InsertStatement(const TQuery& query, const QString& table) {
+QString TWebDownload::InsertStatement(const Query& query, const QString& table) {
     QStringList columns;
     QStringList values;
-    for (const TField* field : query.Fields()) {
+    for (const Field* field : query.Fields()) {
         columns << field->FieldName().toLower();
         values << FieldToSql(*field);
     }
@@ -125,9 +125,9 @@ QString TWebDownload::InsertStatement(const TQuery& query, const QString& table)
            values.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
-void TWebDownload::CopyToStaging(TQuery& query, const QString& table) {
+void TWebDownload::CopyToStaging(Query& query, const QString& table) {
     StageClock clock(m_timings.StagingWrites);
-    TDbConnection* local = dm->fbConn;
+    DatabaseConnection* local = dm->fbConn;
     // One transaction for the whole table: a rejected row is undone alone by the engine.
     local->StartTransaction();
     try {
@@ -161,10 +161,10 @@ bool TWebDownload::IsWarning(const QString& entry) {
 }
 
 void TWebDownload::startTask(const QString& text) {
-    TStopSignals::ThrowIfReceived(QStringLiteral("Atualização"),
-                                  QStringLiteral("antes de \"%1\"; as marcas do download foram "
-                                                 "removidas do servidor.")
-                                      .arg(text));
+    StopSignals::ThrowIfReceived(QStringLiteral("Atualização"),
+                                 QStringLiteral("antes de \"%1\"; as marcas do download foram "
+                                                "removidas do servidor.")
+                                     .arg(text));
     Api->WriteLog(m_clientCode, text);
     m_reporter.TaskStarted(text);
 }
@@ -200,7 +200,7 @@ bool TWebDownload::markNewReports() {
                     QStringLiteral("and b.last_download is null ") +
                     QStringLiteral("where a.clienteid = ") + client,
                 true);
-    const std::unique_ptr<TQuery> count = Api->RunSql(
+    const std::unique_ptr<Query> count = Api->RunSql(
         1, QStringLiteral("Select count(*) from tb_amostra_web where session = ") + m_sessionId,
         false);
     return count->Fields().at(0)->AsLargeInt() > 0;
@@ -212,7 +212,7 @@ void TWebDownload::copyTask(const QString& task, SubTasks subTasks, const QStrin
     if (subTasks == SubTasks::TransferAndUpdate) {
         m_reporter.SubTaskStarted(kTransferring);
     }
-    std::unique_ptr<TQuery> remote;
+    std::unique_ptr<Query> remote;
     {
         StageClock clock(m_timings.RemoteReads);
         remote = Api->RunSql(1, sql, false);

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-class TField;
-class TQuery;
+class Field;
+class Query;
 class TSyncReporter;
 
 // The download of new results: marks the client's released, not yet downloaded reports on the
@@ -29,17 +29,17 @@ public:
     // Replaces the staging table's rows by the query's rows, one bound insert per row (see
     // TStagingWriter); a row that the local database rejects, or that holds a number that is no
     // measurement, is added to the error list and the copy goes on.
-    void CopyToStaging(TQuery& query, const QString& table);
+    void CopyToStaging(Query& query, const QString& table);
 
     // The SQL literal of the current value of a field.
-    static QString FieldToSql(const TField& field);
+    static QString FieldToSql(const Field& field);
     // A number as the Brazilian number text of at most 15 significant digits (exponent form
     // below 0.00001 and from 1E15).
     static QString BrazilianNumber(double value);
     // Whether an entry of the error list is a warning ("Aviso: ..."), not a rejected row.
     static bool IsWarning(const QString& entry);
     // The insert statement of the query's current row.
-    static QString InsertStatement(const TQuery& query, const QString& table);
+    static QString InsertStatement(const Query& query, const QString& table);
 
     const Timings& LastTimings() const { return m_timings; }
     // Whether the last run found anything new.

@@ -4,8 +4,8 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uScramble.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "sync/TSyncReporter.h"
 #include "sync/uWebDownload.h"
 
@@ -17,7 +17,7 @@ QString TWebUpdtData::InvalidLoginText(const QString& codeText, const QString& m
 
 bool TWebUpdtData::FindClient(int code, const QString& cnpjDigits) {
     StoredPassword.clear();
-    TQuery* query = dm->myQry;
+    Query* query = dm->myQry;
     const auto closeQuery = qScopeGuard([query] { query->Close(); });
     query->Close();
     query->SetSQL(QStringLiteral(
@@ -44,7 +44,7 @@ bool TWebUpdtData::PasswordMatches(const QString& typed) const {
 }
 
 void TWebUpdtData::StorePassword(const QString& typed) {
-    TQuery* query = dm->myQry;
+    Query* query = dm->myQry;
     query->Close();
     query->SetSQL(QStringLiteral("Update tbclientes set senha = :senha where codigo = :codigo"));
     query->SetParam(QStringLiteral("senha"), FlipScramble(typed));
@@ -59,7 +59,7 @@ void TWebUpdtData::AddTask(TSyncReporter& reporter, const QString& text) const {
 }
 
 void TWebUpdtData::RegisterLocalClient() const {
-    TQuery* query = dm->fbQry;
+    Query* query = dm->fbQry;
     const auto closeQuery = qScopeGuard([query] { query->Close(); });
     query->Close();
     query->SetSQL(QStringLiteral("select aae_cli from aae where aae_cnpj = :aae_cnpj"));

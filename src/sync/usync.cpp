@@ -1,13 +1,13 @@
 #include "sync/usync.h"
 
-#include "platform/TClock.h"
+#include "platform/Clock.h"
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TEngineMessage.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/EngineMessage.h"
+#include "platform/Query.h"
 #include "sync/TStagedSampleRows.h"
 #include "sync/TSyncOutcome.h"
 #include "sync/TSyncStatement.h"
@@ -32,26 +32,26 @@ constexpr qint64 kBatchMilliseconds = 200;
 
 // A reference row (fluid, equipment type) that another workstation stored under the same name
 // while this one stored it too.
-class EStoredMeanwhile : public EDatabaseError {
+class EStoredMeanwhile : public DatabaseError {
 public:
-    using EDatabaseError::EDatabaseError;
+    using DatabaseError::DatabaseError;
 };
 
 // What a concurrent writer on the same database causes: a deadlock or lock conflict, an update of
 // a row that another transaction changed, a key that another one stored meanwhile.
 // A refusal of the local database already told with the sample (and report) it concerns; the
 // engine's own text stays at hand for telling a conflict from other refusals.
-class ESampleRefused : public EDatabaseError {
+class ESampleRefused : public DatabaseError {
 public:
     ESampleRefused(const QString& message, QString engineText)
-        : EDatabaseError(message), m_engineText(std::move(engineText)) {}
+        : DatabaseError(message), m_engineText(std::move(engineText)) {}
     const QString& EngineText() const { return m_engineText; }
 
 private:
     QString m_engineText;
 };
 
-bool isConflict(const EDatabaseError& error) {
+bool isConflict(const DatabaseError& error) {
     if (dynamic_cast<const EStoredMeanwhile*>(&error) != nullptr) {
         return true;
     }
@@ -75,7 +75,7 @@ void retryingConflicts(const std::function<void()>& work) {
         try {
             work();
             return;
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             if (!isConflict(error) || attempt == kConflictAttempts) {
                 throw;
             }
@@ -225,9 +225,9 @@ struct ColumnValues {
         throw;
     } catch (const EStoredMeanwhile&) {
         throw;  // a conflict, tried again
-    } catch (const EDatabaseError& error) {
+    } catch (const DatabaseError& error) {
         throw ESampleRefused(QStringLiteral("%1: %2; a amostra não foi gravada.")
-                                 .arg(where, TEngineMessage::Clause(error.Message())),
+                                 .arg(where, EngineMessage::Clause(error.Message())),
                              error.Message());
     }
 }
@@ -306,7 +306,7 @@ private:
     void storeHistory(const QList<TStagedRow>& history, TSyncOutcome& outcome);
 
     TSync& m_sync;
-    TDbConnection* m_conn;
+    DatabaseConnection* m_conn;
     bool m_sampleUndone = true;
     QElapsedTimer m_batchClock;  // since the open batch began
 
@@ -405,7 +405,7 @@ void TSync::Execute() {
 void TSync::takeDigestBefore() {
     m_digest = TDeliveryDigest();
     try {
-        m_digest.TakeBefore(TClock::Today());
+        m_digest.TakeBefore(Clock::Today());
     } catch (...) {
         m_digestFailed = true;
     }
@@ -414,7 +414,7 @@ void TSync::takeDigestBefore() {
 void TSync::finishDigest(const QList<TSyncOutcome>& stored) {
     try {
         if (!m_digestFailed) {
-            m_digest.Finish(stored, TClock::Today());
+            m_digest.Finish(stored, Clock::Today());
         }
     } catch (...) {
         m_digestFailed = true;
@@ -786,7 +786,7 @@ bool TSync::Run::storeSample(const StagedSample& sample, TSyncOutcome& outcome) 
             const bool processed = processSample(sample, outcome);
             m_releaseSavepoint->Exec();
             return processed;
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             if (!undoSample() || !isConflict(error)) {
                 rethrowNaming(QStringLiteral("amostra %1").arg(outcome.Sample));
             }

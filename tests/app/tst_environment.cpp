@@ -1,7 +1,7 @@
 #include "app/uEnvironment.h"
 #include "app/uHelpers.h"
 #include "app/uStartup.h"
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
 #include <QCoreApplication>

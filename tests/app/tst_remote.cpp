@@ -1,8 +1,8 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 
 #include <QTcpServer>
@@ -81,7 +81,7 @@ private slots:
         try {
             Api->WriteLog(1, "x");
             QFAIL("wrote to a closed port");
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains("connect", Qt::CaseInsensitive) ||
                          error.Message().contains("conex", Qt::CaseInsensitive),
                      qPrintable(error.Message()));

@@ -2,10 +2,10 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uHelpers.h"
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 
 #include <QMessageBox>
@@ -93,7 +93,7 @@ private slots:
         try {
             Api->RunSql(0, "select * from aae", false);
             QFAIL("opened a missing database");
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             QVERIFY2(!error.Message().isEmpty(), "no message");
         }
     }
@@ -195,7 +195,7 @@ private slots:
     void guardShowsAndGoesOn() {
         QnTest::BoxRecorder boxes;
         bool after = false;
-        QVERIFY(!TErrorGuard::Run([] { throw EAppError("falhou"); }));
+        QVERIFY(!TErrorGuard::Run([] { throw AppError("falhou"); }));
         QVERIFY(!TErrorGuard::Run([] { throw std::runtime_error("std"); }));
         QVERIFY(TErrorGuard::Run([&] { after = true; }));
         QVERIFY(after);

@@ -6,9 +6,9 @@
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
 #include "forms/uMain.h"
-#include "platform/TDbConnection.h"
-#include "platform/TIniFile.h"
-#include "platform/TStatusBar.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/IniFile.h"
+#include "platform/StatusBar.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 
@@ -64,16 +64,16 @@ private:
     }
 
     // A connection of this process to a database of the server.
-    std::unique_ptr<TDbConnection> open(const QString& database) const {
-        auto connection = std::make_unique<TDbConnection>(QUuid::createUuid().toString(),
-                                                          QStringLiteral("firebird-2.5"));
+    std::unique_ptr<DatabaseConnection> open(const QString& database) const {
+        auto connection = std::make_unique<DatabaseConnection>(QUuid::createUuid().toString(),
+                                                               QStringLiteral("firebird-2.5"));
         connection->SetDatabase(database);
         connection->SetUser(QStringLiteral("SYSDBA"));
         connection->SetPassword(m_password);
         return connection;
     }
 
-    static QVariantList column(TDbConnection& connection, const QString& sql) {
+    static QVariantList column(DatabaseConnection& connection, const QString& sql) {
         QSqlQuery query(connection.Handle());
         query.setForwardOnly(true);
         if (!query.exec(sql)) {
@@ -86,7 +86,7 @@ private:
         return values;
     }
 
-    static int count(TDbConnection& connection, const QString& sql) {
+    static int count(DatabaseConnection& connection, const QString& sql) {
         return column(connection, sql).value(0).toInt();
     }
 
@@ -104,7 +104,7 @@ private:
     }
 
     // Every stored sample has its report, and each client's sample numbers are the expected ones.
-    static void verifyWholeSamples(TDbConnection& connection) {
+    static void verifyWholeSamples(DatabaseConnection& connection) {
         QCOMPARE(count(connection,
                        "select count(*) from aac a where not exists (select 1 from "
                        "aan n where n.aac_amostra = a.aac_amostra) and not exists "
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(copy.run(arguments, &output), 0);
         QCOMPARE(output.trimmed(), status);
 
-        const TIniFile ini(copy.file("System/install.ini"));
+        const IniFile ini(copy.file("System/install.ini"));
         QCOMPARE(ini.ReadString("SharedDatabase", "HOSTNAME", ""),
                  value.section(QRegularExpression("[/:]"), 0, 0));
         QCOMPARE(ini.ReadString("SharedDatabase", "PORT", ""), port);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(copy.run({"--set-database", "local"}, &output), 0);
         QCOMPARE(output.trimmed(), QStringLiteral("Banco: local (Data/qn.fdb)"));
         QCOMPARE(
-            TIniFile(copy.file("System/install.ini")).ReadString("SharedDatabase", "HOSTNAME", ""),
+            IniFile(copy.file("System/install.ini")).ReadString("SharedDatabase", "HOSTNAME", ""),
             QString());
     }
 
@@ -359,7 +359,7 @@ private slots:
         auto downloading = workstation(database);
         QVERIFY(importing && downloading);
         const QnTest::PgServer pg = QnTest::PgServer::fromEnvironment();
-        TIniFile conn(downloading->file("System/conn.ini"));
+        IniFile conn(downloading->file("System/conn.ini"));
         conn.WriteString("SourceServer", "HOSTNAME", XorScramble(pg.host));
         conn.WriteString("SourceServer", "PORT", XorScramble(QString::number(pg.port)));
         conn.WriteString("SourceServer", "DATABASE", XorScramble(lab.name()));

@@ -2,8 +2,8 @@
 #include "app/uDM.h"
 #include "app/uEnvironment.h"
 #include "app/uStartup.h"
-#include "platform/TQuery.h"
-#include "platform/TStopSignals.h"
+#include "platform/Query.h"
+#include "platform/StopSignals.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -141,10 +141,10 @@ private slots:
             }
             return false;
         };
-        TStopSignals stopSignals;
+        StopSignals stopSignals;
         QVERIFY(blockedInChild());
         {
-            const TStopSignals::ChildProcessScope scope;
+            const StopSignals::ChildProcessScope scope;
             QVERIFY(!blockedInChild());
         }
         QVERIFY(blockedInChild());

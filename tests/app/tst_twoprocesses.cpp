@@ -2,8 +2,8 @@
 #include "app/uDM.h"
 #include "app/uEnvironment.h"
 #include "app/uStartup.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 
 #include <QDir>
 #include <QFile>

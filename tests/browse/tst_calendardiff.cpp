@@ -1,7 +1,7 @@
 #include "browse/ccalendardiff.h"
 #include "browse/ccalendardiffeditor.h"
 #include "browse/uFrameData.h"
-#include "platform/TClock.h"
+#include "platform/Clock.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -74,11 +74,11 @@ private:
 
     void pinClock(const QDateTime& now) {
         m_now = now;
-        TClock::SetSource([this] { return m_now; });
+        Clock::SetSource([this] { return m_now; });
     }
 
 private slots:
-    void cleanup() { TClock::SetSource({}); }
+    void cleanup() { Clock::SetSource({}); }
 
     void intervals_data() {
         QTest::addColumn<QDateTime>("now");

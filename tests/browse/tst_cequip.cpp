@@ -10,17 +10,17 @@
 #include "browse/uCEquipQry.h"
 #include "browse/uFrameData.h"
 #include "forms/uMain.h"
-#include "platform/TClock.h"
-#include "platform/TDBEdit.h"
-#include "platform/TDBGrid.h"
-#include "platform/TDBMemo.h"
-#include "platform/TDbConnection.h"
-#include "platform/THelp.h"
-#include "platform/THelpWindow.h"
-#include "platform/TMaskEdit.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
-#include "platform/TStatusBar.h"
+#include "platform/Clock.h"
+#include "platform/DataGrid.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/FieldEdit.h"
+#include "platform/FieldMemo.h"
+#include "platform/Help.h"
+#include "platform/HelpWindow.h"
+#include "platform/MaskEdit.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
+#include "platform/StatusBar.h"
 #include "results/TCriticality.h"
 #include "results/uCEquipData.h"
 #include "support/TestSupport.h"
@@ -92,7 +92,7 @@ QStringList menuTexts(const QMenu* menu) {
 }
 
 QString editText(QWidget* window, const QString& field) {
-    auto* edit = window->findChild<TDBEdit*>(QStringLiteral("ed") + field);
+    auto* edit = window->findChild<FieldEdit*>(QStringLiteral("ed") + field);
     return edit != nullptr ? edit->text() : QStringLiteral("<no box for %1>").arg(field);
 }
 
@@ -112,7 +112,7 @@ QStringList labelTexts(QWidget* parent) {
     return texts;
 }
 
-QStringList reports(TQuery* query, const QString& field) {
+QStringList reports(Query* query, const QString& field) {
     QStringList values;
     const int index = query->FieldByName(field)->Index();
     for (int row = 0; row < query->RecordCount(); ++row) {
@@ -137,7 +137,7 @@ private:
 
     // Help requests are recorded instead of shown.
     void recordHelpUrls() {
-        THelp::SetOpener([this](const QUrl& url) {
+        Help::SetOpener([this](const QUrl& url) {
             m_helpUrls << url.fragment();
             return true;
         });
@@ -166,7 +166,7 @@ private:
         QApplication::setActiveWindow(m_window);
         QTabBar* tabs = m_window->PageControl2->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-        TDBGrid* grid = page == 0 ? m_window->DBGrid2 : m_window->DBGrid3;
+        DataGrid* grid = page == 0 ? m_window->DBGrid2 : m_window->DBGrid3;
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
     }
 
@@ -193,7 +193,7 @@ private:
 private slots:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return kNow; });
+        Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         QDir(m_dir->path()).mkpath(QStringLiteral("help"));
@@ -217,8 +217,8 @@ private slots:
     }
 
     void cleanupTestCase() {
-        THelp::SetOpener({});
-        TClock::SetSource({});
+        Help::SetOpener({});
+        Clock::SetSource({});
         m_dir.reset();
     }
 
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(menuTexts(w->pmOrder), QStringList({"Criticidade*", "Relatório"}));
         QCOMPARE(w->StatusBar1->PanelText(3), QString("3"));
 
-        QSignalSpy cromaRuns(w->Croma, &TQuery::RowsReset);
+        QSignalSpy cromaRuns(w->Croma, &Query::RowsReset);
         enterPage(0);
         QCOMPARE(w->ActiveGrid(), 2);
         QCOMPARE(w->BrowseSource(), w->Croma);
@@ -332,7 +332,7 @@ private slots:
         TCEquip* w = openManager();
         selectEquipment("S100");
         const QDateTime from = w->DateFrom();
-        QSignalSpy runs(w->Croma, &TQuery::RowsReset);
+        QSignalSpy runs(w->Croma, &Query::RowsReset);
 
         runFilter([](TCEquipQry* d) { choose(d, diNone); }, false);
         QCOMPARE(w->DateFrom(), from);
@@ -361,8 +361,8 @@ private slots:
         // The same bounds again read the results anew: one that another workstation sharing the
         // database stored since shows up.
         {
-            TDbConnection other(QStringLiteral("other-workstation"),
-                                QStringLiteral("firebird-2.5"));
+            DatabaseConnection other(QStringLiteral("other-workstation"),
+                                     QStringLiteral("firebird-2.5"));
             other.SetDatabase(m_dir->file(QStringLiteral("Data/qn.fdb")));
             other.SetUser(QStringLiteral("SYSDBA"));
             other.SetPassword(TInstallSettings::DefaultDatabasePassword());
@@ -470,7 +470,7 @@ private slots:
         selectEquipment("S100");
         if (page >= 0) {
             enterPage(page);
-            TQuery* results = page == 0 ? w->Croma : w->Fisico;
+            Query* results = page == 0 ? w->Croma : w->Fisico;
             results->SetRecNo(2);
         }
         QString seenClass;
@@ -545,7 +545,7 @@ private slots:
             QCOMPARE(editText(d, "AAN_OXIGENIO"), QString("1.000"));
             QCOMPARE(editText(d, "AAN_DATA"), QString("01/04/2025"));
             QCOMPARE(editText(d, "AAA_SERIE"), QString("S100"));
-            auto* memo = d->findChild<TDBMemo*>("mmAAN_RECOMEN");
+            auto* memo = d->findChild<FieldMemo*>("mmAAN_RECOMEN");
             QVERIFY(memo != nullptr);
             QCOMPARE(memo->toPlainText(), QString("Manter a periodicidade normal de amostragem."));
             // Labels beside their boxes, in reading order.
@@ -630,8 +630,8 @@ private slots:
         w->resize(1200, 800);
         selectEquipment("S100");
         enterPage(page);
-        TDBGrid* grid = page == 0 ? w->DBGrid2 : w->DBGrid3;
-        TQuery* results = page == 0 ? w->Croma : w->Fisico;
+        DataGrid* grid = page == 0 ? w->DBGrid2 : w->DBGrid3;
+        Query* results = page == 0 ? w->Croma : w->Fisico;
         const QString prefix = page == 0 ? "AAN" : "AAO";
         const int row = reports(results, prefix + "_RELATORIO").indexOf(report);
         QVERIFY(row >= 0);
@@ -646,7 +646,8 @@ private slots:
         const QImage image = grid->viewport()->grab().toImage();
         QCOMPARE(QColor(image.pixel(cell.left() + 5, cell.center().y())), colour);
         // The rest of the cell keeps the row colour, beyond the square and the label.
-        QCOMPARE(QColor(image.pixel(cell.right() - 2, cell.top() + 2)), TDBGrid::RowColor(row + 1));
+        QCOMPARE(QColor(image.pixel(cell.right() - 2, cell.top() + 2)),
+                 DataGrid::RowColor(row + 1));
     }
 
     void searchTextThatIsNoValidInteger() {
@@ -704,7 +705,7 @@ private slots:
         const QString helpFile = m_dir->file(QStringLiteral("help/index.html"));
         QFile::remove(helpFile);
         QVERIFY(QFile::copy(QStringLiteral(QN_SOURCE_DIR "/help/index.html"), helpFile));
-        THelp::SetOpener({});
+        Help::SetOpener({});
         const auto restore = qScopeGuard([this] { recordHelpUrls(); });
         TCEquip* w = openManager();
         selectEquipment("S100");
@@ -718,7 +719,7 @@ private slots:
             QApplication::setActiveWindow(window);
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window, Qt::Key_F1);
-            THelpWindow* help = THelpWindow::Instance();
+            HelpWindow* help = HelpWindow::Instance();
             QVERIFY(help != nullptr && help->isVisible());
             shownFragment = help->Browser->source().fragment();
             shownFile = help->Browser->source().toLocalFile();
@@ -801,7 +802,7 @@ private slots:
         ModalDriver<TCEquipDetCroma> croma([](TCEquipDetCroma* d) {
             QCOMPARE(editText(d, "AAN_RELATORIO"), QString("C-BLANKS"));
             QCOMPARE(editText(d, "AAA_SERIE"), QString("TR-001"));
-            auto* memo = d->findChild<TDBMemo*>("mmAAN_PARECER");
+            auto* memo = d->findChild<FieldMemo*>("mmAAN_PARECER");
             QVERIFY(memo != nullptr);
             QCOMPARE(memo->toPlainText(), QString("Hidrogenio em elevacao."));
             d->actOk->trigger();
@@ -812,7 +813,7 @@ private slots:
         enterPage(1);
         ModalDriver<TCEquipDetFisico> fisico([](TCEquipDetFisico* d) {
             QCOMPARE(editText(d, "AAO_RELATORIO"), QString("F-BLANKS"));
-            auto* memo = d->findChild<TDBMemo*>("mmAAO_PARECER");
+            auto* memo = d->findChild<FieldMemo*>("mmAAO_PARECER");
             QVERIFY(memo != nullptr);
             QCOMPARE(memo->toPlainText(), QString("Oleo em boas condicoes."));
             d->actOk->trigger();
@@ -907,7 +908,7 @@ private slots:
     void onlyTheFocusedGridShowsTheSelectionColour() {
         TCEquip* w = openManager();
         selectEquipment("S100");
-        auto currentCellColour = [](TDBGrid* grid) {
+        auto currentCellColour = [](DataGrid* grid) {
             const QRect cell = grid->visualRect(grid->currentIndex());
             return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3,
                                                                  cell.center().y());
@@ -922,11 +923,11 @@ private slots:
         QVERIFY(w->DBGrid2->currentIndex().isValid());
         QVERIFY2(isSelectionColour(currentCellColour(w->DBGrid1)),
                  qPrintable(currentCellColour(w->DBGrid1).name()));
-        QCOMPARE(currentCellColour(w->DBGrid2), TDBGrid::InactiveCurrentColor());
+        QCOMPARE(currentCellColour(w->DBGrid2), DataGrid::InactiveCurrentColor());
         enterPage(0);
         QVERIFY2(isSelectionColour(currentCellColour(w->DBGrid2)),
                  qPrintable(currentCellColour(w->DBGrid2).name()));
-        QCOMPARE(currentCellColour(w->DBGrid1), TDBGrid::InactiveCurrentColor());
+        QCOMPARE(currentCellColour(w->DBGrid1), DataGrid::InactiveCurrentColor());
     }
 
     void clientWithoutTagCaption() {

@@ -3,10 +3,10 @@
 #include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
 #include "browse/uCEquipDetCroma.h"
-#include "platform/TClock.h"
-#include "platform/TDBGrid.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
+#include "platform/Clock.h"
+#include "platform/DataGrid.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
 #include "results/TDgaGridColumns.h"
 #include "results/uCEquipData.h"
 #include "support/TestSupport.h"
@@ -37,7 +37,7 @@ void report(int sample, const QString& date, const QString& gases, int criticali
              .arg(criticality));
 }
 
-QString cell(TQuery* query, int row, const QString& field) {
+QString cell(Query* query, int row, const QString& field) {
     return query->ValueAt(row, query->FieldByName(field)->Index()).toString();
 }
 
@@ -56,7 +56,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return kNow; });
+        Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         exec(QStringLiteral("insert into aab values (1, 'Transformador')"));
@@ -85,17 +85,17 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        TClock::SetSource({});
+        Clock::SetSource({});
         m_dir.reset();
     }
 
     void columnsFollowCriticality() {
         TCEquipData data;
         data.IBrwSrc->Open();
-        TQuery* croma = data.Croma;
+        Query* croma = data.Croma;
         QVERIFY(croma->Active());
         QStringList shown;
-        for (TField* field : croma->Fields()) {
+        for (Field* field : croma->Fields()) {
             if (field->Visible()) {
                 shown << field->DisplayLabel();
             }
@@ -123,8 +123,8 @@ private Q_SLOTS:
         w->show();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        TDBGrid* grid = w->DBGrid2;
-        TQuery* croma = w->Croma;
+        DataGrid* grid = w->DBGrid2;
+        Query* croma = w->Croma;
         QVERIFY(croma->Active());
         croma->SetRecNo(2);
         const int column =

@@ -2,7 +2,7 @@
 #include "browse/TDgaDiagram.h"
 #include "browse/TDgaOpinionPage.h"
 #include "dga/TDuvalMethod.h"
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 #include "results/TDgaHistory.h"
 #include "support/TestSupport.h"
 
@@ -56,7 +56,7 @@ void historyEntry(const QString& serie, int control, const QString& date, double
              .arg(hydrogen));
 }
 
-std::unique_ptr<TQuery> resultRow(int sample) {
+std::unique_ptr<Query> resultRow(int sample) {
     return Api->RunSql(0,
                        QStringLiteral("select a.*, b.* from aac a join aan b on b.aac_amostra = "
                                       "a.aac_amostra where a.aac_amostra = %1")

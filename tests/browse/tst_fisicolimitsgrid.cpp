@@ -2,12 +2,12 @@
 #include "app/uDM.h"
 #include "browse/uCEquip.h"
 #include "browse/uCEquipDetFisico.h"
-#include "platform/TClock.h"
-#include "platform/TDBEdit.h"
-#include "platform/TDBGrid.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
+#include "platform/Clock.h"
+#include "platform/DataGrid.h"
+#include "platform/Field.h"
+#include "platform/FieldEdit.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
 #include "results/TFisicoLimitCache.h"
 #include "results/uCEquipData.h"
 #include "support/TestSupport.h"
@@ -27,7 +27,7 @@ const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
 // Category A: mín 30, min 40, máx 0,5, máx 0,20, máx 35, máx 50 ("Teor de Pcb" in another letter
 // case is not the PCB row). Category "a" has an acidity row only.
-void selectResult(TQuery* equipment, TQuery* fisico, const QString& serie, const QString& report) {
+void selectResult(Query* equipment, Query* fisico, const QString& serie, const QString& report) {
     QVERIFY(equipment->Locate(QStringLiteral("AAA_SERIE"), serie, false));
     QVERIFY(fisico->Locate(QStringLiteral("AAO_RELATORIO"), report, false));
 }
@@ -62,7 +62,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return kNow; });
+        Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         TFileImport import;
@@ -72,7 +72,7 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        TClock::SetSource({});
+        Clock::SetSource({});
         m_dir.reset();
     }
 
@@ -193,12 +193,12 @@ private Q_SLOTS:
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->PageControl2->setCurrentIndex(1);
-        TDBGrid* grid = w->DBGrid3;
+        DataGrid* grid = w->DBGrid3;
         selectResult(w->IBrwSrc, w->Fisico, "L100", "F-IN");
         QCoreApplication::processEvents();
         const auto indexOf = [&](const QString& report, const QString& field) {
             for (int row = 0; row < w->Fisico->RecordCount(); ++row) {
-                const TField* reportField = w->Fisico->FieldByName("AAO_RELATORIO");
+                const Field* reportField = w->Fisico->FieldByName("AAO_RELATORIO");
                 if (w->Fisico->ValueAt(row, reportField->Index()).toString() == report) {
                     return grid->Model()->index(
                         row, grid->Model()->ColumnOfField(w->Fisico->FieldByName(field)));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         const QModelIndex inside = indexOf("F-OUT", "AAO_TENSAOINTERFACIAL");
         QVERIFY(outside.isValid() && inside.isValid());
         QCOMPARE(background(outside), TCEquip::OutsideLimitColor());
-        QCOMPARE(background(inside), TDBGrid::RowColor(outside.row() + 1));
+        QCOMPARE(background(inside), DataGrid::RowColor(outside.row() + 1));
 
         // The value stays readable: its text is drawn in dark pixels over the red.
         const QRect rect = grid->visualRect(outside);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         detail->show();
         QVERIFY(QTest::qWaitForWindowExposed(detail));
         QStringList marked;
-        for (TDBEdit* edit : detail->Edits()) {
+        for (FieldEdit* edit : detail->Edits()) {
             if (boxBackground(edit) == TCEquip::OutsideLimitColor()) {
                 marked << edit->DataField() + ": " + edit->toolTip();
             }
@@ -279,7 +279,7 @@ private Q_SLOTS:
         detail->show();
         QVERIFY(QTest::qWaitForWindowExposed(detail));
         QVERIFY(detail->lblFora->isHidden());
-        for (TDBEdit* edit : detail->Edits()) {
+        for (FieldEdit* edit : detail->Edits()) {
             QVERIFY2(boxBackground(edit) != TCEquip::OutsideLimitColor(),
                      qPrintable(edit->DataField()));
             QVERIFY(edit->toolTip().isEmpty());
@@ -311,7 +311,7 @@ private Q_SLOTS:
         TCEquipData data;
         openAllYear(data);
         data.xlsFisico->Open();
-        const TField* column = data.xlsFisico->FindField("AAO_FORA");
+        const Field* column = data.xlsFisico->FindField("AAO_FORA");
         QVERIFY(column != nullptr);
         QCOMPARE(column->DisplayLabel(), QString("Fora do especificado"));
         QVERIFY(data.xlsFisico->Locate("AAO_RELATORIO", report, false));

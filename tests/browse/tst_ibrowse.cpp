@@ -1,12 +1,12 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "browse/uIBrowse.h"
-#include "platform/TDBGrid.h"
-#include "platform/TField.h"
-#include "platform/TMaskEdit.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
-#include "platform/TStatusBar.h"
+#include "platform/DataGrid.h"
+#include "platform/Field.h"
+#include "platform/MaskEdit.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
+#include "platform/StatusBar.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -34,21 +34,21 @@ class TestBrowse : public TIDefBrowse {
 public:
     explicit TestBrowse(const QString& sort = QString()) {
         IBrwSrc->SetSQL(QStringLiteral("select * from tb_brw"));
-        IBrwSrc->DeclareField(QStringLiteral("NAME"), TFieldType::String, 20)
+        IBrwSrc->DeclareField(QStringLiteral("NAME"), FieldType::String, 20)
             ->SetDisplayLabel(QStringLiteral("Nome"));
-        IBrwSrc->DeclareField(QStringLiteral("CODE"), TFieldType::Integer)
+        IBrwSrc->DeclareField(QStringLiteral("CODE"), FieldType::Integer)
             ->SetDisplayLabel(QStringLiteral("Código"));
-        IBrwSrc->DeclareField(QStringLiteral("NOTE"), TFieldType::String, 10)->SetVisible(false);
-        IBrwSrc->DeclareField(QStringLiteral("BORN"), TFieldType::Date);
-        IBrwSrc->DeclareField(QStringLiteral("AMOUNT"), TFieldType::Float);
-        IBrwSrc->DeclareField(QStringLiteral("TAG"), TFieldType::String, 4)
+        IBrwSrc->DeclareField(QStringLiteral("NOTE"), FieldType::String, 10)->SetVisible(false);
+        IBrwSrc->DeclareField(QStringLiteral("BORN"), FieldType::Date);
+        IBrwSrc->DeclareField(QStringLiteral("AMOUNT"), FieldType::Float);
+        IBrwSrc->DeclareField(QStringLiteral("TAG"), FieldType::String, 4)
             ->SetDisplayLabel(QStringLiteral("Etiqueta"));
         IBrwSrc->SetSortedFields(sort);
-        other = new TQuery(dm->fbConn, this);
+        other = new Query(dm->fbConn, this);
         other->SetSQL(QStringLiteral("select code, tag from tb_brw"));
     }
     using TIDefBrowse::actFindExecute;
-    TQuery* other;
+    Query* other;
 };
 
 QStringList orderCaptions(const TIDefBrowse& window) {
@@ -59,7 +59,7 @@ QStringList orderCaptions(const TIDefBrowse& window) {
     return captions;
 }
 
-QStringList columnValues(TQuery& query, const QString& field) {
+QStringList columnValues(Query& query, const QString& field) {
     QStringList values;
     const int index = query.FieldByName(field)->Index();
     for (int row = 0; row < query.RecordCount(); ++row) {

@@ -6,8 +6,8 @@
 #include "charts/TEquipmentTitle.h"
 #include "charts/TGCromatoPages.h"
 #include "charts/TGFisicoPages.h"
-#include "platform/TClock.h"
-#include "platform/TQuery.h"
+#include "platform/Clock.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 #include "support/ChartSamples.h"
 #include "support/TestSupport.h"
@@ -46,9 +46,9 @@ private:
     }
 
     TChartPageData read(const TChartPageDef& page) {
-        TQuery* dataSet = page.dataSet == QStringLiteral("gCromato") ? m_data->gCromato
-                          : page.dataSet == QStringLiteral("Croma")  ? m_data->Croma
-                                                                     : m_data->Fisico;
+        Query* dataSet = page.dataSet == QStringLiteral("gCromato") ? m_data->gCromato
+                         : page.dataSet == QStringLiteral("Croma")  ? m_data->Croma
+                                                                    : m_data->Fisico;
         return TChartPageData::Read(page, dataSet);
     }
 
@@ -56,7 +56,7 @@ private slots:
     void initTestCase() {
         QnTest::InitEngine();
         // The manager's interval is then 15/02/2025 to 31/05/2025.
-        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         QnTest::FillChartSamples();
@@ -65,7 +65,7 @@ private slots:
     void cleanupTestCase() {
         m_data.reset();
         m_dir.reset();
-        TClock::SetSource({});
+        Clock::SetSource({});
     }
 
     void equipmentTitle_data() {

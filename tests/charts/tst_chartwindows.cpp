@@ -6,9 +6,9 @@
 #include "charts/TDBChart.h"
 #include "charts/uGCromato_MI.h"
 #include "charts/uGFisicoQuimico.h"
-#include "platform/TClock.h"
-#include "platform/TQuery.h"
-#include "platform/TReportDocument.h"
+#include "platform/Clock.h"
+#include "platform/Query.h"
+#include "platform/ReportDocument.h"
 #include "results/uCEquipData.h"
 #include "support/ChartSamples.h"
 #include "support/TestSupport.h"
@@ -165,7 +165,7 @@ private:
 private slots:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         QnTest::FillChartSamples();
@@ -187,7 +187,7 @@ private slots:
         TChartPreview::SetPreviewer({});
         m_data.reset();
         m_dir.reset();
-        TClock::SetSource({});
+        Clock::SetSource({});
     }
 
     void dissolvedGasPages() {
@@ -651,10 +651,10 @@ private slots:
     void printsToPdf() {
         select(7, "123");
         QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
-        const TReportDocument document = TChartPreview::Document(window->DBChart7->chart());
+        const ReportDocument document = TChartPreview::Document(window->DBChart7->chart());
         QCOMPARE(document.Pages.size(), 1);
         QCOMPARE(document.Orientation, QPageLayout::Landscape);
-        const TPlacedElement* chart = document.Pages.first().Find("Chart");
+        const PlacedElement* chart = document.Pages.first().Find("Chart");
         QVERIFY(chart != nullptr);
         QCOMPARE(chart->text, kTitle123);
         QTemporaryDir dir;

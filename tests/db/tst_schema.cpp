@@ -1,9 +1,9 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "db/uDatabaseCreator.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -77,7 +77,7 @@ private slots:
         exec("insert into aal values ('X')");
         auto query = Api->RunSql(0, "select aad_descri from aad where aad_fluido = 1", false);
         QCOMPARE(query->Fields().at(0)->AsString(), QString("Óleo Mineral Isolante"));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, exec("insert into aal values ('XY')"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, exec("insert into aal values ('XY')"));
     }
 
     void uniqueKeys_data() {
@@ -105,7 +105,7 @@ private slots:
         for (const QString& statement : statements) {
             exec(statement);
         }
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, exec(last));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, exec(last));
     }
 
     void deletingASampleTakesItsReports() {
@@ -136,7 +136,7 @@ private slots:
         try {
             exec("Insert into tb_entrada_amostra (numeroid, volume) values (2, '1.234,5');");
             QFAIL("a Brazilian text was taken as a number");
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains("conversion error from string \"1.234,5\""),
                      qPrintable(error.Message()));
         }
@@ -180,7 +180,7 @@ private slots:
     }
 
     void createRefusesAnExistingFile() {
-        QVERIFY_THROWS_EXCEPTION(EAppError,
+        QVERIFY_THROWS_EXCEPTION(AppError,
                                  TDatabaseCreator::Create(m_dir->file("Data/qn.fdb"), "x"));
     }
 };

@@ -5,8 +5,8 @@
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -27,8 +27,8 @@ class TestSchemaUpgrade : public QObject {
 
 private:
     // A connection straight to a file, without the upgrade that the program's own performs.
-    static std::unique_ptr<TDbConnection> rawConnection(const QString& fileName) {
-        auto connection = std::make_unique<TDbConnection>(
+    static std::unique_ptr<DatabaseConnection> rawConnection(const QString& fileName) {
+        auto connection = std::make_unique<DatabaseConnection>(
             "raw-" + QUuid::createUuid().toString(QUuid::WithoutBraces), "firebird-2.5");
         connection->SetDatabase(fileName);
         connection->SetUser("SYSDBA");
@@ -36,7 +36,7 @@ private:
         return connection;
     }
 
-    static QVariant rawScalar(TDbConnection& connection, const QString& sql) {
+    static QVariant rawScalar(DatabaseConnection& connection, const QString& sql) {
         QSqlQuery query(connection.Handle());
         if (!query.exec(sql) || !query.next()) {
             return QVariant();
@@ -109,7 +109,8 @@ private:
     }
 
     // The Firebird type of a column: 27 is DOUBLE PRECISION, 37 VARCHAR.
-    static int columnType(TDbConnection& connection, const QString& table, const QString& column) {
+    static int columnType(DatabaseConnection& connection, const QString& table,
+                          const QString& column) {
         return rawScalar(connection,
                          QStringLiteral("select f.rdb$field_type from rdb$relation_fields r join "
                                         "rdb$fields f on f.rdb$field_name = r.rdb$field_source "
@@ -119,7 +120,7 @@ private:
             .toInt();
     }
 
-    static void checkResultsKept(TDbConnection& connection) {
+    static void checkResultsKept(DatabaseConnection& connection) {
         QCOMPARE(rawScalar(connection, "select aae_razao from aae where aae_cli = 7").toString(),
                  QString("Companhia Sete"));
         QCOMPARE(rawScalar(connection, "select aaa_vol from aaa").toDouble(), 1234.5);
@@ -207,7 +208,7 @@ private slots:
                 "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, "
                 "aaa_potencia, aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values "
                 "('T-1', 1, 'T-1', 7, 1, '500', 13.8, 0, 1, 'A', 'kVA')");
-        } catch (const EDatabaseError&) {
+        } catch (const DatabaseError&) {
             duplicateRefused = true;
         }
         QVERIFY(duplicateRefused);

@@ -2,8 +2,8 @@
 #include "forms/uIProgress.h"
 #include "forms/uIWait.h"
 #include "forms/uIWizard.h"
-#include "platform/TDBMemo.h"
-#include "platform/TMaskEdit.h"
+#include "platform/FieldMemo.h"
+#include "platform/MaskEdit.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -42,9 +42,9 @@ public:
 };
 
 // A masked edit that lacks some of the flat-look properties.
-class BareMaskEdit : public TMaskEdit {
+class BareMaskEdit : public MaskEdit {
 public:
-    using TMaskEdit::TMaskEdit;
+    using MaskEdit::MaskEdit;
 };
 
 void showActive(QWidget* window) {
@@ -196,8 +196,8 @@ void TestIDefForm::flatStyleFollowsOwnership() {
     auto* page = new QWidget;
     pages->addTab(page, QStringLiteral("Página"));
     auto* panel = new QWidget(page);
-    auto* memo = new TDBMemo(panel);
-    auto* masked = new TMaskEdit(panel);
+    auto* memo = new FieldMemo(panel);
+    auto* masked = new MaskEdit(panel);
     auto* bare = new BareMaskEdit(form);
     auto* plain = new QLineEdit(panel);
     plain->setInputMask(QStringLiteral("00.000;_"));

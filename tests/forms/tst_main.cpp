@@ -9,14 +9,14 @@
 #include "forms/uIWait.h"
 #include "forms/uMain.h"
 #include "infra/uCEquipExcel.h"
-#include "platform/TDBGrid.h"
-#include "platform/TField.h"
-#include "platform/TFilenameEdit.h"
-#include "platform/THelp.h"
-#include "platform/TIconRegistry.h"
-#include "platform/TQuery.h"
-#include "platform/TQueryTableModel.h"
-#include "platform/TStatusBar.h"
+#include "platform/DataGrid.h"
+#include "platform/Field.h"
+#include "platform/FilenameEdit.h"
+#include "platform/Help.h"
+#include "platform/IconRegistry.h"
+#include "platform/Query.h"
+#include "platform/QueryTableModel.h"
+#include "platform/StatusBar.h"
 #include "settings/uConnConfig.h"
 #include "settings/uMailConfig.h"
 #include "support/TestSupport.h"
@@ -146,7 +146,7 @@ void TestMain::init() {
 
 void TestMain::cleanup() {
     delete m_main;
-    THelp::SetOpener({});
+    Help::SetOpener({});
     m_dir.reset();
 }
 
@@ -300,7 +300,7 @@ void TestMain::helpAndEscReachTheirActions() {
     QDir(m_dir->path()).mkpath(QStringLiteral("help"));
     QFile::copy(QStringLiteral(QN_SOURCE_DIR "/help/index.html"), m_dir->file("help/index.html"));
     QList<QUrl> opened;
-    THelp::SetOpener([&opened](const QUrl& url) {
+    Help::SetOpener([&opened](const QUrl& url) {
         opened << url;
         return true;
     });
@@ -514,7 +514,7 @@ void TestMain::clientDetailsOpenItsAnalyses() {
 // Every image number a window uses shows a picture of the program's icon theme: the actions of
 // the windows, the progress tree of the online update and the "Testar" buttons.
 void TestMain::everyImageHasAPictureOfTheTheme() {
-    QCOMPARE(QIcon::themeName(), TIconRegistry::ThemeName());
+    QCOMPARE(QIcon::themeName(), IconRegistry::ThemeName());
     TMain* main = showMain();
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.emplace_back(new TCEquip);

@@ -1,9 +1,9 @@
 #include "forms/uIDefForm.h"
+#include "platform/FileDialog.h"
+#include "platform/FileListTexts.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TFileDialog.h"
-#include "platform/TFileListTexts.h"
-#include "platform/TQtPortuguese.h"
-#include "platform/TScreenFit.h"
+#include "platform/QtPortuguese.h"
+#include "platform/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,7 +42,7 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(QRect, available);
         QFETCH(QRect, expected);
-        const QRect frame = TScreenFit::CentredFrame(client, QMargins(4, 30, 4, 4), available);
+        const QRect frame = ScreenFit::CentredFrame(client, QMargins(4, 30, 4, 4), available);
         QCOMPARE(frame, expected);
         QVERIFY(available.contains(frame));
     }
@@ -63,7 +63,7 @@ private slots:
     void frameInside() {
         QFETCH(QRect, frame);
         QFETCH(QRect, expected);
-        QCOMPARE(TScreenFit::FrameInside(frame, QRect(0, 0, 800, 600)), expected);
+        QCOMPARE(ScreenFit::FrameInside(frame, QRect(0, 0, 800, 600)), expected);
     }
 
     void windowOpensInsideTheScreen_data() {
@@ -172,11 +172,11 @@ private slots:
                 return dialog->proxyModel()->mapFromSource(source).data().toString();
             };
             QTest::qWaitFor([&] { return !shown(QStringLiteral("ensaios.sql"), 3).isEmpty(); });
-            folderType = shown(QStringLiteral("Laudos"), TFileListTexts::Type);
-            fileDate = shown(QStringLiteral("ensaios.sql"), TFileListTexts::Modified);
+            folderType = shown(QStringLiteral("Laudos"), FileListTexts::Type);
+            fileDate = shown(QStringLiteral("ensaios.sql"), FileListTexts::Modified);
             dialog->reject();
         });
-        const QString chosen = TFileDialog::OpenFileName(
+        const QString chosen = FileDialog::OpenFileName(
             nullptr, QStringLiteral("Abrir"), dir.path(), QStringLiteral("Arquivos SQL (*.sql)"));
         QVERIFY(chosen.isEmpty());
         QCOMPARE(nameLabel, QStringLiteral("&Nome do arquivo:"));
@@ -216,7 +216,7 @@ private slots:
 
     void initTestCase() {
         QApplication::setApplicationDisplayName(QStringLiteral("Leitor de Ensaios Quenara"));
-        TQtPortuguese::Install();
+        QtPortuguese::Install();
     }
 };
 

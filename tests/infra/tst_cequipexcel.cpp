@@ -1,11 +1,14 @@
 #include "app/uAPI.h"
 #include "browse/uCEquip.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnEnumerator.h"
+#include "export/ExcelColumnList.h"
+#include "export/ExcelExport.h"
 #include "infra/uCEquipExcel.h"
-#include "infra/uExcel.h"
-#include "platform/EAppError.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TClock.h"
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
@@ -111,7 +114,7 @@ private:
 private slots:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         QDir(m_dir->path()).mkpath("Data");
@@ -210,7 +213,7 @@ private slots:
         QCOMPARE(texts(m_editor->lsFTrg), (QStringList{"Lista Excel 0", "Lista Excel 1"}));
         QVERIFY(m_editor->lsFTrg->item(1)->isSelected());
         QCOMPARE(listAt(1)->Count(), 1);
-        QCOMPARE(listAt(1)->At(0)->Field(), m_data->IBrwSrc->Fields().at(3));
+        QCOMPARE(listAt(1)->At(0)->BoundField(), m_data->IBrwSrc->Fields().at(3));
 
         // Onto the columns view: into the active list (the first selected, "Lista Excel 0").
         selectRows(m_editor->lsFSrc, {4});
@@ -427,7 +430,7 @@ private slots:
         }();
         m_editor = new TCEquipExcel;
         m_editor->SetListName("Equipamentos");
-        QVERIFY_THROWS_EXCEPTION(EAppError, m_editor->SetQuery(m_data->IBrwSrc));
+        QVERIFY_THROWS_EXCEPTION(AppError, m_editor->SetQuery(m_data->IBrwSrc));
         closeEditor();
         QFile after(listFile());
         QVERIFY(after.open(QIODevice::ReadOnly));

@@ -1,11 +1,14 @@
 #include "app/uAPI.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnEnumerator.h"
+#include "export/ExcelColumnList.h"
+#include "export/ExcelExport.h"
+#include "export/ExcelListFile.h"
 #include "infra/TXlsxCommand.h"
-#include "infra/uExcel.h"
-#include "infra/uExcelPersist.h"
-#include "platform/EAppError.h"
-#include "platform/TClock.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 #include "start/TProgramOptions.h"
 #include "support/TestSupport.h"
@@ -77,7 +80,7 @@ private:
     }
 
     // 250 rows of a number and a text, straight from the database.
-    static std::unique_ptr<TQuery> numbers() {
+    static std::unique_ptr<Query> numbers() {
         auto query = Api->RunSql(0,
                                  "with recursive n (i) as (select 1 from rdb$database union all "
                                  "select i + 1 from n where i < 250) "
@@ -90,7 +93,7 @@ private:
 private slots:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         TFileImport import;
@@ -215,7 +218,7 @@ private slots:
     }
     void fileFormatCode() {
         QFETCH(QString, brazilian);
-        QTEST(TXlsxWriter::FileFormatCode(brazilian), "file");
+        QTEST(XlsxWriter::FileFormatCode(brazilian), "file");
     }
 
     void noColumnsFails() {
@@ -226,7 +229,7 @@ private slots:
         try {
             exporter.GenerateSheet();
             QFAIL("an empty list was exported");
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             QCOMPARE(error.Message(), QString("Nenhum campo informado para processamento."));
         }
         QVERIFY(recorder.events.isEmpty());
@@ -456,7 +459,7 @@ private slots:
         try {
             exporter.GenerateSheet();
             QFAIL("the sheet name was taken");
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             QTEST(error.Message(), "message");
         }
         QCOMPARE(recorder.events.last(), QString("finish"));
@@ -474,7 +477,7 @@ private slots:
         recorder.attach(exporter);
         exporter.SetDataSet(data.xlsCroma);
         exporter.SetColumns(&list);
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, exporter.GenerateSheet());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, exporter.GenerateSheet());
         QCOMPARE(recorder.events.first(), QString("start"));
         QCOMPARE(recorder.events.last(), QString("finish"));
         QVERIFY(!recorder.events.join(',').contains("Criando arquivo..."));
@@ -497,7 +500,7 @@ private slots:
         try {
             exporter.GenerateSheet();
             QFAIL("exported into a file");
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             QVERIFY2(error.Message().startsWith("Não foi possível inicializar o MS-Excel. Erro: "),
                      qPrintable(error.Message()));
         }

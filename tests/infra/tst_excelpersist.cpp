@@ -1,8 +1,11 @@
 #include "app/uAPI.h"
-#include "infra/uExcel.h"
-#include "infra/uExcelPersist.h"
-#include "platform/EAppError.h"
-#include "platform/TQuery.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnEnumerator.h"
+#include "export/ExcelColumnList.h"
+#include "export/ExcelExport.h"
+#include "export/ExcelListFile.h"
+#include "platform/AppError.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 #include "support/TestSupport.h"
 
@@ -154,7 +157,7 @@ private slots:
         QCOMPARE(list->Id(), QString("IBrwSrc"));
         QCOMPARE(list->Count(), 2);
         QCOMPARE(list->At(0)->Title(), QString("Nº Série – ç"));
-        QCOMPARE(list->At(0)->Field(), m_data->IBrwSrc->FieldByName("AAA_SERIE"));
+        QCOMPARE(list->At(0)->BoundField(), m_data->IBrwSrc->FieldByName("AAA_SERIE"));
         QCOMPARE(list->At(1)->NumberFormat(), QString("#.##0,0"));
         QCOMPARE(list->At(1)->DataFont, volume->DataFont);
         QCOMPARE(list->At(1)->TitleFont, volume->TitleFont);
@@ -176,8 +179,8 @@ private slots:
         QCOMPARE(loaded.persist.LoadLists(m_data->IBrwSrc), 2);
         TExcelColumnList* list = loaded.persist.At(0);
         QCOMPARE(list->Count(), 2);
-        QCOMPARE(list->At(0)->Field()->FieldName(), QString("AAA_FABRICANTE"));
-        QCOMPARE(list->At(1)->Field()->FieldName(), QString("AAA_SERIE"));
+        QCOMPARE(list->At(0)->BoundField()->FieldName(), QString("AAA_FABRICANTE"));
+        QCOMPARE(list->At(1)->BoundField()->FieldName(), QString("AAA_SERIE"));
         QCOMPARE(list->At(1)->Title(), QString("Título de Aaa_Serie"));
         QCOMPARE(list->At(1)->DataTypeName(), QString("Texto"));
         QCOMPARE(list->At(1)->Size(), 25);
@@ -230,7 +233,7 @@ private slots:
         try {
             loaded.persist.LoadLists(m_data->IBrwSrc);
             QFAIL("a bad file was loaded");
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             QFETCH(QString, message);
             if (!message.isEmpty()) {
                 QCOMPARE(error.Message(), message);
@@ -241,10 +244,10 @@ private slots:
 
     void noFileName() {
         TExcelPersistList persist;
-        QVERIFY_THROWS_EXCEPTION(EAppError, persist.LoadLists(m_data->IBrwSrc));
+        QVERIFY_THROWS_EXCEPTION(AppError, persist.LoadLists(m_data->IBrwSrc));
         try {
             persist.LoadLists(m_data->IBrwSrc);
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             QCOMPARE(error.Message(), QString("É necessário fornecer o nome do arquivo!"));
         }
     }

@@ -1,5 +1,5 @@
-#include "platform/EAppError.h"
-#include "platform/TIniFile.h"
+#include "platform/AppError.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        QCOMPARE(TIniFile(path).ReadString(section, key, QStringLiteral("<default>")), expected);
+        QCOMPARE(IniFile(path).ReadString(section, key, QStringLiteral("<default>")), expected);
     }
 
     void sectionExists_data() {
@@ -94,11 +94,11 @@ private slots:
             fileWith("[Bare]\r\n[Full]\r\nA=1\r\n[Comment]\r\n\r\n; nothing\r\n");
         QFETCH(QString, section);
         QFETCH(bool, exists);
-        QCOMPARE(TIniFile(path).SectionExists(section), exists);
+        QCOMPARE(IniFile(path).SectionExists(section), exists);
     }
 
     void missingFileReadsDefaults() {
-        const TIniFile ini(newPath());
+        const IniFile ini(newPath());
         QCOMPARE(ini.ReadString("A", "B", "d"), QStringLiteral("d"));
         QVERIFY(!ini.SectionExists("A"));
     }
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         const QString path = before.isEmpty() ? newPath() : fileWith(before);
-        TIniFile ini(path);
+        IniFile ini(path);
         ini.WriteString(section, key, value);
         QTEST(bytesOf(path), "after");
         QCOMPARE(ini.ReadString(section, key, "<default>"), value);
@@ -152,10 +152,10 @@ private slots:
             }
         }
         const QString path = newPath();
-        TIniFile(path).WriteString("S", "A", value);
-        TIniFile(path).WriteString("S", "B", "after");
-        QCOMPARE(TIniFile(path).ReadString("S", "A", {}), value);
-        QCOMPARE(TIniFile(path).ReadString("S", "B", {}), QStringLiteral("after"));
+        IniFile(path).WriteString("S", "A", value);
+        IniFile(path).WriteString("S", "B", "after");
+        QCOMPARE(IniFile(path).ReadString("S", "A", {}), value);
+        QCOMPARE(IniFile(path).ReadString("S", "B", {}), QStringLiteral("after"));
     }
 
     void unstorableTextsAreRefused_data() {
@@ -183,15 +183,15 @@ private slots:
         QFETCH(QString, value);
         const QByteArray before("[S]\r\nA=1\r\n");
         const QString path = fileWith(before);
-        QVERIFY_THROWS_EXCEPTION(EAppError, TIniFile(path).WriteString(section, key, value));
+        QVERIFY_THROWS_EXCEPTION(AppError, IniFile(path).WriteString(section, key, value));
         QCOMPARE(bytesOf(path), before);
     }
 
     void writingOverADirectoryFails() {
         const QString path = m_dir.filePath("adir.ini");
         QVERIFY(QDir().mkpath(path));
-        QVERIFY_THROWS_EXCEPTION(EAppError, TIniFile(path).WriteString("S", "A", "1"));
-        QVERIFY(!TIniFile(path).SectionExists("S"));
+        QVERIFY_THROWS_EXCEPTION(AppError, IniFile(path).WriteString("S", "A", "1"));
+        QVERIFY(!IniFile(path).SectionExists("S"));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -17,9 +17,9 @@ private:
 
     void exec(const QString& sql) { Api->RunSql(0, sql, true); }
 
-    std::unique_ptr<TQuery> open(const QString& sql) { return Api->RunSql(0, sql, false); }
+    std::unique_ptr<Query> open(const QString& sql) { return Api->RunSql(0, sql, false); }
 
-    static QStringList column(TQuery& query, const QString& field) {
+    static QStringList column(Query& query, const QString& field) {
         QStringList values;
         for (query.First(); !query.Eof(); query.Next()) {
             values << query.FieldByName(field)->AsString();
@@ -65,13 +65,13 @@ private slots:
         auto query = open("select aae_cli, aae_razao, aae_cnpj from aae where aae_cli = 7");
         QCOMPARE(query->FieldCount(), 3);
         QCOMPARE(query->Fields().at(0)->FieldName(), QString("AAE_CLI"));
-        QCOMPARE(query->Fields().at(0)->DataType(), TFieldType::Integer);
-        QCOMPARE(query->Fields().at(1)->DataType(), TFieldType::String);
+        QCOMPARE(query->Fields().at(0)->DataType(), FieldType::Integer);
+        QCOMPARE(query->Fields().at(1)->DataType(), FieldType::String);
         QCOMPARE(query->Fields().at(1)->Size(), 40);
         QCOMPARE(query->FieldByName("aae_razao")->AsString(), QString("Ação Elétrica"));
         QCOMPARE(query->RecordCount(), 1);
         QCOMPARE(query->RecNo(), 1);
-        QVERIFY_THROWS_EXCEPTION(EAppError, query->FieldByName("nope"));
+        QVERIFY_THROWS_EXCEPTION(AppError, query->FieldByName("nope"));
     }
 
     void duplicateNamesGetSuffix() {
@@ -88,13 +88,13 @@ private slots:
             "select aac_amostragem, aac_obs, aaa_vol from aac join aaa on aaa.aaa_serie = "
             "aac.aaa_serie "
             "where aac_amostra = 4");
-        QCOMPARE(query->FieldByName("AAC_AMOSTRAGEM")->DataType(), TFieldType::Date);
+        QCOMPARE(query->FieldByName("AAC_AMOSTRAGEM")->DataType(), FieldType::Date);
         auto noObservation = open("select aac_obs from aac where aac_amostra = 1");
         QVERIFY(noObservation->FieldByName("AAC_OBS")->IsNull());
         QVERIFY(query->FieldByName("AAC_AMOSTRAGEM")->IsNull());
-        QCOMPARE(query->FieldByName("AAC_OBS")->DataType(), TFieldType::Memo);
+        QCOMPARE(query->FieldByName("AAC_OBS")->DataType(), FieldType::Memo);
         QCOMPARE(query->FieldByName("AAC_OBS")->AsString(), QString("observação longa"));
-        QCOMPARE(query->FieldByName("AAA_VOL")->DataType(), TFieldType::Float);
+        QCOMPARE(query->FieldByName("AAA_VOL")->DataType(), FieldType::Float);
         QCOMPARE(query->FieldByName("AAA_VOL")->AsString(), QString("0,2"));
     }
 
@@ -193,7 +193,7 @@ private slots:
         detail->SetSortedFields("AAC_AMOSTRA");
         detail->SetMasterSource(master.get(), "AAA_SERIE", "AAA_SERIE");
         QCOMPARE(column(*detail, "AAC_AMOSTRA"), QStringList({"1", "3"}));
-        QSignalSpy reset(detail.get(), &TQuery::RowsReset);
+        QSignalSpy reset(detail.get(), &Query::RowsReset);
         master->Next();
         QVERIFY(reset.count() >= 1);
         QCOMPARE(column(*detail, "AAC_AMOSTRA"), QStringList({"2", "4"}));
@@ -251,9 +251,9 @@ private slots:
     void longTextsAreReadApart() {
         auto query = Api->NewQuery(0);
         query->SetSQL("select aac_amostra, aaa_serie from aac");
-        query->DeclareField("AAC_AMOSTRA", TFieldType::Integer);
-        query->DeclareField("AAA_SERIE", TFieldType::String, 25);
-        query->DeclareField("AAC_OBS", TFieldType::Memo);
+        query->DeclareField("AAC_AMOSTRA", FieldType::Integer);
+        query->DeclareField("AAA_SERIE", FieldType::String, 25);
+        query->DeclareField("AAC_OBS", FieldType::Memo);
         query->SetLongTextSource({"AAC_OBS"}, {"AAC_AMOSTRA"},
                                  "select aac_amostra, aac_obs from aac where aac_amostra in "
                                  "(:keys)");
@@ -281,11 +281,11 @@ private slots:
     void calculatedFieldsAndDeclaredFields() {
         auto query = Api->NewQuery(0);
         query->SetSQL("select aac_amostra, aac_tipo, aaa_serie from aac");
-        TField* kind = query->DeclareField("AAC_TIPO", TFieldType::Integer);
+        Field* kind = query->DeclareField("AAC_TIPO", FieldType::Integer);
         kind->SetDisplayLabel("Tipo");
-        query->DeclareField("AAC_AMOSTRA", TFieldType::Integer)->SetDisplayFormat(",0");
-        query->DeclareCalculatedField("KIND_TEXT", TFieldType::String, 20);
-        query->OnCalcFields = [](TQuery& q) {
+        query->DeclareField("AAC_AMOSTRA", FieldType::Integer)->SetDisplayFormat(",0");
+        query->DeclareCalculatedField("KIND_TEXT", FieldType::String, 20);
+        query->OnCalcFields = [](Query& q) {
             q.FieldByName("KIND_TEXT")
                 ->SetValue(q.FieldByName("AAC_TIPO")->AsInteger() == 1 ? "Croma" : "Físico");
         };
@@ -305,11 +305,11 @@ private slots:
         auto query = Api->NewQuery(0);
         query->SetSQL("select aae_cli from aae");
         QStringList events;
-        query->BeforeOpen = [&](TQuery&) { events << "beforeOpen"; };
-        query->AfterOpen = [&](TQuery&) { events << "afterOpen"; };
-        query->AfterScroll = [&](TQuery&) { events << "scroll"; };
-        query->BeforeRefresh = [&](TQuery&) { events << "beforeRefresh"; };
-        query->AfterRefresh = [&](TQuery&) { events << "afterRefresh"; };
+        query->BeforeOpen = [&](Query&) { events << "beforeOpen"; };
+        query->AfterOpen = [&](Query&) { events << "afterOpen"; };
+        query->AfterScroll = [&](Query&) { events << "scroll"; };
+        query->BeforeRefresh = [&](Query&) { events << "beforeRefresh"; };
+        query->AfterRefresh = [&](Query&) { events << "afterRefresh"; };
         query->Open();
         query->Next();
         query->Refresh();
@@ -317,7 +317,7 @@ private slots:
                                       "beforeRefresh", "afterRefresh", "scroll"}));
         QCOMPARE(query->RecNo(), 2);  // refresh keeps the row number
         events.clear();
-        QSignalSpy reset(query.get(), &TQuery::RowsReset);
+        QSignalSpy reset(query.get(), &Query::RowsReset);
         query->DisableControls();
         query->Next();
         query->SetSortedFields("AAE_CLI");
@@ -377,9 +377,9 @@ private slots:
         query->SetParam("divisor", 12);
         query->Open();
         QCOMPARE(query->RecordCount(), 1);
-        QSignalSpy reset(query.get(), &TQuery::RowsReset);
+        QSignalSpy reset(query.get(), &Query::RowsReset);
         query->SetParam("divisor", 0);
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, query->Refresh());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, query->Refresh());
         QVERIFY(!query->Active());
         QCOMPARE(query->RecordCount(), 0);
         QVERIFY(query->Eof());
@@ -393,15 +393,15 @@ private slots:
         try {
             exec("insert into aae (aae_cli) values (7)");
             QFAIL("duplicate key accepted");
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains("PK_AAE", Qt::CaseInsensitive) ||
                          error.Message().contains("violation", Qt::CaseInsensitive),
                      qPrintable(error.Message()));
         }
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, open("select nothing from nowhere"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, open("select nothing from nowhere"));
         auto unbound = Api->NewQuery(5);
         unbound->SetSQL("select 1 from rdb$database");
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, unbound->Open());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, unbound->Open());
     }
 };
 

@@ -1,12 +1,12 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TClock.h"
-#include "platform/TQuery.h"
-#include "platform/TReport.h"
-#include "platform/TReportPainter.h"
-#include "platform/TReportPreview.h"
-#include "platform/TRtfText.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Query.h"
+#include "platform/Report.h"
+#include "platform/ReportPainter.h"
+#include "platform/ReportPreview.h"
+#include "platform/RtfText.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -30,9 +30,9 @@ QString pdfText(const QString& fileName) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QStringList namesOn(const TReportPage& page, const QString& prefix) {
+QStringList namesOn(const ReportPage& page, const QString& prefix) {
     QStringList names;
-    for (const TPlacedElement& element : page.Elements()) {
+    for (const PlacedElement& element : page.Elements()) {
         if (element.name.startsWith(prefix)) {
             names << element.name;
         }
@@ -48,30 +48,29 @@ class TestReport : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<TQuery> m_rows;  // one row per system table of the database file
+    std::unique_ptr<Query> m_rows;  // one row per system table of the database file
 
     // A4 portrait, 10 mm margins (277 mm printable): page header 20 mm, column header 7 mm,
     // detail 10 mm (25 lines per page), summary 30 mm.
-    std::unique_ptr<TReport> listReport(TQuery* dataSet) {
-        auto report = std::make_unique<TReport>();
+    std::unique_ptr<Report> listReport(Query* dataSet) {
+        auto report = std::make_unique<Report>();
         report->Title = QStringLiteral("Lista");
         report->DataSet = dataSet;
-        TReportBand* header = report->AddBand(TReportBandType::PageHeader, "Header", 20);
-        header->Add(TReportElementKind::Label, "title", QRectF(0, 0, 190, 8))->Caption = "Lista";
-        header->Add(TReportElementKind::PageNumber, "page", QRectF(150, 10, 40, 5))->Caption =
+        ReportBand* header = report->AddBand(ReportBandType::PageHeader, "Header", 20);
+        header->Add(ReportElementKind::Label, "title", QRectF(0, 0, 190, 8))->Caption = "Lista";
+        header->Add(ReportElementKind::PageNumber, "page", QRectF(150, 10, 40, 5))->Caption =
             "Página: ";
-        header->Add(TReportElementKind::PrintDate, "date", QRectF(0, 10, 80, 5))->Caption =
+        header->Add(ReportElementKind::PrintDate, "date", QRectF(0, 10, 80, 5))->Caption =
             "Emissão: ";
-        TReportBand* columns = report->AddBand(TReportBandType::ColumnHeader, "Columns", 7);
-        columns->Add(TReportElementKind::Label, "heading", QRectF(0, 0, 100, 6))->Caption =
-            "Tabela";
-        TReportBand* detail = report->AddBand(TReportBandType::Detail, "Detail", 10);
-        TReportElement* name =
-            detail->Add(TReportElementKind::DataText, "name", QRectF(0, 1, 100, 6));
+        ReportBand* columns = report->AddBand(ReportBandType::ColumnHeader, "Columns", 7);
+        columns->Add(ReportElementKind::Label, "heading", QRectF(0, 0, 100, 6))->Caption = "Tabela";
+        ReportBand* detail = report->AddBand(ReportBandType::Detail, "Detail", 10);
+        ReportElement* name =
+            detail->Add(ReportElementKind::DataText, "name", QRectF(0, 1, 100, 6));
         name->DataSet = dataSet;
         name->FieldName = "NAME";
-        TReportBand* summary = report->AddBand(TReportBandType::Summary, "Summary", 30);
-        summary->Add(TReportElementKind::Shape, "box", QRectF(0, 0, 190, 30))->Color =
+        ReportBand* summary = report->AddBand(ReportBandType::Summary, "Summary", 30);
+        summary->Add(ReportElementKind::Shape, "box", QRectF(0, 0, 190, 30))->Color =
             QColor(0, 0, 255);
         return report;
     }
@@ -79,7 +78,7 @@ private:
 private slots:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return kNow; });
+        Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         m_rows = Api->RunSql(
@@ -89,13 +88,13 @@ private slots:
 
     void cleanupTestCase() {
         m_rows.reset();
-        TClock::SetSource({});
+        Clock::SetSource({});
         m_dir.reset();
     }
 
     void pageBreaksRepeatHeadersAndNumberPages() {
         auto report = listReport(m_rows.get());
-        const TReportDocument document = report->Prepare();
+        const ReportDocument document = report->Prepare();
         const int rows = m_rows->RecordCount();
         const int perPage = 25;  // (277 - 20 - 7) / 10
         // The 30 mm summary fits under at most 22 lines of the last page.
@@ -105,12 +104,12 @@ private slots:
 
         QStringList printedNames;
         for (int i = 0; i < document.Pages.size(); ++i) {
-            const TReportPage& page = document.Pages.at(i);
+            const ReportPage& page = document.Pages.at(i);
             QCOMPARE(page.Number(), i + 1);
             QCOMPARE(page.Find("page")->text, QStringLiteral("Página: %1").arg(i + 1));
             QCOMPARE(page.Find("date")->text, QString("Emissão: 15/05/2025 10:00:05"));
             QCOMPARE(page.Find("heading")->rect, QRectF(0, 20, 100, 6));
-            const QList<const TPlacedElement*> lines = page.FindAll("name");
+            const QList<const PlacedElement*> lines = page.FindAll("name");
             if (i + 1 < document.Pages.size()) {
                 QCOMPARE(lines.size(), perPage);
             }
@@ -126,7 +125,7 @@ private slots:
         QCOMPARE(printedNames, expected);
         // The summary once, at the end, inside the printable height.
         int summaries = 0;
-        for (const TReportPage& page : document.Pages) {
+        for (const ReportPage& page : document.Pages) {
             summaries += page.FindAll("box").size();
         }
         QCOMPARE(summaries, 1);
@@ -137,9 +136,9 @@ private slots:
         auto empty = Api->RunSql(
             0, "select rdb$relation_name as name from rdb$relations where 1 = 0", false);
         auto report = listReport(empty.get());
-        const TReportDocument document = report->Prepare();
+        const ReportDocument document = report->Prepare();
         QCOMPARE(document.Pages.size(), 1);
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         QVERIFY(page.Find("title") != nullptr);
         QVERIFY(page.Find("heading") != nullptr);
         QVERIFY(page.Find("name") == nullptr);
@@ -152,24 +151,24 @@ private slots:
     void handlersChangeTextColourAndSuppressPrinting() {
         auto report = listReport(m_rows.get());
         int lineNumber = 0;
-        report->Band("Detail")->BeforePrint = [&lineNumber](TReportBand&, bool& print) {
+        report->Band("Detail")->BeforePrint = [&lineNumber](ReportBand&, bool& print) {
             print = (++lineNumber % 2) == 1;  // every other line only
         };
-        TReportElement* name = report->Element("name");
+        ReportElement* name = report->Element("name");
         // The third row (the second line printed) in red.
-        name->OnPrint = [&lineNumber](TReportElement& element, QString& text, bool&) {
+        name->OnPrint = [&lineNumber](ReportElement& element, QString& text, bool&) {
             text = QStringLiteral("> ") + text;
             element.FontColor = lineNumber == 3 ? Qt::red : Qt::black;
         };
-        report->Element("heading")->OnPrint = [](TReportElement&, QString&, bool& print) {
+        report->Element("heading")->OnPrint = [](ReportElement&, QString&, bool& print) {
             print = false;
         };
-        const TReportDocument document = report->Prepare();
+        const ReportDocument document = report->Prepare();
         QStringList lines;
         QList<int> redLines;
-        for (const TReportPage& page : document.Pages) {
+        for (const ReportPage& page : document.Pages) {
             QVERIFY(page.Find("heading") == nullptr);
-            for (const TPlacedElement* line : page.FindAll("name")) {
+            for (const PlacedElement* line : page.FindAll("name")) {
                 QVERIFY(line->text.startsWith(QLatin1String("> ")));
                 if (line->fontColor == QColor(Qt::red)) {
                     redLines << static_cast<int>(lines.size());
@@ -180,19 +179,19 @@ private slots:
         QCOMPARE(lines.size(), (m_rows->RecordCount() + 1) / 2);
         QCOMPARE(redLines, QList<int>{1});
         // Suppressed lines take no room: the second printed line follows the first directly.
-        const QList<const TPlacedElement*> first = document.Pages.first().FindAll("name");
+        const QList<const PlacedElement*> first = document.Pages.first().FindAll("name");
         QCOMPARE(first.at(1)->rect.top() - first.at(0)->rect.top(), 10.0);
     }
 
     void aBandTallerThanAPageIsCutNotRepeated() {
-        TReport report;
+        Report report;
         report.DataSet = m_rows.get();
-        report.AddBand(TReportBandType::PageHeader, "Header", 10);
-        TReportBand* detail = report.AddBand(TReportBandType::Detail, "Detail", 400);
-        detail->Add(TReportElementKind::Shape, "tall", QRectF(0, 0, 50, 400));
-        const TReportDocument document = report.Prepare();
+        report.AddBand(ReportBandType::PageHeader, "Header", 10);
+        ReportBand* detail = report.AddBand(ReportBandType::Detail, "Detail", 400);
+        detail->Add(ReportElementKind::Shape, "tall", QRectF(0, 0, 50, 400));
+        const ReportDocument document = report.Prepare();
         QCOMPARE(document.Pages.size(), m_rows->RecordCount());
-        for (const TReportPage& page : document.Pages) {
+        for (const ReportPage& page : document.Pages) {
             QCOMPARE(page.Find("tall")->rect, QRectF(0, 10, 50, 267));
         }
     }
@@ -224,39 +223,38 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, plain);
         QFETCH(QString, htmlContains);
-        TReport report;
-        TReportBand* band = report.AddBand(TReportBandType::PageHeader, "Header", 30);
-        TReportElement* memo =
-            band->Add(TReportElementKind::RichText, "memo", QRectF(0, 0, 100, 20));
+        Report report;
+        ReportBand* band = report.AddBand(ReportBandType::PageHeader, "Header", 30);
+        ReportElement* memo = band->Add(ReportElementKind::RichText, "memo", QRectF(0, 0, 100, 20));
         memo->Caption = stored;
-        const TReportDocument document = report.Prepare();
-        const TPlacedElement* placed = document.Pages.first().Find("memo");
+        const ReportDocument document = report.Prepare();
+        const PlacedElement* placed = document.Pages.first().Find("memo");
         QCOMPARE(placed->text, plain);
         QVERIFY2(placed->richHtml.contains(htmlContains), qPrintable(placed->richHtml));
-        QCOMPARE(placed->richHtml.isEmpty(), !TRtfText::IsRtf(stored));
+        QCOMPARE(placed->richHtml.isEmpty(), !RtfText::IsRtf(stored));
     }
 
     // Long memos, broken RTF and values larger than their boxes draw inside their boxes.
     void renderingStaysInsideTheBoxes() {
-        TReport report;
-        TReportBand* band = report.AddBand(TReportBandType::PageHeader, "Header", 100);
-        TReportElement* memo =
-            band->Add(TReportElementKind::RichText, "memo", QRectF(10, 10, 60, 20));
+        Report report;
+        ReportBand* band = report.AddBand(ReportBandType::PageHeader, "Header", 100);
+        ReportElement* memo =
+            band->Add(ReportElementKind::RichText, "memo", QRectF(10, 10, 60, 20));
         memo->Caption = QString(10000, QLatin1Char('x')).replace(37, 1, " ");
         memo->WordWrap = true;
-        TReportElement* label = band->Add(TReportElementKind::Label, "big", QRectF(10, 40, 20, 5));
+        ReportElement* label = band->Add(ReportElementKind::Label, "big", QRectF(10, 40, 20, 5));
         label->Caption = QStringLiteral("123456789012345678901234567890");
         label->FontSize = 30;
-        band->Add(TReportElementKind::Shape, "fill", QRectF(100, 10, 20, 20))->Color =
+        band->Add(ReportElementKind::Shape, "fill", QRectF(100, 10, 20, 20))->Color =
             QColor(0, 0, 255);
-        const TReportDocument document = report.Prepare();
+        const ReportDocument document = report.Prepare();
 
         QImage image(QSize(210 * 4, 297 * 4), QImage::Format_RGB32);
         image.setDotsPerMeterX(4000);
         image.setDotsPerMeterY(4000);
         image.fill(Qt::white);
         QPainter painter(&image);
-        TReportPainter::PaintPage(painter, document, document.Pages.first());
+        ReportPainter::PaintPage(painter, document, document.Pages.first());
         painter.end();
         // 4 pixels per millimetre, 10 mm margins: the fill's centre is blue, nothing is drawn
         // outside the two text boxes (beyond a pixel of anti-aliasing).
@@ -276,7 +274,7 @@ private slots:
 
     void pdfIsWrittenAndReadsBack() {
         auto report = listReport(m_rows.get());
-        const TReportDocument document = report->Prepare();
+        const ReportDocument document = report->Prepare();
         QTemporaryDir dir;
         const QString fileName = dir.filePath("lista.pdf");
         document.SavePdf(fileName);
@@ -288,28 +286,28 @@ private slots:
     }
 
     void anUnwritablePdfPathFails() {
-        TReport report;
-        report.AddBand(TReportBandType::PageHeader, "Header", 10);
-        const TReportDocument document = report.Prepare();
-        QVERIFY_THROWS_EXCEPTION(EAppError, document.SavePdf("/nonexistent-dir/sub/relatorio.pdf"));
+        Report report;
+        report.AddBand(ReportBandType::PageHeader, "Header", 10);
+        const ReportDocument document = report.Prepare();
+        QVERIFY_THROWS_EXCEPTION(AppError, document.SavePdf("/nonexistent-dir/sub/relatorio.pdf"));
     }
 
     void previewOffersSavingAPdf() {
         auto report = listReport(m_rows.get());
         QTemporaryDir dir;
         QString asked;
-        TReportPreview::SetFileNameQuestion([&](QWidget*, const QString& suggested) {
+        ReportPreview::SetFileNameQuestion([&](QWidget*, const QString& suggested) {
             asked = suggested;
             return dir.filePath("salvo");
         });
-        TReportPreview preview(report->Prepare());
+        ReportPreview preview(report->Prepare());
         QCOMPARE(preview.windowTitle(), QString("Lista"));
         auto* button = preview.findChild<QToolButton*>("tbSavePdf");
         QVERIFY(button != nullptr);
         QCOMPARE(button->defaultAction()->text(), QString("Salvar PDF..."));
         QCOMPARE(preview.Document().Pages.size(), preview.Document().Pages.size());
         button->click();
-        TReportPreview::SetFileNameQuestion({});
+        ReportPreview::SetFileNameQuestion({});
         QVERIFY(asked.endsWith("Lista.pdf"));
         QVERIFY(pdfText(dir.filePath("salvo.pdf")).contains("RDB$RELATIONS"));
         // The printer of the preview has the report's paper, without margins of its own.

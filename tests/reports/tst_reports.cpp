@@ -3,12 +3,12 @@
 #include "browse/uCEquip.h"
 #include "browse/uCEquipDetCroma.h"
 #include "browse/uCEquipDetFisico.h"
-#include "platform/EAppError.h"
-#include "platform/TClock.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
-#include "platform/TReportPreview.h"
-#include "platform/TReportTextFit.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
+#include "platform/ReportPreview.h"
+#include "platform/ReportTextFit.h"
 #include "reports/TReportCommand.h"
 #include "reports/uQRCromato.h"
 #include "reports/uQRCromatoHist.h"
@@ -53,20 +53,20 @@ struct Manager {
     }
     void select(const QString& serie) {
         if (!data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false)) {
-            throw EAppError(QStringLiteral("no equipment ") + serie);
+            throw AppError(QStringLiteral("no equipment ") + serie);
         }
     }
-    void selectResult(TQuery* results, const QString& field, const QString& serie,
+    void selectResult(Query* results, const QString& field, const QString& serie,
                       const QString& report) {
         select(serie);
         if (!results->Locate(field, report, false)) {
-            throw EAppError(QStringLiteral("no result ") + report);
+            throw AppError(QStringLiteral("no result ") + report);
         }
     }
 };
 
-QString textOf(const TReportPage& page, const QString& name) {
-    const TPlacedElement* element = page.Find(name);
+QString textOf(const ReportPage& page, const QString& name) {
+    const PlacedElement* element = page.Find(name);
     return element != nullptr ? element->text : QStringLiteral("<not printed: %1>").arg(name);
 }
 
@@ -80,10 +80,10 @@ QString pdfText(const QString& fileName) {
 // Runs `look` on the first report preview that opens, then closes it.
 class PreviewCatcher {
 public:
-    explicit PreviewCatcher(std::function<void(TReportPreview*)> look) : m_look(std::move(look)) {
+    explicit PreviewCatcher(std::function<void(ReportPreview*)> look) : m_look(std::move(look)) {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* preview = qobject_cast<TReportPreview*>(QApplication::activeModalWidget());
+            auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
             if (preview == nullptr || seen > 0) {
                 return;
             }
@@ -96,7 +96,7 @@ public:
     int seen = 0;
 
 private:
-    std::function<void(TReportPreview*)> m_look;
+    std::function<void(ReportPreview*)> m_look;
     QTimer m_timer;
 };
 
@@ -199,24 +199,24 @@ QString longValuesImport() {
 
 // What a reader sees wrong on a page: a text that does not fit its box, or two texts on top of
 // each other.
-QStringList layoutFaults(const TReportPage& page) {
+QStringList layoutFaults(const ReportPage& page) {
     QStringList faults;
-    QList<const TPlacedElement*> texts;
-    for (const TPlacedElement& element : page.Elements()) {
-        if (element.kind == TReportElementKind::Shape || element.kind == TReportElementKind::Line ||
-            element.kind == TReportElementKind::Image ||
-            element.kind == TReportElementKind::Chart || element.text.isEmpty()) {
+    QList<const PlacedElement*> texts;
+    for (const PlacedElement& element : page.Elements()) {
+        if (element.kind == ReportElementKind::Shape || element.kind == ReportElementKind::Line ||
+            element.kind == ReportElementKind::Image || element.kind == ReportElementKind::Chart ||
+            element.text.isEmpty()) {
             continue;
         }
-        if (!TReportTextFit::Fits(element)) {
+        if (!ReportTextFit::Fits(element)) {
             faults << QStringLiteral("%1 does not fit: %2").arg(element.name, element.text);
         }
         texts << &element;
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
-            const QRectF first = TReportTextFit::InkRect(*texts[i]).intersected(texts[i]->rect);
-            const QRectF second = TReportTextFit::InkRect(*texts[j]).intersected(texts[j]->rect);
+            const QRectF first = ReportTextFit::InkRect(*texts[i]).intersected(texts[i]->rect);
+            const QRectF second = ReportTextFit::InkRect(*texts[j]).intersected(texts[j]->rect);
             if (first.intersects(second)) {
                 faults << QStringLiteral("%1 overlaps %2").arg(texts[i]->name, texts[j]->name);
             }
@@ -236,15 +236,15 @@ private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
     bool m_longImported = false;
 
-    static TReportDocument cromato(Manager& m, const QString& serie, const QString& report) {
+    static ReportDocument cromato(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Croma, QStringLiteral("AAN_RELATORIO"), serie, report);
-        TQuery history(dm->fbConn);
+        Query history(dm->fbConn);
         return TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, history);
     }
 
-    static TReportDocument fisico(Manager& m, const QString& serie, const QString& report) {
+    static ReportDocument fisico(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Fisico, QStringLiteral("AAO_RELATORIO"), serie, report);
-        TQuery valores(dm->fbConn);
+        Query valores(dm->fbConn);
         return TQRFisico::Produce(m.data.IBrwSrc, m.data.Fisico, valores);
     }
 
@@ -277,7 +277,7 @@ private:
 private slots:
     void initTestCase() {
         QnTest::InitEngine();
-        TClock::SetSource([] { return kNow; });
+        Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         TFileImport import;
@@ -286,7 +286,7 @@ private slots:
     }
 
     void cleanupTestCase() {
-        TClock::SetSource({});
+        Clock::SetSource({});
         m_dir.reset();
     }
 
@@ -337,9 +337,9 @@ private slots:
         QFETCH(QStringList, subtotals);
         QFETCH(QStringList, totals);
         Manager m(7);
-        const TReportDocument document = cromato(m, serie, report);
+        const ReportDocument document = cromato(m, serie, report);
         QCOMPARE(document.Pages.size(), 1);
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         for (int r = 1; r <= 3; ++r) {
             QCOMPARE(textOf(page, QStringLiteral("_%1").arg(r * 10)), headings.at(r - 1));
             QCOMPARE(textOf(page, QStringLiteral("_%1").arg(r * 10 + 1)), hydrogen.at(r - 1));
@@ -353,10 +353,10 @@ private slots:
     // 1234.6 prints 1.235 and adds 1235; 0.4 prints 0 and adds nothing.
     void cromatoValuesAndLayout() {
         Manager m(7);
-        const TReportDocument document = cromato(m, "S100", "C-MAIN");
+        const ReportDocument document = cromato(m, "S100", "C-MAIN");
         QCOMPARE(document.PaperSize, QPageSize::Letter);
         QCOMPARE(document.Margins, QMarginsF(9.91, 9.91, 9.91, 9.91));
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         QCOMPARE(textOf(page, "qrAAN_MONOXIDO"), QString("1.235"));
         QCOMPARE(textOf(page, "qrAAN_HIDROGENIO"), QString("0"));
         QCOMPARE(textOf(page, "qrAAN_METANO"), QString("0"));
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(page.FindText("NBR 7070") != nullptr);
         QVERIFY(page.FindText("NBR 7274") != nullptr);
         // Every element inside the printable area of Letter paper.
-        for (const TPlacedElement& element : page.Elements()) {
+        for (const PlacedElement& element : page.Elements()) {
             QVERIFY2(element.rect.right() <= 196.1 && element.rect.bottom() <= 259.6,
                      qPrintable(element.name));
         }
@@ -411,7 +411,7 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(bool, withTechnician);
         Manager m(7);
-        const TReportPage page = cromato(m, serie, report).Pages.first();
+        const ReportPage page = cromato(m, serie, report).Pages.first();
         QCOMPARE(textOf(page, "qrSubtitulo"), subtitle);
         QCOMPARE(page.Find("qrSubtitulo")->fontColor, colour);
         QVERIFY(page.Find("qrSubtitulo")->bold);
@@ -437,13 +437,13 @@ private slots:
         Manager m(7);
         m.selectResult(m.data.Croma, "AAN_RELATORIO", "S100", "C-SAMEDAY");
         const int recNo = m.data.Croma->RecNo();
-        TQuery history(dm->fbConn);
+        Query history(dm->fbConn);
         TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, history);
         QCOMPARE(m.data.Croma->RecNo(), recNo);
         QVERIFY(!history.Active());
         // A history query without a database fails to open: the error passes, the row stays.
-        TQuery broken(nullptr);
-        QVERIFY_THROWS_EXCEPTION(EAppError,
+        Query broken(nullptr);
+        QVERIFY_THROWS_EXCEPTION(AppError,
                                  TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, broken));
         QCOMPARE(m.data.Croma->RecNo(), recNo);
         QVERIFY(!broken.Active());
@@ -495,9 +495,9 @@ private slots:
         QFETCH(QString, subtitle);
         QFETCH(QColor, colour);
         Manager m(7);
-        const TReportDocument document = fisico(m, serie, report);
+        const ReportDocument document = fisico(m, serie, report);
         QCOMPARE(document.Pages.size(), 1);
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         QCOMPARE(textOf(page, "qrTitulo"), QString("Ensaio Físico-Químico"));
         QCOMPARE(textOf(page, "qrRigidez"), rigidez);
         QCOMPARE(textOf(page, "qrMetodo_AAO_RIGIDEZ"), method);
@@ -562,12 +562,12 @@ private slots:
         m.select("S100");
         m.data.gCromato->Open();
         TQRCromatoHist report(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
-        const TReportDocument document = report.Prepare();
+        const ReportDocument document = report.Prepare();
         QCOMPARE(document.Orientation, QPageLayout::Landscape);
         QCOMPARE(document.Pages.size(), 1);
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         QStringList lines;
-        for (const TPlacedElement* line : page.FindAll("qrAAN_RELATORIO")) {
+        for (const PlacedElement* line : page.FindAll("qrAAN_RELATORIO")) {
             lines << line->text;
         }
         QCOMPARE(lines, QStringList({"C-OLD", "C-SAMEDAY", "C-MAIN", "C-LATER"}));
@@ -576,7 +576,7 @@ private slots:
         QCOMPARE(page.FindAll("qrTOTAL").at(2)->text, QString("72.295"));
         QCOMPARE(page.FindAll("qrSUBTOTAL").at(2)->background, QColor(240, 240, 240));
         QList<QColor> markers;
-        for (const TPlacedElement* marker : page.FindAll("qrMarcador")) {
+        for (const PlacedElement* marker : page.FindAll("qrMarcador")) {
             markers << marker->background;
         }
         QCOMPARE(markers, QList<QColor>({kGreen, kYellow, kOrange, kRed}));
@@ -594,7 +594,7 @@ private slots:
         Manager m(7);
         m.select("S300");
         TQRCromatoHist report(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
-        const TReportPage page = report.Prepare().Pages.first();
+        const ReportPage page = report.Prepare().Pages.first();
         QCOMPARE(textOf(page, "qrSUBTOTAL"), QString("1"));
         QCOMPARE(textOf(page, "qrTOTAL"), QString("1"));
         QCOMPARE(textOf(page, "qrlAAA_POTENCIA"), QString("Potência ()"));
@@ -618,9 +618,9 @@ private slots:
         } else {
             report = std::make_unique<TQRFisicoHist>(m.data.IBrwSrc, m.data.Fisico);
         }
-        const TReportDocument document = report->Prepare();
+        const ReportDocument document = report->Prepare();
         QCOMPARE(document.Pages.size(), 1);
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         QCOMPARE(textOf(page, "qrhEquipamento"), QString(" Dados do Equipamento"));
         QCOMPARE(textOf(page, "qrAAA_SERIE"), QString("S100"));
         QCOMPARE(textOf(page, "qrPagina"), QString("Página: 1"));
@@ -634,7 +634,7 @@ private slots:
         Manager m(7);
         m.select("S100");
         TQRFisicoHist report(m.data.IBrwSrc, m.data.Fisico);
-        const TReportPage page = report.Prepare().Pages.first();
+        const ReportPage page = report.Prepare().Pages.first();
         QCOMPARE(textOf(page, "qrTitulo"), QString("Histórico Físico-Químico"));
         QCOMPARE(page.FindAll("qrAAO_RIGIDEZ2").at(0)->text, QString("42"));
         QCOMPARE(page.FindAll("qrAAO_ACIDEZ").at(0)->text, QString("0,20"));
@@ -650,14 +650,14 @@ private slots:
         seven.select("S200");
         const int recNo = seven.data.IBrwSrc->RecNo();
         TQREquipList report(seven.data.IBrwSrc, QStringLiteral("Cliente Sete"));
-        const TReportDocument document = report.Prepare();
+        const ReportDocument document = report.Prepare();
         seven.data.IBrwSrc->SetRecNo(recNo);
-        const TReportPage& page = document.Pages.first();
+        const ReportPage& page = document.Pages.first();
         QCOMPARE(textOf(page, "qrTitulo"), QString("Listagem de Equipamentos"));
         QCOMPARE(textOf(page, "qrSubtitulo"), QString("Cliente Sete"));
         QCOMPARE(textOf(page, "qrhAAA_TAG"), QString("TAG Sete"));
         QStringList series;
-        for (const TPlacedElement* line : page.FindAll("qrAAA_SERIE")) {
+        for (const PlacedElement* line : page.FindAll("qrAAA_SERIE")) {
             series << line->text;
         }
         QCOMPARE(series, QStringList({"S100", "S200", "S300"}));
@@ -674,17 +674,17 @@ private slots:
     // A client without equipment prints the headers; longer lists repeat them on every page.
     void longReportsRepeatTheirHeaders() {
         Manager none(99);
-        const TReportDocument empty = TQREquipList(none.data.IBrwSrc, QString()).Prepare();
+        const ReportDocument empty = TQREquipList(none.data.IBrwSrc, QString()).Prepare();
         QCOMPARE(empty.Pages.size(), 1);
         QVERIFY(empty.Pages.first().Find("qrhAAA_SERIE") != nullptr);
         QVERIFY(empty.Pages.first().Find("qrAAA_SERIE") == nullptr);
 
         importText(generatedImport(80, 100));
         Manager m(9);
-        const TReportDocument list = TQREquipList(m.data.IBrwSrc, QString()).Prepare();
+        const ReportDocument list = TQREquipList(m.data.IBrwSrc, QString()).Prepare();
         QCOMPARE(list.Pages.size(), 3);  // 81 lines, 35 per page
         int lines = 0;
-        for (const TReportPage& page : list.Pages) {
+        for (const ReportPage& page : list.Pages) {
             QCOMPARE(textOf(page, "qrPagina"), QStringLiteral("Página %1 de 3").arg(page.Number()));
             QCOMPARE(page.Find("qrhAAA_SERIE")->rect.top(), 19.8);
             QCOMPARE(page.Find("qrAAA_SERIE")->rect.top(), 19.8 + 4.2 + 0.3);
@@ -695,10 +695,10 @@ private slots:
         m.select("LONGO");
         m.data.gCromato->Open();
         TQRCromatoHist history(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
-        const TReportDocument pages = history.Prepare();
+        const ReportDocument pages = history.Prepare();
         QCOMPARE(pages.Pages.size(), 4);  // 100 lines, 36 per page, then the chart
         int charts = 0;
-        for (const TReportPage& page : pages.Pages) {
+        for (const ReportPage& page : pages.Pages) {
             QCOMPARE(textOf(page, "qrPagina"), QStringLiteral("Página: %1").arg(page.Number()));
             QCOMPARE(textOf(page, "qrAAA_SERIE"), QString("LONGO"));
             QVERIFY(page.Find("qrhAAN_MONOXIDO") != nullptr);
@@ -723,7 +723,7 @@ private slots:
         importLongValues();
         Manager m(11);
         m.select("LONGA-01");
-        TReportDocument document;
+        ReportDocument document;
         if (report == "equipamentos") {
             document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
         } else if (report == "cromatografia") {
@@ -737,7 +737,7 @@ private slots:
             document = TQRFisicoHist(m.data.IBrwSrc, m.data.Fisico).Prepare();
         }
         QVERIFY(!document.Pages.isEmpty());
-        for (const TReportPage& page : document.Pages) {
+        for (const ReportPage& page : document.Pages) {
             const QStringList faults = layoutFaults(page);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         }
@@ -748,8 +748,8 @@ private slots:
     void equipmentListWrapsLongValues() {
         importLongValues();
         Manager m(11);
-        const TReportDocument document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
-        const TReportPage& page = document.Pages.first();
+        const ReportDocument document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
+        const ReportPage& page = document.Pages.first();
         QCOMPARE(kLongMaker.size(), 60);
         QCOMPARE(kLongSubstation.size(), 80);
         QCOMPARE(kLongClient.size(), 40);
@@ -759,12 +759,12 @@ private slots:
              {std::pair{"qrAAA_FABRICANTE", kLongMaker}, std::pair{"qrAAA_SUBEST", kLongSubstation},
               std::pair{"qrAAD_DESCRI", QStringLiteral("Óleo Mineral Naftênico")},
               std::pair{"qrAAB_DESCRI", QStringLiteral("Regulador de Tensão Monofásico")}}) {
-            const TPlacedElement* element = page.Find(name);
+            const PlacedElement* element = page.Find(name);
             QVERIFY2(element != nullptr, name);
             QCOMPARE(element->text, value);
             QCOMPARE(element->fontSize, 9.0);
             QVERIFY(element->wordWrap);
-            QVERIFY2(TReportTextFit::Fits(*element), name);
+            QVERIFY2(ReportTextFit::Fits(*element), name);
         }
         QVERIFY(page.Find("qrAAA_FABRICANTE")->rect.height() > 2 * 3.8);
     }
@@ -772,12 +772,12 @@ private slots:
     // The physico-chemical form's test names stand in one column.
     void fisicoFormTestNamesAlign() {
         Manager m(7);
-        const TReportPage page = fisico(m, "S100", "F-MAIN").Pages.first();
+        const ReportPage page = fisico(m, "S100", "F-MAIN").Pages.first();
         QList<double> lefts;
-        for (const TPlacedElement& element : page.Elements()) {
+        for (const PlacedElement& element : page.Elements()) {
             if (element.name.startsWith("qrEnsaio_")) {
                 QVERIFY2(!element.text.startsWith(' '), qPrintable(element.text));
-                lefts << TReportTextFit::InkRect(element).left();
+                lefts << ReportTextFit::InkRect(element).left();
             }
         }
         QCOMPARE(lefts.size(), 8);
@@ -801,7 +801,7 @@ private slots:
             TCEquipDetCroma detail(manager);
             QVERIFY(detail.actPrint->isEnabled());
             QString shown;
-            PreviewCatcher catcher([&shown](TReportPreview* preview) {
+            PreviewCatcher catcher([&shown](ReportPreview* preview) {
                 shown = textOf(preview->Document().Pages.first(), "qrAAN_MONOXIDO");
             });
             detail.actPrint->trigger();
@@ -813,7 +813,7 @@ private slots:
             QVERIFY(manager->Fisico->Locate("AAO_RELATORIO", "F-MAIN", false));
             TCEquipDetFisico detail(manager);
             QString limit;
-            PreviewCatcher catcher([&limit](TReportPreview* preview) {
+            PreviewCatcher catcher([&limit](ReportPreview* preview) {
                 limit = textOf(preview->Document().Pages.first(), "qrLimite3");
             });
             detail.actPrint->trigger();
@@ -827,7 +827,7 @@ private slots:
             QVERIFY(action->isEnabled());
             QString title;
             PreviewCatcher catcher(
-                [&title](TReportPreview* preview) { title = preview->Document().Title; });
+                [&title](ReportPreview* preview) { title = preview->Document().Title; });
             action->trigger();
             QCOMPARE(catcher.seen, 1);
             QVERIFY(!title.isEmpty());

@@ -1,9 +1,9 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uInstallSettings.h"
-#include "platform/TClock.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/Clock.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "results/TCriticality.h"
 #include "results/uCEquipData.h"
 #include "support/TestSupport.h"
@@ -18,7 +18,7 @@ void exec(const QString& sql) {
     Api->RunSql(0, sql, true);
 }
 
-QStringList column(TQuery* query, const QString& field) {
+QStringList column(Query* query, const QString& field) {
     QStringList values;
     const int recNo = query->RecNo();
     for (query->First(); !query->Eof(); query->Next()) {
@@ -32,9 +32,9 @@ QSet<QString> setOf(const QStringList& values) {
     return QSet<QString>(values.begin(), values.end());
 }
 
-QStringList visibleLabels(TQuery* query) {
+QStringList visibleLabels(Query* query) {
     QStringList labels;
-    for (TField* field : query->Fields()) {
+    for (Field* field : query->Fields()) {
         if (field->Visible()) {
             labels << field->DisplayLabel();
         }
@@ -46,9 +46,9 @@ QStringList visibleLabels(TQuery* query) {
 struct FetchCounter {
     int opens = 0;
     int refreshes = 0;
-    explicit FetchCounter(TQuery* query) {
-        query->BeforeOpen = [this](TQuery&) { ++opens; };
-        query->BeforeRefresh = [this](TQuery&) { ++refreshes; };
+    explicit FetchCounter(Query* query) {
+        query->BeforeOpen = [this](Query&) { ++opens; };
+        query->BeforeRefresh = [this](Query&) { ++refreshes; };
     }
     int total() const { return opens + refreshes; }
 };
@@ -118,7 +118,7 @@ private slots:
     void initTestCase() {
         QnTest::InitEngine();
         // 15 May 2025: the manager starts at 15/02/2025 and ends on 31/05/2025.
-        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
 
@@ -171,7 +171,7 @@ private slots:
 
     void cleanupTestCase() {
         m_dir.reset();
-        TClock::SetSource({});
+        Clock::SetSource({});
     }
 
     void equipmentOfTheActiveClientOnly_data() {
@@ -236,21 +236,21 @@ private slots:
     void displayTextsUseTheFieldFormats() {
         auto data = openFor(7);
         selectEquipment(*data, "S100");
-        TQuery* e = data->IBrwSrc;
+        Query* e = data->IBrwSrc;
         QCOMPARE(e->FieldByName("AAA_VOL")->DisplayText(), QString("1235"));
         QCOMPARE(e->FieldByName("AAA_TENSAOP")->DisplayText(), QString("13,80"));
         QCOMPARE(e->FieldByName("AAA_TENSAOS")->DisplayText(), QString("0,38"));
         QCOMPARE(e->FieldByName("AAE_CNPJ")->DisplayText(), QString("12.345.678/0001-99"));
         QCOMPARE(e->FieldByName("AAD_DESCRI")->DisplayText(), QString("Óleo Mineral"));
         QCOMPARE(e->FieldByName("AAA_DATA")->DisplayText(), QString("02/01/2024"));
-        TQuery* c = data->Croma;
+        Query* c = data->Croma;
         QVERIFY(c->Locate("AAN_RELATORIO", "C-FROM", false));
         QCOMPARE(c->FieldByName("AAN_OXIGENIO")->DisplayText(), QString("21.500"));
         QCOMPARE(c->FieldByName("AAN_HIDROGENIO")->DisplayText(), QString("12"));
         QCOMPARE(c->FieldByName("AAN_DATA")->DisplayText(), QString("15/02/2025"));
         QCOMPARE(c->FieldByName("AAN_PARECER")->AsString(), QString("Óleo em condições normais"));
         QCOMPARE(c->FieldByName("AAT_NOME")->AsString(), QString("Fulano de Tal"));
-        TQuery* f = data->Fisico;
+        Query* f = data->Fisico;
         QVERIFY(f->Locate("AAO_RELATORIO", "F-FROM", false));
         QCOMPARE(f->FieldByName("AAO_DENSIDADE")->DisplayText(), QString("0,877"));
         QCOMPARE(f->FieldByName("AAO_COR")->DisplayText(), QString("1,5"));
@@ -359,7 +359,7 @@ private slots:
     void nullOptionalFieldsShowEmpty() {
         auto data = openFor(7);
         selectEquipment(*data, "S200");
-        TQuery* e = data->IBrwSrc;
+        Query* e = data->IBrwSrc;
         for (const char* name :
              {"AAA_SUBEST", "AAA_FABRICANTE", "AAA_FABRICACAO", "AAA_DATA", "AAA_TAG"}) {
             QVERIFY2(e->FieldByName(name)->IsNull(), name);
@@ -395,9 +395,9 @@ private slots:
     }
 
     void initialIntervalClampsTheDay() {
-        TClock::SetSource([] { return QDateTime(QDate(2024, 5, 31), QTime(9, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2024, 5, 31), QTime(9, 0)); });
         TCEquipData data;
-        TClock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         QCOMPARE(data.DateFrom().date(), QDate(2024, 2, 29));
         QCOMPARE(data.DateTo().date(), QDate(2024, 5, 31));
     }
@@ -447,8 +447,8 @@ private slots:
         selectEquipment(*data, "S100");
         QCOMPARE(setOf(column(data->Croma, "AAN_RELATORIO")), QSet<QString>({"C-FROM", "C-TO"}));
         {
-            TDbConnection other(QStringLiteral("other-workstation"),
-                                QStringLiteral("firebird-2.5"));
+            DatabaseConnection other(QStringLiteral("other-workstation"),
+                                     QStringLiteral("firebird-2.5"));
             other.SetDatabase(m_dir->file("Data/qn.fdb"));
             other.SetUser(QStringLiteral("SYSDBA"));
             other.SetPassword(TInstallSettings::DefaultDatabasePassword());

@@ -3,9 +3,9 @@
 #include "browse/uCEquip.h"
 #include "browse/uFrota.h"
 #include "dga/TDgaSample.h"
-#include "platform/TClock.h"
-#include "platform/TQuery.h"
-#include "platform/TReportPage.h"
+#include "platform/Clock.h"
+#include "platform/Query.h"
+#include "platform/ReportPage.h"
 #include "reports/TFleetCommand.h"
 #include "reports/TQRFleet.h"
 #include "results/TCollectionPolicy.h"
@@ -172,11 +172,11 @@ private slots:
     void init() {
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        TClock::SetSource([] { return QDateTime(kDay, QTime(9, 30)); });
+        Clock::SetSource([] { return QDateTime(kDay, QTime(9, 30)); });
     }
 
     void cleanup() {
-        TClock::SetSource({});
+        Clock::SetSource({});
         m_dir->destroyDataModule();
         m_dir.reset();
     }
@@ -476,10 +476,10 @@ private slots:
             rows << row;
         }
         TQRFleet report(rows, QStringLiteral("Cliente"), kDay, QStringLiteral("Série Cliente"));
-        const TReportDocument document = report.Prepare();
+        const ReportDocument document = report.Prepare();
         QCOMPARE(document.Pages.size(), 1);
         QVERIFY(report.RowsPrinted() > 20 && report.RowsPrinted() < 100);
-        const TPlacedElement* more = document.Pages.first().Find(QStringLiteral("qrMais"));
+        const PlacedElement* more = document.Pages.first().Find(QStringLiteral("qrMais"));
         QVERIFY(more != nullptr);
         QCOMPARE(more->text, QStringLiteral("Mais %1 equipamento(s) não cabem nesta página; a "
                                             "lista completa está na planilha (MS-Excel).")

@@ -2,7 +2,7 @@
 #include "app/TRemoteSettings.h"
 #include "app/uConnIni.h"
 #include "app/uDM.h"
-#include "platform/TDbConnection.h"
+#include "platform/DatabaseConnection.h"
 #include "settings/uConnConfig.h"
 #include "settings/uMailConfig.h"
 #include "support/LabServer.h"

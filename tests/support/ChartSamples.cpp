@@ -1,7 +1,7 @@
 #include "support/ChartSamples.h"
 
 #include "app/uAPI.h"
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 
 #include <QString>

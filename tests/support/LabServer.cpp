@@ -2,9 +2,9 @@
 
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/TDbConnection.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -160,7 +160,7 @@ void LabFixture::TearDown() {
 }
 
 QVariant LocalValue(const QString& sql) {
-    const std::unique_ptr<TQuery> query = Api->RunSql(0, sql, false);
+    const std::unique_ptr<Query> query = Api->RunSql(0, sql, false);
     return query->IsEmpty() ? QVariant() : query->Fields().at(0)->Value();
 }
 

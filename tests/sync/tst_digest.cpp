@@ -1,6 +1,6 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/TClock.h"
+#include "platform/Clock.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
@@ -106,12 +106,12 @@ private slots:
         if (!missing.isEmpty()) {
             QSKIP(qPrintable(missing));
         }
-        TClock::SetSource([] { return QDateTime(QDate(2026, 4, 10), QTime(8, 0)); });
+        Clock::SetSource([] { return QDateTime(QDate(2026, 4, 10), QTime(8, 0)); });
         configureMail(m_smtp.host, m_smtp.port);
     }
 
     void cleanup() {
-        TClock::SetSource({});
+        Clock::SetSource({});
         m_fixture.TearDown();
     }
 

@@ -1,10 +1,10 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TEngineMessage.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/EngineMessage.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 #include "sync/TImportCommand.h"
 #include "sync/uFileImport.h"
@@ -88,7 +88,7 @@ private:
         Outcome outcome;
         try {
             outcome.opened = import.Execute(fileName);
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             outcome.failure = error.Message();
         }
         return outcome;
@@ -583,7 +583,7 @@ private slots:
             auto query = Api->RunSql(0, QStringLiteral("select * from %1").arg(table), false);
             for (query->First(); !query->Eof(); query->Next()) {
                 QStringList values;
-                for (const TField* field : query->Fields()) {
+                for (const Field* field : query->Fields()) {
                     values << (field->IsNull() ? QStringLiteral("<null>") : field->AsString());
                 }
                 rows << values.join(QLatin1Char('|'));
@@ -600,8 +600,8 @@ private slots:
         QString refusal;
         try {
             dm->fbConn->ExecuteDirect(QString::fromLatin1(line));
-        } catch (const EAppError& error) {
-            refusal = QStringLiteral("ERRO: linha 2: ") + TEngineMessage::Clause(error.Message()) +
+        } catch (const AppError& error) {
+            refusal = QStringLiteral("ERRO: linha 2: ") + EngineMessage::Clause(error.Message()) +
                       QLatin1Char('.');
         }
         dm->fbConn->Commit();

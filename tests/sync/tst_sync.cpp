@@ -1,9 +1,9 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uInstallSettings.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "support/TestSupport.h"
 #include "sync/usync.h"
 
@@ -157,7 +157,7 @@ private:
     static QString runFailure() {
         try {
             run();
-        } catch (const EDatabaseError& error) {
+        } catch (const DatabaseError& error) {
             return error.Message();
         }
         return QString();
@@ -177,7 +177,7 @@ private:
     static void compareValue(const QString& sql, const QVariant& expected) {
         auto query = Api->RunSql(0, sql, false);
         QCOMPARE(query->RecordCount(), 1);
-        TField* field = query->Fields().at(0);
+        Field* field = query->Fields().at(0);
         if (!expected.isValid()) {
             QVERIFY2(field->IsNull(), qPrintable(field->AsString()));
         } else if (expected.typeId() == QMetaType::Double) {
@@ -778,8 +778,8 @@ private slots:
         const QString database = m_dir->file("Data/qn.fdb");
         QString otherFailure;
         std::thread other([&] {
-            TDbConnection connection(QStringLiteral("other-workstation"),
-                                     QStringLiteral("firebird-2.5"));
+            DatabaseConnection connection(QStringLiteral("other-workstation"),
+                                          QStringLiteral("firebird-2.5"));
             connection.SetDatabase(database);
             connection.SetUser(QStringLiteral("SYSDBA"));
             connection.SetPassword(TInstallSettings::DefaultDatabasePassword());
@@ -791,7 +791,7 @@ private slots:
                 written.release();
                 std::this_thread::sleep_for(std::chrono::milliseconds(800));
                 connection.Commit();
-            } catch (const EAppError& error) {
+            } catch (const AppError& error) {
                 otherFailure = error.Message();
                 written.release();
             }
@@ -803,7 +803,7 @@ private slots:
         QString runFailure;
         try {
             sync.Execute();
-        } catch (const EAppError& error) {
+        } catch (const AppError& error) {
             runFailure = error.Message();
         }
         other.join();

@@ -2,12 +2,12 @@
 #include <QTimer>
 #include "app/uAPI.h"
 #include "browse/uCEquip.h"
-#include "platform/TField.h"
-#include "platform/TFilenameEdit.h"
-#include "platform/THelp.h"
-#include "platform/THelpWindow.h"
-#include "platform/TQuery.h"
-#include "platform/TStopSignals.h"
+#include "platform/Field.h"
+#include "platform/FilenameEdit.h"
+#include "platform/Help.h"
+#include "platform/HelpWindow.h"
+#include "platform/Query.h"
+#include "platform/StopSignals.h"
 #include "support/LabFile.h"
 #include "support/TestSupport.h"
 #include "sync/TDigestList.h"
@@ -88,7 +88,7 @@ void TestSyncFile::init() {
 
 void TestSyncFile::cleanup() {
     delete m_window;
-    THelp::SetOpener({});
+    Help::SetOpener({});
     m_dir.reset();
 }
 
@@ -263,7 +263,7 @@ void TestSyncFile::helpOpensContext241() {
     QDir(m_dir->path()).mkpath(QStringLiteral("help"));
     QFile::copy(QStringLiteral(QN_SOURCE_DIR "/help/index.html"), m_dir->file("help/index.html"));
     QUrl opened;
-    THelp::SetOpener([&opened](const QUrl& url) {
+    Help::SetOpener([&opened](const QUrl& url) {
         opened = url;
         return true;
     });
@@ -300,7 +300,7 @@ void TestSyncFile::helpWindowOpensAtTheSection() {
     QApplication::setActiveWindow(m_window);
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QTest::keyClick(m_window, Qt::Key_F1);
-    THelpWindow* window = THelpWindow::Instance();
+    HelpWindow* window = HelpWindow::Instance();
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->Browser->source().fragment(), QStringLiteral("ctx-241"));
@@ -309,8 +309,8 @@ void TestSyncFile::helpWindowOpensAtTheSection() {
     const int at241 = scroll->value();
     QVERIFY(at241 > 0);
 
-    THelp::ShowContext(100);
-    QCOMPARE(THelpWindow::Instance(), window);  // one window serves every request
+    Help::ShowContext(100);
+    QCOMPARE(HelpWindow::Instance(), window);  // one window serves every request
     QVERIFY(scroll->value() > 0 && scroll->value() < at241);
     QVERIFY(window->btBack->isEnabled());
     window->btBack->click();
@@ -357,8 +357,8 @@ void TestSyncFile::progressAdvancesThroughALongFile() {
 void TestSyncFile::stopSignalEndsTheImportBetweenLines() {
     const QString file = m_dir->file(QStringLiteral("longo.sql"));
     const int lines = QnTest::WriteLaboratoryFile(file, 2000, true);
-    TStopSignals stopSignals;
-    QSignalSpy stopping(&stopSignals, &TStopSignals::Stopping);
+    StopSignals stopSignals;
+    QSignalSpy stopping(&stopSignals, &StopSignals::Stopping);
     QnTest::BoxRecorder boxes;
     // The rejected ninth line is logged as it runs: the signal arrives in the middle of the lines.
     connect(m_window->Memo1, &QPlainTextEdit::textChanged, this, [this] {
@@ -368,7 +368,7 @@ void TestSyncFile::stopSignalEndsTheImportBetweenLines() {
     });
     runImport(file);
     QTRY_COMPARE(stopping.count(), 1);
-    TStopSignals::Clear();
+    StopSignals::Clear();
     QCOMPARE(stopping.first().first().toInt(), SIGINT);
     QVERIFY(m_window->ProcessedCount() < lines);
     QVERIFY(boxes.boxes.isEmpty());

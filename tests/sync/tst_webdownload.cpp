@@ -1,10 +1,10 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
 #include "app/uScramble.h"
-#include "platform/EAppError.h"
-#include "platform/TDbConnection.h"
-#include "platform/TField.h"
-#include "platform/TQuery.h"
+#include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 #include "sync/TSyncReporter.h"
@@ -62,7 +62,7 @@ private:
 
     QVariantList local(const QString& sql) {
         QVariantList values;
-        const std::unique_ptr<TQuery> query = Api->RunSql(0, sql, false);
+        const std::unique_ptr<Query> query = Api->RunSql(0, sql, false);
         for (query->First(); !query->Eof(); query->Next()) {
             values << query->Fields().at(0)->Value();
         }
@@ -130,7 +130,7 @@ private slots:
     void fieldToSql() {
         QFETCH(QString, expression);
         QFETCH(QString, literal);
-        const std::unique_ptr<TQuery> query =
+        const std::unique_ptr<Query> query =
             Api->RunSql(1, QStringLiteral("select ") + expression + QStringLiteral(" as v"), false);
         QCOMPARE(TWebDownload::FieldToSql(*query->Fields().at(0)), literal);
     }
@@ -412,7 +412,7 @@ private slots:
         TWebUpdtData data;
         QVERIFY(data.FindClient(101, "12345678000199"));
         // Even the closing log line cannot be written: that failure reaches the caller.
-        QVERIFY_THROWS_EXCEPTION(EAppError, data.RunSynchronisation(reporter));
+        QVERIFY_THROWS_EXCEPTION(AppError, data.RunSynchronisation(reporter));
         QVERIFY(!data.LastFailure().isEmpty());
         QCOMPARE(reporter.shownErrors.size(), 1);
         QCOMPARE(local("select count(*) from aac"), QVariantList({0}));

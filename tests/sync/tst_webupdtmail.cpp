@@ -1,7 +1,7 @@
 #include "app/uAPI.h"
 #include "app/uDM.h"
-#include "platform/TDbConnection.h"
-#include "platform/TSmtpClient.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/SmtpClient.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 #include "sync/uIWebUpdtMail.h"
@@ -157,11 +157,11 @@ private slots:
     }
 
     void headersCannotBeInjected() {
-        TMailMessage message;
+        MailMessage message;
         message.FromAddress = "a@b.example";
         message.Recipients << "x@y.example\r\nBcc: intruso@z.example";
         message.Subject = "linha\r\nBcc: intruso@z.example";
-        const QByteArray text = TSmtpClient::Compose(message, QDateTime::currentDateTime(), "b");
+        const QByteArray text = SmtpClient::Compose(message, QDateTime::currentDateTime(), "b");
         QVERIFY(!text.contains("\r\nBcc:"));
     }
 };

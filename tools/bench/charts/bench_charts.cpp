@@ -19,8 +19,8 @@
 #include "charts/uGCromato_MI.h"
 #include "charts/uGFisicoQuimico.h"
 #include "db/uDatabaseCreator.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ void fill(int results) {
                 "('TR1', 1, 'TR1', 1, 'Sul', 'ACME', 1998, 1, '500', 13.8, 0.38, 1200.5, "
                 "'2000-01-01', 'A', 'kVA', 'T1')",
                 true);
-    TDbConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = dm->fbConn;
     conn->StartTransaction();
     QSqlQuery aac(conn->Handle());
     aac.prepare(
@@ -108,9 +108,9 @@ void fill(int results) {
 void measurePages(const QString& window, const QList<TChartPageDef>& pages, TCEquipData& data) {
     for (int page = 0; page < pages.size(); ++page) {
         const TChartPageDef& def = pages[page];
-        TQuery* dataSet = def.dataSet == QStringLiteral("gCromato") ? data.gCromato
-                          : def.dataSet == QStringLiteral("Croma")  ? data.Croma
-                                                                    : data.Fisico;
+        Query* dataSet = def.dataSet == QStringLiteral("gCromato") ? data.gCromato
+                         : def.dataSet == QStringLiteral("Croma")  ? data.Croma
+                                                                   : data.Fisico;
         TChartPageData chartData;
         const double read = BenchMillis([&] { chartData = TChartPageData::Read(def, dataSet); });
         std::unique_ptr<QChart> chart;

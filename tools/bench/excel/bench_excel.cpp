@@ -14,9 +14,12 @@
 #include "app/uInstallSettings.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
-#include "infra/uExcel.h"
-#include "platform/TQuery.h"
-#include "platform/TXlsxWriter.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnEnumerator.h"
+#include "export/ExcelColumnList.h"
+#include "export/ExcelExport.h"
+#include "platform/Query.h"
+#include "platform/XlsxWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,7 +102,7 @@ QString benchSql(int rows) {
 }
 
 // The same cells straight through the library, as the export writes them.
-void writeDirect(TQuery& query, const TExcelColumnList& list, const QString& fileName) {
+void writeDirect(Query& query, const TExcelColumnList& list, const QString& fileName) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
@@ -109,11 +112,11 @@ void writeDirect(TQuery& query, const TExcelColumnList& list, const QString& fil
     for (TExcelColumn* column : list) {
         lxw_format* format = workbook_add_format(book);
         format_set_num_format(
-            format, TXlsxWriter::FileFormatCode(column->NumberFormat()).toUtf8().constData());
+            format, XlsxWriter::FileFormatCode(column->NumberFormat()).toUtf8().constData());
         format_set_font_name(format, "Tahoma");
         format_set_font_size(format, 8);
         formats.push_back(format);
-        indexes.push_back(column->Field()->Index());
+        indexes.push_back(column->BoundField()->Index());
         worksheet_write_string(sheet, 0, lxw_col_t(formats.size() - 1),
                                column->Title().toUtf8().constData(), format);
     }
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
     report("fetch the query (25 columns)", rows, measure([&] { query->Open(); }));
     TExcelColumnList list;
     list.SetCaption(QStringLiteral("Exportação"));
-    for (TField* field : query->Fields()) {
+    for (Field* field : query->Fields()) {
         list.AddField(field);
     }
     out << QStringLiteral("%1 rows x %2 columns\n").arg(query->RecordCount()).arg(list.Count());

@@ -13,8 +13,8 @@
 #include "app/uInstallSettings.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
+#include "platform/FilenameEdit.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TFilenameEdit.h"
 #include "sync/uFileImport.h"
 #include "sync/uSyncFile.h"
 

@@ -18,8 +18,8 @@
 #include "app/uStartup.h"
 #include "browse/uCEquip.h"
 #include "db/uDatabaseCreator.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 #include "results/uCEquipData.h"
 
 #include <QApplication>

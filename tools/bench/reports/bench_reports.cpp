@@ -15,9 +15,9 @@
 #include "app/uInstallSettings.h"
 #include "app/uStartup.h"
 #include "db/uDatabaseCreator.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
-#include "platform/TReportDocument.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
+#include "platform/ReportDocument.h"
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
 #include "results/uCEquipData.h"
@@ -57,7 +57,7 @@ const QDate kFirst(2000, 1, 1);
 // One client, `equipment` transformers; the first one has `results` chromatography results, one
 // a day from kFirst on.
 void fill(int equipment, int results) {
-    TDbConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = dm->fbConn;
     InsertBenchClient();
     conn->StartTransaction();
     QSqlQuery aaa(conn->Handle());
@@ -98,8 +98,8 @@ void fill(int equipment, int results) {
     conn->Commit();
 }
 
-void measure(const QString& what, TReport& report, const QString& pdf) {
-    TReportDocument document;
+void measure(const QString& what, Report& report, const QString& pdf) {
+    ReportDocument document;
     const double layout = BenchMillis([&] { document = report.Prepare(); });
     const double write = BenchMillis([&] { document.SavePdf(pdf); });
     out << QStringLiteral("%1 %2 pages  layout %3 ms  PDF %4 ms  (%5 ms/page)  %6 KB  peak %7 MB\n")

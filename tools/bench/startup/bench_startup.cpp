@@ -6,8 +6,8 @@
 #include "app/uEnvironment.h"
 #include "app/uStartup.h"
 #include "forms/uMain.h"
-#include "platform/TDbConnection.h"
-#include "platform/TQuery.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/Query.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/uAPI.h"
-#include "platform/TQuery.h"
+#include "platform/Query.h"
 
 // The client of the benchmarks that fill a database (code 1) and the rows its equipment refers
 // to: type 1, fluid 1, category "A", technician 1.

@@ -5,7 +5,7 @@
 #include "app/uDM.h"
 #include "app/uEnvironment.h"
 #include "app/uStartup.h"
-#include "platform/TDbConnection.h"
+#include "platform/DatabaseConnection.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -22,7 +22,7 @@ inline void BenchExec(QSqlQuery& query) {
 
 // One client, `equipment` transformers, `perEquipment` results each, in one transaction.
 inline void BenchFill(int equipment, int perEquipment) {
-    TDbConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = dm->fbConn;
     InsertBenchClient();
     conn->StartTransaction();
     QSqlQuery aaa(conn->Handle());

@@ -1,0 +1,92 @@
+#include "platform/EngineMessage.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+using Rule = std::pair<QRegularExpression, std::function<QString(const QRegularExpressionMatch&)>>;
+
+QRegularExpression pattern(const char* text) {
+    return QRegularExpression(
+        QString::fromLatin1(text),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> kRules = {
+        {pattern(R"re(conversion error from string "(.*)")re"),
+         [](const QRegularExpressionMatch& m) {
+             return QStringLiteral(
+                        "o valor \"%1\" não pôde ser convertido para o tipo da sua "
+                        "coluna")
+                 .arg(m.captured(1));
+         }},
+        {pattern(R"re(string right truncation.*expected length (\d+), actual (\d+))re"),
+         [](const QRegularExpressionMatch& m) {
+             return QStringLiteral(
+                        "um texto de %1 caracteres não cabe na sua coluna, que aceita "
+                        "%2")
+                 .arg(m.captured(2), m.captured(1));
+         }},
+        {pattern(R"re(string right truncation)re"),
+         [](const QRegularExpressionMatch&) {
+             return QStringLiteral("um texto é mais longo do que a sua coluna aceita");
+         }},
+        {pattern(R"re(numeric (value is out of range|overflow))re"),
+         [](const QRegularExpressionMatch&) {
+             return QStringLiteral("um número está fora do intervalo que a sua coluna aceita");
+         }},
+        {pattern(
+             R"re(violation of (PRIMARY or UNIQUE KEY|FOREIGN KEY) constraint "[^"]*" on table "([^"]*)")re"),
+         [](const QRegularExpressionMatch& m) {
+             const bool unique =
+                 m.captured(1).startsWith(QLatin1String("PRIMARY"), Qt::CaseInsensitive);
+             return unique ? QStringLiteral("a tabela %1 já tem um registro com a mesma chave")
+                                 .arg(m.captured(2).toLower())
+                           : QStringLiteral(
+                                 "o registro refere-se a outro, da tabela %1, que não existe")
+                                 .arg(m.captured(2).toLower());
+         }},
+        {pattern(
+             R"re(validation error for column "?([^".]*)"?\."?([^",]*)"?, value "\*\*\* null \*\*\*")re"),
+         [](const QRegularExpressionMatch& m) {
+             return QStringLiteral("a coluna %1 da tabela %2 não pode ficar vazia")
+                 .arg(m.captured(2).toLower(), m.captured(1).toLower());
+         }},
+        {pattern(R"re(Column unknown\s+(\S+))re"),
+         [](const QRegularExpressionMatch& m) {
+             return QStringLiteral("a coluna %1 não existe").arg(m.captured(1).toLower());
+         }},
+        {pattern(R"re(Table unknown\s+(\S+))re"),
+         [](const QRegularExpressionMatch& m) {
+             return QStringLiteral("a tabela %1 não existe").arg(m.captured(1).toLower());
+         }},
+        {pattern(R"re(Token unknown.*?line (\d+), column (\d+)\s+(\S+))re"),
+         [](const QRegularExpressionMatch& m) {
+             return QStringLiteral("o comando não pôde ser lido a partir de \"%1\" (coluna %2)re")
+                 .arg(m.captured(3), m.captured(2));
+         }},
+        {pattern(R"re(deadlock|lock conflict)re"),
+         [](const QRegularExpressionMatch&) {
+             return QStringLiteral("o registro está em uso por outra conexão ao banco de dados");
+         }},
+    };
+    return kRules;
+}
+}  // namespace
+
+QString EngineMessage::Clause(const QString& engineText) {
+    const QString text = engineText.trimmed();
+    for (const auto& [expression, clause] : rules()) {
+        const QRegularExpressionMatch match = expression.match(text);
+        if (match.hasMatch()) {
+            return clause(match);
+        }
+    }
+    QString whole = text;
+    whole.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*")), QStringLiteral("; "));
+    return QStringLiteral("o banco de dados recusou o comando com a mensagem \"%1\"").arg(whole);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The database engine speaks English. What it says about a refused statement is told to the user
+// as a Portuguese clause ("o valor "abc" não pôde ser convertido para o tipo da sua coluna"),
+// without a capital or a final stop, for the caller to say where it happened. A message the
+// program does not know is kept whole behind a Portuguese lead.
+class EngineMessage {
+public:
+    static QString Clause(const QString& engineText);
+};
