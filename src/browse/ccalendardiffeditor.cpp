@@ -1,6 +1,6 @@
 #include "browse/ccalendardiffeditor.h"
 
-#include "app/TErrorGuard.h"
+#include "app/ErrorGuard.h"
 #include "platform/MessageBoxes.h"
 
 #include <QCalendarWidget>
@@ -60,7 +60,7 @@ Tcalendardiffeditor::Tcalendardiffeditor(QWidget* parent) : QDialog(parent) {
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (!DatesInOrder()) {
-            MessageBoxes::Show({TErrorGuard::ApplicationTitle(), EndBeforeStartText(),
+            MessageBoxes::Show({ErrorGuard::ApplicationTitle(), EndBeforeStartText(),
                                 BoxIcon::Warning, BoxButtons::Ok});
             return;  // the dialog stays open for a correction
         }

@@ -1,7 +1,7 @@
 #include "browse/uCEquip.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
 #include "browse/uCEquipDet.h"
 #include "browse/uCEquipDetCroma.h"
 #include "browse/uCEquipDetFisico.h"
@@ -104,7 +104,7 @@ QDateTime TCEquip::DateTo() const {
 
 void TCEquip::createActions() {
     connect(actView, &QAction::triggered, this,
-            [this] { TErrorGuard::Run([this] { actViewExecute(); }); });
+            [this] { ErrorGuard::Run([this] { actViewExecute(); }); });
     actFiltro = NewAction(QStringLiteral("actFiltro"), QStringLiteral("Filtro"), 62, QKeySequence(),
                           [this] { actFiltroExecute(); });
     actQREquipList =
@@ -240,7 +240,7 @@ bool TCEquip::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel2 && event->type() == QEvent::Resize) {
         sizeResultPages();
     } else if (watched == PageControl2->tabBar() && event->type() == QEvent::MouseButtonRelease) {
-        TErrorGuard::Run([this] { PageControl2MouseUp(); });
+        ErrorGuard::Run([this] { PageControl2MouseUp(); });
     } else if (watched == DBGrid3->viewport() && event->type() == QEvent::ToolTip) {
         showLimitToolTip(static_cast<QHelpEvent*>(event));
         return true;
@@ -248,7 +248,7 @@ bool TCEquip::eventFilter(QObject* watched, QEvent* event) {
                (watched == DBGrid1->viewport() || watched == DBGrid2->viewport() ||
                 watched == DBGrid3->viewport())) {
         // Also on an empty grid, and also while "Detalhes" is disabled.
-        TErrorGuard::Run([this] { actViewExecute(); });
+        ErrorGuard::Run([this] { actViewExecute(); });
         return true;
     }
     return TIDefBrowse::eventFilter(watched, event);
@@ -263,7 +263,7 @@ void TCEquip::focusChanged(QWidget* now) {
     m_activeControl = now;
     if (now == DBGrid1 || now == DBGrid2 || now == DBGrid3 || now == PageControl2) {
         const int tag = now->property("Tag").toInt();
-        TErrorGuard::Run([this, tag] { DBGridEnter(tag); });
+        ErrorGuard::Run([this, tag] { DBGridEnter(tag); });
     }
 }
 
@@ -435,7 +435,7 @@ void TCEquip::actChartFisicoExecute() {
 void TCEquip::actQREquipListExecute() {
     const int recNo = IBrwSrc->RecNo();
     const auto restore = qScopeGuard([this, recNo] { IBrwSrc->SetRecNo(recNo); });
-    TQREquipList report(IBrwSrc, Api->Info.Name());
+    TQREquipList report(IBrwSrc, services->Info.Name());
     ReportPreview::Show(report.Prepare(), this);
 }
 

@@ -1,7 +1,7 @@
 #include "browse/uCEquipDetCroma.h"
 
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
 #include "platform/Query.h"
@@ -16,7 +16,7 @@ TCEquipDetCroma::TCEquipDetCroma(QWidget* parent) : TIBrowseDet(parent) {
     setObjectName(QStringLiteral("CEquipDetCroma"));
     setWindowTitle(QStringLiteral("Detalhe Cromatográfico"));
     PageControl1->setTabText(0, QStringLiteral("Detalhamento Cromatográfico"));
-    CromaHisto = new Query(dm != nullptr ? dm->fbConn : nullptr, this);
+    CromaHisto = new Query(connections != nullptr ? connections->fbConn : nullptr, this);
     CromaHisto->setObjectName(QStringLiteral("CromaHisto"));
 
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
@@ -53,7 +53,7 @@ void TCEquipDetCroma::ShowSecondOpinion(Query* croma) {
         return;
     }
     TDgaHistory history;
-    history.LoadEquipment(Api != nullptr ? Api->Info.Code() : 0,
+    history.LoadEquipment(services != nullptr ? services->Info.Code() : 0,
                           croma->FieldByName(QStringLiteral("AAA_SERIE"))->AsString());
     SecondOpinion->Show(history.InputFor(*croma, true));
 }

@@ -1,6 +1,6 @@
 #include "browse/uCEquipDetFisico.h"
 
-#include "app/uDM.h"
+#include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "platform/FieldEdit.h"
 #include "platform/Query.h"
@@ -18,7 +18,7 @@ TCEquipDetFisico::TCEquipDetFisico(QWidget* parent) : TIBrowseDet(parent) {
     setObjectName(QStringLiteral("CEquipDetFisico"));
     setWindowTitle(QStringLiteral("Detalhe Físico-Químico"));
     PageControl1->setTabText(0, QStringLiteral("Detalhamento Físico-Químico"));
-    Valores = new Query(dm != nullptr ? dm->fbConn : nullptr, this);
+    Valores = new Query(connections != nullptr ? connections->fbConn : nullptr, this);
     Valores->setObjectName(QStringLiteral("Valores"));
 
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,

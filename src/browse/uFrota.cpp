@@ -1,6 +1,6 @@
 #include "browse/uFrota.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/TFleetModel.h"
 #include "browse/TFleetTrendDelegate.h"
 #include "browse/uCEquip.h"
@@ -155,8 +155,8 @@ QWidget* TFrota::buildButtons() {
 
 void TFrota::LoadList(const QDate& day) {
     m_day = day;
-    const int client = Api->Info.Code();
-    m_client = Api->Info.Name();
+    const int client = services->Info.Code();
+    m_client = services->Info.Name();
     m_model->SetRows(TFleetList::Load(client, day, TCollectionPolicy::Load()),
                      TFleetList::TagCaption(client));
     Grid->resizeColumnsToContents();
@@ -232,7 +232,8 @@ void TFrota::actAnalysesExecute() {
 void TFrota::actExcelExecute() {
     const QString fileName = TExcelExport::NewFileName(
         TExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
-    TFleetFile::WriteXlsx(m_model->ShownRows(), fileName, TFleetList::TagCaption(Api->Info.Code()));
+    TFleetFile::WriteXlsx(m_model->ShownRows(), fileName,
+                          TFleetList::TagCaption(services->Info.Code()));
     if (!TExcelExport::OpenWithDesktop(fileName)) {
         MessageBoxes::Show({QStringLiteral("Informação"),
                             QStringLiteral("Planilha gravada em %1.").arg(fileName),
@@ -242,6 +243,6 @@ void TFrota::actExcelExecute() {
 
 void TFrota::actPrintExecute() {
     TQRFleet report(m_model->ShownRows(), m_client, m_day,
-                    TFleetList::TagCaption(Api->Info.Code()));
+                    TFleetList::TagCaption(services->Info.Code()));
     ReportPreview::Show(report.Prepare(), this);
 }

@@ -1,7 +1,7 @@
 #include "browse/uIBrowse.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uDM.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "platform/ActionButton.h"
 #include "platform/AppError.h"
 #include "platform/DataGrid.h"
@@ -48,7 +48,7 @@ TIDefBrowse::TIDefBrowse(QWidget* parent) : TIDefForm(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
-    IBrwSrc = new Query(dm != nullptr ? dm->fbConn : nullptr, this);
+    IBrwSrc = new Query(connections != nullptr ? connections->fbConn : nullptr, this);
     IBrwSrc->setObjectName(QStringLiteral("IBrwSrc"));
     IBrwSrc->SetParamCheck(false);
     IBrwSrc->AfterRefresh = [this](Query&) { IBrwSrcAfterRefresh(); };
@@ -164,7 +164,7 @@ void TIDefBrowse::buildSearchPanel() {
 
     edSearch->installEventFilter(this);
     connect(edSearch, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { edSearchChange(); }); });
+            [this] { ErrorGuard::Run([this] { edSearchChange(); }); });
 }
 
 void TIDefBrowse::buildGrid() {
@@ -284,7 +284,7 @@ void TIDefBrowse::BuildOrderMenu() {
         action->setData(field->Index());
         m_orderGroup->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, action] { TErrorGuard::Run([this, action] { OrderExecute(action); }); });
+                [this, action] { ErrorGuard::Run([this, action] { OrderExecute(action); }); });
         if (first) {
             action->setChecked(true);
             setOrderCaption(action->text());
@@ -372,7 +372,7 @@ bool TIDefBrowse::edSearchKeyPress(QKeyEvent* event) {
         const QString text = event->text();
         const bool character = text.size() == 1 && text.at(0).isPrint();
         if (character && !text.at(0).isDigit()) {
-            MessageBoxes::Show({TErrorGuard::ApplicationTitle(),
+            MessageBoxes::Show({ErrorGuard::ApplicationTitle(),
                                 QStringLiteral("Somente números são aceitos em campos numéricos!"),
                                 BoxIcon::None, BoxButtons::Ok});
             return true;
@@ -416,13 +416,13 @@ void TIDefBrowse::PageControl1MouseDown() {
 bool TIDefBrowse::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edSearch && event->type() == QEvent::KeyPress) {
         bool consumed = false;
-        TErrorGuard::Run([&] { consumed = edSearchKeyPress(static_cast<QKeyEvent*>(event)); });
+        ErrorGuard::Run([&] { consumed = edSearchKeyPress(static_cast<QKeyEvent*>(event)); });
         return consumed;
     }
     if (watched == PageControl1->tabBar() && event->type() == QEvent::MouseButtonPress) {
         // After the tab bar has switched pages.
         QMetaObject::invokeMethod(
-            this, [this] { TErrorGuard::Run([this] { PageControl1MouseDown(); }); },
+            this, [this] { ErrorGuard::Run([this] { PageControl1MouseDown(); }); },
             Qt::QueuedConnection);
     }
     return TIDefForm::eventFilter(watched, event);

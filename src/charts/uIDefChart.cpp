@@ -1,6 +1,6 @@
 #include "charts/uIDefChart.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "charts/TChartPicture.h"
 #include "charts/TChartPreview.h"
 #include "charts/TDBChart.h"
@@ -233,7 +233,7 @@ void TIDefChart::actSavePictureExecute() {
         fileName += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
     if (!SavePicture(fileName)) {
-        Api->Out.Error(QStringLiteral("Não foi possível salvar a imagem em \"%1\".")
-                           .arg(QDir::toNativeSeparators(fileName)));
+        services->Out.Error(QStringLiteral("Não foi possível salvar a imagem em \"%1\".")
+                                .arg(QDir::toNativeSeparators(fileName)));
     }
 }

@@ -1,7 +1,7 @@
 #include "forms/uAbout.h"
 
-#include "app/uEnvironment.h"
-#include "app/uHelpers.h"
+#include "app/Environment.h"
+#include "app/Helpers.h"
 #include "platform/ActionButton.h"
 #include "platform/Fonts.h"
 
@@ -107,7 +107,7 @@ void TAbout::FormActivate() {
     }
     m_buildShown = true;
     Label5->setText(Label5->text() + QStringLiteral(" (Build ") +
-                    FileVersionText(TEnvironment::ProgramFilePath()) + QStringLiteral(")"));
+                    FileVersionText(Environment::ProgramFilePath()) + QStringLiteral(")"));
 }
 
 void TAbout::changeEvent(QEvent* event) {

@@ -1,11 +1,11 @@
 #include "forms/uActiveClient.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 
 TClientChoice TActiveClient::ChooseSilently() {
-    const std::unique_ptr<Query> clients = Api->RunSql(0, ClientListSql(), false);
+    const std::unique_ptr<Query> clients = services->RunSql(0, ClientListSql(), false);
     switch (clients->RecordCount()) {
         case 0:
             return TClientChoice::None;
@@ -19,11 +19,11 @@ TClientChoice TActiveClient::ChooseSilently() {
 }
 
 int TActiveClient::ClientCount() {
-    return Api->RunSql(0, ClientListSql(), false)->RecordCount();
+    return services->RunSql(0, ClientListSql(), false)->RecordCount();
 }
 
 void TActiveClient::ActivateCurrent(const Query& clients) {
-    Api->Info.Activate(clients.FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
-                       clients.FieldByName(QStringLiteral("AAE_RAZAO"))->AsString(),
-                       clients.FieldByName(QStringLiteral("AAE_CNPJ"))->AsString());
+    services->Info.Activate(clients.FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
+                            clients.FieldByName(QStringLiteral("AAE_RAZAO"))->AsString(),
+                            clients.FieldByName(QStringLiteral("AAE_CNPJ"))->AsString());
 }

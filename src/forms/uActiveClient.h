@@ -7,7 +7,7 @@ class Query;
 // What choosing the active client from the local client table came to.
 enum class TClientChoice { None, Activated, MustChoose };
 
-// The active client's data side: the client table and the copy of one row into Api->Info.
+// The active client's data side: the client table and the copy of one row into services->Info.
 class TActiveClient {
 public:
     static QString ClientListSql() { return QStringLiteral("select * from aae"); }
@@ -18,6 +18,6 @@ public:
     // The number of clients in the local database.
     static int ClientCount();
 
-    // Copies AAE_CLI, AAE_RAZAO and AAE_CNPJ of the query's current row into Api->Info.
+    // Copies AAE_CLI, AAE_RAZAO and AAE_CNPJ of the query's current row into services->Info.
     static void ActivateCurrent(const Query& clients);
 };

@@ -1,8 +1,8 @@
 #include "forms/uCCli.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uHelpers.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/Helpers.h"
 #include "browse/uCEquip.h"
 #include "forms/uActiveClient.h"
 #include "forms/uCCliData.h"
@@ -33,7 +33,7 @@ TCCli::TCCli(QWidget* parent) : TIDefBrowse(parent) {
         QStringLiteral("Ativa o cliente posicionado e abre o gerenciador das suas "
                        "análises"));
     connect(actView, &QAction::triggered, this,
-            [this] { TErrorGuard::Run([this] { actViewExecute(); }); });
+            [this] { ErrorGuard::Run([this] { actViewExecute(); }); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (actView->isEnabled()) {
             actView->trigger();
@@ -59,7 +59,7 @@ void TCCli::actActiveExecute() {
         close();
         return;
     }
-    InformBracketed(QStringLiteral("Cliente \"%1\" ativado.").arg(Api->Info.Name()));
+    InformBracketed(QStringLiteral("Cliente \"%1\" ativado.").arg(services->Info.Name()));
 }
 
 void TCCli::actViewExecute() {
@@ -73,7 +73,7 @@ void TCCli::actViewExecute() {
 
 void TCCli::FormClose(TCloseAction& action) {
     // A stop signal ends the program without a client, as closing the main window would.
-    if (m_mustActivate && Api->Info.Name().isEmpty() && StopSignals::Received() == 0) {
+    if (m_mustActivate && services->Info.Name().isEmpty() && StopSignals::Received() == 0) {
         action = TCloseAction::None;
         WarnBox(QStringLiteral("É obrigatório ativar um cliente antes de prosseguir!"));
         return;

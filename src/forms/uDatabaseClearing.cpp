@@ -1,8 +1,8 @@
 #include "forms/uDatabaseClearing.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uInstallSettings.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/InstallSettings.h"
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -27,7 +27,7 @@ QString TDatabaseClearing::DeleteStatement(const QString& relationName) {
 }
 
 bool TDatabaseClearing::PasswordMatches(const QString& typed) {
-    return TInstallSettings::ClearingPasswordMatches(typed.toUpper());
+    return InstallSettings::ClearingPasswordMatches(typed.toUpper());
 }
 
 void TDatabaseClearing::SetPassword(const QString& password) {
@@ -35,31 +35,31 @@ void TDatabaseClearing::SetPassword(const QString& password) {
     if (normalised.isEmpty()) {
         throw AppError(QStringLiteral("A senha de limpeza não pode ser vazia."));
     }
-    TInstallSettings::SetClearingPassword(normalised);
+    InstallSettings::SetClearingPassword(normalised);
 }
 
 int TDatabaseClearing::SetPasswordCommand(const QString& password) {
     try {
         SetPassword(password);
-        QTextStream(stdout) << "Senha de limpeza alterada em " << TInstallSettings::FileName()
+        QTextStream(stdout) << "Senha de limpeza alterada em " << InstallSettings::FileName()
                             << Qt::endl;
         return 0;
     } catch (...) {
-        QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
 }
 
 QStringList TDatabaseClearing::Run() {
     QStringList emptied;
-    const std::unique_ptr<Query> catalogue = Api->RunSql(0, CatalogueSql(), false);
+    const std::unique_ptr<Query> catalogue = services->RunSql(0, CatalogueSql(), false);
     const Field* name = catalogue->Fields().value(0, nullptr);
     if (name == nullptr) {
         return emptied;
     }
     for (catalogue->First(); !catalogue->Eof(); catalogue->Next()) {
         const QString table = name->AsString();
-        Api->RunSql(0, DeleteStatement(table), true);
+        services->RunSql(0, DeleteStatement(table), true);
         emptied << table.trimmed();
     }
     return emptied;

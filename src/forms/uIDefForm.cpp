@@ -1,7 +1,7 @@
 #include "forms/uIDefForm.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uDM.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "platform/Fonts.h"
 #include "platform/IconRegistry.h"
 #include "platform/PopupEscape.h"
@@ -75,7 +75,9 @@ void TIDefForm::cancelUnlessPopupOpen() {
 TIDefForm::~TIDefForm() = default;
 
 QIcon TIDefForm::ImageIcon(int imageNumber) {
-    return dm != nullptr && dm->Icons != nullptr ? dm->Icons->Icon(imageNumber) : QIcon();
+    return connections != nullptr && connections->Icons != nullptr
+               ? connections->Icons->Icon(imageNumber)
+               : QIcon();
 }
 
 QAction* TIDefForm::NewAction(const QString& name, const QString& caption, int imageNumber,
@@ -100,7 +102,7 @@ void TIDefForm::AddAction(QAction* action, const std::function<void()>& handler)
     }
     addAction(action);  // short-cuts work while this window is active
     if (handler) {
-        connect(action, &QAction::triggered, this, [handler] { TErrorGuard::Run(handler); });
+        connect(action, &QAction::triggered, this, [handler] { ErrorGuard::Run(handler); });
     }
 }
 
@@ -181,7 +183,7 @@ void TIDefForm::showEvent(QShowEvent* event) {
             });
         }
     }
-    TErrorGuard::Run([this] { FormShow(); });
+    ErrorGuard::Run([this] { FormShow(); });
 }
 
 void TIDefForm::centreOnScreen() {
@@ -252,7 +254,7 @@ void TIDefForm::keyPressEvent(QKeyEvent* event) {
 
 void TIDefForm::done(int result) {
     TCloseAction action = TCloseAction::Free;
-    if (!TErrorGuard::Run([this, &action] { FormClose(action); })) {
+    if (!ErrorGuard::Run([this, &action] { FormClose(action); })) {
         return;
     }
     if (action == TCloseAction::None) {

@@ -1,6 +1,6 @@
 #include "forms/uILogin.h"
 
-#include "app/TErrorGuard.h"
+#include "app/ErrorGuard.h"
 #include "platform/ActionButton.h"
 
 #include <QAction>
@@ -38,7 +38,7 @@ TILogin::TILogin(QWidget* parent) : TIWizard(parent) {
     auto* boxLayout = new QVBoxLayout(GroupBox1);
     boxLayout->addWidget(Edit1);
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { Edit1Change(); }); });
+            [this] { ErrorGuard::Run([this] { Edit1Change(); }); });
 
     auto* okButton = new ActionButton(actOk, Body());
     okButton->setObjectName(QStringLiteral("btOk"));

@@ -1,10 +1,10 @@
 #include "forms/uMain.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
+#include "app/AppServices.h"
+#include "app/Environment.h"
+#include "app/ErrorGuard.h"
+#include "app/InstallSettings.h"
+#include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "browse/uFrota.h"
 #include "forms/uAbout.h"
@@ -48,7 +48,7 @@ TMain::TMain(QWidget* parent) : TIDefForm(parent) {
     // The entry point owns the main window; see the class comment.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(Fonts::Design(QStringLiteral("Tahoma"), 14));
-    setWindowTitle(TErrorGuard::ApplicationTitle());
+    setWindowTitle(ErrorGuard::ApplicationTitle());
 
     createActions();
     buildMenu();
@@ -73,8 +73,7 @@ TMain::TMain(QWidget* parent) : TIDefForm(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { TErrorGuard::Run([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { ErrorGuard::Run([this] { Timer1Timer(); }); });
     Timer1->start();
     resize(1024, 700);
 }
@@ -187,14 +186,14 @@ void TMain::buildStatusBar() {
     StatusBar1->AddPanel(75, Qt::AlignCenter, false, QStringLiteral("Cliente Ativo"));
     StatusBar1->AddPanel(350, Qt::AlignLeft, true);
     // Which database this workstation works on: its own file or the one a server shares.
-    const QString database = TInstallSettings::DatabaseLocation().Description();
+    const QString database = InstallSettings::StoredDatabaseLocation().Description();
     QLabel* panel = StatusBar1->AddPanel(50, Qt::AlignLeft, true, database);
     panel->setObjectName(QStringLiteral("DatabasePanel"));
     StatusBar1->SetPanelWidth(4, panel->fontMetrics().horizontalAdvance(database) + 30);
 }
 
 void TMain::loadBackground() {
-    const QString picture = TEnvironment::AppDir() + QStringLiteral("System/fundo.jpg");
+    const QString picture = Environment::AppDir() + QStringLiteral("System/fundo.jpg");
     if (QFileInfo::exists(picture)) {
         imgBack->setPixmap(QPixmap(picture, "JPG"));
     }
@@ -215,9 +214,9 @@ void TMain::FormShow() {
         m_firstShowScheduled = true;
         // The choice may open the client list: let the main window appear behind it first.
         QMetaObject::invokeMethod(
-            this, [this] { TErrorGuard::Run([this] { firstShow(); }); }, Qt::QueuedConnection);
+            this, [this] { ErrorGuard::Run([this] { firstShow(); }); }, Qt::QueuedConnection);
     }
-    setWindowTitle(TErrorGuard::ApplicationTitle());
+    setWindowTitle(ErrorGuard::ApplicationTitle());
 }
 
 void TMain::firstShow() {
@@ -227,7 +226,7 @@ void TMain::firstShow() {
 }
 
 void TMain::FormActivate() {
-    const QString name = Api != nullptr ? Api->Info.Name() : QString();
+    const QString name = services != nullptr ? services->Info.Name() : QString();
     StatusBar1->SetPanelText(3, name);
     StatusBar1->SetPanelWidth(3, StatusBar1->Panel(3)->fontMetrics().horizontalAdvance(name) + 30);
     if (NotYetActivated) {
@@ -239,7 +238,7 @@ void TMain::FormActivate() {
 void TMain::changeEvent(QEvent* event) {
     TIDefForm::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        TErrorGuard::Run([this] { FormActivate(); });
+        ErrorGuard::Run([this] { FormActivate(); });
     }
 }
 
@@ -281,7 +280,7 @@ void TMain::actPolicyExecute() {
 void TMain::ChooseClientAfterDelivery(int clientsBefore) {
     // The list opens only when it has something to offer: no client active yet, or a client
     // the delivery brought.
-    if (Api->Info.Code() == 0 || TActiveClient::ClientCount() > clientsBefore) {
+    if (services->Info.Code() == 0 || TActiveClient::ClientCount() > clientsBefore) {
         ChooseActiveClient();
     }
 }
@@ -291,7 +290,7 @@ void TMain::actSyncExecute() {
     try {
         ShowWait(QStringLiteral("Conectando-se ao servidor da Quenara"));
         QCoreApplication::processEvents();
-        dm->myConn->Connect();
+        connections->myConn->Connect();
         HideWait();
         auto* wizard = new TIWebUpdt;
         wizard->ShowModal();
@@ -349,7 +348,7 @@ void TMain::actClearDBExecute() {
         return;
     }
     if (!TDatabaseClearing::PasswordMatches(typed)) {
-        Api->Out.Error(QStringLiteral("Senha incorreta."));
+        services->Out.Error(QStringLiteral("Senha incorreta."));
         return;
     }
     // Enter must never delete every table: "Não" is the default.
@@ -361,7 +360,7 @@ void TMain::actClearDBExecute() {
     // The active client's row is deleted with the rest: the status bar must not name it.
     const auto afterClearing = qScopeGuard([this] {
         HideWait();
-        Api->Info.Activate(0, QString(), QString());
+        services->Info.Activate(0, QString(), QString());
         FormActivate();
     });
     TDatabaseClearing::Run();

@@ -1,9 +1,9 @@
 #include "infra/TXlsxCommand.h"
 
-#include "app/TErrorGuard.h"
-#include "app/THeadlessRun.h"
-#include "app/uAPI.h"
-#include "app/uEnvironment.h"
+#include "app/AppServices.h"
+#include "app/Environment.h"
+#include "app/ErrorGuard.h"
+#include "app/HeadlessRun.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"
@@ -59,7 +59,7 @@ std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, Query* query,
         return all;
     }
     TExcelPersistList lists;
-    lists.SetFileName(TEnvironment::AppDir() + QStringLiteral("Data/") +
+    lists.SetFileName(Environment::AppDir() + QStringLiteral("Data/") +
                       QString::fromLatin1(kind.listName) + QStringLiteral(".xml"));
     std::unique_ptr<TExcelColumnList> found;
     const auto freeOthers = [&lists, &found] {
@@ -97,7 +97,7 @@ QString TXlsxCommand::Usage() {
 }
 
 int TXlsxCommand::Main(const QCommandLineParser& parser) {
-    return THeadlessRun::Run(
+    return HeadlessRun::Run(
         [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
@@ -129,7 +129,7 @@ int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextS
         out << exporter.LastFileName() << ": " << query->RecordCount() << " linhas" << Qt::endl;
         return 0;
     } catch (...) {
-        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
 }

@@ -1,8 +1,8 @@
 #include "infra/uCEquipExcel.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uEnvironment.h"
+#include "app/AppServices.h"
+#include "app/Environment.h"
+#include "app/ErrorGuard.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"
@@ -154,7 +154,7 @@ TCEquipExcel::~TCEquipExcel() {
         try {
             Lists.SaveLists();
         } catch (...) {
-            TErrorGuard::ShowError(TErrorGuard::CurrentExceptionMessage());
+            ErrorGuard::ShowError(ErrorGuard::CurrentExceptionMessage());
         }
     }
     for (TExcelColumnList* list : Lists) {
@@ -271,7 +271,7 @@ void TCEquipExcel::SetQuery(Query* query) {
             item->setData(kDataRole, pointer(field));
         }
     }
-    Lists.SetFileName(TEnvironment::AppDir() + QStringLiteral("Data/") + ListName +
+    Lists.SetFileName(Environment::AppDir() + QStringLiteral("Data/") + ListName +
                       QStringLiteral(".xml"));
     Lists.LoadLists(query);
     m_loaded = true;
@@ -386,7 +386,7 @@ void TCEquipExcel::listCaptionEdited(QListWidgetItem* item) {
         const QSignalBlocker quiet(lsFTrg);
         item->setText(list->Caption());
     }
-    Api->Out.Warn(refused);
+    services->Out.Warn(refused);
 }
 
 void TCEquipExcel::columnTitleEdited(QTreeWidgetItem* item, int column) {
@@ -441,7 +441,7 @@ void TCEquipExcel::actDelListExecute() {
             ? QStringLiteral("A lista \"%1\" será excluída. Continuar?")
                   .arg(selected.first()->text())
             : QStringLiteral("Serão removidas \"%1\" listas. Continuar?").arg(selected.size());
-    if (!Api->Out.Confirm(question)) {
+    if (!services->Out.Confirm(question)) {
         return;
     }
     {
@@ -505,8 +505,9 @@ void TCEquipExcel::exportList(TExcelColumnList* list) {
         ActiveExport->GenerateSheet();
         reportWritten();
     } catch (...) {
-        Api->Out.Error(QStringLiteral("Erro ao gerar planilha a planilha \"%1\". Mensagem: \"%2\"")
-                           .arg(list->Caption(), TErrorGuard::CurrentExceptionMessage()));
+        services->Out.Error(
+            QStringLiteral("Erro ao gerar planilha a planilha \"%1\". Mensagem: \"%2\"")
+                .arg(list->Caption(), ErrorGuard::CurrentExceptionMessage()));
     }
 }
 
@@ -522,8 +523,8 @@ void TCEquipExcel::reportWritten() {
     if (MessageBoxes::Show(
             {QStringLiteral("Informação"), text, BoxIcon::Information, BoxButtons::OkOpenFolder}) &&
         !TExcelExport::OpenFolderOf(written)) {
-        Api->Out.Warn(QStringLiteral("A pasta %1 não pôde ser aberta.")
-                          .arg(QDir::toNativeSeparators(QFileInfo(written).absolutePath())));
+        services->Out.Warn(QStringLiteral("A pasta %1 não pôde ser aberta.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(written).absolutePath())));
     }
 }
 
@@ -607,7 +608,7 @@ bool TCEquipExcel::eventFilter(QObject* watched, QEvent* event) {
             // Copy, so that the dragging view never removes items itself.
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            TErrorGuard::Run([&] { DropOn(source, watched, position); });
+            ErrorGuard::Run([&] { DropOn(source, watched, position); });
             return true;
         }
         default:

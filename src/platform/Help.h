@@ -12,7 +12,7 @@ class Help {
 public:
     using Opener = std::function<bool(const QUrl&)>;
 
-    // The folder of the help pages (the program sets its own; see TEnvironment).
+    // The folder of the help pages (the program sets its own; see Environment).
     static void SetFolder(const QString& folder);
     static QString FileName();
     static QUrl ContentsUrl();

@@ -1,7 +1,7 @@
 #include "reports/TFleetCommand.h"
 
-#include "app/TErrorGuard.h"
-#include "app/THeadlessRun.h"
+#include "app/ErrorGuard.h"
+#include "app/HeadlessRun.h"
 #include "platform/AppError.h"
 #include "reports/TQRFleet.h"
 #include "results/TCollectionPolicy.h"
@@ -35,7 +35,7 @@ QString TFleetCommand::Usage() {
 }
 
 int TFleetCommand::Main(const QCommandLineParser& parser) {
-    return THeadlessRun::Run(
+    return HeadlessRun::Run(
         [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
@@ -70,7 +70,7 @@ int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QText
         out << fileName << ": " << rows.size() << " equipamento(s)" << Qt::endl;
         return 0;
     } catch (...) {
-        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
 }

@@ -1,9 +1,9 @@
 #include "reports/TReportCommand.h"
 
-#include "app/TErrorGuard.h"
-#include "app/THeadlessRun.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/HeadlessRun.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"
@@ -61,14 +61,14 @@ ReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLin
     const QString serie = parser.value(QStringLiteral("serie"));
     const QString number = parser.value(QStringLiteral("relatorio"));
     if (kind == QLatin1String("equipamentos")) {
-        TQREquipList report(data.IBrwSrc, Api->Info.Name());
+        TQREquipList report(data.IBrwSrc, services->Info.Name());
         return report.Prepare();
     }
     if (kind == QLatin1String("cromatografia") || kind == QLatin1String("fisico-quimico")) {
         if (number.isEmpty()) {
             throw AppError(QStringLiteral("Informe o número do relatório em --relatorio."));
         }
-        Query query(dm->fbConn);
+        Query query(connections->fbConn);
         if (kind == QLatin1String("cromatografia")) {
             selectReport(data, data.Croma, QStringLiteral("AAN_RELATORIO"), number, serie);
             return TQRCromato::Produce(data.IBrwSrc, data.Croma, query);
@@ -105,7 +105,7 @@ void TReportCommand::PreferOffscreen() {
 }
 
 int TReportCommand::Main(const QCommandLineParser& parser) {
-    return THeadlessRun::Run(
+    return HeadlessRun::Run(
         [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
@@ -133,7 +133,7 @@ int TReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTex
         out << fileName << ": " << document.Pages.size() << " página(s)" << Qt::endl;
         return 0;
     } catch (...) {
-        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
 }

@@ -1,7 +1,7 @@
 #include "results/TCollectionPolicy.h"
 
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -34,8 +34,8 @@ void TCollectionPolicy::SetMonths(Kind kind, int condition, int months) {
 
 TCollectionPolicy TCollectionPolicy::Load() {
     TCollectionPolicy policy;
-    const auto rows =
-        Api->RunSql(0, QStringLiteral("select aap_tipo, aap_condicao, aap_meses from aap"), false);
+    const auto rows = services->RunSql(
+        0, QStringLiteral("select aap_tipo, aap_condicao, aap_meses from aap"), false);
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString code = rows->Fields().at(0)->AsString().trimmed();
         const Kind kind = code == codeOf(Kind::Oil) ? Kind::Oil : Kind::Gases;
@@ -51,7 +51,7 @@ TCollectionPolicy TCollectionPolicy::Load() {
 }
 
 void TCollectionPolicy::Save() const {
-    DatabaseConnection* connection = dm->fbConn;
+    DatabaseConnection* connection = connections->fbConn;
     connection->StartTransaction();
     auto rollback = qScopeGuard([connection] { connection->Rollback(); });
     Query clear(connection);

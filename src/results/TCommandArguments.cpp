@@ -1,6 +1,6 @@
 #include "results/TCommandArguments.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -18,7 +18,7 @@ QDate TCommandArguments::Date(const QCommandLineParser& parser, const QString& o
 }
 
 QString TCommandArguments::ActivateClient(int code) {
-    auto query = Api->NewQuery(0);
+    auto query = services->NewQuery(0);
     query->SetSQL(QStringLiteral("select aae_razao from aae where aae_cli = :codcli"));
     query->SetParam(QStringLiteral("codcli"), code);
     query->Open();
@@ -26,7 +26,7 @@ QString TCommandArguments::ActivateClient(int code) {
         throw AppError(QStringLiteral("Cliente %1 não encontrado no banco local.").arg(code));
     }
     const QString name = query->Fields().first()->AsString();
-    Api->Info.Activate(code, name, QString());
+    services->Info.Activate(code, name, QString());
     return name;
 }
 

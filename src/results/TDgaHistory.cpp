@@ -1,6 +1,6 @@
 #include "results/TDgaHistory.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "results/TSerialFilter.h"
@@ -87,7 +87,7 @@ void TDgaHistory::LoadSerials(int clientCode, const TSerialFilter& serials) {
 }
 
 std::unique_ptr<Query> TDgaHistory::open(const QString& sql, const Binder& bind) {
-    std::unique_ptr<Query> query = Api->NewQuery(0);
+    std::unique_ptr<Query> query = services->NewQuery(0);
     query->SetSQL(sql);
     bind(*query);
     query->Open();

@@ -1,13 +1,14 @@
 #include "results/TFisicoLimitCache.h"
 
-#include "app/uDM.h"
+#include "app/ProgramConnections.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 
 TFisicoLimitCache::TFisicoLimitCache(Loader loader) : m_loader(std::move(loader)) {
     if (!m_loader) {
         m_loader = [](const QString& category) {
-            return dm != nullptr ? TFisicoLimits::Load(dm->fbConn, category) : TFisicoLimits();
+            return connections != nullptr ? TFisicoLimits::Load(connections->fbConn, category)
+                                          : TFisicoLimits();
         };
     }
 }

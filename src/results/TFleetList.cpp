@@ -1,6 +1,6 @@
 #include "results/TFleetList.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "dga/TDgaInterpreter.h"
 #include "dga/TDgaNumber.h"
 #include "dga/TIeeeStatus.h"
@@ -62,7 +62,7 @@ const QString kOilColumns = QStringLiteral(
 
 std::unique_ptr<Query> openForClient(const QString& sql, int client,
                                      const TSerialFilter& serials = TSerialFilter()) {
-    std::unique_ptr<Query> query = Api->NewQuery(0);
+    std::unique_ptr<Query> query = services->NewQuery(0);
     query->SetSQL(sql);
     query->SetParam(QStringLiteral("client"), client);
     serials.Bind(*query);

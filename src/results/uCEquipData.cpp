@@ -1,7 +1,7 @@
 #include "results/uCEquipData.h"
 
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/Clock.h"
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
@@ -67,7 +67,7 @@ QDateTime endOfThisMonth(const QDateTime& now) {
 }
 
 Query* newQuery(QObject* parent, const QString& name, const QString& sql) {
-    auto* query = new Query(dm != nullptr ? dm->fbConn : nullptr, parent);
+    auto* query = new Query(connections != nullptr ? connections->fbConn : nullptr, parent);
     query->setObjectName(name);
     query->SetSQL(sql);
     return query;
@@ -601,7 +601,7 @@ bool TCEquipData::boundToInterval(const Query* query) const {
 }
 
 int TCEquipData::activeClient() {
-    return Api != nullptr ? Api->Info.Code() : 0;
+    return services != nullptr ? services->Info.Code() : 0;
 }
 
 bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {

@@ -1,9 +1,9 @@
 #include "settings/TSetServerCommand.h"
 
-#include "app/TErrorGuard.h"
-#include "app/TRemoteSettings.h"
-#include "app/uConnIni.h"
-#include "app/uHelpers.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/ErrorGuard.h"
+#include "app/Helpers.h"
+#include "app/RemoteSettings.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -15,8 +15,8 @@ int TSetServerCommand::Main(const QCommandLineParser& parser) {
         err << "uso: leitor-ensaios --set-server HOST[:PORTA] [--server-user NOME]" << Qt::endl;
         return 2;
     }
-    if (!QFileInfo::exists(TConnIni::FileName())) {
-        err << TConnIni::MissingFileText << Qt::endl;
+    if (!QFileInfo::exists(ConnectionSettingsFile::FileName())) {
+        err << ConnectionSettingsFile::MissingFileText << Qt::endl;
         return 1;
     }
     QString text = parser.value(QStringLiteral("set-server"));
@@ -24,13 +24,13 @@ int TSetServerCommand::Main(const QCommandLineParser& parser) {
         text += QStringLiteral(":5432");
     }
     try {
-        TRemoteSettings settings;
+        RemoteSettings settings;
         settings.HostName = text.section(QLatin1Char(':'), 0, 0);
         settings.Port = DecimalToInt(text.section(QLatin1Char(':'), 1));
         settings.UserName = parser.value(QStringLiteral("server-user"));
-        TConnIni::SaveRemote(settings);
+        ConnectionSettingsFile::SaveRemote(settings);
     } catch (...) {
-        err << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
     return 0;

@@ -1,11 +1,11 @@
 #include "settings/uConnConfig.h"
 
-#include "app/TErrorGuard.h"
-#include "app/TRemoteSettings.h"
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uHelpers.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/ErrorGuard.h"
+#include "app/Helpers.h"
+#include "app/ProgramConnections.h"
+#include "app/RemoteSettings.h"
 #include "platform/DatabaseConnection.h"
 #include "settings/TSettingsButtons.h"
 
@@ -71,12 +71,12 @@ TConnConfig::TConnConfig(QWidget* parent) : TIWizard(parent) {
     resize(420, 250);
 
     // FormCreate
-    SavedHost = dm->myConn->HostName();
-    SavedPort = dm->myConn->Port();
+    SavedHost = connections->myConn->HostName();
+    SavedPort = connections->myConn->Port();
     leConn->setText(SavedHost + QLatin1Char(':') + QString::number(SavedPort));
     for (QLineEdit* edit : {leConn, leUser, lePass}) {
         connect(edit, &QLineEdit::textChanged, this,
-                [this] { TErrorGuard::Run([this] { leConnChange(); }); });
+                [this] { ErrorGuard::Run([this] { leConnChange(); }); });
     }
     leConnChange();
 }
@@ -92,7 +92,7 @@ void TConnConfig::applyServerText() {
         text += QStringLiteral(":5432");
     }
     const int p = text.indexOf(QLatin1Char(':')) + 1;
-    DatabaseConnection* conn = dm->myConn;
+    DatabaseConnection* conn = connections->myConn;
     conn->SetProtocol(QLatin1String(kProtocol));
     conn->SetHostName(CopyHead(text, p - 1));
     conn->SetPort(DecimalToInt(CopyTail(text, text.size() - p)));
@@ -109,36 +109,36 @@ void TConnConfig::actConnExecute() {
     actConn->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([this] {
-        dm->myConn->Disconnect();
+        connections->myConn->Disconnect();
         actCancel->setEnabled(true);
         QApplication::restoreOverrideCursor();
     });
     applyServerText();
     try {
-        dm->myConn->Disconnect();
-        dm->myConn->Connect();
+        connections->myConn->Disconnect();
+        connections->myConn->Connect();
         actOk->setEnabled(true);
     } catch (...) {
-        Api->Out.Error(QStringLiteral("Conexão inválida."));
+        services->Out.Error(QStringLiteral("Conexão inválida."));
     }
 }
 
 void TConnConfig::actOkExecute() {
-    TRemoteSettings settings;
-    settings.HostName = dm->myConn->HostName();
-    settings.Port = dm->myConn->Port();
+    RemoteSettings settings;
+    settings.HostName = connections->myConn->HostName();
+    settings.Port = connections->myConn->Port();
     settings.UserName = leUser->text();
     settings.Password = lePass->text();
     try {
-        TConnIni::SaveRemote(settings);
+        ConnectionSettingsFile::SaveRemote(settings);
     } catch (...) {
-        Api->Out.Warn(TErrorGuard::CurrentExceptionMessage());
+        services->Out.Warn(ErrorGuard::CurrentExceptionMessage());
     }
     close();
 }
 
 void TConnConfig::actCancelExecute() {
-    dm->myConn->SetHostName(SavedHost);
-    dm->myConn->SetPort(SavedPort);
+    connections->myConn->SetHostName(SavedHost);
+    connections->myConn->SetPort(SavedPort);
     TIWizard::actCancelExecute();
 }

@@ -1,6 +1,6 @@
 #include "settings/uConnError.h"
 
-#include "app/uDM.h"
+#include "app/ProgramConnections.h"
 #include "platform/ActionButton.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Fonts.h"
@@ -82,7 +82,7 @@ QString TConnError::AddressLine(const QString& host, int port) {
 
 void TConnError::FormShow() {
     TIWizard::FormShow();
-    lbAddress->setText(AddressLine(dm->myConn->HostName(), dm->myConn->Port()));
+    lbAddress->setText(AddressLine(connections->myConn->HostName(), connections->myConn->Port()));
 }
 
 void TConnError::actOkExecute() {

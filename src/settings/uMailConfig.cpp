@@ -1,11 +1,11 @@
 #include "settings/uMailConfig.h"
 
-#include "app/TErrorGuard.h"
-#include "app/TMailSettings.h"
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uHelpers.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/ErrorGuard.h"
+#include "app/Helpers.h"
+#include "app/MailSettings.h"
+#include "app/ProgramConnections.h"
 #include "settings/TSettingsButtons.h"
 
 #include <QAction>
@@ -93,12 +93,12 @@ TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // FormCreate
-    edHost->setText(dm->SMTP.Host);
-    edPort->setText(QString::number(dm->SMTP.Port));
-    edUser->setText(dm->SMTP.UserName);
-    edPass->setText(dm->SMTP.Password);
-    edEmail->setText(dm->MSG.FromAddress);
-    edNome->setText(dm->MSG.FromName);
+    edHost->setText(connections->SMTP.Host);
+    edPort->setText(QString::number(connections->SMTP.Port));
+    edUser->setText(connections->SMTP.UserName);
+    edPass->setText(connections->SMTP.Password);
+    edEmail->setText(connections->MSG.FromAddress);
+    edNome->setText(connections->MSG.FromName);
 }
 
 bool TMailConfig::eventFilter(QObject* watched, QEvent* event) {
@@ -110,12 +110,12 @@ bool TMailConfig::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMailConfig::ApplyMailFields() {
-    dm->SMTP.Host = edHost->text();
-    dm->SMTP.Port = DecimalToInt(edPort->text());
-    dm->SMTP.UserName = edUser->text();
-    dm->SMTP.Password = edPass->text();
-    dm->MSG.FromAddress = edEmail->text();
-    dm->MSG.FromName = edNome->text();
+    connections->SMTP.Host = edHost->text();
+    connections->SMTP.Port = DecimalToInt(edPort->text());
+    connections->SMTP.UserName = edUser->text();
+    connections->SMTP.Password = edPass->text();
+    connections->MSG.FromAddress = edEmail->text();
+    connections->MSG.FromName = edNome->text();
 }
 
 bool TMailConfig::PortAccepted() {
@@ -124,7 +124,7 @@ bool TMailConfig::PortAccepted() {
     if (number && port >= kLowestPort && port <= kHighestPort) {
         return true;
     }
-    Api->Out.Warn(PortRule());
+    services->Out.Warn(PortRule());
     edPort->setFocus();
     edPort->selectAll();
     return false;
@@ -141,18 +141,19 @@ void TMailConfig::actTestExecute() {
         return;
     }
     ApplyMailFields();
-    const auto disconnect = qScopeGuard([] { dm->SMTP.Disconnect(); });
+    const auto disconnect = qScopeGuard([] { connections->SMTP.Disconnect(); });
     try {
-        dm->SMTP.Connect();
+        connections->SMTP.Connect();
     } catch (...) {
-        Api->Out.Error(QStringLiteral("Falha na conexão com o servidor de e-mail %1:%2. Servidor "
-                                      "retornou o erro:\n\r")
-                           .arg(dm->SMTP.Host)
-                           .arg(dm->SMTP.Port) +
-                       TErrorGuard::CurrentExceptionMessage());
+        services->Out.Error(
+            QStringLiteral("Falha na conexão com o servidor de e-mail %1:%2. Servidor "
+                           "retornou o erro:\n\r")
+                .arg(connections->SMTP.Host)
+                .arg(connections->SMTP.Port) +
+            ErrorGuard::CurrentExceptionMessage());
         return;
     }
-    Api->Out.Inform(QStringLiteral("Conexão realizada!"));
+    services->Out.Inform(QStringLiteral("Conexão realizada!"));
 }
 
 void TMailConfig::actOkExecute() {
@@ -160,13 +161,13 @@ void TMailConfig::actOkExecute() {
         return;
     }
     ApplyMailFields();
-    TMailSettings settings;
+    MailSettings settings;
     settings.Host = edHost->text();
-    settings.Port = dm->SMTP.Port;
+    settings.Port = connections->SMTP.Port;
     settings.UserName = edUser->text();
     settings.Password = edPass->text();
     settings.Email = edEmail->text();
     settings.EmailName = edNome->text();
-    TConnIni::SaveMail(settings);
+    ConnectionSettingsFile::SaveMail(settings);
     TIWizard::actOkExecute();
 }

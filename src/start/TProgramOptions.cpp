@@ -1,6 +1,6 @@
 #include "start/TProgramOptions.h"
 
-#include "app/uHelpers.h"
+#include "app/Helpers.h"
 #include "infra/TXlsxCommand.h"
 #include "reports/TFleetCommand.h"
 #include "reports/TReportCommand.h"

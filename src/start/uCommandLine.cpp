@@ -1,13 +1,13 @@
 #include "start/uCommandLine.h"
 
-#include "app/TApplication.h"
-#include "app/TErrorGuard.h"
-#include "app/TSetDatabaseCommand.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uInstallSettings.h"
-#include "app/uSetup.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/Application.h"
+#include "app/ErrorGuard.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
+#include "app/ProgramSetup.h"
+#include "app/SetDatabaseCommand.h"
 #include "db/TServerDatabase.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
@@ -73,15 +73,15 @@ int TCommandLine::Run(int argc, char** argv) {
         return TDgaCsvCommand::Main(options.Parser().value(command));
     }
     try {
-        TStartup::PrepareSearchPath(programFile(argv));
+        ProcessStartup::PrepareSearchPath(programFile(argv));
     } catch (const AppError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    const auto api = std::make_unique<TAPI>();
-    Api = api.get();
+    const auto api = std::make_unique<AppServices>();
+    services = api.get();
     const int result = runInProgramDirectory(options, argc, argv);
-    Api = nullptr;
+    services = nullptr;
     return result;
 }
 
@@ -124,7 +124,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         return TSetServerCommand::Main(parser);
     }
     if (command == QLatin1String("set-database")) {
-        return TSetDatabaseCommand::Main(parser);
+        return SetDatabaseCommand::Main(parser);
     }
     // The options allow no other command here.
     return TXlsxCommand::Main(parser);
@@ -132,7 +132,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
 
 int TCommandLine::runSetup() {
     try {
-        for (const QString& line : TSetup::Run()) {
+        for (const QString& line : ProgramSetup::Run()) {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
         return 0;
@@ -140,7 +140,7 @@ int TCommandLine::runSetup() {
         QTextStream(stderr) << error.Message() << Qt::endl;
         return kServerUnreachable;
     } catch (...) {
-        QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
 }
@@ -148,10 +148,10 @@ int TCommandLine::runSetup() {
 int TCommandLine::runCreateDatabase(const QString& fileName) {
     try {
         TDatabaseCreator::Create(QFileInfo(fileName).absoluteFilePath(),
-                                 TInstallSettings::DatabasePassword());
+                                 InstallSettings::DatabasePassword());
         return 0;
     } catch (...) {
-        QTextStream(stderr) << TErrorGuard::CurrentExceptionMessage() << Qt::endl;
+        QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
 }
@@ -160,9 +160,9 @@ int TCommandLine::runCreateDatabase(const QString& fileName) {
 // open the file are shown by the first query, as everywhere else.
 bool TCommandLine::localDatabaseUsable() {
     try {
-        dm->fbConn->Connect();
+        connections->fbConn->Connect();
     } catch (const ESchemaTooNew& error) {
-        Api->Out.Error(error.Message());
+        services->Out.Error(error.Message());
         return false;
     } catch (const AppError&) {
     }
@@ -170,9 +170,9 @@ bool TCommandLine::localDatabaseUsable() {
 }
 
 int TCommandLine::runWindows(int argc, char** argv) {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     app.InstallTranslations();
-    Tdm dataModule;
+    ProgramConnections dataModule;
     if (!dataModule.DataModuleCreate() || !localDatabaseUsable()) {
         return 1;
     }

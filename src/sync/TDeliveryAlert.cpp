@@ -1,7 +1,7 @@
 #include "sync/TDeliveryAlert.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uDM.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "sync/TDeliveryDigest.h"
 
 #include <QCommandLineParser>
@@ -58,21 +58,21 @@ int TDeliveryAlert::SendAfterUpdate(const TDeliveryDigest& digest, const QList<i
     if (!Due(digest)) {
         return updateExit;
     }
-    MailMessage message = dm->MSG;
+    MailMessage message = connections->MSG;
     message.Recipients = Recipients;
     message.Subject = Subject(digest, clients);
     message.Body = Body(digest);
     try {
-        dm->SMTP.Connect();
-        dm->SMTP.Send(message);
-        dm->SMTP.Disconnect();
+        connections->SMTP.Connect();
+        connections->SMTP.Send(message);
+        connections->SMTP.Disconnect();
         return updateExit;
     } catch (...) {
-        const QString reason = TErrorGuard::CurrentExceptionMessage();
-        dm->SMTP.Disconnect();
+        const QString reason = ErrorGuard::CurrentExceptionMessage();
+        connections->SMTP.Disconnect();
         err << QStringLiteral("O alerta por e-mail não foi enviado (servidor %1:%2): %3")
-                   .arg(dm->SMTP.Host)
-                   .arg(dm->SMTP.Port)
+                   .arg(connections->SMTP.Host)
+                   .arg(connections->SMTP.Port)
                    .arg(reason)
             << Qt::endl;
         return updateExit == 0 ? MailFailed : updateExit;

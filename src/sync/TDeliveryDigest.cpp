@@ -1,6 +1,6 @@
 #include "sync/TDeliveryDigest.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -75,7 +75,7 @@ void TDeliveryDigest::TakeBefore(const QDate& day) {
     m_fleetClients.clear();
     // Only the equipment the delivery names: a small delivery into a large fleet reads little.
     QMap<int, QStringList> staged;
-    const auto samples = Api->RunSql(
+    const auto samples = services->RunSql(
         0, QStringLiteral("select distinct clienteid, numeroserie from tb_entrada_amostra"), false);
     for (samples->First(); !samples->Eof(); samples->Next()) {
         bool ok = false;

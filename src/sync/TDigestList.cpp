@@ -1,7 +1,7 @@
 #include "sync/TDigestList.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
 #include "browse/uCEquip.h"
 #include "results/TCommandArguments.h"
 #include "results/TCriticality.h"
@@ -12,7 +12,7 @@ TDigestList::TDigestList(QWidget* parent) : QListWidget(parent) {
     setToolTip(QStringLiteral("Duplo clique abre as análises do equipamento"));
     setWordWrap(true);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        TErrorGuard::Run([this, item] { OpenEquipment(row(item)); });
+        ErrorGuard::Run([this, item] { OpenEquipment(row(item)); });
     });
 }
 
@@ -40,7 +40,7 @@ void TDigestList::OpenEquipment(int row) {
         return;
     }
     const int client = entry->data(ClientRole).toInt();
-    if (client != Api->Info.Code()) {
+    if (client != services->Info.Code()) {
         TCommandArguments::ActivateClient(client);
     }
     auto* manager = new TCEquip;

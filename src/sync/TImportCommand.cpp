@@ -2,8 +2,8 @@
 
 #include "sync/TDeliveryDigest.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uDM.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StopSignals.h"
@@ -22,7 +22,7 @@ QString forConsole(QString text) {
 // reported by the import itself.
 void connectLocalDatabase() {
     try {
-        dm->fbConn->Connect();
+        connections->fbConn->Connect();
     } catch (...) {
     }
 }
@@ -40,7 +40,7 @@ int TImportCommand::Main(const QString& fileName, const TDeliveryAlert& alert) {
         err << box.title << ": " << forConsole(box.text) << Qt::endl;
         return box.buttons == BoxButtons::Ok;
     });
-    Tdm dataModule;
+    ProgramConnections dataModule;
     int result = 1;
     if (dataModule.DataModuleCreate()) {
         connectLocalDatabase();
@@ -63,7 +63,7 @@ int TImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
     try {
         opened = import.Execute(fileName);
     } catch (...) {
-        failure = TErrorGuard::CurrentExceptionMessage();
+        failure = ErrorGuard::CurrentExceptionMessage();
     }
     if (!opened && failure.isEmpty()) {
         failure = import.OpenFailureText();

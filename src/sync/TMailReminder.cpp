@@ -1,8 +1,8 @@
 #include "sync/TMailReminder.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -10,7 +10,7 @@
 #include <memory>
 
 QList<TMailUser> TMailReminder::LoadContacts(int clientCode) {
-    const std::unique_ptr<Query> query = Api->NewQuery(1);
+    const std::unique_ptr<Query> query = services->NewQuery(1);
     query->SetSQL(QStringLiteral(
         "select nome, email from tbclientes_contatos where cliente = :cli and email is not null "
         "order by 1  "));
@@ -50,14 +50,14 @@ QString TMailReminder::SentText(const TMailUser& contact) {
 
 void TMailReminder::Send(const TMailUser& contact, const QString& passwordText, int clientCode) {
     try {
-        ComposeMessage(dm->MSG, contact, passwordText);
-        dm->SMTP.Connect();
-        dm->SMTP.Send(dm->MSG);
-        dm->SMTP.Disconnect();
-        Api->WriteLog(clientCode, LogText(contact));
+        ComposeMessage(connections->MSG, contact, passwordText);
+        connections->SMTP.Connect();
+        connections->SMTP.Send(connections->MSG);
+        connections->SMTP.Disconnect();
+        services->WriteLog(clientCode, LogText(contact));
     } catch (...) {
-        const QString message = TErrorGuard::CurrentExceptionMessage();
-        dm->SMTP.Disconnect();
+        const QString message = ErrorGuard::CurrentExceptionMessage();
+        connections->SMTP.Disconnect();
         throw AppError(
             QStringLiteral("Falha no envio da senha. O servidor de email reportou o erro:\r\n") +
             message);

@@ -1,6 +1,6 @@
 #include "sync/TStagingWriter.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/EngineMessage.h"
@@ -44,7 +44,8 @@ QVariant TStagingWriter::StagingValue(const Field& field) {
             return text;
         }
         case FieldType::Float:
-            return TAPI::NumberToSql(TWebDownload::BrazilianNumber(field.AsFloat())).toDouble();
+            return AppServices::NumberToSql(TWebDownload::BrazilianNumber(field.AsFloat()))
+                .toDouble();
         case FieldType::Date:
             return field.AsDate();
         case FieldType::Integer:

@@ -1,7 +1,7 @@
 #include "sync/TSyncCommand.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uDM.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Query.h"
@@ -75,7 +75,7 @@ int TSyncCommand::Main(const QCommandLineParser& parser) {
         err << box.title << ": " << forConsole(box.text) << Qt::endl;
         return box.buttons == BoxButtons::Ok;
     });
-    Tdm dataModule;
+    ProgramConnections dataModule;
     int result = Failed;
     if (dataModule.DataModuleCreate()) {
         StopSignals stopSignals;
@@ -89,8 +89,8 @@ int TSyncCommand::Run(int code, const QString& cnpj, const QString& password, QT
                       QTextStream& err, const TDeliveryAlert& alert) {
     TSyncCommand command(out);
     const int result = command.run(code, cnpj, password, err);
-    dm->myQry->Close();
-    dm->myConn->Disconnect();
+    connections->myQry->Close();
+    connections->myConn->Disconnect();
     if (result != Success && result != CompletedWithRejections && result != Failed) {
         return result;
     }
@@ -103,15 +103,15 @@ int TSyncCommand::Run(int code, const QString& cnpj, const QString& password, QT
 
 int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QTextStream& err) {
     try {
-        dm->myConn->Connect();
+        connections->myConn->Connect();
     } catch (...) {
         err << "Servidor Quenara inacessível ("
-            << TConnError::AddressLine(dm->myConn->HostName(), dm->myConn->Port())
-            << "): " << forConsole(TErrorGuard::CurrentExceptionMessage()) << Qt::endl;
+            << TConnError::AddressLine(connections->myConn->HostName(), connections->myConn->Port())
+            << "): " << forConsole(ErrorGuard::CurrentExceptionMessage()) << Qt::endl;
         return Unreachable;
     }
     // A stop signal also cancels a remote statement that waits (on a lock, a slow server).
-    const RemoteCancel remoteCancel(dm->myConn->Handle());
+    const RemoteCancel remoteCancel(connections->myConn->Handle());
     TWebUpdtData data;
     try {
         if (!data.FindClient(code, cnpj)) {
@@ -132,7 +132,7 @@ int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QT
         }
         data.RunSynchronisation(*this);
     } catch (...) {
-        err << forConsole(TErrorGuard::CurrentExceptionMessage()) << Qt::endl;
+        err << forConsole(ErrorGuard::CurrentExceptionMessage()) << Qt::endl;
         return stoppedOr(Failed, err);
     }
     if (!data.LastFailure().isEmpty()) {

@@ -1,6 +1,6 @@
 #include "sync/uFileImport.h"
 
-#include "app/uDM.h"
+#include "app/ProgramConnections.h"
 #include "db/uSchemaUpgrade.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
@@ -122,7 +122,7 @@ void TFileImport::countLines(TImportFileReader& reader) {
 }
 
 void TFileImport::executeLines(TImportFileReader& reader) {
-    DatabaseConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = connections->fbConn;
     conn->StartTransaction();
     try {
         // The prepared inserts belong to this transaction and go before it ends.
@@ -175,7 +175,7 @@ void TFileImport::executeLine(TStagingInserts& inserts, const QString& statement
         // An insert through the prepared statement of its form; any other line as written (no
         // parameter parsing, since text values may hold colons).
         if (insert.Table.isEmpty() || !inserts.Run(insert)) {
-            dm->fbConn->ExecuteDirect(statement);
+            connections->fbConn->ExecuteDirect(statement);
         }
     } catch (const AppError& error) {
         ++m_rejectedLines;

@@ -2,9 +2,9 @@
 
 #include "sync/TDigestList.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uDM.h"
-#include "app/uScramble.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
+#include "app/Scramble.h"
 #include "platform/ActionButton.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Help.h"
@@ -118,9 +118,9 @@ TIWebUpdt::~TIWebUpdt() {
     if (m_progress) {
         delete m_progress.data();
     }
-    if (dm != nullptr) {
-        dm->myQry->Close();
-        dm->myConn->Disconnect();
+    if (connections != nullptr) {
+        connections->myQry->Close();
+        connections->myConn->Disconnect();
     }
 }
 
@@ -151,9 +151,9 @@ QWidget* TIWebUpdt::buildLoginPage() {
     grid->addWidget(codeLabel, 1, 0);
     grid->addWidget(edCodigo, 1, 1);
     connect(edCnpj, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { AuthChange(); }); });
+            [this] { ErrorGuard::Run([this] { AuthChange(); }); });
     connect(edCodigo, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { AuthChange(); }); });
+            [this] { ErrorGuard::Run([this] { AuthChange(); }); });
     return page;
 }
 
@@ -188,9 +188,9 @@ QWidget* TIWebUpdt::buildPasswordPage() {
     grid->addWidget(Label6, 1, 0);
     grid->addWidget(edPassConf, 1, 1);
     connect(edPass, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { edPassChange(); }); });
+            [this] { ErrorGuard::Run([this] { edPassChange(); }); });
     connect(edPassConf, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { edPassChange(); }); });
+            [this] { ErrorGuard::Run([this] { edPassChange(); }); });
     return page;
 }
 
@@ -343,7 +343,7 @@ void TIWebUpdt::edPassChange() {
 }
 
 void TIWebUpdt::showPlainBox(const QString& text) const {
-    MessageBoxes::Show({TErrorGuard::ApplicationTitle(), text, BoxIcon::None, BoxButtons::Ok});
+    MessageBoxes::Show({ErrorGuard::ApplicationTitle(), text, BoxIcon::None, BoxButtons::Ok});
 }
 
 void TIWebUpdt::actNextExecute() {
@@ -357,7 +357,7 @@ void TIWebUpdt::actNextExecute() {
 
 void TIWebUpdt::leaveLoginPage() {
     const auto finally = qScopeGuard([this] {
-        dm->myQry->Close();
+        connections->myQry->Close();
         actNext->setEnabled(false);
     });
     const int code = typedCode();
@@ -371,7 +371,7 @@ void TIWebUpdt::leaveLoginPage() {
 
 void TIWebUpdt::leavePasswordPage() {
     if (!m_data.NewPassword && !m_data.PasswordMatches(edPass->text())) {
-        MessageBoxes::Show({TErrorGuard::ApplicationTitle(), QStringLiteral("Senha inválida."),
+        MessageBoxes::Show({ErrorGuard::ApplicationTitle(), QStringLiteral("Senha inválida."),
                             BoxIcon::Warning, BoxButtons::Ok});
         edPass->selectAll();
         edPass->setFocus();
@@ -382,10 +382,10 @@ void TIWebUpdt::leavePasswordPage() {
         try {
             m_data.StorePassword(edPass->text());
         } catch (...) {
-            const QString message = TErrorGuard::CurrentExceptionMessage();
+            const QString message = ErrorGuard::CurrentExceptionMessage();
             showPlainBox(QStringLiteral("Ocorreu um problema ao enviar senha.\r\nErro: ") +
                          message);
-            dm->myQry->Close();
+            connections->myQry->Close();
             actNext->setEnabled(false);
             return;
         }
@@ -393,7 +393,7 @@ void TIWebUpdt::leavePasswordPage() {
     }
     m_editsArmed = true;
     const auto finally = qScopeGuard([this] {
-        dm->myQry->Close();
+        connections->myQry->Close();
         actNext->setEnabled(false);
     });
     showPage(tsUpdate);

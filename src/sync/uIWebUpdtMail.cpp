@@ -1,7 +1,7 @@
 #include "sync/uIWebUpdtMail.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
 #include "platform/ActionButton.h"
 #include "platform/AppError.h"
 
@@ -43,7 +43,7 @@ TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : TIWizard(parent) {
     PageControl1->addTab(tbSelUser, QStringLiteral("tbSelUser"));
     PageControl1->addTab(tbError, QStringLiteral("tbError"));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
-            [this] { TErrorGuard::Run([this] { ComboBox1Change(); }); });
+            [this] { ErrorGuard::Run([this] { ComboBox1Change(); }); });
 
     auto* sendButton = new ActionButton(actOk, Body());
     sendButton->setObjectName(QStringLiteral("btSend"));
@@ -101,8 +101,8 @@ void TIWebUpdtMail::actOkExecute() {
     try {
         TMailReminder::Send(*SelectedContact, PasswordText, ClientCode);
     } catch (const AppError& error) {
-        Api->Out.Error(error.Message());
+        services->Out.Error(error.Message());
         return;
     }
-    Api->Out.Inform(TMailReminder::SentText(*SelectedContact));
+    services->Out.Inform(TMailReminder::SentText(*SelectedContact));
 }

@@ -2,8 +2,8 @@
 
 #include "sync/TDigestList.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uHelpers.h"
+#include "app/ErrorGuard.h"
+#include "app/Helpers.h"
 #include "platform/ActionButton.h"
 #include "platform/FilenameEdit.h"
 #include "platform/Help.h"
@@ -61,7 +61,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     FilenameEdit1->SetFilter(QStringLiteral("Arquivos texto (*.txt *.sql);;Todos os arquivos (*)"));
     (new QVBoxLayout(GroupBox1))->addWidget(FilenameEdit1);
     connect(FilenameEdit1, &QLineEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { FilenameEdit1Change(); }); });
+            [this] { ErrorGuard::Run([this] { FilenameEdit1Change(); }); });
 
     GroupBox2 = new QGroupBox(QStringLiteral(" Progresso "), TabSheet1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -99,7 +99,7 @@ TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     (new QVBoxLayout(TabSheet2))->addWidget(Memo1);
     connect(Memo1, &QPlainTextEdit::textChanged, this,
-            [this] { TErrorGuard::Run([this] { Memo1Change(); }); });
+            [this] { ErrorGuard::Run([this] { Memo1Change(); }); });
 
     SpeedButton1 = new ActionButton(actimport, Body());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -208,8 +208,8 @@ void TSyncFile::runImport(TFileImport& import) {
     connect(&import, &TFileImport::StepChanged, this, &TSyncFile::SyncStepChanged);
     connect(&import, &TFileImport::SubStepChanged, this, &TSyncFile::SyncStepChanged);
     if (!import.Execute(FilenameEdit1->FileName())) {
-        MessageBoxes::Show({TErrorGuard::ApplicationTitle(), import.OpenFailureText(),
-                            BoxIcon::None, BoxButtons::Ok});
+        MessageBoxes::Show({ErrorGuard::ApplicationTitle(), import.OpenFailureText(), BoxIcon::None,
+                            BoxButtons::Ok});
     }
 }
 

@@ -1,8 +1,8 @@
 #include "sync/uWebDownload.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
@@ -100,7 +100,7 @@ QString TWebDownload::FieldToSql(const Field& field) {
         case FieldType::Memo:
             return quoted(field.AsString());
         case FieldType::Float:
-            return TAPI::NumberToSql(BrazilianNumber(field.AsFloat()));
+            return AppServices::NumberToSql(BrazilianNumber(field.AsFloat()));
         case FieldType::Date:
             return QLatin1Char('\'') + field.AsDate().toString(QStringLiteral("yyyy-MM-dd")) +
                    QLatin1Char('\'');
@@ -127,7 +127,7 @@ QString TWebDownload::InsertStatement(const Query& query, const QString& table) 
 
 void TWebDownload::CopyToStaging(Query& query, const QString& table) {
     StageClock clock(m_timings.StagingWrites);
-    DatabaseConnection* local = dm->fbConn;
+    DatabaseConnection* local = connections->fbConn;
     // One transaction for the whole table: a rejected row is undone alone by the engine.
     local->StartTransaction();
     try {
@@ -165,42 +165,43 @@ void TWebDownload::startTask(const QString& text) {
                                  QStringLiteral("antes de \"%1\"; as marcas do download foram "
                                                 "removidas do servidor.")
                                      .arg(text));
-    Api->WriteLog(m_clientCode, text);
+    services->WriteLog(m_clientCode, text);
     m_reporter.TaskStarted(text);
 }
 
 void TWebDownload::removeMarks() {
-    Api->RunSql(1,
-                QStringLiteral("delete from tb_amostra_web where session = ") + m_sessionId +
-                    QLatin1Char(';'),
-                true);
+    services->RunSql(1,
+                     QStringLiteral("delete from tb_amostra_web where session = ") + m_sessionId +
+                         QLatin1Char(';'),
+                     true);
 }
 
 bool TWebDownload::markNewReports() {
     StageClock clock(m_timings.RemoteReads);
     removeMarks();
     const QString client = QString::number(m_clientCode);
-    Api->RunSql(1,
-                QStringLiteral("insert into tb_amostra_web (session, numeroid, tipo) select ") +
-                    m_sessionId + QStringLiteral(", a.numeroid, 1 as tipo ") +
-                    QStringLiteral("from tb_entrada_amostra a ") +
-                    QStringLiteral("join tb_relatorio_cromatografia b ") +
-                    QStringLiteral("on b.amostra = a.numeroid ") +
-                    QStringLiteral("and b.disponivel = 1 ") +
-                    QStringLiteral("and b.last_download is null ") +
-                    QStringLiteral("where a.clienteid = ") + client,
-                true);
-    Api->RunSql(1,
-                QStringLiteral("insert into tb_amostra_web (session, numeroid, tipo) select ") +
-                    m_sessionId + QStringLiteral(", a.numeroid, 2 as tipo ") +
-                    QStringLiteral("from tb_entrada_amostra a ") +
-                    QStringLiteral("join tb_relatorio_fisico_quimico b ") +
-                    QStringLiteral("on b.numeroamostra = a.numeroid ") +
-                    QStringLiteral("and b.disponivel = 1 ") +
-                    QStringLiteral("and b.last_download is null ") +
-                    QStringLiteral("where a.clienteid = ") + client,
-                true);
-    const std::unique_ptr<Query> count = Api->RunSql(
+    services->RunSql(
+        1,
+        QStringLiteral("insert into tb_amostra_web (session, numeroid, tipo) select ") +
+            m_sessionId + QStringLiteral(", a.numeroid, 1 as tipo ") +
+            QStringLiteral("from tb_entrada_amostra a ") +
+            QStringLiteral("join tb_relatorio_cromatografia b ") +
+            QStringLiteral("on b.amostra = a.numeroid ") + QStringLiteral("and b.disponivel = 1 ") +
+            QStringLiteral("and b.last_download is null ") +
+            QStringLiteral("where a.clienteid = ") + client,
+        true);
+    services->RunSql(
+        1,
+        QStringLiteral("insert into tb_amostra_web (session, numeroid, tipo) select ") +
+            m_sessionId + QStringLiteral(", a.numeroid, 2 as tipo ") +
+            QStringLiteral("from tb_entrada_amostra a ") +
+            QStringLiteral("join tb_relatorio_fisico_quimico b ") +
+            QStringLiteral("on b.numeroamostra = a.numeroid ") +
+            QStringLiteral("and b.disponivel = 1 ") +
+            QStringLiteral("and b.last_download is null ") +
+            QStringLiteral("where a.clienteid = ") + client,
+        true);
+    const std::unique_ptr<Query> count = services->RunSql(
         1, QStringLiteral("Select count(*) from tb_amostra_web where session = ") + m_sessionId,
         false);
     return count->Fields().at(0)->AsLargeInt() > 0;
@@ -215,7 +216,7 @@ void TWebDownload::copyTask(const QString& task, SubTasks subTasks, const QStrin
     std::unique_ptr<Query> remote;
     {
         StageClock clock(m_timings.RemoteReads);
-        remote = Api->RunSql(1, sql, false);
+        remote = services->RunSql(1, sql, false);
     }
     if (subTasks != SubTasks::None) {
         m_reporter.SubTaskStarted(kUpdatingLocal);
@@ -238,13 +239,13 @@ void TWebDownload::DownloadNewResults() {
     m_timings = Timings();
     m_foundNew = false;
     startTask(QStringLiteral("Verificando se há novos ensaios..."));
-    m_sessionId = Api->QuotedUserSignature();
+    m_sessionId = services->QuotedUserSignature();
     const QString session = m_sessionId;
     std::exception_ptr failure;
     try {
         m_foundNew = markNewReports();
         if (!m_foundNew) {
-            Api->Out.Inform(QStringLiteral("Não há novos ensaios para download."));
+            services->Out.Inform(QStringLiteral("Não há novos ensaios para download."));
         } else {
             copyTask(QStringLiteral("Obtendo funcionários..."), SubTasks::None,
                      QStringLiteral("select a.idcodigo, a.nome, a.crq from tbfuncionarios a "
@@ -322,7 +323,7 @@ void TWebDownload::DownloadNewResults() {
                             "Aviso: os resultados foram gravados, mas as marcas deste "
                             "download não puderam ser removidas do servidor (a próxima "
                             "atualização as remove): ") +
-                            TErrorGuard::CurrentExceptionMessage();
+                            ErrorGuard::CurrentExceptionMessage();
         }
     }
     if (!m_errors.isEmpty()) {

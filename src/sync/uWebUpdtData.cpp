@@ -1,9 +1,9 @@
 #include "sync/uWebUpdtData.h"
 
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uScramble.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
+#include "app/Scramble.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "sync/TSyncReporter.h"
@@ -17,7 +17,7 @@ QString TWebUpdtData::InvalidLoginText(const QString& codeText, const QString& m
 
 bool TWebUpdtData::FindClient(int code, const QString& cnpjDigits) {
     StoredPassword.clear();
-    Query* query = dm->myQry;
+    Query* query = connections->myQry;
     const auto closeQuery = qScopeGuard([query] { query->Close(); });
     query->Close();
     query->SetSQL(QStringLiteral(
@@ -44,7 +44,7 @@ bool TWebUpdtData::PasswordMatches(const QString& typed) const {
 }
 
 void TWebUpdtData::StorePassword(const QString& typed) {
-    Query* query = dm->myQry;
+    Query* query = connections->myQry;
     query->Close();
     query->SetSQL(QStringLiteral("Update tbclientes set senha = :senha where codigo = :codigo"));
     query->SetParam(QStringLiteral("senha"), FlipScramble(typed));
@@ -54,12 +54,12 @@ void TWebUpdtData::StorePassword(const QString& typed) {
 }
 
 void TWebUpdtData::AddTask(TSyncReporter& reporter, const QString& text) const {
-    Api->WriteLog(ClientCode, text);
+    services->WriteLog(ClientCode, text);
     reporter.TaskStarted(text);
 }
 
 void TWebUpdtData::RegisterLocalClient() const {
-    Query* query = dm->fbQry;
+    Query* query = connections->fbQry;
     const auto closeQuery = qScopeGuard([query] { query->Close(); });
     query->Close();
     query->SetSQL(QStringLiteral("select aae_cli from aae where aae_cnpj = :aae_cnpj"));
@@ -85,7 +85,7 @@ void TWebUpdtData::RunSynchronisation(TSyncReporter& reporter) {
     m_foundNew = false;
     std::exception_ptr logFailure;
     try {
-        Api->WriteLog(ClientCode, QStringLiteral("Sincronizando"));
+        services->WriteLog(ClientCode, QStringLiteral("Sincronizando"));
         synchronise(reporter);
     } catch (...) {
         logFailure = std::current_exception();
@@ -105,7 +105,7 @@ void TWebUpdtData::synchronise(TSyncReporter& reporter) {
         download.DownloadNewResults();
         m_foundNew = download.FoundNewResults();
     } catch (...) {
-        m_lastFailure = TErrorGuard::CurrentExceptionMessage();
+        m_lastFailure = ErrorGuard::CurrentExceptionMessage();
         ErrorList << m_lastFailure;
         reporter.ShowErrors(ErrorList);
         ErrorList.clear();

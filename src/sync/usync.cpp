@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/EngineMessage.h"
@@ -95,11 +95,11 @@ QString asNumber(const QString& param) {
 
 // Number columns reach the conversion as their text form (see TSyncStatement::NumberText).
 QVariant numberValue(const QString& stagingText) {
-    return TAPI::NumberToSql(stagingText);
+    return AppServices::NumberToSql(stagingText);
 }
 
 QVariant numberOrNullValue(const QString& stagingText) {
-    const QString sql = TAPI::NullIfEmpty(TAPI::NumberToSql(stagingText));
+    const QString sql = AppServices::NullIfEmpty(AppServices::NumberToSql(stagingText));
     return sql == QLatin1String("null") ? QVariant() : QVariant(sql);
 }
 
@@ -244,7 +244,7 @@ struct ColumnValues {
 // the batch does not carry is never removed.
 class TSync::Run {
 public:
-    explicit Run(TSync& sync) : m_sync(sync), m_conn(dm->fbConn) {}
+    explicit Run(TSync& sync) : m_sync(sync), m_conn(connections->fbConn) {}
 
     void execute();
     // False when a failed sample could not be rolled back to its savepoint.
@@ -448,7 +448,7 @@ void TSync::Run::finish(bool keep) {
 // at the same moment makes it run again, and then it finds the row stored.
 void TSync::Run::storeClientsAndTechnicians() {
     retryingConflicts([] {
-        Api->RunSql(
+        services->RunSql(
             0,
             QStringLiteral(
                 "insert into aae (aae_cli, aae_razao, aae_cnpj, aae_tag_cap) select a.codigo, "
@@ -460,11 +460,12 @@ void TSync::Run::storeClientsAndTechnicians() {
             true);
     });
     retryingConflicts([] {
-        Api->RunSql(0,
-                    QStringLiteral("insert into aat (aat_id, aat_nome, aat_crq) select "
-                                   "a.idcodigo, a.nome, crq from tbfuncionarios a left join aat b "
-                                   "on b.aat_id = a.idcodigo where b.aat_id is null; "),
-                    true);
+        services->RunSql(
+            0,
+            QStringLiteral("insert into aat (aat_id, aat_nome, aat_crq) select "
+                           "a.idcodigo, a.nome, crq from tbfuncionarios a left join aat b "
+                           "on b.aat_id = a.idcodigo where b.aat_id is null; "),
+            true);
     });
 }
 
@@ -510,19 +511,21 @@ void TSync::Run::releaseStatements() {
 }
 
 void TSync::Run::readLists() {
-    auto equipment = Api->RunSql(0, QStringLiteral("select aae_cli, aaa_serie from aaa"), false);
+    auto equipment =
+        services->RunSql(0, QStringLiteral("select aae_cli, aaa_serie from aaa"), false);
     for (equipment->First(); !equipment->Eof(); equipment->Next()) {
         m_equipment.insert(equipmentKey(equipment->Fields().at(0)->AsString(),
                                         equipment->Fields().at(1)->AsString()));
     }
-    auto types = Api->RunSql(0, QStringLiteral("select aab_tipo, aab_descri from aab"), false);
+    auto types = services->RunSql(0, QStringLiteral("select aab_tipo, aab_descri from aab"), false);
     for (types->First(); !types->Eof(); types->Next()) {
         const QString name = types->Fields().at(1)->AsString();
         if (!m_types.contains(name)) {
             m_types.insert(name, types->Fields().at(0)->AsInteger());
         }
     }
-    auto fluids = Api->RunSql(0, QStringLiteral("select aad_fluido, aad_descri from aad"), false);
+    auto fluids =
+        services->RunSql(0, QStringLiteral("select aad_fluido, aad_descri from aad"), false);
     for (fluids->First(); !fluids->Eof(); fluids->Next()) {
         const QString name = fluids->Fields().at(1)->AsString();
         if (!m_fluids.contains(name)) {
@@ -532,17 +535,17 @@ void TSync::Run::readLists() {
     readSampleNumbers();
     readStoredReports(QStringLiteral("aan"), m_storedCroma);
     readStoredReports(QStringLiteral("aao"), m_storedFisico);
-    auto categories = Api->RunSql(0, QStringLiteral("select aal_cat from aal"), false);
+    auto categories = services->RunSql(0, QStringLiteral("select aal_cat from aal"), false);
     for (categories->First(); !categories->Eof(); categories->Next()) {
         m_categories.insert(categories->Fields().at(0)->AsString());
     }
-    auto params = Api->RunSql(0, QStringLiteral("select aal_cat, aah_ensaio from aah"), false);
+    auto params = services->RunSql(0, QStringLiteral("select aal_cat, aah_ensaio from aah"), false);
     for (params->First(); !params->Eof(); params->Next()) {
         m_params.insert({params->Fields().at(0)->AsString(), params->Fields().at(1)->AsString()});
     }
     // Only the history entries of the staged serials (a superset of those the walk looks up):
     // the stored history grows with every delivery, the batch does not.
-    auto history = Api->RunSql(
+    auto history = services->RunSql(
         0,
         QStringLiteral("select h.aaa_serie, h.aae_cli, h.aas_ctrl from (select distinct numserial "
                        "from tb_cromatografia_hist) s join aas h on h.aaa_serie = s.numserial"),
@@ -557,11 +560,12 @@ void TSync::Run::readLists() {
 // The stored samples among the staged ones: the walk asks for no other.
 void TSync::Run::readSampleNumbers() {
     m_samples.clear();
-    auto samples = Api->RunSql(0,
-                               QStringLiteral("select distinct a.aac_amostra from "
-                                              "tb_entrada_amostra s join aac a on a.aac_amostra = "
-                                              "s.numeroid"),
-                               false);
+    auto samples =
+        services->RunSql(0,
+                         QStringLiteral("select distinct a.aac_amostra from "
+                                        "tb_entrada_amostra s join aac a on a.aac_amostra = "
+                                        "s.numeroid"),
+                         false);
     for (samples->First(); !samples->Eof(); samples->Next()) {
         m_samples.insert(samples->Fields().at(0)->AsInteger());
     }
@@ -569,12 +573,12 @@ void TSync::Run::readSampleNumbers() {
 
 // One look-up for the whole batch: the report numbers stored for the staged samples.
 void TSync::Run::readStoredReports(const QString& table, QHash<int, QSet<QString>>& stored) {
-    auto reports =
-        Api->RunSql(0,
-                    QStringLiteral("select distinct r.aac_amostra, r.%1_relatorio from "
-                                   "tb_entrada_amostra s join %1 r on r.aac_amostra = s.numeroid")
-                        .arg(table),
-                    false);
+    auto reports = services->RunSql(
+        0,
+        QStringLiteral("select distinct r.aac_amostra, r.%1_relatorio from "
+                       "tb_entrada_amostra s join %1 r on r.aac_amostra = s.numeroid")
+            .arg(table),
+        false);
     for (reports->First(); !reports->Eof(); reports->Next()) {
         stored[reports->Fields().at(0)->AsInteger()].insert(reports->Fields().at(1)->AsString());
     }
@@ -697,7 +701,7 @@ void TSync::Run::prepareReportStatements() {
 void TSync::Run::walkSamples() {
     if (m_sync.ProgressBar) {
         auto count =
-            Api->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
+            services->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
         m_sync.ProgressBar.SetMaximum(count->Fields().at(0)->AsInteger());
         processPendingMessages();
     }
@@ -914,7 +918,7 @@ int TSync::Run::referenceCode(QHash<QString, int>& known, TSyncStatement& find,
     int code = stored();
     if (code == 0) {
         const QString column = table + QLatin1Char('_') + codeColumn;
-        code = Api->NextCode(table, column).toInt();
+        code = services->NextCode(table, column).toInt();
         insert.Bind(codeColumn, code);
         insert.Bind(QStringLiteral("descri"), name);
         insert.Exec();

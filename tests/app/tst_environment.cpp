@@ -1,6 +1,6 @@
-#include "app/uEnvironment.h"
-#include "app/uHelpers.h"
-#include "app/uStartup.h"
+#include "app/Environment.h"
+#include "app/Helpers.h"
+#include "app/ProcessStartup.h"
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
@@ -67,25 +67,25 @@ private slots:
         } else {
             qputenv("PATH", inherited);
         }
-        TStartup::PrepareSearchPath(QStringLiteral("/opt/prog/leitor-ensaios"));
+        ProcessStartup::PrepareSearchPath(QStringLiteral("/opt/prog/leitor-ensaios"));
         const QString path = qEnvironmentVariable("PATH");
         qputenv("PATH", m_path);
         QCOMPARE(path, expected);
-        QCOMPARE(TEnvironment::AppDir(), QStringLiteral("/opt/prog/"));
-        QCOMPARE(TEnvironment::LibDir(), QStringLiteral("/opt/prog/Lib/"));
+        QCOMPARE(Environment::AppDir(), QStringLiteral("/opt/prog/"));
+        QCOMPARE(Environment::LibDir(), QStringLiteral("/opt/prog/Lib/"));
     }
 
     void initializePointsAppDirAnywhere() {
-        TEnvironment::Initialize(m_dir.path());
-        QCOMPARE(TEnvironment::AppDir(), m_dir.path() + "/");
-        QCOMPARE(TEnvironment::LibDir(), m_dir.path() + "/Lib/");
+        Environment::Initialize(m_dir.path());
+        QCOMPARE(Environment::AppDir(), m_dir.path() + "/");
+        QCOMPARE(Environment::LibDir(), m_dir.path() + "/Lib/");
     }
 
     void embeddedEngine() {
         qunsetenv("FIREBIRD");
-        TStartup::PrepareEmbeddedEngine(m_dir.path());  // no firebird.conf there
+        ProcessStartup::PrepareEmbeddedEngine(m_dir.path());  // no firebird.conf there
         QVERIFY(!qEnvironmentVariableIsSet("FIREBIRD"));
-        TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_TEST_ENGINE_DIR));
+        ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_TEST_ENGINE_DIR));
         QCOMPARE(qEnvironmentVariable("FIREBIRD"), QStringLiteral(QN_TEST_ENGINE_DIR));
 
         const QFileInfo lock(qEnvironmentVariable("FIREBIRD_LOCK"));
@@ -95,7 +95,7 @@ private slots:
                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(lock.permissions() & others, QFile::Permissions());
         // Every process of this user must meet in the same lock directory.
-        QCOMPARE(TStartup::EngineLockDir(), lock.filePath());
+        QCOMPARE(ProcessStartup::EngineLockDir(), lock.filePath());
     }
 
     void copyHeadTail_data() {

@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -18,12 +18,12 @@ private:
     QnTest::PgServer m_server;
 
     void pointAtTestServer() {
-        dm->myConn->Disconnect();
-        dm->myConn->SetHostName(m_server.host);
-        dm->myConn->SetPort(m_server.port);
-        dm->myConn->SetUser(m_server.user);
-        dm->myConn->SetPassword(QString());
-        dm->myConn->SetDatabase(m_server.database);
+        connections->myConn->Disconnect();
+        connections->myConn->SetHostName(m_server.host);
+        connections->myConn->SetPort(m_server.port);
+        connections->myConn->SetUser(m_server.user);
+        connections->myConn->SetPassword(QString());
+        connections->myConn->SetDatabase(m_server.database);
     }
 
 private slots:
@@ -36,8 +36,8 @@ private slots:
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         pointAtTestServer();
-        Api->RunSql(1, "drop table if exists wlog", true);
-        Api->RunSql(
+        services->RunSql(1, "drop table if exists wlog", true);
+        services->RunSql(
             1,
             "create table wlog (id serial primary key, codigo integer, historico varchar(255), "
             "data timestamp default now())",
@@ -56,8 +56,8 @@ private slots:
     void writeLogStoresAccentedText() {
         QFETCH(int, code);
         QFETCH(QString, text);
-        QVERIFY(Api->WriteLog(code, text));
-        auto query = Api->NewQuery(1);
+        QVERIFY(services->WriteLog(code, text));
+        auto query = services->NewQuery(1);
         query->SetSQL(
             "select codigo, historico, length(historico) as n, "
             "encode(convert_to(historico, 'LATIN1'), 'hex') as bytes from wlog where id = "
@@ -76,10 +76,10 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const int closedPort = probe.serverPort();
         probe.close();
-        dm->myConn->Disconnect();
-        dm->myConn->SetPort(closedPort);
+        connections->myConn->Disconnect();
+        connections->myConn->SetPort(closedPort);
         try {
-            Api->WriteLog(1, "x");
+            services->WriteLog(1, "x");
             QFAIL("wrote to a closed port");
         } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains("connect", Qt::CaseInsensitive) ||

@@ -1,7 +1,7 @@
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uHelpers.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/Helpers.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
@@ -46,44 +46,44 @@ private slots:
     void numberToSql() {
         QFETCH(QString, text);
         QFETCH(QString, sql);
-        QCOMPARE(TAPI::NumberToSql(text), sql);
+        QCOMPARE(AppServices::NumberToSql(text), sql);
     }
 
     void nullIfEmpty() {
-        QCOMPARE(TAPI::NullIfEmpty(""), QString("null"));
-        QCOMPARE(TAPI::NullIfEmpty("abc"), QString("abc"));
+        QCOMPARE(AppServices::NullIfEmpty(""), QString("null"));
+        QCOMPARE(AppServices::NullIfEmpty("abc"), QString("abc"));
     }
 
     void nextCode() {
         QnTest::ProgramDir dir;
         QVERIFY(dir.createDataModule());
-        QCOMPARE(Api->NextCode("aad", "aad_fluido"), QString("1"));
-        Api->RunSql(0, "insert into aad values (3, 'Óleo mineral')", true);
-        Api->RunSql(0, "insert into aad values (7, 'Silicone')", true);
-        QCOMPARE(Api->NextCode("aad", "aad_fluido"), QString("8"));
-        QCOMPARE(Api->NextCode("aad", "aad_fluido", "aad_fluido < 5"), QString("4"));
+        QCOMPARE(services->NextCode("aad", "aad_fluido"), QString("1"));
+        services->RunSql(0, "insert into aad values (3, 'Óleo mineral')", true);
+        services->RunSql(0, "insert into aad values (7, 'Silicone')", true);
+        QCOMPARE(services->NextCode("aad", "aad_fluido"), QString("8"));
+        QCOMPARE(services->NextCode("aad", "aad_fluido", "aad_fluido < 5"), QString("4"));
     }
 
     void connectionsOpenOnFirstQuery() {
         QnTest::ProgramDir dir;
         QVERIFY(dir.createDataModule());
-        QVERIFY(!dm->fbConn->Connected());
-        QVERIFY(!dm->myConn->Connected());
-        Api->RunSql(0, "select * from aae", false);
-        QVERIFY(dm->fbConn->Connected());
-        QVERIFY(!dm->myConn->Connected());
+        QVERIFY(!connections->fbConn->Connected());
+        QVERIFY(!connections->myConn->Connected());
+        services->RunSql(0, "select * from aae", false);
+        QVERIFY(connections->fbConn->Connected());
+        QVERIFY(!connections->myConn->Connected());
     }
 
     void userSignature() {
         QnTest::ProgramDir dir;
         QVERIFY(dir.createDataModule());
         const QString address = LocalAddress();
-        QCOMPARE(Api->UserSignature(), HostNameOf(address) + "@" + address);
-        Api->RunSql(0, "select * from aae", false);
-        Api->Info.Activate(1234, "Cliente", "");
-        QCOMPARE(Api->UserSignature(), "1234SYSDBA@" + address);
-        dm->fbConn->SetUser("o'neil");
-        QCOMPARE(Api->QuotedUserSignature(), "'1234o''neil@" + address + "'");
+        QCOMPARE(services->UserSignature(), HostNameOf(address) + "@" + address);
+        services->RunSql(0, "select * from aae", false);
+        services->Info.Activate(1234, "Cliente", "");
+        QCOMPARE(services->UserSignature(), "1234SYSDBA@" + address);
+        connections->fbConn->SetUser("o'neil");
+        QCOMPARE(services->QuotedUserSignature(), "'1234o''neil@" + address + "'");
     }
 
     void missingDatabaseFileGivesTheDatabaseMessage() {
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(dir.createDataModule());
         QFile::remove(dir.file("Data/qn.fdb"));
         try {
-            Api->RunSql(0, "select * from aae", false);
+            services->RunSql(0, "select * from aae", false);
             QFAIL("opened a missing database");
         } catch (const DatabaseError& error) {
             QVERIFY2(!error.Message().isEmpty(), "no message");
@@ -106,7 +106,7 @@ private slots:
         file.write(QByteArray(8192, 'x'));
         file.close();
         QnTest::BoxRecorder boxes;
-        QVERIFY(!TErrorGuard::Run([] { Api->RunSql(0, "select * from aae", false); }));
+        QVERIFY(!ErrorGuard::Run([] { services->RunSql(0, "select * from aae", false); }));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.first().title, QString("Leitor de Ensaios Quenara"));
         QCOMPARE(boxes.boxes.first().icon, BoxIcon::Critical);
@@ -124,13 +124,13 @@ private slots:
     void configurationReachesTheComponents() {
         QnTest::ProgramDir dir;
         QVERIFY(dir.createDataModule());
-        QCOMPARE(dm->myConn->Protocol(), QString("postgresql-9"));
-        QCOMPARE(dm->myConn->Port(), 5432);
-        QCOMPARE(dm->myConn->Database(), QString("quenara"));
-        QCOMPARE(dm->fbConn->Database(), dir.file("Data/qn.fdb"));
-        QCOMPARE(dm->fbConn->User(), QString("SYSDBA"));
-        QCOMPARE(dm->SMTP.HeloName, QString("Sistema Quenara Telvix"));
-        QCOMPARE(dm->SMTP.Port, 25);
+        QCOMPARE(connections->myConn->Protocol(), QString("postgresql-9"));
+        QCOMPARE(connections->myConn->Port(), 5432);
+        QCOMPARE(connections->myConn->Database(), QString("quenara"));
+        QCOMPARE(connections->fbConn->Database(), dir.file("Data/qn.fdb"));
+        QCOMPARE(connections->fbConn->User(), QString("SYSDBA"));
+        QCOMPARE(connections->SMTP.HeloName, QString("Sistema Quenara Telvix"));
+        QCOMPARE(connections->SMTP.Port, 25);
     }
 
     void boxesHaveTheirTitles_data() {
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, icon);
         QnTest::BoxRecorder boxes;
-        TAPI api;
+        AppServices api;
         switch (kind) {
             case 0:
                 api.Out.Confirm("t");
@@ -187,7 +187,7 @@ private slots:
             escapeIgnored = box->isVisible();
             box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        TAPI api;
+        AppServices api;
         QCOMPARE(api.Out.Confirm("Confirmar?"), yes);
         QVERIFY(escapeIgnored);
     }
@@ -195,9 +195,9 @@ private slots:
     void guardShowsAndGoesOn() {
         QnTest::BoxRecorder boxes;
         bool after = false;
-        QVERIFY(!TErrorGuard::Run([] { throw AppError("falhou"); }));
-        QVERIFY(!TErrorGuard::Run([] { throw std::runtime_error("std"); }));
-        QVERIFY(TErrorGuard::Run([&] { after = true; }));
+        QVERIFY(!ErrorGuard::Run([] { throw AppError("falhou"); }));
+        QVERIFY(!ErrorGuard::Run([] { throw std::runtime_error("std"); }));
+        QVERIFY(ErrorGuard::Run([&] { after = true; }));
         QVERIFY(after);
         QCOMPARE(boxes.texts(), QStringList({"falhou", "std"}));
     }

@@ -1,8 +1,8 @@
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uScramble.h"
-#include "app/uStartup.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
+#include "app/Scramble.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
 #include "forms/uMain.h"
@@ -236,12 +236,12 @@ private slots:
         auto copy = workstation(database);
         QVERIFY(copy);
         QnTest::ProgramDir dir;
-        TDatabaseLocation location;
+        DatabaseLocation location;
         QString error;
         QVERIFY(location.Parse(database, &error));
         location.User = QStringLiteral("SYSDBA");
         location.Password = m_password;
-        TInstallSettings::SetDatabaseLocation(location);
+        InstallSettings::SetDatabaseLocation(location);
         QVERIFY(dir.createDataModule());
         QnTest::BoxRecorder boxes;
         {
@@ -249,8 +249,8 @@ private slots:
             main.show();
             QTRY_VERIFY(main.FirstShowDone());
             QCOMPARE(main.StatusBar1->PanelText(4), "Banco: servidor " + database);
-            QVERIFY(dm->fbConn->Connected());
-            QCOMPARE(dm->fbConn->HostName(), m_host);
+            QVERIFY(connections->fbConn->Connected());
+            QCOMPARE(connections->fbConn->HostName(), m_host);
         }
         QVERIFY(boxes.boxes.isEmpty());
     }

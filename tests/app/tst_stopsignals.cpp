@@ -1,7 +1,7 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/Environment.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "platform/Query.h"
 #include "platform/StopSignals.h"
 #include "support/TestSupport.h"
@@ -33,13 +33,13 @@ private:
     }
 
     static int count(const QString& sql) {
-        return Api->RunSql(0, sql, false)->Fields().at(0)->AsInteger();
+        return services->RunSql(0, sql, false)->Fields().at(0)->AsInteger();
     }
 
     // A fresh local database for the program: the one --setup made, emptied of results.
     static void emptyResults() {
         for (const char* table : {"aan", "aao", "aac", "aaa", "aae"}) {
-            Api->RunSql(0, QStringLiteral("delete from %1").arg(QLatin1String(table)), true);
+            services->RunSql(0, QStringLiteral("delete from %1").arg(QLatin1String(table)), true);
         }
     }
 
@@ -61,8 +61,8 @@ private slots:
         m_lines = QnTest::WriteLaboratoryFile(m_file, 4000, true);
         QVERIFY(m_lines > 8000);
         // This process reads the program's database beside it, with the same engine settings.
-        TEnvironment::Initialize(m_dir.path());
-        TStartup::PrepareEmbeddedEngine(TEnvironment::LibDir() + "firebird");
+        Environment::Initialize(m_dir.path());
+        ProcessStartup::PrepareEmbeddedEngine(Environment::LibDir() + "firebird");
     }
 
     // SIGINT while the file's lines run: nothing is processed, the lines not yet committed are
@@ -82,19 +82,19 @@ private slots:
         QVERIFY2(errors.contains("Importação interrompida (SIGINT) na linha "), qPrintable(errors));
         QVERIFY(!errors.contains(QStringLiteral("na linha %1 de").arg(m_lines)));
 
-        TAPI api;
-        Api = &api;
-        Tdm dataModule;
+        AppServices api;
+        services = &api;
+        ProgramConnections dataModule;
         QVERIFY(dataModule.DataModuleCreate());
         QCOMPARE(count("select count(*) from aac"), 0);
-        Api = nullptr;
+        services = nullptr;
     }
 
     // SIGTERM while the samples are processed: the samples stored before stay, each whole.
     void importStopsBetweenSamplesOnSigterm() {
-        TAPI api;
-        Api = &api;
-        Tdm dataModule;
+        AppServices api;
+        services = &api;
+        ProgramConnections dataModule;
         QVERIFY(dataModule.DataModuleCreate());
         emptyResults();
 
@@ -122,7 +122,7 @@ private slots:
                 "select count(*) from aac a where not exists "
                 "(select 1 from aaa e where e.aaa_serie = a.aaa_serie and e.aae_cli = a.aae_cli)"),
             0);
-        Api = nullptr;
+        services = nullptr;
     }
 
     // Programs started while the stop signals are read by this one inherit them blocked, unless

@@ -1,7 +1,7 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/Environment.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 
@@ -45,17 +45,17 @@ private slots:
                  0);
         QCOMPARE(run({"--setup"}), 0);
         // This process uses the engine exactly as the program does (same settings, same locks).
-        TEnvironment::Initialize(m_dir.path());
-        TStartup::PrepareEmbeddedEngine(TEnvironment::LibDir() + "firebird");
+        Environment::Initialize(m_dir.path());
+        ProcessStartup::PrepareEmbeddedEngine(Environment::LibDir() + "firebird");
     }
 
     void importWhileAnotherProcessHoldsTheDatabase() {
-        TAPI api;
-        Api = &api;
-        Tdm dataModule;
+        AppServices api;
+        services = &api;
+        ProgramConnections dataModule;
         QVERIFY(dataModule.DataModuleCreate());
-        Api->RunSql(0, "select count(*) from aae", false);
-        QVERIFY(dm->fbConn->Connected());
+        services->RunSql(0, "select count(*) from aae", false);
+        QVERIFY(connections->fbConn->Connected());
 
         QByteArray output;
         const int exitCode = run(
@@ -65,9 +65,9 @@ private slots:
         QVERIFY2(output.contains("Linhas processadas: 636"), output.constData());
 
         // What the other process stored is visible here, on the connection that stayed open.
-        auto clients = Api->RunSql(0, "select count(*) from aae", false);
+        auto clients = services->RunSql(0, "select count(*) from aae", false);
         QVERIFY(clients->Fields().at(0)->AsInteger() > 0);
-        Api = nullptr;
+        services = nullptr;
     }
 };
 

@@ -1,6 +1,6 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uInstallSettings.h"
+#include "app/AppServices.h"
+#include "app/InstallSettings.h"
+#include "app/ProgramConnections.h"
 #include "browse/ccalendardiff.h"
 #include "browse/ccalendardiffeditor.h"
 #include "browse/uCEquip.h"
@@ -144,7 +144,7 @@ private:
     }
 
     TCEquip* openManager(int client = 7) {
-        Api->Info.Activate(client, QStringLiteral("Cliente"), QString());
+        services->Info.Activate(client, QStringLiteral("Cliente"), QString());
         m_window = new TCEquip;
         m_window->show();
         QApplication::setActiveWindow(m_window);
@@ -365,7 +365,7 @@ private slots:
                                      QStringLiteral("firebird-2.5"));
             other.SetDatabase(m_dir->file(QStringLiteral("Data/qn.fdb")));
             other.SetUser(QStringLiteral("SYSDBA"));
-            other.SetPassword(TInstallSettings::DefaultDatabasePassword());
+            other.SetPassword(InstallSettings::DefaultDatabasePassword());
             other.ExecuteDirect(
                 "insert into aan (aac_amostra, aan_relatorio, aan_data, aan_dtensaio, "
                 "aan_hidrogenio, aan_oxigenio, aan_nitrogenio, aan_metano, aan_monoxido, "
@@ -374,7 +374,7 @@ private slots:
             other.Disconnect();
         }
         const auto removeOther = qScopeGuard(
-            [] { Api->RunSql(0, "delete from aan where aan_relatorio = 'C-OTHER'", true); });
+            [] { services->RunSql(0, "delete from aan where aan_relatorio = 'C-OTHER'", true); });
         QVERIFY(!reports(w->Croma, "AAN_RELATORIO").contains("C-OTHER"));
         runFilter([](TCEquipQry* d) { choose(d, diNone); }, true);
         QCOMPARE(w->StatusBar1->PanelText(4), QString("Amostras de todas as datas"));
@@ -765,7 +765,7 @@ private slots:
     }
 
     void mainWindowOpensTheManager() {
-        Api->Info.Activate(7, QStringLiteral("Cliente"), QString());
+        services->Info.Activate(7, QStringLiteral("Cliente"), QString());
         auto main = std::make_unique<TMain>();
         QVERIFY(main->actEquip->isEnabled());
         QPointer<TCEquip> seen;
@@ -785,7 +785,8 @@ private slots:
     // Client 31's laboratory file delivers two of TR-001's samples with the serial "TR-001   ":
     // the equipment is stored trimmed, the samples as delivered, and all results show under it.
     void resultsOfASerialWithTrailingBlanks() {
-        auto stored = Api->RunSql(0, "select aaa_serie from aac where aac_amostra = 3102", false);
+        auto stored =
+            services->RunSql(0, "select aaa_serie from aac where aac_amostra = 3102", false);
         QCOMPARE(stored->Fields().first()->AsString(), QString("TR-001   "));
         TCEquip* w = openManager(31);
         QCOMPARE(w->IBrwSrc->RecordCount(), 1);

@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/TDgaDiagram.h"
 #include "browse/TDgaOpinionPage.h"
 #include "browse/uCEquip.h"
@@ -20,7 +20,7 @@
 namespace {
 
 void exec(const QString& sql) {
-    Api->RunSql(0, sql, true);
+    services->RunSql(0, sql, true);
 }
 
 // A report of TR1, a sealed transformer built in 2000 (O2/N2 = 0,02).
@@ -81,7 +81,7 @@ private Q_SLOTS:
         // IEEE C57.104-2019 Table 2, sealed, 10-30 years: C2H2 limit 2. "Rotina" against
         // status 3 is a disagreement.
         report(3, QStringLiteral("2025-05-01"), QStringLiteral("10, 10, 10, 10, 3, 100, 1000"), 1);
-        Api->Info.Activate(7, QStringLiteral("Companhia Sete"), QString());
+        services->Info.Activate(7, QStringLiteral("Companhia Sete"), QString());
     }
 
     void cleanupTestCase() {

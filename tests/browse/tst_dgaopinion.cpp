@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/TDgaDiagram.h"
 #include "browse/TDgaOpinionPage.h"
 #include "dga/TDuvalMethod.h"
@@ -14,7 +14,7 @@
 namespace {
 
 void exec(const QString& sql) {
-    Api->RunSql(0, sql, true);
+    services->RunSql(0, sql, true);
 }
 
 void equipment(const QString& serie, const QString& year, int fluid) {
@@ -57,11 +57,12 @@ void historyEntry(const QString& serie, int control, const QString& date, double
 }
 
 std::unique_ptr<Query> resultRow(int sample) {
-    return Api->RunSql(0,
-                       QStringLiteral("select a.*, b.* from aac a join aan b on b.aac_amostra = "
-                                      "a.aac_amostra where a.aac_amostra = %1")
-                           .arg(sample),
-                       false);
+    return services->RunSql(
+        0,
+        QStringLiteral("select a.*, b.* from aac a join aan b on b.aac_amostra = "
+                       "a.aac_amostra where a.aac_amostra = %1")
+            .arg(sample),
+        false);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "browse/uCEquipDetFisico.h"
 #include "platform/Clock.h"
@@ -68,7 +68,7 @@ private Q_SLOTS:
         TFileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/browse/limits.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
-        Api->Info.Activate(5, QStringLiteral("Energia Cinco"), QString());
+        services->Info.Activate(5, QStringLiteral("Energia Cinco"), QString());
     }
 
     void cleanupTestCase() {
@@ -175,7 +175,7 @@ private Q_SLOTS:
         int loads = 0;
         TFisicoLimitCache cache([&loads](const QString& category) {
             ++loads;
-            return TFisicoLimits::Load(dm->fbConn, category);
+            return TFisicoLimits::Load(connections->fbConn, category);
         });
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(cache.For("A").LimitText(TFisicoProperty::Neutralisation),

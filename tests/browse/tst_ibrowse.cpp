@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "browse/uIBrowse.h"
 #include "platform/DataGrid.h"
 #include "platform/Field.h"
@@ -44,7 +44,7 @@ public:
         IBrwSrc->DeclareField(QStringLiteral("TAG"), FieldType::String, 4)
             ->SetDisplayLabel(QStringLiteral("Etiqueta"));
         IBrwSrc->SetSortedFields(sort);
-        other = new Query(dm->fbConn, this);
+        other = new Query(connections->fbConn, this);
         other->SetSQL(QStringLiteral("select code, tag from tb_brw"));
     }
     using TIDefBrowse::actFindExecute;
@@ -110,13 +110,13 @@ void TestIBrowse::initTestCase() {
 void TestIBrowse::init() {
     m_dir = std::make_unique<QnTest::ProgramDir>();
     QVERIFY(m_dir->createDataModule());
-    Api->RunSql(0,
-                QStringLiteral("create table tb_brw (code integer, name varchar(20), "
-                               "note varchar(10), born date, amount double precision, "
-                               "tag varchar(4))"),
-                true);
+    services->RunSql(0,
+                     QStringLiteral("create table tb_brw (code integer, name varchar(20), "
+                                    "note varchar(10), born date, amount double precision, "
+                                    "tag varchar(4))"),
+                     true);
     for (const char* row : kRows) {
-        Api->RunSql(0, QString::fromUtf8(row), true);
+        services->RunSql(0, QString::fromUtf8(row), true);
     }
 }
 
@@ -281,13 +281,13 @@ void TestIBrowse::invalidIntegerKeepsPosition() {
 }
 
 void TestIBrowse::actionStatesFollowTheDataset() {
-    Api->RunSql(0, QStringLiteral("delete from tb_brw"), true);
+    services->RunSql(0, QStringLiteral("delete from tb_brw"), true);
     TestBrowse* window = open();
     QVERIFY(!window->actView->isEnabled());
     QVERIFY(window->actRefresh->isEnabled());
     QVERIFY(window->actLoc->isEnabled());
     QCOMPARE(window->StatusBar1->PanelText(3), QStringLiteral("0"));
-    Api->RunSql(0, QString::fromUtf8(kRows[0]), true);
+    services->RunSql(0, QString::fromUtf8(kRows[0]), true);
     window->actRefresh->trigger();
     QVERIFY(window->actView->isEnabled());
     QCOMPARE(window->StatusBar1->PanelText(3), QStringLiteral("1"));

@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "charts/TChartPageData.h"
 #include "charts/TChartScale.h"
 #include "charts/TChartValueFormat.h"

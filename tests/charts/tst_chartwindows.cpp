@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/uCEquip.h"
 #include "charts/TChartBuilder.h"
 #include "charts/TChartPicture.h"
@@ -758,7 +758,7 @@ private slots:
 
     void openedFromTheManager() {
         QFETCH(bool, gases);
-        Api->Info.Activate(7, QStringLiteral("Cliente"), QString());
+        services->Info.Activate(7, QStringLiteral("Cliente"), QString());
         QPointer<TCEquip> manager = new TCEquip;
         manager->show();
         QVERIFY(QTest::qWaitForWindowActive(manager));

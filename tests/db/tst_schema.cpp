@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "db/uDatabaseCreator.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
@@ -15,14 +15,15 @@ class TestSchema : public QObject {
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
 
-    static void exec(const QString& sql) { Api->RunSql(0, sql, true); }
+    static void exec(const QString& sql) { services->RunSql(0, sql, true); }
 
     static QStringList columnsOf(const QString& table) {
-        auto query = Api->RunSql(0,
-                                 "select trim(rdb$field_name) as n from rdb$relation_fields where "
-                                 "rdb$relation_name = '" +
-                                     table.toUpper() + "' order by rdb$field_position",
-                                 false);
+        auto query =
+            services->RunSql(0,
+                             "select trim(rdb$field_name) as n from rdb$relation_fields where "
+                             "rdb$relation_name = '" +
+                                 table.toUpper() + "' order by rdb$field_position",
+                             false);
         QStringList names;
         for (query->First(); !query->Eof(); query->Next()) {
             names << query->FieldByName("N")->AsString().toLower();
@@ -75,7 +76,7 @@ private slots:
         exec("insert into aab values (1, 'Transformador')");
         exec("insert into aad values (1, 'Óleo Mineral Isolante')");
         exec("insert into aal values ('X')");
-        auto query = Api->RunSql(0, "select aad_descri from aad where aad_fluido = 1", false);
+        auto query = services->RunSql(0, "select aad_descri from aad where aad_fluido = 1", false);
         QCOMPARE(query->Fields().at(0)->AsString(), QString("Óleo Mineral Isolante"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, exec("insert into aal values ('XY')"));
     }
@@ -117,7 +118,7 @@ private slots:
             "aao_teoragua) "
             "values (20, 'F1', 1,1,1,1,1,1,1,1,1,1)");
         exec("delete from aac where aac_amostra = 20");
-        auto query = Api->RunSql(0, "select count(*) from aao where aac_amostra = 20", false);
+        auto query = services->RunSql(0, "select count(*) from aao where aac_amostra = 20", false);
         QCOMPARE(query->Fields().at(0)->AsInteger(), 0);
     }
 
@@ -128,7 +129,7 @@ private slots:
             "Insert into tb_entrada_amostra (numeroid, fluido, tensao, volume, clienteid, "
             "categoria) values (1, 'Óleo', 13.8, 1234.5, '12', 'A');");
         auto query =
-            Api->RunSql(0, "select tensao, volume, clienteid from tb_entrada_amostra", false);
+            services->RunSql(0, "select tensao, volume, clienteid from tb_entrada_amostra", false);
         QCOMPARE(query->FieldByName("TENSAO")->AsFloat(), 13.8);
         QCOMPARE(query->FieldByName("VOLUME")->AsFloat(), 1234.5);
         QCOMPARE(query->FieldByName("CLIENTEID")->AsString(), QString("12"));
@@ -152,20 +153,20 @@ private slots:
 
     void accentedTextRoundTrip() {
         QFETCH(QString, text);
-        auto insert = Api->NewQuery(0);
+        auto insert = services->NewQuery(0);
         insert->SetSQL(
             "update or insert into aat (aat_id, aat_nome) values (:id, :nome) matching (aat_id)");
         insert->SetParam("id", 1);
         insert->SetParam("nome", text);
         insert->ExecSQL();
-        auto query = Api->RunSql(
+        auto query = services->RunSql(
             0, "select aat_nome, char_length(aat_nome) as n from aat where aat_id = 1", false);
         QCOMPARE(query->FieldByName("AAT_NOME")->AsString(), text);
         QCOMPARE(query->FieldByName("N")->AsInteger(), text.size());
     }
 
     void catalogueListsEveryTable() {
-        auto query = Api->RunSql(
+        auto query = services->RunSql(
             0, "select rdb$relation_name from rdb$relations where rdb$flags = 1 ", false);
         QStringList names;
         for (query->First(); !query->Eof(); query->Next()) {

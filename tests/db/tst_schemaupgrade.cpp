@@ -1,8 +1,8 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "db/uDatabaseCreator.h"
 #include "db/uSchemaUpgrade.h"
 #include "platform/DatabaseConnection.h"
@@ -32,7 +32,7 @@ private:
             "raw-" + QUuid::createUuid().toString(QUuid::WithoutBraces), "firebird-2.5");
         connection->SetDatabase(fileName);
         connection->SetUser("SYSDBA");
-        connection->SetPassword(TInstallSettings::DefaultDatabasePassword());
+        connection->SetPassword(InstallSettings::DefaultDatabasePassword());
         return connection;
     }
 
@@ -56,7 +56,7 @@ private:
         QFile::remove(fileName);
         QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v1.sql"));
         QVERIFY(schema.open(QIODevice::ReadOnly));
-        TDatabaseCreator::CreateFromSchema(fileName, TInstallSettings::DefaultDatabasePassword(),
+        TDatabaseCreator::CreateFromSchema(fileName, InstallSettings::DefaultDatabasePassword(),
                                            QString::fromUtf8(schema.readAll()));
         auto connection = rawConnection(fileName);
         for (const char* sql :
@@ -82,7 +82,7 @@ private:
         QFile::remove(fileName);
         QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v2.sql"));
         QVERIFY(schema.open(QIODevice::ReadOnly));
-        TDatabaseCreator::CreateFromSchema(fileName, TInstallSettings::DefaultDatabasePassword(),
+        TDatabaseCreator::CreateFromSchema(fileName, InstallSettings::DefaultDatabasePassword(),
                                            QString::fromUtf8(schema.readAll()));
         auto connection = rawConnection(fileName);
         connection->ExecuteDirect("alter sequence qn_schema_version restart with 2");
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(versionOf(database), 1);
 
         QVERIFY(dir.createDataModule());
-        Api->RunSql(0, "select count(*) from aae", false);
+        services->RunSql(0, "select count(*) from aae", false);
         dir.destroyDataModule();
 
         auto connection = rawConnection(database);
@@ -181,7 +181,7 @@ private slots:
         const QString database = dir.file("Data/qn.fdb");
         makeVersion2File(database);
         QVERIFY(dir.createDataModule());
-        Api->RunSql(0, "select count(*) from aae", false);
+        services->RunSql(0, "select count(*) from aae", false);
         dir.destroyDataModule();
 
         auto connection = rawConnection(database);
@@ -221,13 +221,13 @@ private slots:
         setVersion(database, TSchemaUpgrade::CurrentVersion + 1);
         QVERIFY(dir.createDataModule());
         try {
-            Api->RunSql(0, "select count(*) from aae", false);
+            services->RunSql(0, "select count(*) from aae", false);
             QFAIL("a newer file was opened");
         } catch (const ESchemaTooNew& error) {
             QVERIFY2(error.Message().contains("versão mais nova do programa"),
                      qPrintable(error.Message()));
         }
-        QVERIFY(!dm->fbConn->Connected());
+        QVERIFY(!connections->fbConn->Connected());
         dir.destroyDataModule();
         QCOMPARE(versionOf(database), TSchemaUpgrade::CurrentVersion + 1);
     }

@@ -1,6 +1,6 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uHelpers.h"
+#include "app/AppServices.h"
+#include "app/Helpers.h"
+#include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "forms/uAbout.h"
 #include "forms/uCCli.h"
@@ -75,7 +75,7 @@ void typeText(QWidget* widget, const QString& text) {
 }
 
 void addClient(int code, const QString& name, const QString& cnpj) {
-    auto query = Api->NewQuery(0);
+    auto query = services->NewQuery(0);
     query->SetSQL(
         QStringLiteral("insert into aae (aae_cli, aae_razao, aae_cnpj) values "
                        "(:cli, :razao, :cnpj)"));
@@ -86,7 +86,7 @@ void addClient(int code, const QString& name, const QString& cnpj) {
 }
 
 int rowsIn(const QString& table) {
-    return Api->RunSql(0, QStringLiteral("select count(*) from %1").arg(table), false)
+    return services->RunSql(0, QStringLiteral("select count(*) from %1").arg(table), false)
         ->Fields()
         .at(0)
         ->AsInteger();
@@ -94,7 +94,7 @@ int rowsIn(const QString& table) {
 
 int rowsInAllTables() {
     int total = 0;
-    auto tables = Api->RunSql(0, TDatabaseClearing::CatalogueSql(), false);
+    auto tables = services->RunSql(0, TDatabaseClearing::CatalogueSql(), false);
     for (tables->First(); !tables->Eof(); tables->Next()) {
         total += rowsIn(QLatin1Char('"') + tables->Fields().at(0)->AsString().trimmed() +
                         QLatin1Char('"'));
@@ -185,7 +185,7 @@ void TestMain::statusBarAtFirstShow() {
              main->StatusBar1->Panel(3)->fontMetrics().horizontalAdvance(shown) + 30);
     // The workstation's own database file, the default.
     QCOMPARE(main->StatusBar1->PanelText(4), QStringLiteral("Banco: local (Data/qn.fdb)"));
-    QCOMPARE(Api->Info.Name(), shown);
+    QCOMPARE(services->Info.Name(), shown);
     QCOMPARE(main->windowTitle(), QStringLiteral("Leitor de Ensaios Quenara"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(boxes.boxes.isEmpty());
@@ -243,15 +243,15 @@ void TestMain::listInsistsOnAnActiveClient() {
     QCOMPARE(boxes.texts(), QStringList({"É obrigatório ativar um cliente antes de prosseguir!",
                                          "É obrigatório ativar um cliente antes de prosseguir!"}));
     QCOMPARE(boxes.boxes.first().title, QStringLiteral("Atenção"));
-    QCOMPARE(Api->Info.Code(), 2);
-    QCOMPARE(Api->Info.Cnpj(), QStringLiteral("22222222000122"));
+    QCOMPARE(services->Info.Code(), 2);
+    QCOMPARE(services->Info.Cnpj(), QStringLiteral("22222222000122"));
 }
 
 void TestMain::listFromTheMenuActivatesAndInforms() {
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
     TMain* main = showMain();
     QTRY_VERIFY(main->FirstShowDone());
-    QCOMPARE(Api->Info.Name(), QStringLiteral("Usina Norte"));
+    QCOMPARE(services->Info.Name(), QStringLiteral("Usina Norte"));
     // One client: nothing to choose.
     bool enabledWithOne = true;
     onModal<TCCli>([&](TCCli* list) {
@@ -340,8 +340,8 @@ void TestMain::clearing() {
     QFETCH(QStringList, boxes);
     QFETCH(bool, emptied);
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
-    Api->RunSql(0, QStringLiteral("insert into tbclientes (codigo, empresa) values (1, 'X')"),
-                true);
+    services->RunSql(0, QStringLiteral("insert into tbclientes (codigo, empresa) values (1, 'X')"),
+                     true);
     QCOMPARE(rowsInAllTables(), 2);
     QnTest::BoxRecorder recorder;
     recorder.answers << answer;
@@ -378,7 +378,7 @@ void TestMain::clearing() {
     }
     // After clearing the deleted client is no longer active nor named; otherwise it stays.
     const QString client = emptied ? QString() : QStringLiteral("Usina Norte");
-    QCOMPARE(Api->Info.Name(), client);
+    QCOMPARE(services->Info.Name(), client);
     QTRY_COMPARE(main->StatusBar1->PanelText(3), client);
 }
 
@@ -409,11 +409,11 @@ void TestMain::clearingConfirmationEnterMeansNo() {
 void TestMain::clearingStopsAtTheFirstFailure() {
     // Tables made after the schema come last in the catalogue: the parent's delete fails while
     // its child still references it.
-    Api->RunSql(0, QStringLiteral("create table zz_parent (id integer primary key)"), true);
-    Api->RunSql(0, QStringLiteral("create table zz_child (id integer references zz_parent (id))"),
-                true);
-    Api->RunSql(0, QStringLiteral("insert into zz_parent values (1)"), true);
-    Api->RunSql(0, QStringLiteral("insert into zz_child values (1)"), true);
+    services->RunSql(0, QStringLiteral("create table zz_parent (id integer primary key)"), true);
+    services->RunSql(
+        0, QStringLiteral("create table zz_child (id integer references zz_parent (id))"), true);
+    services->RunSql(0, QStringLiteral("insert into zz_parent values (1)"), true);
+    services->RunSql(0, QStringLiteral("insert into zz_child values (1)"), true);
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
     QnTest::BoxRecorder recorder;
     recorder.answers << true;
@@ -466,8 +466,8 @@ void TestMain::importChoosesTheNewClient() {
     QCOMPARE(main->StatusBar1->PanelText(3), QString());
     main->actImport->trigger();
     QCOMPARE(boxes.texts().size(), 1);  // the summary
-    QCOMPARE(Api->Info.Code(), 15);
-    QCOMPARE(Api->Info.Name(), QStringLiteral("Companhia Elétrica"));
+    QCOMPARE(services->Info.Code(), 15);
+    QCOMPARE(services->Info.Name(), QStringLiteral("Companhia Elétrica"));
     QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Companhia Elétrica"));
 }
 
@@ -489,7 +489,7 @@ void TestMain::clientDetailsOpenItsAnalyses() {
         QTRY_COMPARE(list->IBrwSrc->RecordCount(), 2);
         list->IBrwSrc->SetRecNo(2);
         onModal<TCEquip>([&](TCEquip* manager) {
-            managerClient = Api->Info.Name();
+            managerClient = services->Info.Name();
             manager->actCancel->trigger();
         });
         if (doubleClick) {
@@ -507,7 +507,7 @@ void TestMain::clientDetailsOpenItsAnalyses() {
     main->actCli->trigger();
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(managerClient, QStringLiteral("Filial Sul"));
-    QCOMPARE(Api->Info.Code(), 2);
+    QCOMPARE(services->Info.Code(), 2);
     QCOMPARE(boxes.texts(), QStringList());
 }
 

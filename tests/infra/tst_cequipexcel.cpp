@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/uCEquip.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
@@ -121,7 +121,7 @@ private slots:
         TFileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/export.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
-        Api->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
+        services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
         m_data = std::make_unique<TCEquipData>();
         m_data->IBrwSrc->Open();
         TExcelExport::SetExportFolder(m_exports.path());

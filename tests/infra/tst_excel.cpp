@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"
@@ -81,11 +81,12 @@ private:
 
     // 250 rows of a number and a text, straight from the database.
     static std::unique_ptr<Query> numbers() {
-        auto query = Api->RunSql(0,
-                                 "with recursive n (i) as (select 1 from rdb$database union all "
-                                 "select i + 1 from n where i < 250) "
-                                 "select i, cast(i as varchar(10)) as texto from n",
-                                 false);
+        auto query =
+            services->RunSql(0,
+                             "with recursive n (i) as (select 1 from rdb$database union all "
+                             "select i + 1 from n where i < 250) "
+                             "select i, cast(i as varchar(10)) as texto from n",
+                             false);
         query->setObjectName(QStringLiteral("numbers"));
         return query;
     }
@@ -99,7 +100,7 @@ private slots:
         TFileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/export.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
-        Api->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
+        services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
         m_data = std::make_unique<TCEquipData>();
         m_data->IBrwSrc->Open();
         QVERIFY(m_data->ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
@@ -307,8 +308,8 @@ private slots:
 
     // A value the program shows with one decimal keeps it in the sheet: 1,3 stays 1,3.
     void oneDecimalKeepsItsDecimal() {
-        auto query =
-            Api->RunSql(0, "select cast(1.3 as double precision) as cor from rdb$database", false);
+        auto query = services->RunSql(
+            0, "select cast(1.3 as double precision) as cor from rdb$database", false);
         query->FieldByName("COR")->SetDisplayFormat(QStringLiteral(",0.0"));
         TExcelColumnList list;
         list.SetCaption(QStringLiteral("Cor"));
@@ -323,7 +324,7 @@ private slots:
     }
 
     void emptyQueryGivesHeadings() {
-        Api->Info.Activate(8, QStringLiteral("Metalúrgica Oito"), QString());
+        services->Info.Activate(8, QStringLiteral("Metalúrgica Oito"), QString());
         TCEquipData data;
         data.IBrwSrc->Open();
         QVERIFY(data.IBrwSrc->IsEmpty());
@@ -334,7 +335,7 @@ private slots:
         exporter.SetDataSet(data.IBrwSrc);
         exporter.SetColumns(&list);
         exporter.GenerateSheet();
-        Api->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
+        services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
         const QJsonObject sheet = readBack(exporter.LastFileName());
         QCOMPARE(sheet.value("rows").toInt(), 1);
         QCOMPARE(cell(sheet, "A1").value("value").toString(), QString("Série"));

@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"

@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/Query.h"
 #include "support/TestSupport.h"
@@ -15,9 +15,9 @@ class TestQuery : public QObject {
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
 
-    void exec(const QString& sql) { Api->RunSql(0, sql, true); }
+    void exec(const QString& sql) { services->RunSql(0, sql, true); }
 
-    std::unique_ptr<Query> open(const QString& sql) { return Api->RunSql(0, sql, false); }
+    std::unique_ptr<Query> open(const QString& sql) { return services->RunSql(0, sql, false); }
 
     static QStringList column(Query& query, const QString& field) {
         QStringList values;
@@ -99,7 +99,7 @@ private slots:
     }
 
     void parametersAreBoundNotSpliced() {
-        auto query = Api->NewQuery(0);
+        auto query = services->NewQuery(0);
         query->SetSQL("select aae_cli from aae where aae_razao = :nome or aae_cli = :codigo");
         QCOMPARE(query->ParamNames(), QStringList({"nome", "codigo"}));
         query->SetParam("nome", "x' or '1'='1");
@@ -112,7 +112,7 @@ private slots:
     }
 
     void colonsInsideQuotesAreNoParameters() {
-        auto query = Api->NewQuery(0);
+        auto query = services->NewQuery(0);
         query->SetSQL("select ':x' as a, aae_cli from aae where aae_cli = :c");
         QCOMPARE(query->ParamNames(), QStringList({"c"}));
         query->SetParam("c", 7);
@@ -249,7 +249,7 @@ private slots:
     // Long texts read apart: on demand for the current row, in batches for rows read in order,
     // all at once on request; the rows themselves come without them.
     void longTextsAreReadApart() {
-        auto query = Api->NewQuery(0);
+        auto query = services->NewQuery(0);
         query->SetSQL("select aac_amostra, aaa_serie from aac");
         query->DeclareField("AAC_AMOSTRA", FieldType::Integer);
         query->DeclareField("AAA_SERIE", FieldType::String, 25);
@@ -279,7 +279,7 @@ private slots:
     }
 
     void calculatedFieldsAndDeclaredFields() {
-        auto query = Api->NewQuery(0);
+        auto query = services->NewQuery(0);
         query->SetSQL("select aac_amostra, aac_tipo, aaa_serie from aac");
         Field* kind = query->DeclareField("AAC_TIPO", FieldType::Integer);
         kind->SetDisplayLabel("Tipo");
@@ -302,7 +302,7 @@ private slots:
     }
 
     void notificationsAndSuspendedDisplay() {
-        auto query = Api->NewQuery(0);
+        auto query = services->NewQuery(0);
         query->SetSQL("select aae_cli from aae");
         QStringList events;
         query->BeforeOpen = [&](Query&) { events << "beforeOpen"; };
@@ -372,7 +372,7 @@ private slots:
     // A refresh lets the old rows go before reading the new ones; when it fails, the query is
     // left closed rather than with rows that no longer match its parameters.
     void failedRefreshLeavesTheQueryClosed() {
-        auto query = Api->NewQuery(0);
+        auto query = services->NewQuery(0);
         query->SetSQL("select aae_cli from aae where aae_cli = 84 / :divisor");
         query->SetParam("divisor", 12);
         query->Open();
@@ -399,7 +399,7 @@ private slots:
                      qPrintable(error.Message()));
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, open("select nothing from nowhere"));
-        auto unbound = Api->NewQuery(5);
+        auto unbound = services->NewQuery(5);
         unbound->SetSQL("select 1 from rdb$database");
         QVERIFY_THROWS_EXCEPTION(DatabaseError, unbound->Open());
     }

@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
@@ -81,7 +81,7 @@ private slots:
         Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        m_rows = Api->RunSql(
+        m_rows = services->RunSql(
             0, "select trim(rdb$relation_name) as name from rdb$relations order by 1", false);
         QVERIFY2(m_rows->RecordCount() > 50, "the database file should list over 50 tables");
     }
@@ -133,7 +133,7 @@ private slots:
     }
 
     void emptyDatasetStillPrintsOnePage() {
-        auto empty = Api->RunSql(
+        auto empty = services->RunSql(
             0, "select rdb$relation_name as name from rdb$relations where 1 = 0", false);
         auto report = listReport(empty.get());
         const ReportDocument document = report->Prepare();

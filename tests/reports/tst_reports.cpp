@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "browse/uCEquipDetCroma.h"
 #include "browse/uCEquipDetFisico.h"
@@ -45,7 +45,7 @@ struct Manager {
     TCEquipData data;
     explicit Manager(int client, const QDate& from = QDate(1800, 1, 1),
                      const QDate& to = QDate(2800, 12, 31)) {
-        Api->Info.Activate(client, QStringLiteral("Cliente"), QString());
+        services->Info.Activate(client, QStringLiteral("Cliente"), QString());
         data.ChangeInterval(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
         data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
         data.IBrwSrc->Open();
@@ -238,13 +238,13 @@ private:
 
     static ReportDocument cromato(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Croma, QStringLiteral("AAN_RELATORIO"), serie, report);
-        Query history(dm->fbConn);
+        Query history(connections->fbConn);
         return TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, history);
     }
 
     static ReportDocument fisico(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Fisico, QStringLiteral("AAO_RELATORIO"), serie, report);
-        Query valores(dm->fbConn);
+        Query valores(connections->fbConn);
         return TQRFisico::Produce(m.data.IBrwSrc, m.data.Fisico, valores);
     }
 
@@ -266,11 +266,11 @@ private:
             return;
         }
         importText(longValuesImport());
-        Api->RunSql(0,
-                    QStringLiteral("update aaa set aaa_fabricante = '%1', aaa_subest = '%2' "
-                                   "where aaa_serie = 'LONGA-01'")
-                        .arg(kLongMaker, kLongSubstation),
-                    true);
+        services->RunSql(0,
+                         QStringLiteral("update aaa set aaa_fabricante = '%1', aaa_subest = '%2' "
+                                        "where aaa_serie = 'LONGA-01'")
+                             .arg(kLongMaker, kLongSubstation),
+                         true);
         m_longImported = true;
     }
 
@@ -437,7 +437,7 @@ private slots:
         Manager m(7);
         m.selectResult(m.data.Croma, "AAN_RELATORIO", "S100", "C-SAMEDAY");
         const int recNo = m.data.Croma->RecNo();
-        Query history(dm->fbConn);
+        Query history(connections->fbConn);
         TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, history);
         QCOMPARE(m.data.Croma->RecNo(), recNo);
         QVERIFY(!history.Active());
@@ -534,12 +534,12 @@ private slots:
         QFETCH(int, property);
         QFETCH(double, value);
         QFETCH(bool, outside);
-        const TFisicoLimits limits = TFisicoLimits::Load(dm->fbConn, "A");
+        const TFisicoLimits limits = TFisicoLimits::Load(connections->fbConn, "A");
         const TFisicoCheck check = limits.Check(static_cast<TFisicoProperty>(property), value);
         QCOMPARE(check.outside, outside);
         QVERIFY(check.limit.has_value());
         // Without a limit row, never a mark.
-        QVERIFY(!TFisicoLimits::Load(dm->fbConn, "C")
+        QVERIFY(!TFisicoLimits::Load(connections->fbConn, "C")
                      .Check(static_cast<TFisicoProperty>(property), value)
                      .outside);
     }
@@ -548,7 +548,7 @@ private slots:
         Manager m(7);
         m.selectResult(m.data.Fisico, "AAO_RELATORIO", "S100", "F-MAIN");
         const QList<TFisicoCheck> checks =
-            TFisicoLimits::Load(dm->fbConn, "A").CheckRow(*m.data.Fisico);
+            TFisicoLimits::Load(connections->fbConn, "A").CheckRow(*m.data.Fisico);
         QCOMPARE(checks.size(), 6);
         QCOMPARE(checks.at(0).value.value(), 42.0);
         QCOMPARE(checks.at(0).limitText, QString("mín 30"));
@@ -788,7 +788,7 @@ private slots:
 
     void detailWindowsPreviewTheirReports() {
         QnTest::BoxRecorder boxes;
-        Api->Info.Activate(7, "Cliente", QString());
+        services->Info.Activate(7, "Cliente", QString());
         auto* manager = new TCEquip;
         manager->show();
         QVERIFY(QTest::qWaitForWindowExposed(manager));

@@ -1,6 +1,6 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uInstallSettings.h"
+#include "app/AppServices.h"
+#include "app/InstallSettings.h"
+#include "app/ProgramConnections.h"
 #include "platform/Clock.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -15,7 +15,7 @@
 namespace {
 
 void exec(const QString& sql) {
-    Api->RunSql(0, sql, true);
+    services->RunSql(0, sql, true);
 }
 
 QStringList column(Query* query, const QString& field) {
@@ -102,7 +102,7 @@ private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
 
     std::unique_ptr<TCEquipData> openFor(int client) {
-        Api->Info.Activate(client, QStringLiteral("Cliente"), QString());
+        services->Info.Activate(client, QStringLiteral("Cliente"), QString());
         auto data = std::make_unique<TCEquipData>();
         data->IBrwSrc->Open();
         // From here on the browse window owns the equipment query's scroll notification.
@@ -451,7 +451,7 @@ private slots:
                                      QStringLiteral("firebird-2.5"));
             other.SetDatabase(m_dir->file("Data/qn.fdb"));
             other.SetUser(QStringLiteral("SYSDBA"));
-            other.SetPassword(TInstallSettings::DefaultDatabasePassword());
+            other.SetPassword(InstallSettings::DefaultDatabasePassword());
             other.ExecuteDirect(
                 kEquipment.arg("'S300', 1, 'S300', 7, NULL, NULL, NULL, 1, '75', 13.8, 0.22, 0, "
                                "NULL, 'A', 'kVA', NULL"));

@@ -1,4 +1,4 @@
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/TFleetModel.h"
 #include "browse/uCEquip.h"
 #include "browse/uFrota.h"

@@ -1,7 +1,7 @@
-#include "app/TMailSettings.h"
-#include "app/TRemoteSettings.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/MailSettings.h"
+#include "app/ProgramConnections.h"
+#include "app/RemoteSettings.h"
 #include "platform/DatabaseConnection.h"
 #include "settings/uConnConfig.h"
 #include "settings/uMailConfig.h"
@@ -38,17 +38,17 @@ private:
         return m_mail;
     }
 
-    static TRemoteSettings savedRemote() {
-        TRemoteSettings remote;
-        TMailSettings mail;
-        TConnIni::Load(remote, mail);
+    static RemoteSettings savedRemote() {
+        RemoteSettings remote;
+        MailSettings mail;
+        ConnectionSettingsFile::Load(remote, mail);
         return remote;
     }
 
-    static TMailSettings savedMail() {
-        TRemoteSettings remote;
-        TMailSettings mail;
-        TConnIni::Load(remote, mail);
+    static MailSettings savedMail() {
+        RemoteSettings remote;
+        MailSettings mail;
+        ConnectionSettingsFile::Load(remote, mail);
         return mail;
     }
 
@@ -65,10 +65,10 @@ private slots:
         }
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        dm->myConn->SetHostName("lab.example");
-        dm->myConn->SetPort(5432);
-        dm->myConn->SetUser(m_pg.user);
-        dm->myConn->SetDatabase(m_pg.database);
+        connections->myConn->SetHostName("lab.example");
+        connections->myConn->SetPort(5432);
+        connections->myConn->SetUser(m_pg.user);
+        connections->myConn->SetDatabase(m_pg.database);
     }
 
     void cleanup() {
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(m_conn->actOk->isEnabled());
         QVERIFY(m_conn->actCancel->isEnabled());
         QVERIFY(!m_conn->actConn->isEnabled());
-        QVERIFY(!dm->myConn->Connected());
+        QVERIFY(!connections->myConn->Connected());
         m_conn->leUser->setText("x");
         QVERIFY(!m_conn->actOk->isEnabled());
         QVERIFY(m_conn->actConn->isEnabled());
@@ -114,8 +114,8 @@ private slots:
         m_conn->actConn->trigger();
         QCOMPARE(boxes.texts(), QStringList({"Conexão inválida."}));
         QCOMPARE(boxes.boxes.first().title, QString("Não Conformidade"));
-        QCOMPARE(dm->myConn->HostName(), host);
-        QCOMPARE(dm->myConn->Port(), port);
+        QCOMPARE(connections->myConn->HostName(), host);
+        QCOMPARE(connections->myConn->Port(), port);
         QVERIFY(!m_conn->actOk->isEnabled());
     }
 
@@ -131,18 +131,18 @@ private slots:
     }
 
     void savingKeepsTheStoredLoginWhenNoneIsTyped() {
-        TRemoteSettings old;
+        RemoteSettings old;
         old.HostName = "antigo";
         old.Port = 1;
         old.UserName = m_pg.user;
         old.Password = "segredo";
-        TConnIni::SaveRemote(old);
+        ConnectionSettingsFile::SaveRemote(old);
         openConn();
         m_conn->leConn->setText(QString("%1:%2").arg(m_pg.host).arg(m_pg.port));
         m_conn->actConn->trigger();
         m_conn->actOk->trigger();
         QTRY_VERIFY(m_conn.isNull());
-        const TRemoteSettings saved = savedRemote();
+        const RemoteSettings saved = savedRemote();
         QCOMPARE(saved.HostName, m_pg.host);
         QCOMPARE(saved.Port, m_pg.port);
         QCOMPARE(saved.Database, QString("quenara"));
@@ -157,14 +157,14 @@ private slots:
         m_conn->leConn->setText("outro:1234");
         m_conn->actConn->trigger();
         m_conn->actCancel->trigger();
-        QCOMPARE(dm->myConn->HostName(), QString("lab.example"));
-        QCOMPARE(dm->myConn->Port(), 5432);
+        QCOMPARE(connections->myConn->HostName(), QString("lab.example"));
+        QCOMPARE(connections->myConn->Port(), 5432);
     }
 
     void mailDialogShowsTheRunningSettings() {
-        dm->SMTP.Host = "smtp.example";
-        dm->SMTP.Port = 587;
-        dm->MSG.FromName = "Laboratório";
+        connections->SMTP.Host = "smtp.example";
+        connections->SMTP.Port = 587;
+        connections->MSG.FromName = "Laboratório";
         openMail();
         QCOMPARE(m_mail->edHost->text(), QString("smtp.example"));
         QCOMPARE(m_mail->edPort->text(), QString("587"));
@@ -215,10 +215,10 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList({message}));
         QCOMPARE(boxes.boxes.first().title, title);
         QCOMPARE(int(boxes.boxes.first().icon), icon);
-        QVERIFY(!dm->SMTP.Connected());
+        QVERIFY(!connections->SMTP.Connected());
         // The running client keeps the tested values even when the dialog is cancelled.
         m_mail->actCancel->trigger();
-        QCOMPARE(dm->SMTP.Password, password);
+        QCOMPARE(connections->SMTP.Password, password);
         QCOMPARE(savedMail().Password, QString());
     }
 
@@ -262,7 +262,7 @@ private slots:
         QTest::keyClicks(m_mail->edPort, port);
         m_mail->actTest->trigger();
         QCOMPARE(boxes.texts(), QStringList({"A porta deve ser um número de 1 a 65535."}));
-        QVERIFY(!dm->SMTP.Connected());
+        QVERIFY(!connections->SMTP.Connected());
         m_mail->actOk->trigger();
         QCOMPARE(boxes.texts().size(), 2);
         QVERIFY(!m_mail.isNull() && m_mail->isVisible());
@@ -278,7 +278,7 @@ private slots:
         m_mail->edPass->setText("s3nh@");
         m_mail->actOk->trigger();
         QTRY_VERIFY(m_mail.isNull());
-        const TMailSettings saved = savedMail();
+        const MailSettings saved = savedMail();
         QCOMPARE(saved.Host, QString("smtp.quenara.example"));
         QCOMPARE(saved.Port, 587);
         QCOMPARE(saved.EmailName, QString("Laboratório Quenara"));

@@ -1,6 +1,6 @@
 #include "support/ChartSamples.h"
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/Query.h"
 #include "results/uCEquipData.h"
 
@@ -9,7 +9,7 @@
 namespace {
 
 void exec(const QString& sql) {
-    Api->RunSql(0, sql, true);
+    services->RunSql(0, sql, true);
 }
 
 void equipment(const QString& serie, int client, const QString& tag, const QString& maker,
@@ -103,7 +103,7 @@ void QnTest::FillChartSamples() {
 }
 
 std::unique_ptr<TCEquipData> QnTest::OpenManagerData(int client, const QString& serie) {
-    Api->Info.Activate(client, QStringLiteral("Cliente"), QString());
+    services->Info.Activate(client, QStringLiteral("Cliente"), QString());
     auto data = std::make_unique<TCEquipData>();
     data->IBrwSrc->Open();
     // From here on the browse window owns the equipment query's scroll notification.

@@ -1,7 +1,7 @@
 #include "support/LabServer.h"
 
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -78,8 +78,9 @@ LabDatabase::~LabDatabase() {
     if (m_name.isEmpty() || m_error.size() > 0) {
         return;
     }
-    if (dm != nullptr && dm->myConn->Connected() && dm->myConn->Database() == m_name) {
-        dm->myConn->Disconnect();
+    if (connections != nullptr && connections->myConn->Connected() &&
+        connections->myConn->Database() == m_name) {
+        connections->myConn->Disconnect();
     }
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
@@ -95,13 +96,13 @@ LabDatabase::~LabDatabase() {
 
 void LabDatabase::pointRemoteConnection() const {
     const PgServer server = PgServer::fromEnvironment();
-    dm->myConn->Disconnect();
-    dm->myConn->SetProtocol(QStringLiteral("postgresql-9"));
-    dm->myConn->SetHostName(server.host);
-    dm->myConn->SetPort(server.port);
-    dm->myConn->SetUser(server.user);
-    dm->myConn->SetPassword(QString());
-    dm->myConn->SetDatabase(m_name);
+    connections->myConn->Disconnect();
+    connections->myConn->SetProtocol(QStringLiteral("postgresql-9"));
+    connections->myConn->SetHostName(server.host);
+    connections->myConn->SetPort(server.port);
+    connections->myConn->SetUser(server.user);
+    connections->myConn->SetPassword(QString());
+    connections->myConn->SetDatabase(m_name);
 }
 
 void LabDatabase::exec(const QString& sql) const {
@@ -160,7 +161,7 @@ void LabFixture::TearDown() {
 }
 
 QVariant LocalValue(const QString& sql) {
-    const std::unique_ptr<Query> query = Api->RunSql(0, sql, false);
+    const std::unique_ptr<Query> query = services->RunSql(0, sql, false);
     return query->IsEmpty() ? QVariant() : query->Fields().at(0)->Value();
 }
 

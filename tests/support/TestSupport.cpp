@@ -1,11 +1,11 @@
 #include "support/TestSupport.h"
 
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "db/uDatabaseCreator.h"
 
 #include <QDir>
@@ -27,14 +27,14 @@ QString templateDatabase() {
     }
     if (path.isEmpty()) {
         path = dir.path() + QStringLiteral("/template.fdb");
-        TDatabaseCreator::Create(path, TInstallSettings::DefaultDatabasePassword());
+        TDatabaseCreator::Create(path, InstallSettings::DefaultDatabasePassword());
     }
     return path;
 }
 }  // namespace
 
 void InitEngine() {
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_TEST_ENGINE_DIR));
+    ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_TEST_ENGINE_DIR));
     // Each test program has a lock table of its own: its database files are its own too, and a
     // crashed test program must not hold up the others.
     static QTemporaryDir lockDir;
@@ -45,23 +45,23 @@ ProgramDir::ProgramDir(bool withConfiguration) {
     QDir root(m_dir.path());
     root.mkpath(QStringLiteral("Data"));
     root.mkpath(QStringLiteral("System"));
-    TEnvironment::Initialize(m_dir.path());
+    Environment::Initialize(m_dir.path());
     const QString database = file(QStringLiteral("Data/qn.fdb"));
     if (!QFile::copy(templateDatabase(), database)) {
         qFatal("cannot copy the template database");
     }
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    TInstallSettings::WriteDefaults();
+    InstallSettings::WriteDefaults();
     if (withConfiguration) {
-        TConnIni::WriteDefaults(file(QStringLiteral("System/conn.ini")));
+        ConnectionSettingsFile::WriteDefaults(file(QStringLiteral("System/conn.ini")));
     }
-    m_api = std::make_unique<TAPI>();
-    Api = m_api.get();
+    m_api = std::make_unique<AppServices>();
+    services = m_api.get();
 }
 
 ProgramDir::~ProgramDir() {
     destroyDataModule();
-    Api = nullptr;
+    services = nullptr;
 }
 
 QString ProgramDir::path() const {
@@ -74,7 +74,7 @@ QString ProgramDir::file(const QString& relative) const {
 
 bool ProgramDir::createDataModule() {
     destroyDataModule();
-    m_dm = std::make_unique<Tdm>();
+    m_dm = std::make_unique<ProgramConnections>();
     return m_dm->DataModuleCreate();
 }
 

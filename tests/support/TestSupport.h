@@ -9,8 +9,8 @@
 
 #include <memory>
 
-class TAPI;
-class Tdm;
+class AppServices;
+class ProgramConnections;
 
 namespace QnTest {
 
@@ -20,7 +20,7 @@ void InitEngine();
 
 // A complete program directory in a temporary folder: Data/qn.fdb (a copy of a template made
 // once per test program from the schema), System/conn.ini, System/install.ini. While it lives,
-// the program's AppDir, `Api` and `dm` point at it.
+// the program's AppDir, `services` and `connections` point at it.
 class ProgramDir {
 public:
     explicit ProgramDir(bool withConfiguration = true);
@@ -34,8 +34,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TAPI> m_api;
-    std::unique_ptr<Tdm> m_dm;
+    std::unique_ptr<AppServices> m_api;
+    std::unique_ptr<ProgramConnections> m_dm;
 };
 
 // Records every message box and answers questions from a queue (Yes when the queue is empty).

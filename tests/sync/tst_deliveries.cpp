@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "infra/TXlsxCommand.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -131,7 +131,7 @@ private:
     }
 
     static void activate(const Client& client) {
-        Api->Info.Activate(client.code, QString(), client.cnpj);
+        services->Info.Activate(client.code, QString(), client.cnpj);
     }
 
     static void allDates(TCEquipData& data) {

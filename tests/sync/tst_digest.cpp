@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/Clock.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
@@ -79,13 +79,13 @@ private:
         QStringLiteral("240.0, 1780.0, 44700.0, 150.0, 500.0, 2870.0, 90.0, 58.0, 11.9");
 
     void configureMail(const QString& host, int port) {
-        dm->SMTP.Host = host;
-        dm->SMTP.Port = port;
-        dm->SMTP.UserName = m_smtp.user;
-        dm->SMTP.Password = m_smtp.password;
-        dm->SMTP.ConnectTimeout = 5;
-        dm->MSG.FromAddress = QStringLiteral("laboratorio@quenara.example");
-        dm->MSG.FromName = QStringLiteral("Laboratório Quenara");
+        connections->SMTP.Host = host;
+        connections->SMTP.Port = port;
+        connections->SMTP.UserName = m_smtp.user;
+        connections->SMTP.Password = m_smtp.password;
+        connections->SMTP.ConnectTimeout = 5;
+        connections->MSG.FromAddress = QStringLiteral("laboratorio@quenara.example");
+        connections->MSG.FromName = QStringLiteral("Laboratório Quenara");
     }
 
     QList<QByteArray> messagesTo(const QString& address) const {

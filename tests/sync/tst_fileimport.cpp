@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/EngineMessage.h"
@@ -28,7 +28,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_files;
 
     static QVariant scalar(const QString& sql) {
-        auto query = Api->RunSql(0, sql, false);
+        auto query = services->RunSql(0, sql, false);
         return query->IsEmpty() ? QVariant() : query->Fields().at(0)->Value();
     }
 
@@ -580,7 +580,7 @@ private slots:
         QFETCH(QByteArray, line);
         const auto stagedRows = [&table] {
             QStringList rows;
-            auto query = Api->RunSql(0, QStringLiteral("select * from %1").arg(table), false);
+            auto query = services->RunSql(0, QStringLiteral("select * from %1").arg(table), false);
             for (query->First(); !query->Eof(); query->Next()) {
                 QStringList values;
                 for (const Field* field : query->Fields()) {
@@ -595,16 +595,16 @@ private slots:
         runImport(import, writeFile(clear + line + "\r\n"));
         const QStringList imported = stagedRows();
 
-        dm->fbConn->StartTransaction();
-        dm->fbConn->ExecuteDirect(QString::fromLatin1(clear).trimmed());
+        connections->fbConn->StartTransaction();
+        connections->fbConn->ExecuteDirect(QString::fromLatin1(clear).trimmed());
         QString refusal;
         try {
-            dm->fbConn->ExecuteDirect(QString::fromLatin1(line));
+            connections->fbConn->ExecuteDirect(QString::fromLatin1(line));
         } catch (const AppError& error) {
             refusal = QStringLiteral("ERRO: linha 2: ") + EngineMessage::Clause(error.Message()) +
                       QLatin1Char('.');
         }
-        dm->fbConn->Commit();
+        connections->fbConn->Commit();
         QCOMPARE(import.Log(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(imported, stagedRows());
         QCOMPARE(imported.size(), refusal.isEmpty() ? 1 : 0);
@@ -670,7 +670,7 @@ private slots:
         QFETCH(QByteArray, second);
         TFileImport first;
         runImport(first, writeFile(clearStaging() + sampleLines(1)));
-        Api->RunSql(0, "update aan set aan_metano = 999", true);
+        services->RunSql(0, "update aan set aan_metano = 999", true);
         TFileImport import;
         const Outcome outcome = runImport(import, writeFile(second));
         QVERIFY(outcome.opened);

@@ -1,7 +1,7 @@
-#include "app/TErrorGuard.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uScramble.h"
+#include "app/AppServices.h"
+#include "app/ErrorGuard.h"
+#include "app/ProgramConnections.h"
+#include "app/Scramble.h"
 #include "forms/uMain.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
@@ -59,7 +59,7 @@ private:
     QPointer<TIWebUpdt> m_wizard;
 
     TIWebUpdt* openWizard() {
-        dm->myConn->Connect();
+        connections->myConn->Connect();
         m_wizard = new TIWebUpdt;
         m_wizard->ProgressCloseDelay = 0;
         m_wizard->show();
@@ -124,7 +124,7 @@ private slots:
         m_wizard->actNext->trigger();
         QCOMPARE(boxes.texts(), QStringList({"Autenticação falhou. Erro: Código 5 e/ou C.N.P.J. "
                                              "12.34_.___/____-__ inválidos."}));
-        QCOMPARE(boxes.boxes.first().title, TErrorGuard::ApplicationTitle());
+        QCOMPARE(boxes.boxes.first().title, ErrorGuard::ApplicationTitle());
         QCOMPARE(m_wizard->PageControl1->currentWidget(), m_wizard->tsLogin);
         QVERIFY(!m_wizard->actNext->isEnabled());
         m_wizard->edCodigo->setText("51");
@@ -177,7 +177,7 @@ private slots:
         // "Concluir" closes the wizard, and its destruction the remote connection.
         m_wizard->actOk->trigger();
         QTRY_VERIFY(m_wizard.isNull());
-        QVERIFY(!dm->myConn->Connected());
+        QVERIFY(!connections->myConn->Connected());
     }
 
     void newPassword_data() {
@@ -288,8 +288,8 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const int closedPort = probe.serverPort();
         probe.close();
-        dm->myConn->SetHostName("127.0.0.1");
-        dm->myConn->SetPort(closedPort);
+        connections->myConn->SetHostName("127.0.0.1");
+        connections->myConn->SetPort(closedPort);
         QString caption;
         QString address;
         onNextModal([&](QWidget* modal) {

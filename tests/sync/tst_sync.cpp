@@ -1,6 +1,6 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uInstallSettings.h"
+#include "app/AppServices.h"
+#include "app/InstallSettings.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -22,10 +22,10 @@ class TestSync : public QObject {
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
 
-    static void exec(const QString& sql) { Api->RunSql(0, sql, true); }
+    static void exec(const QString& sql) { services->RunSql(0, sql, true); }
 
     static QVariant scalar(const QString& sql) {
-        auto query = Api->RunSql(0, sql, false);
+        auto query = services->RunSql(0, sql, false);
         return query->IsEmpty() ? QVariant() : query->Fields().at(0)->Value();
     }
 
@@ -175,7 +175,7 @@ private:
 
     // Compares a single value: a double by value, an invalid QVariant as SQL null, else as text.
     static void compareValue(const QString& sql, const QVariant& expected) {
-        auto query = Api->RunSql(0, sql, false);
+        auto query = services->RunSql(0, sql, false);
         QCOMPARE(query->RecordCount(), 1);
         Field* field = query->Fields().at(0);
         if (!expected.isValid()) {
@@ -569,7 +569,7 @@ private slots:
                                      : table == "fisico" ? "tb_fisico_quimico"
                                      : table == "hist"   ? "tb_cromatografia_hist"
                                                          : "tb_fisico_quimico_x";
-        auto fix = Api->NewQuery(0);
+        auto fix = services->NewQuery(0);
         fix->SetSQL(QString("update %1 set %2 = :value where %2 = :bad").arg(stagingTable, column));
         fix->SetParam("value", repaired);
         fix->SetParam("bad", value);
@@ -782,7 +782,7 @@ private slots:
                                           QStringLiteral("firebird-2.5"));
             connection.SetDatabase(database);
             connection.SetUser(QStringLiteral("SYSDBA"));
-            connection.SetPassword(TInstallSettings::DefaultDatabasePassword());
+            connection.SetPassword(InstallSettings::DefaultDatabasePassword());
             try {
                 connection.StartTransaction();
                 for (const QString& sql : otherWrites) {

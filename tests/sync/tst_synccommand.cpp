@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -81,7 +81,7 @@ private slots:
                  qPrintable(m_err));
         QCOMPARE(localSamples(), 0);
         QVERIFY(lab().logLines(code).isEmpty());
-        QVERIFY(!dm->myConn->Connected());
+        QVERIFY(!connections->myConn->Connected());
     }
 
     void downloadsThenFindsNothingNew() {
@@ -116,7 +116,7 @@ private slots:
     void unreachableServer() {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
-        dm->myConn->SetPort(probe.serverPort());
+        connections->myConn->SetPort(probe.serverPort());
         probe.close();
         QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Unreachable);
         QVERIFY2(m_err.startsWith("Servidor Quenara inacessível (IP: "), qPrintable(m_err));

@@ -1,6 +1,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/uCEquip.h"
 #include "platform/Field.h"
 #include "platform/FilenameEdit.h"
@@ -163,7 +163,7 @@ void TestSyncFile::digestAfterTheImport() {
     });
     m_window->lstDigest->OpenEquipment(1);
     QCOMPARE(shown, QStringLiteral("TP7001"));
-    QCOMPARE(Api->Info.Code(), 101);
+    QCOMPARE(services->Info.Code(), 101);
 }
 
 void TestSyncFile::import_data() {
@@ -213,7 +213,7 @@ void TestSyncFile::import() {
     QVERIFY(m_window->FilenameEdit1->isEnabled());
     QVERIFY(m_window->isVisible());
     if (!client.isEmpty()) {
-        auto clients = Api->RunSql(0, QStringLiteral("select aae_razao from aae"), false);
+        auto clients = services->RunSql(0, QStringLiteral("select aae_razao from aae"), false);
         QCOMPARE(clients->Fields().at(0)->AsString(), client);
     }
 }
@@ -237,7 +237,7 @@ void TestSyncFile::processingFailureReenablesTheCommands() {
     runImport(writeFile("bad line\n"));
     QCOMPARE(m_window->Memo1->toPlainText().count(QStringLiteral("ERRO: ")), 1);
     // Without the technicians' table the processing fails after the lines ran.
-    Api->RunSql(0, QStringLiteral("drop table aat"), true);
+    services->RunSql(0, QStringLiteral("drop table aat"), true);
     boxes.boxes.clear();
     runImport(writeFile("insert into tbclientes (codigo, empresa) values (20, 'C');\nbad\n"));
     QCOMPARE(boxes.boxes.size(), 2);
@@ -252,7 +252,8 @@ void TestSyncFile::processingFailureReenablesTheCommands() {
     QVERIFY(m_window->PageControl1->tabText(1).startsWith(QStringLiteral("Log - Mensagens: ")));
     // The lines that ran stay in the database.
     QCOMPARE(
-        Api->RunSql(0, QStringLiteral("select count(*) from tbclientes where codigo = 20"), false)
+        services
+            ->RunSql(0, QStringLiteral("select count(*) from tbclientes where codigo = 20"), false)
             ->Fields()
             .at(0)
             ->AsInteger(),
@@ -373,9 +374,10 @@ void TestSyncFile::stopSignalEndsTheImportBetweenLines() {
     QVERIFY(m_window->ProcessedCount() < lines);
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(!m_window->Running());
-    auto samples = Api->RunSql(0, QStringLiteral("select count(*) from aac"), false);
+    auto samples = services->RunSql(0, QStringLiteral("select count(*) from aac"), false);
     QCOMPARE(samples->Fields().at(0)->AsInteger(), 0);
-    auto staged = Api->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
+    auto staged =
+        services->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
     QCOMPARE(staged->Fields().at(0)->AsInteger(), 0);
 }
 
@@ -411,9 +413,10 @@ void TestSyncFile::cancelStopsTheImportBetweenLinesAndSaysWhatWasKept() {
     QVERIFY(!m_window->Running());
     QVERIFY(m_window->btStop->isHidden());
     QVERIFY(!m_window->btCancel->isHidden());
-    auto samples = Api->RunSql(0, QStringLiteral("select count(*) from aac"), false);
+    auto samples = services->RunSql(0, QStringLiteral("select count(*) from aac"), false);
     QCOMPARE(samples->Fields().at(0)->AsInteger(), 0);
-    auto staged = Api->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
+    auto staged =
+        services->RunSql(0, QStringLiteral("select count(*) from tb_entrada_amostra"), false);
     QCOMPARE(staged->Fields().at(0)->AsInteger(), 0);
 }
 

@@ -1,6 +1,6 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uScramble.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
+#include "app/Scramble.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
@@ -62,7 +62,7 @@ private:
 
     QVariantList local(const QString& sql) {
         QVariantList values;
-        const std::unique_ptr<Query> query = Api->RunSql(0, sql, false);
+        const std::unique_ptr<Query> query = services->RunSql(0, sql, false);
         for (query->First(); !query->Eof(); query->Next()) {
             values << query->Fields().at(0)->Value();
         }
@@ -130,8 +130,8 @@ private slots:
     void fieldToSql() {
         QFETCH(QString, expression);
         QFETCH(QString, literal);
-        const std::unique_ptr<Query> query =
-            Api->RunSql(1, QStringLiteral("select ") + expression + QStringLiteral(" as v"), false);
+        const std::unique_ptr<Query> query = services->RunSql(
+            1, QStringLiteral("select ") + expression + QStringLiteral(" as v"), false);
         QCOMPARE(TWebDownload::FieldToSql(*query->Fields().at(0)), literal);
     }
 
@@ -268,8 +268,8 @@ private slots:
         lab().exec(
             "update tb_relatorio_cromatografia set last_download = now() where amostra "
             "= 25001");
-        Api->RunSql(0, "insert into tbfuncionarios (idcodigo, nome, crq) values (99, 'x', 'y')",
-                    true);
+        services->RunSql(
+            0, "insert into tbfuncionarios (idcodigo, nome, crq) values (99, 'x', 'y')", true);
         QnTest::BoxRecorder boxes;
         RecordingReporter reporter;
         const TWebUpdtData data = synchronise(reporter, 103, "34567890000221");
@@ -405,8 +405,8 @@ private slots:
         RecordingReporter reporter;
         reporter.onTask = [closedPort](const QString& task) {
             if (task == "Obtendo ensaios cromatográficos...") {
-                dm->myConn->Disconnect();
-                dm->myConn->SetPort(closedPort);
+                connections->myConn->Disconnect();
+                connections->myConn->SetPort(closedPort);
             }
         };
         TWebUpdtData data;
@@ -427,20 +427,21 @@ private slots:
 
     void localClientRegistration() {
         // An existing row with the C.N.P.J. is left as it is.
-        Api->RunSql(0,
-                    "insert into aae (aae_cli, aae_razao, aae_cnpj) values (101, 'Nome Antigo', "
-                    "'12345678000199')",
-                    true);
+        services->RunSql(
+            0,
+            "insert into aae (aae_cli, aae_razao, aae_cnpj) values (101, 'Nome Antigo', "
+            "'12345678000199')",
+            true);
         RecordingReporter reporter;
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
         QCOMPARE(local("select aae_razao from aae"), QVariantList({"Nome Antigo"}));
     }
 
     void localClientWithTheSameCodeFails() {
-        Api->RunSql(0,
-                    "insert into aae (aae_cli, aae_razao, aae_cnpj) values (101, 'Outro', "
-                    "'99999999000199')",
-                    true);
+        services->RunSql(0,
+                         "insert into aae (aae_cli, aae_razao, aae_cnpj) values (101, 'Outro', "
+                         "'99999999000199')",
+                         true);
         RecordingReporter reporter;
         const TWebUpdtData data = synchronise(reporter);
         QVERIFY(!data.LastFailure().isEmpty());

@@ -1,5 +1,5 @@
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/SmtpClient.h"
 #include "support/LabServer.h"
@@ -28,12 +28,12 @@ private:
     QPointer<TIWebUpdtMail> m_dialog;
 
     void configureMail(const QString& password) {
-        dm->SMTP.Host = m_smtp.host;
-        dm->SMTP.Port = m_smtp.port;
-        dm->SMTP.UserName = m_smtp.user;
-        dm->SMTP.Password = password;
-        dm->MSG.FromAddress = "laboratorio@quenara.example";
-        dm->MSG.FromName = "Laboratório Quenara";
+        connections->SMTP.Host = m_smtp.host;
+        connections->SMTP.Port = m_smtp.port;
+        connections->SMTP.UserName = m_smtp.user;
+        connections->SMTP.Password = password;
+        connections->MSG.FromAddress = "laboratorio@quenara.example";
+        connections->MSG.FromName = "Laboratório Quenara";
     }
 
     TIWebUpdtMail* openReminder(int client, const QString& password) {
@@ -134,7 +134,7 @@ private slots:
                  QString("Falha no envio da senha. O servidor de email reportou o erro:\r\nO "
                          "servidor de e-mail recusou o usuário ou a senha (resposta do servidor: "
                          "535 5.7.8 Authentication credentials invalid)."));
-        QVERIFY(!dm->SMTP.Connected());
+        QVERIFY(!connections->SMTP.Connected());
         QVERIFY(lab().logLines(101).isEmpty());
         configureMail(m_smtp.password);
         QCOMPARE(sendTo("Márcia Souza", password),
@@ -146,7 +146,7 @@ private slots:
     void unreachableMailServer() {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
-        dm->SMTP.Port = probe.serverPort();
+        connections->SMTP.Port = probe.serverPort();
         probe.close();
         const QStringList boxes = sendTo("Ana Lima", "quenara");
         QCOMPARE(boxes.size(), 1);

@@ -6,12 +6,12 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "charts/TChartBuilder.h"
 #include "charts/TChartPageData.h"
 #include "charts/TGCromatoPages.h"
@@ -53,19 +53,19 @@ void exec(QSqlQuery& query) {
 
 // One transformer with `results` results of each kind, one every four days up to today.
 void fill(int results) {
-    Api->RunSql(0, "insert into aae values (1, 'Cliente', '12345678000199', 'TAG')", true);
-    Api->RunSql(0, "insert into aab values (1, 'Transformador')", true);
-    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral')", true);
-    Api->RunSql(0, "insert into aal values ('A')", true);
-    Api->RunSql(0, "insert into aat values (1, 'Técnico', '04123456')", true);
-    Api->RunSql(0,
-                "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
-                "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
-                "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
-                "('TR1', 1, 'TR1', 1, 'Sul', 'ACME', 1998, 1, '500', 13.8, 0.38, 1200.5, "
-                "'2000-01-01', 'A', 'kVA', 'T1')",
-                true);
-    DatabaseConnection* conn = dm->fbConn;
+    services->RunSql(0, "insert into aae values (1, 'Cliente', '12345678000199', 'TAG')", true);
+    services->RunSql(0, "insert into aab values (1, 'Transformador')", true);
+    services->RunSql(0, "insert into aad values (1, 'Óleo Mineral')", true);
+    services->RunSql(0, "insert into aal values ('A')", true);
+    services->RunSql(0, "insert into aat values (1, 'Técnico', '04123456')", true);
+    services->RunSql(0,
+                     "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aaa_subest, "
+                     "aaa_fabricante, aaa_fabricacao, aad_fluido, aaa_potencia, aaa_tensaop, "
+                     "aaa_tensaos, aaa_vol, aaa_data, aal_cat, aaa_unidpot, aaa_tag) values "
+                     "('TR1', 1, 'TR1', 1, 'Sul', 'ACME', 1998, 1, '500', 13.8, 0.38, 1200.5, "
+                     "'2000-01-01', 'A', 'kVA', 'T1')",
+                     true);
+    DatabaseConnection* conn = connections->fbConn;
     conn->StartTransaction();
     QSqlQuery aac(conn->Handle());
     aac.prepare(
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     fill(results);
-    Api->Info.Activate(1, QStringLiteral("Cliente"), QString());
+    services->Info.Activate(1, QStringLiteral("Cliente"), QString());
     TCEquipData data;
     data.ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
                         QDateTime(QDate(2800, 12, 31), QTime(0, 0)));

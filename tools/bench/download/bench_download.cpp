@@ -9,8 +9,8 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
 #include "platform/MessageBoxes.h"
@@ -49,18 +49,19 @@ public:
 };
 
 int count(const QString& table) {
-    return static_cast<int>(Api->RunSql(0, QStringLiteral("select count(*) from ") + table, false)
-                                ->Fields()
-                                .first()
-                                ->AsLargeInt());
+    return static_cast<int>(
+        services->RunSql(0, QStringLiteral("select count(*) from ") + table, false)
+            ->Fields()
+            .first()
+            ->AsLargeInt());
 }
 
 // The local database back to the empty one, so that every run stores every sample again.
 void restoreEmptyDatabase(const QString& emptyCopy) {
-    dm->fbConn->Disconnect();
-    QFile::remove(dm->LocalDatabaseFile());
-    QFile::copy(emptyCopy, dm->LocalDatabaseFile());
-    dm->fbConn->Connect();
+    connections->fbConn->Disconnect();
+    QFile::remove(connections->LocalDatabaseFile());
+    QFile::copy(emptyCopy, connections->LocalDatabaseFile());
+    connections->fbConn->Connect();
 }
 
 struct DownloadRun {
@@ -75,7 +76,7 @@ DownloadRun download(int client) {
     TWebUpdtData data;
     data.ClientCode = client;
     run.total = BenchMillis([&] {
-                    const auto row = Api->RunSql(
+                    const auto row = services->RunSql(
                         1,
                         QStringLiteral("select cnpj, empresa from tbclientes where codigo = ") +
                             QString::number(client),
@@ -126,12 +127,12 @@ int main(int argc, char** argv) {
         out << box.title << ": " << box.text << Qt::endl;
         return true;
     });
-    dm->myConn->SetHostName(QString::fromLocal8Bit(argv[1]));
-    dm->myConn->SetPort(QString::fromLocal8Bit(argv[2]).toInt());
-    dm->myConn->SetUser(QString::fromLocal8Bit(argv[3]));
-    dm->myConn->SetPassword(QString());
-    dm->myConn->SetDatabase(QString::fromLocal8Bit(argv[4]));
-    dm->myConn->Connect();
+    connections->myConn->SetHostName(QString::fromLocal8Bit(argv[1]));
+    connections->myConn->SetPort(QString::fromLocal8Bit(argv[2]).toInt());
+    connections->myConn->SetUser(QString::fromLocal8Bit(argv[3]));
+    connections->myConn->SetPassword(QString());
+    connections->myConn->SetDatabase(QString::fromLocal8Bit(argv[4]));
+    connections->myConn->Connect();
 
     std::vector<DownloadRun> downloads;
     std::vector<double> imports;
@@ -178,6 +179,6 @@ int main(int argc, char** argv) {
     out << QStringLiteral("download / import = %1 (goal: at most 2)\n")
                .arg(typical.total / import, 0, 'f', 2);
     out.flush();
-    dm->myConn->Disconnect();
+    connections->myConn->Disconnect();
     return 0;
 }

@@ -7,12 +7,12 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "db/uDatabaseCreator.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auto query = Api->NewQuery(0);
+    auto query = services->NewQuery(0);
     query->setObjectName(QStringLiteral("bench"));
     query->SetSQL(benchSql(rows));
     report("fetch the query (25 columns)", rows, measure([&] { query->Open(); }));

@@ -9,7 +9,7 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "browse/uFrota.h"
 #include "reports/TFleetCommand.h"
 #include "results/TCollectionPolicy.h"
@@ -45,15 +45,15 @@ bool openSession(BenchSession& session) {
     if (!session.Open()) {
         return false;
     }
-    Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
+    services->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
     return true;
 }
 
 // `bench_fleet --window DIR`: reading the list, then the window shown, in a process of its own.
 int measureWindow(int argc, char** argv) {
     QApplication app(argc, argv);
-    TEnvironment::Initialize(QString::fromLocal8Bit(argv[2]));
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    Environment::Initialize(QString::fromLocal8Bit(argv[2]));
+    ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
     BenchSession session;
     if (!openSession(session)) {
         return 1;
@@ -79,8 +79,8 @@ int measureWindow(int argc, char** argv) {
 int measureCommand(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TEnvironment::Initialize(QString::fromLocal8Bit(argv[2]));
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    Environment::Initialize(QString::fromLocal8Bit(argv[2]));
+    ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
     BenchSession session;
     if (!session.Open()) {
         return 1;

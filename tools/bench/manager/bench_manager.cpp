@@ -10,12 +10,12 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "db/uDatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
@@ -62,7 +62,7 @@ void report(const QString& what, double ms) {
 
 // Rows of a result table in the manager's interval: what each result query fetches.
 int countIn(const TCEquipData& data, const char* table, const char* dateColumn) {
-    auto query = Api->NewQuery(0);
+    auto query = services->NewQuery(0);
     query->SetSQL(QStringLiteral("select count(*) from %1 where %2 between :de and :ate")
                       .arg(QLatin1String(table), QLatin1String(dateColumn)));
     query->SetParam("de", data.DateFrom().date());
@@ -101,13 +101,13 @@ int main(int argc, char** argv) {
     report("create the data module, connect", BenchMillis([&] {
                created = session.Open();
                if (created) {
-                   dm->fbConn->Connect();
+                   connections->fbConn->Connect();
                }
            }));
     if (!created) {
         return 1;
     }
-    Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
+    services->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
 
     const QDateTime allFrom(QDate(1800, 1, 1), QTime(0, 0));
     const QDateTime allTo(QDate(2800, 12, 31), QTime(0, 0));

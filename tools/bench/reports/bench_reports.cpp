@@ -8,12 +8,12 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "app/uAPI.h"
-#include "app/uConnIni.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "db/uDatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -57,7 +57,7 @@ const QDate kFirst(2000, 1, 1);
 // One client, `equipment` transformers; the first one has `results` chromatography results, one
 // a day from kFirst on.
 void fill(int equipment, int results) {
-    DatabaseConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = connections->fbConn;
     InsertBenchClient();
     conn->StartTransaction();
     QSqlQuery aaa(conn->Handle());
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     fill(equipment, results);
-    Api->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
+    services->Info.Activate(1, QStringLiteral("Cliente de Teste Ltda."), QString());
     out << QStringLiteral("client of %1 transformers; TR00000 with %2 chromatography results\n")
                .arg(equipment)
                .arg(results);

@@ -1,10 +1,10 @@
 // Time from start to the first window, and the cost of opening the local database file.
 // Runs on a copy of the program directory's empty database; prints figures.
-#include "app/TApplication.h"
-#include "app/uAPI.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uStartup.h"
+#include "app/AppServices.h"
+#include "app/Application.h"
+#include "app/Environment.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "forms/uMain.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -27,16 +27,16 @@ int main(int argc, char** argv) {
     QFile::copy(QStringLiteral(QN_APP_DIR "/System/conn.ini"), dir.filePath("System/conn.ini"));
     QFile::copy(QStringLiteral(QN_APP_DIR "/System/install.ini"),
                 dir.filePath("System/install.ini"));
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    Environment::Initialize(dir.path());
+    ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
 
     QElapsedTimer clock;
     clock.start();
-    TAPI api;
-    Api = &api;
-    TApplication app(argc, argv);
+    AppServices api;
+    services = &api;
+    Application app(argc, argv);
     app.InstallTranslations();
-    Tdm dataModule;
+    ProgramConnections dataModule;
     if (!dataModule.DataModuleCreate()) {
         return 1;
     }
@@ -50,14 +50,14 @@ int main(int argc, char** argv) {
                             << " (application and data module " << beforeWindow / 1e6 << " ms)\n";
     }
 
-    dm->fbConn->Disconnect();
+    connections->fbConn->Disconnect();
     const int rounds = 20;
     QElapsedTimer open;
     open.start();
     for (int i = 0; i < rounds; ++i) {
-        dm->fbConn->Connect();
-        Api->RunSql(0, "select count(*) from aae", false);
-        dm->fbConn->Disconnect();
+        connections->fbConn->Connect();
+        services->RunSql(0, "select count(*) from aae", false);
+        connections->fbConn->Disconnect();
     }
     QTextStream(stdout) << "open local database + first query + close: "
                         << open.nsecsElapsed() / 1e6 / rounds << " ms each (" << rounds
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     QTextStream(stdout) << "peak memory: " << usage.ru_maxrss / 1024 << " MB\n";
-    Api = nullptr;
+    services = nullptr;
     return 0;
 }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/uAPI.h"
+#include "app/AppServices.h"
 #include "platform/Query.h"
 
 // The client of the benchmarks that fill a database (code 1) and the rows its equipment refers
 // to: type 1, fluid 1, category "A", technician 1.
 inline void InsertBenchClient() {
-    Api->RunSql(0,
-                "insert into aae values (1, 'Cliente de Teste Ltda.', '12345678000199', "
-                "'Patrimônio')",
-                true);
-    Api->RunSql(0, "insert into aab values (1, 'Transformador de Potência')", true);
-    Api->RunSql(0, "insert into aad values (1, 'Óleo Mineral Naftênico')", true);
-    Api->RunSql(0, "insert into aal values ('A')", true);
-    Api->RunSql(0, "insert into aat values (1, 'Técnico Responsável', '04123456')", true);
+    services->RunSql(0,
+                     "insert into aae values (1, 'Cliente de Teste Ltda.', '12345678000199', "
+                     "'Patrimônio')",
+                     true);
+    services->RunSql(0, "insert into aab values (1, 'Transformador de Potência')", true);
+    services->RunSql(0, "insert into aad values (1, 'Óleo Mineral Naftênico')", true);
+    services->RunSql(0, "insert into aal values ('A')", true);
+    services->RunSql(0, "insert into aat values (1, 'Técnico Responsável', '04123456')", true);
 }
 
 // An equipment of that client; binds serial, description, substation, year of manufacture, tag.

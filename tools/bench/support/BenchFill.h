@@ -2,9 +2,9 @@
 
 #include "BenchClient.h"
 #include "BenchSession.h"
-#include "app/uDM.h"
-#include "app/uEnvironment.h"
-#include "app/uStartup.h"
+#include "app/Environment.h"
+#include "app/ProcessStartup.h"
+#include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ inline void BenchExec(QSqlQuery& query) {
 
 // One client, `equipment` transformers, `perEquipment` results each, in one transaction.
 inline void BenchFill(int equipment, int perEquipment) {
-    DatabaseConnection* conn = dm->fbConn;
+    DatabaseConnection* conn = connections->fbConn;
     InsertBenchClient();
     conn->StartTransaction();
     QSqlQuery aaa(conn->Handle());
@@ -81,14 +81,14 @@ inline void BenchFill(int equipment, int perEquipment) {
 // manager's peak memory: `bench_manager --fill DIR equipment perEquipment`.
 inline int BenchFillProgramDir(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    TEnvironment::Initialize(QString::fromLocal8Bit(argv[2]));
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    Environment::Initialize(QString::fromLocal8Bit(argv[2]));
+    ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
     BenchSession session;
     if (!session.Open()) {
         return 1;
     }
     BenchFill(atoi(argv[3]), atoi(argv[4]));
-    dm->fbConn->Disconnect();
+    connections->fbConn->Disconnect();
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/uConnIni.h"
-#include "app/uEnvironment.h"
-#include "app/uInstallSettings.h"
-#include "app/uStartup.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/ProcessStartup.h"
 #include "db/uDatabaseCreator.h"
 
 #include <QDir>
@@ -14,9 +14,9 @@
 inline void PrepareBenchProgramDir(const QTemporaryDir& dir) {
     QDir(dir.path()).mkpath("Data");
     QDir(dir.path()).mkpath("System");
-    TEnvironment::Initialize(dir.path());
-    TStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
-    TInstallSettings::WriteDefaults();
-    TConnIni::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), TInstallSettings::DatabasePassword());
+    Environment::Initialize(dir.path());
+    ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
+    InstallSettings::WriteDefaults();
+    ConnectionSettingsFile::WriteDefaults(dir.filePath("System/conn.ini"));
+    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), InstallSettings::DatabasePassword());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/uAPI.h"
-#include "app/uDM.h"
+#include "app/AppServices.h"
+#include "app/ProgramConnections.h"
 
 #include <memory>
 
@@ -10,12 +10,12 @@
 class BenchSession {
 public:
     BenchSession() {
-        Api = &m_api;
-        m_dataModule = std::make_unique<Tdm>();
+        services = &m_api;
+        m_dataModule = std::make_unique<ProgramConnections>();
     }
     ~BenchSession() {
         m_dataModule.reset();
-        Api = nullptr;
+        services = nullptr;
     }
     BenchSession(const BenchSession&) = delete;
     BenchSession& operator=(const BenchSession&) = delete;
@@ -24,6 +24,6 @@ public:
     bool Open() { return m_dataModule->DataModuleCreate(); }
 
 private:
-    TAPI m_api;
-    std::unique_ptr<Tdm> m_dataModule;
+    AppServices m_api;
+    std::unique_ptr<ProgramConnections> m_dataModule;
 };

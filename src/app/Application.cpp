@@ -1,0 +1,25 @@
+#include "app/Application.h"
+
+#include "app/ErrorGuard.h"
+#include "platform/QtPortuguese.h"
+
+#include <QLocale>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("leitor-ensaios"));
+    setApplicationDisplayName(ErrorGuard::ApplicationTitle());
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ErrorGuard::ShowError(ErrorGuard::CurrentExceptionMessage());
+        return false;
+    }
+}
+
+void Application::InstallTranslations() {
+    QtPortuguese::Install();
+}

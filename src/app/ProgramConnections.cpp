@@ -1,0 +1,100 @@
+#include "app/ProgramConnections.h"
+
+#include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/Environment.h"
+#include "app/InstallSettings.h"
+#include "app/MailSettings.h"
+#include "app/RemoteSettings.h"
+#include "db/TDatabaseFileProblem.h"
+#include "db/TServerDatabase.h"
+#include "db/uSchemaUpgrade.h"
+#include "platform/DatabaseConnection.h"
+#include "platform/IconRegistry.h"
+#include "platform/Query.h"
+
+ProgramConnections* connections = nullptr;
+
+ProgramConnections::ProgramConnections(QObject* parent)
+    : QObject(parent),
+      fbConn(
+          new DatabaseConnection(QStringLiteral("fbConn"), QStringLiteral("firebird-2.5"), this)),
+      myConn(
+          new DatabaseConnection(QStringLiteral("myConn"), QStringLiteral("postgresql-9"), this)),
+      fbQry(new Query(fbConn, this)),
+      myQry(new Query(myConn, this)),
+      Icons(new IconRegistry(this)) {
+    fbQry->setObjectName(QStringLiteral("fbQry"));
+    myQry->setObjectName(QStringLiteral("myQry"));
+    applyDesignValues();
+    fbConn->SetAfterConnect([this] { TSchemaUpgrade::Apply(*fbConn); });
+    // The file checks concern the embedded file; a server reports its own problems.
+    fbConn->SetBeforeConnect([this] {
+        if (fbConn->HostName().isEmpty()) {
+            TDatabaseFileProblem::CheckBeforeOpening(LocalDatabaseFile());
+        }
+    });
+    fbConn->SetOpenFailureText([this](const QString& message) {
+        if (fbConn->HostName().isEmpty()) {
+            return TDatabaseFileProblem::Describe(LocalDatabaseFile(), message);
+        }
+        return TServerDatabase::Describe(
+            InstallSettings::StoredDatabaseLocation().ConnectionString(), message);
+    });
+    connections = this;
+}
+
+ProgramConnections::~ProgramConnections() {
+    if (connections == this) {
+        connections = nullptr;
+    }
+}
+
+QString ProgramConnections::LocalDatabaseFile() {
+    return Environment::AppDir() + QStringLiteral("Data/qn.fdb");
+}
+
+void ProgramConnections::applyDesignValues() {
+    fbConn->SetUser(QStringLiteral("SYSDBA"));
+    myConn->SetPort(5432);
+    // An unreachable laboratory server is reported after 10 seconds instead of the system's
+    // TCP time-out of minutes.
+    myConn->SetConnectOptions(QStringLiteral("connect_timeout=10"));
+    SMTP.HeloName = QStringLiteral("Sistema Quenara Telvix");
+}
+
+bool ProgramConnections::DataModuleCreate() {
+    myConn->Disconnect();
+    fbConn->Disconnect();
+    const DatabaseLocation database = InstallSettings::StoredDatabaseLocation();
+    fbConn->SetHostName(database.Host);
+    fbConn->SetPort(database.Port);
+    fbConn->SetDatabase(database.IsServer() ? database.Path : LocalDatabaseFile());
+    fbConn->SetUser(database.User);
+    fbConn->SetPassword(database.Password);
+
+    RemoteSettings remote;
+    remote.Protocol = myConn->Protocol();
+    remote.Port = myConn->Port();
+    MailSettings mail;
+    mail.Port = SMTP.Port;
+    if (!ConnectionSettingsFile::Load(remote, mail)) {
+        services->Out.Error(QString::fromUtf8(ConnectionSettingsFile::MissingFileText));
+        return false;
+    }
+    if (!remote.Protocol.isEmpty()) {
+        myConn->SetProtocol(remote.Protocol);
+    }
+    myConn->SetHostName(remote.HostName);
+    myConn->SetPort(remote.Port);
+    myConn->SetDatabase(remote.Database);
+    myConn->SetUser(remote.UserName);
+    myConn->SetPassword(remote.Password);
+    SMTP.Host = mail.Host;
+    SMTP.Port = mail.Port;
+    SMTP.UserName = mail.UserName;
+    SMTP.Password = mail.Password;
+    MSG.FromAddress = mail.Email;
+    MSG.FromName = mail.EmailName;
+    return true;
+}
