@@ -6,9 +6,9 @@
 #include "app/InstallSettings.h"
 #include "app/MailSettings.h"
 #include "app/RemoteSettings.h"
-#include "db/TDatabaseFileProblem.h"
-#include "db/TServerDatabase.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/DatabaseFileProblem.h"
+#include "db/SchemaUpgrade.h"
+#include "db/ServerDatabase.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/IconRegistry.h"
 #include "platform/Query.h"
@@ -27,18 +27,18 @@ ProgramConnections::ProgramConnections(QObject* parent)
     fbQry->setObjectName(QStringLiteral("fbQry"));
     myQry->setObjectName(QStringLiteral("myQry"));
     applyDesignValues();
-    fbConn->SetAfterConnect([this] { TSchemaUpgrade::Apply(*fbConn); });
+    fbConn->SetAfterConnect([this] { SchemaUpgrade::Apply(*fbConn); });
     // The file checks concern the embedded file; a server reports its own problems.
     fbConn->SetBeforeConnect([this] {
         if (fbConn->HostName().isEmpty()) {
-            TDatabaseFileProblem::CheckBeforeOpening(LocalDatabaseFile());
+            DatabaseFileProblem::CheckBeforeOpening(LocalDatabaseFile());
         }
     });
     fbConn->SetOpenFailureText([this](const QString& message) {
         if (fbConn->HostName().isEmpty()) {
-            return TDatabaseFileProblem::Describe(LocalDatabaseFile(), message);
+            return DatabaseFileProblem::Describe(LocalDatabaseFile(), message);
         }
-        return TServerDatabase::Describe(
+        return ServerDatabase::Describe(
             InstallSettings::StoredDatabaseLocation().ConnectionString(), message);
     });
     connections = this;

@@ -4,9 +4,9 @@
 #include "app/Environment.h"
 #include "app/InstallSettings.h"
 #include "app/ProgramConnections.h"
-#include "db/TServerDatabase.h"
-#include "db/uDatabaseCreator.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/DatabaseCreator.h"
+#include "db/SchemaUpgrade.h"
+#include "db/ServerDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,18 +29,18 @@ QStringList ProgramSetup::Run() {
     }
     const DatabaseLocation location = InstallSettings::StoredDatabaseLocation();
     if (location.IsServer()) {
-        if (TServerDatabase::Prepare(location.ConnectionString(), location.User,
-                                     location.Password)) {
+        if (ServerDatabase::Prepare(location.ConnectionString(), location.User,
+                                    location.Password)) {
             done << location.ConnectionString();
         }
         return done;
     }
     const QString database = ProgramConnections::LocalDatabaseFile();
     if (!QFileInfo::exists(database)) {
-        TDatabaseCreator::Create(database, InstallSettings::DatabasePassword());
+        DatabaseCreator::Create(database, InstallSettings::DatabasePassword());
         done << database;
     } else {
-        TSchemaUpgrade::ApplyToFile(database, InstallSettings::DatabasePassword());
+        SchemaUpgrade::ApplyToFile(database, InstallSettings::DatabasePassword());
     }
     return done;
 }

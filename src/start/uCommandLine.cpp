@@ -8,9 +8,9 @@
 #include "app/ProgramConnections.h"
 #include "app/ProgramSetup.h"
 #include "app/SetDatabaseCommand.h"
-#include "db/TServerDatabase.h"
-#include "db/uDatabaseCreator.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/DatabaseCreator.h"
+#include "db/SchemaUpgrade.h"
+#include "db/ServerDatabase.h"
 #include "dga/TDgaCsvCommand.h"
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
@@ -136,7 +136,7 @@ int TCommandLine::runSetup() {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
         return 0;
-    } catch (const EServerUnreachable& error) {
+    } catch (const ServerUnreachable& error) {
         QTextStream(stderr) << error.Message() << Qt::endl;
         return kServerUnreachable;
     } catch (...) {
@@ -147,8 +147,8 @@ int TCommandLine::runSetup() {
 
 int TCommandLine::runCreateDatabase(const QString& fileName) {
     try {
-        TDatabaseCreator::Create(QFileInfo(fileName).absoluteFilePath(),
-                                 InstallSettings::DatabasePassword());
+        DatabaseCreator::Create(QFileInfo(fileName).absoluteFilePath(),
+                                InstallSettings::DatabasePassword());
         return 0;
     } catch (...) {
         QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
@@ -161,7 +161,7 @@ int TCommandLine::runCreateDatabase(const QString& fileName) {
 bool TCommandLine::localDatabaseUsable() {
     try {
         connections->fbConn->Connect();
-    } catch (const ESchemaTooNew& error) {
+    } catch (const SchemaTooNew& error) {
         services->Out.Error(error.Message());
         return false;
     } catch (const AppError&) {

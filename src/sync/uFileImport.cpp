@@ -1,7 +1,7 @@
 #include "sync/uFileImport.h"
 
 #include "app/ProgramConnections.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/SchemaUpgrade.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/EngineMessage.h"
@@ -165,7 +165,7 @@ void TFileImport::executeLine(TStagingInserts& inserts, const QString& statement
     const QString prefix = QStringLiteral("linha %1: ").arg(lineNumber);
     TImportStatement::Insert insert;
     const QString refusal =
-        TImportStatement::Refusal(statement, TSchemaUpgrade::StagingTables(), &insert);
+        TImportStatement::Refusal(statement, SchemaUpgrade::StagingTables(), &insert);
     if (!refusal.isEmpty()) {
         ++m_rejectedLines;
         addLog(prefix + refusal);

@@ -3,8 +3,8 @@
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
 #include "app/Scramble.h"
-#include "db/uDatabaseCreator.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/DatabaseCreator.h"
+#include "db/SchemaUpgrade.h"
 #include "forms/uMain.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/IniFile.h"
@@ -222,11 +222,11 @@ private slots:
         QVERIFY2(!output.contains("criado: " + database), qPrintable(output));
 
         auto connection = open(database);
-        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(SchemaUpgrade::VersionOf(*connection), SchemaUpgrade::CurrentVersion);
         QCOMPARE(count(*connection,
                        "select count(*) from rdb$relations where "
                        "rdb$relation_type = 4 and rdb$system_flag = 0"),
-                 int(TSchemaUpgrade::StagingTables().size()));
+                 int(SchemaUpgrade::StagingTables().size()));
     }
 
     // The main window of a workstation on the server database says so in its status bar, and
@@ -260,12 +260,12 @@ private slots:
         const QString database = newDatabase("antigo");
         QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v2.sql"));
         QVERIFY(schema.open(QIODevice::ReadOnly));
-        TDatabaseCreator::CreateFromSchema(database, m_password,
-                                           QString::fromUtf8(schema.readAll()));
+        DatabaseCreator::CreateFromSchema(database, m_password,
+                                          QString::fromUtf8(schema.readAll()));
         auto copy = workstation(database);
         QVERIFY(copy);
         auto connection = open(database);
-        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(SchemaUpgrade::VersionOf(*connection), SchemaUpgrade::CurrentVersion);
     }
 
     // Nothing listens at the port: a Portuguese message and exit code 4, at once.

@@ -1,6 +1,6 @@
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -44,7 +44,7 @@ private slots:
         const QString text =
             "-- comment\ncreate table a (\n  x integer\n);\n\n-- another\ncreate index i on a "
             "(x);\n";
-        QCOMPARE(TDatabaseCreator::SplitStatements(text),
+        QCOMPARE(DatabaseCreator::SplitStatements(text),
                  QStringList({"create table a (\n  x integer\n)", "create index i on a (x)"}));
     }
 
@@ -182,7 +182,7 @@ private slots:
 
     void createRefusesAnExistingFile() {
         QVERIFY_THROWS_EXCEPTION(AppError,
-                                 TDatabaseCreator::Create(m_dir->file("Data/qn.fdb"), "x"));
+                                 DatabaseCreator::Create(m_dir->file("Data/qn.fdb"), "x"));
     }
 };
 

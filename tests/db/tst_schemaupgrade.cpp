@@ -3,8 +3,8 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "db/uDatabaseCreator.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/DatabaseCreator.h"
+#include "db/SchemaUpgrade.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 #include "support/TestSupport.h"
@@ -46,7 +46,7 @@ private:
 
     static int versionOf(const QString& fileName) {
         auto connection = rawConnection(fileName);
-        const int version = TSchemaUpgrade::VersionOf(*connection);
+        const int version = SchemaUpgrade::VersionOf(*connection);
         connection->Disconnect();
         return version;
     }
@@ -56,8 +56,8 @@ private:
         QFile::remove(fileName);
         QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v1.sql"));
         QVERIFY(schema.open(QIODevice::ReadOnly));
-        TDatabaseCreator::CreateFromSchema(fileName, InstallSettings::DefaultDatabasePassword(),
-                                           QString::fromUtf8(schema.readAll()));
+        DatabaseCreator::CreateFromSchema(fileName, InstallSettings::DefaultDatabasePassword(),
+                                          QString::fromUtf8(schema.readAll()));
         auto connection = rawConnection(fileName);
         for (const char* sql :
              {"insert into aae (aae_cli, aae_razao, aae_cnpj) values (7, 'Companhia Sete', "
@@ -82,8 +82,8 @@ private:
         QFile::remove(fileName);
         QFile schema(QStringLiteral(QN_TEST_FIXTURES_DIR "/db/schema-v2.sql"));
         QVERIFY(schema.open(QIODevice::ReadOnly));
-        TDatabaseCreator::CreateFromSchema(fileName, InstallSettings::DefaultDatabasePassword(),
-                                           QString::fromUtf8(schema.readAll()));
+        DatabaseCreator::CreateFromSchema(fileName, InstallSettings::DefaultDatabasePassword(),
+                                          QString::fromUtf8(schema.readAll()));
         auto connection = rawConnection(fileName);
         connection->ExecuteDirect("alter sequence qn_schema_version restart with 2");
         const QString equipment =
@@ -134,7 +134,7 @@ private slots:
 
     void newFileCarriesTheCurrentVersion() {
         QnTest::ProgramDir dir;
-        QCOMPARE(versionOf(dir.file("Data/qn.fdb")), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(versionOf(dir.file("Data/qn.fdb")), SchemaUpgrade::CurrentVersion);
     }
 
     void olderFileIsUpgradedOnOpening() {
@@ -148,7 +148,7 @@ private slots:
         dir.destroyDataModule();
 
         auto connection = rawConnection(database);
-        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(SchemaUpgrade::VersionOf(*connection), SchemaUpgrade::CurrentVersion);
         checkResultsKept(*connection);
         for (const auto& [table, column] :
              QList<QPair<QString, QString>>{{"tb_entrada_amostra", "volume"},
@@ -165,7 +165,7 @@ private slots:
                            "select count(*) from rdb$relations where rdb$relation_type = 4 and "
                            "rdb$system_flag = 0")
                      .toInt(),
-                 int(TSchemaUpgrade::StagingTables().size()));
+                 int(SchemaUpgrade::StagingTables().size()));
         QCOMPARE(rawScalar(*connection,
                            "select count(*) from rdb$indices where "
                            "rdb$index_name = 'IX_TB_CROMATOGRAFIA_AMOSTRA'")
@@ -185,7 +185,7 @@ private slots:
         dir.destroyDataModule();
 
         auto connection = rawConnection(database);
-        QCOMPARE(TSchemaUpgrade::VersionOf(*connection), TSchemaUpgrade::CurrentVersion);
+        QCOMPARE(SchemaUpgrade::VersionOf(*connection), SchemaUpgrade::CurrentVersion);
         QCOMPARE(rawScalar(*connection,
                            "select list(aac_amostra || ':' || aae_cli) from (select "
                            "* from aac order by aac_amostra)")
@@ -218,18 +218,18 @@ private slots:
     void newerFileIsLeftAlone() {
         QnTest::ProgramDir dir;
         const QString database = dir.file("Data/qn.fdb");
-        setVersion(database, TSchemaUpgrade::CurrentVersion + 1);
+        setVersion(database, SchemaUpgrade::CurrentVersion + 1);
         QVERIFY(dir.createDataModule());
         try {
             services->RunSql(0, "select count(*) from aae", false);
             QFAIL("a newer file was opened");
-        } catch (const ESchemaTooNew& error) {
+        } catch (const SchemaTooNew& error) {
             QVERIFY2(error.Message().contains("versão mais nova do programa"),
                      qPrintable(error.Message()));
         }
         QVERIFY(!connections->fbConn->Connected());
         dir.destroyDataModule();
-        QCOMPARE(versionOf(database), TSchemaUpgrade::CurrentVersion + 1);
+        QCOMPARE(versionOf(database), SchemaUpgrade::CurrentVersion + 1);
     }
 
     // A local database file the engine cannot open: every command names the file and says what
@@ -299,7 +299,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("versionAfter");
         QTest::addColumn<QString>("message");
-        const int current = TSchemaUpgrade::CurrentVersion;
+        const int current = SchemaUpgrade::CurrentVersion;
         QTest::newRow("setup upgrades") << "--setup" << 1 << 0 << current << "";
         QTest::newRow("import upgrades")
             << "--import" << 1 << 0 << current << "Linhas processadas: 2";

@@ -6,7 +6,7 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ QString templateDatabase() {
     }
     if (path.isEmpty()) {
         path = dir.path() + QStringLiteral("/template.fdb");
-        TDatabaseCreator::Create(path, InstallSettings::DefaultDatabasePassword());
+        DatabaseCreator::Create(path, InstallSettings::DefaultDatabasePassword());
     }
     return path;
 }

@@ -18,7 +18,7 @@
 #include "charts/TGFisicoPages.h"
 #include "charts/uGCromato_MI.h"
 #include "charts/uGFisicoQuimico.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 #include "results/uCEquipData.h"

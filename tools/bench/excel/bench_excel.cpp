@@ -13,7 +13,7 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"

@@ -12,7 +12,7 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 #include "platform/FilenameEdit.h"
 #include "platform/MessageBoxes.h"
 #include "sync/uFileImport.h"

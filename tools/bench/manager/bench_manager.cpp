@@ -17,7 +17,7 @@
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 #include "results/uCEquipData.h"

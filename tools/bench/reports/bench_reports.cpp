@@ -14,7 +14,7 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"

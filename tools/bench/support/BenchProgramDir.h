@@ -4,7 +4,7 @@
 #include "app/Environment.h"
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,5 +18,5 @@ inline void PrepareBenchProgramDir(const QTemporaryDir& dir) {
     ProcessStartup::PrepareEmbeddedEngine(QStringLiteral(QN_APP_DIR "/Lib/firebird"));
     InstallSettings::WriteDefaults();
     ConnectionSettingsFile::WriteDefaults(dir.filePath("System/conn.ini"));
-    TDatabaseCreator::Create(dir.filePath("Data/qn.fdb"), InstallSettings::DatabasePassword());
+    DatabaseCreator::Create(dir.filePath("Data/qn.fdb"), InstallSettings::DatabasePassword());
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Creates a local database file from the schema compiled into the program.
-class TDatabaseCreator {
+class DatabaseCreator {
 public:
     // Creates `fileName` (which must not exist) and defines every table of the schema in it.
     static void Create(const QString& fileName, const QString& password);

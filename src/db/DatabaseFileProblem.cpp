@@ -1,4 +1,4 @@
-#include "db/TDatabaseFileProblem.h"
+#include "db/DatabaseFileProblem.h"
 
 #include "platform/AppError.h"
 
@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-QString TDatabaseFileProblem::Describe(const QString& fileName, const QString& engineMessage) {
+QString DatabaseFileProblem::Describe(const QString& fileName, const QString& engineMessage) {
     const QFileInfo file(fileName);
     const QString opening =
         QStringLiteral("Não foi possível abrir o banco de dados local %1: ").arg(fileName);
@@ -59,7 +59,7 @@ bool looksLikeDatabase(const QString& fileName) {
 }
 }  // namespace
 
-void TDatabaseFileProblem::CheckBeforeOpening(const QString& fileName) {
+void DatabaseFileProblem::CheckBeforeOpening(const QString& fileName) {
     const QFileInfo file(fileName);
     if (file.isFile() && !looksLikeDatabase(fileName)) {
         throw DatabaseError(Describe(

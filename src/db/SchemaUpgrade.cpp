@@ -1,7 +1,7 @@
-#include "db/uSchemaUpgrade.h"
+#include "db/SchemaUpgrade.h"
 
-#include "db/TDatabaseFileProblem.h"
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
+#include "db/DatabaseFileProblem.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/SqlText.h"
 
@@ -70,7 +70,7 @@ QString tableOfStatement(const QString& statement) {
 }
 }  // namespace
 
-QStringList TSchemaUpgrade::StagingTables() {
+QStringList SchemaUpgrade::StagingTables() {
     return {QStringLiteral("tb_entrada_amostra"),
             QStringLiteral("tb_cromatografia"),
             QStringLiteral("tb_cromatografia_hist"),
@@ -80,7 +80,7 @@ QStringList TSchemaUpgrade::StagingTables() {
             QStringLiteral("tbclientes")};
 }
 
-int TSchemaUpgrade::VersionOf(DatabaseConnection& connection) {
+int SchemaUpgrade::VersionOf(DatabaseConnection& connection) {
     if (!versionSequenceExists(connection)) {
         return 1;
     }
@@ -89,7 +89,7 @@ int TSchemaUpgrade::VersionOf(DatabaseConnection& connection) {
         .toInt();
 }
 
-void TSchemaUpgrade::MarkCurrent(DatabaseConnection& connection) {
+void SchemaUpgrade::MarkCurrent(DatabaseConnection& connection) {
     if (!versionSequenceExists(connection)) {
         connection.ExecuteDirect(
             QStringLiteral("create sequence %1").arg(QLatin1String(kVersionSequence)));
@@ -99,10 +99,10 @@ void TSchemaUpgrade::MarkCurrent(DatabaseConnection& connection) {
                                  .arg(CurrentVersion));
 }
 
-void TSchemaUpgrade::Apply(DatabaseConnection& connection) {
+void SchemaUpgrade::Apply(DatabaseConnection& connection) {
     const int version = VersionOf(connection);
     if (version > CurrentVersion) {
-        throw ESchemaTooNew(
+        throw SchemaTooNew(
             QStringLiteral("O banco de dados local foi criado por uma versão mais nova do "
                            "programa (esquema %1; esta versão conhece até o esquema %2) e não "
                            "foi alterado. Atualize o programa para abri-lo.")
@@ -126,17 +126,16 @@ void TSchemaUpgrade::Apply(DatabaseConnection& connection) {
     MarkCurrent(connection);
 }
 
-void TSchemaUpgrade::ApplyToFile(const QString& fileName, const QString& password) {
+void SchemaUpgrade::ApplyToFile(const QString& fileName, const QString& password) {
     DatabaseConnection connection(
         QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
         QStringLiteral("firebird-2.5"));
     connection.SetDatabase(fileName);
     connection.SetUser(QStringLiteral("SYSDBA"));
     connection.SetPassword(password);
-    connection.SetBeforeConnect(
-        [&fileName] { TDatabaseFileProblem::CheckBeforeOpening(fileName); });
+    connection.SetBeforeConnect([&fileName] { DatabaseFileProblem::CheckBeforeOpening(fileName); });
     connection.SetOpenFailureText([&fileName](const QString& message) {
-        return TDatabaseFileProblem::Describe(fileName, message);
+        return DatabaseFileProblem::Describe(fileName, message);
     });
     Apply(connection);
     connection.Disconnect();
@@ -144,7 +143,7 @@ void TSchemaUpgrade::ApplyToFile(const QString& fileName, const QString& passwor
 
 // Each statement commits on its own: an upgrade stopped half-way leaves the version unchanged,
 // and the next opening drops what is there and creates the rest.
-void TSchemaUpgrade::recreateStagingTables(DatabaseConnection& connection) {
+void SchemaUpgrade::recreateStagingTables(DatabaseConnection& connection) {
     const QStringList staging = StagingTables();
     for (const QString& table : staging) {
         if (relationExists(connection, table)) {
@@ -152,7 +151,7 @@ void TSchemaUpgrade::recreateStagingTables(DatabaseConnection& connection) {
         }
     }
     for (const QString& statement :
-         TDatabaseCreator::SplitStatements(TDatabaseCreator::SchemaText())) {
+         DatabaseCreator::SplitStatements(DatabaseCreator::SchemaText())) {
         if (staging.contains(tableOfStatement(statement))) {
             connection.ExecuteDirect(statement);
         }
@@ -161,7 +160,7 @@ void TSchemaUpgrade::recreateStagingTables(DatabaseConnection& connection) {
 
 // Every sample stays on the equipment it was on: it takes that equipment's client. Each step can
 // run again, so an upgrade stopped half-way is finished by the next opening.
-void TSchemaUpgrade::keyEquipmentByClient(DatabaseConnection& connection) {
+void SchemaUpgrade::keyEquipmentByClient(DatabaseConnection& connection) {
     if (!columnExists(connection, QStringLiteral("aac"), QStringLiteral("aae_cli"))) {
         connection.ExecuteDirect(QStringLiteral("alter table aac add aae_cli integer"));
     }
@@ -179,8 +178,7 @@ void TSchemaUpgrade::keyEquipmentByClient(DatabaseConnection& connection) {
         QStringLiteral("alter table aaa add constraint pk_aaa primary key (aaa_serie, aae_cli)"));
 }
 
-void TSchemaUpgrade::createMissingTables(DatabaseConnection& connection,
-                                         const QStringList& tables) {
+void SchemaUpgrade::createMissingTables(DatabaseConnection& connection, const QStringList& tables) {
     QStringList missing;
     for (const QString& table : tables) {
         if (!relationExists(connection, table)) {
@@ -189,7 +187,7 @@ void TSchemaUpgrade::createMissingTables(DatabaseConnection& connection,
     }
     // The table's statements in schema order: the table, then its indexes.
     for (const QString& statement :
-         TDatabaseCreator::SplitStatements(TDatabaseCreator::SchemaText())) {
+         DatabaseCreator::SplitStatements(DatabaseCreator::SchemaText())) {
         if (missing.contains(tableOfStatement(statement))) {
             connection.ExecuteDirect(statement);
         }

@@ -8,7 +8,7 @@
 class DatabaseConnection;
 
 // A database file made by a newer build of the program: it is left as it is.
-class ESchemaTooNew : public DatabaseError {
+class SchemaTooNew : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
 };
@@ -16,7 +16,7 @@ public:
 // Brings a local database file made by an earlier build up to the schema of this build, step by
 // step from its version. Result tables and their rows are never dropped; the staging tables,
 // which only hold the last delivered batch, are recreated when their columns change.
-class TSchemaUpgrade {
+class SchemaUpgrade {
 public:
     // Version 1: files without a version (staging number columns as text).
     // Version 2: staging number columns hold numbers.
@@ -25,7 +25,7 @@ public:
     // policy (aap).
     static constexpr int CurrentVersion = 4;
 
-    // Upgrades an open connection's database; throws ESchemaTooNew for a newer one.
+    // Upgrades an open connection's database; throws SchemaTooNew for a newer one.
     static void Apply(DatabaseConnection& connection);
     // Opens the file, upgrades it and closes it again.
     static void ApplyToFile(const QString& fileName, const QString& password);

@@ -4,7 +4,7 @@
 
 // What is wrong with a local database file that the engine cannot open, and what the user can
 // do about it, in Portuguese.
-class TDatabaseFileProblem {
+class DatabaseFileProblem {
 public:
     static QString Describe(const QString& fileName, const QString& engineMessage);
     // Throws DatabaseError with the description when the file is plainly no database of the

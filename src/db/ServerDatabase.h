@@ -5,7 +5,7 @@
 #include <QString>
 
 // A Firebird server that does not answer (down, unreachable, or nothing listening at the port).
-class EServerUnreachable : public DatabaseError {
+class ServerUnreachable : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
 };
@@ -13,10 +13,10 @@ public:
 // The program's database on a Firebird server, shared by several workstations: its preparation
 // by --setup and the Portuguese text of a failed connection. `database` is the name the engine's
 // client opens ("host/port:path").
-class TServerDatabase {
+class ServerDatabase {
 public:
     // Creates the database when the server has no such file and brings its schema to this
-    // build's version. True when it was created. Throws EServerUnreachable when the server does
+    // build's version. True when it was created. Throws ServerUnreachable when the server does
     // not answer within the client's connect time-out, DatabaseError for any other refusal.
     static bool Prepare(const QString& database, const QString& user, const QString& password);
 

@@ -1,6 +1,6 @@
-#include "db/uDatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 
-#include "db/uSchemaUpgrade.h"
+#include "db/SchemaUpgrade.h"
 
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
@@ -36,7 +36,7 @@ static void initSchemaResource() {
     Q_INIT_RESOURCE(resources);
 }
 
-QString TDatabaseCreator::SchemaText() {
+QString DatabaseCreator::SchemaText() {
     initSchemaResource();  // the schema lives in a static library's resources
     QFile file(QStringLiteral(":/db/schema.sql"));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -45,7 +45,7 @@ QString TDatabaseCreator::SchemaText() {
     return QString::fromUtf8(file.readAll());
 }
 
-QStringList TDatabaseCreator::SplitStatements(const QString& schemaText) {
+QStringList DatabaseCreator::SplitStatements(const QString& schemaText) {
     QStringList statements;
     QString current;
     const QStringList lines = schemaText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -68,8 +68,8 @@ QStringList TDatabaseCreator::SplitStatements(const QString& schemaText) {
     return statements;
 }
 
-void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& user,
-                                       const QString& password) {
+void DatabaseCreator::createEmptyFile(const QString& fileName, const QString& user,
+                                      const QString& password) {
     const QString sql =
         QStringLiteral(
             "CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
@@ -86,25 +86,25 @@ void TDatabaseCreator::createEmptyFile(const QString& fileName, const QString& u
     isc_detach_database(status, &db);
 }
 
-void TDatabaseCreator::Create(const QString& fileName, const QString& password) {
+void DatabaseCreator::Create(const QString& fileName, const QString& password) {
     createFromSchema(fileName, QStringLiteral("SYSDBA"), password, SchemaText(), true);
 }
 
-void TDatabaseCreator::Create(const QString& database, const QString& user,
-                              const QString& password) {
+void DatabaseCreator::Create(const QString& database, const QString& user,
+                             const QString& password) {
     createFromSchema(database, user, password, SchemaText(), true);
 }
 
-void TDatabaseCreator::CreateFromSchema(const QString& fileName, const QString& password,
-                                        const QString& schemaText) {
+void DatabaseCreator::CreateFromSchema(const QString& fileName, const QString& password,
+                                       const QString& schemaText) {
     createFromSchema(fileName, QStringLiteral("SYSDBA"), password, schemaText, false);
 }
 
 // On a server the name is "host/port:path": no local file carries it, and a failed definition
 // leaves the server's file for its administrator.
-void TDatabaseCreator::createFromSchema(const QString& fileName, const QString& user,
-                                        const QString& password, const QString& schemaText,
-                                        bool markVersion) {
+void DatabaseCreator::createFromSchema(const QString& fileName, const QString& user,
+                                       const QString& password, const QString& schemaText,
+                                       bool markVersion) {
     if (QFileInfo::exists(fileName)) {
         throw AppError(QStringLiteral("O arquivo '%1' já existe.").arg(fileName));
     }
@@ -120,7 +120,7 @@ void TDatabaseCreator::createFromSchema(const QString& fileName, const QString& 
             connection.ExecuteDirect(statement);
         }
         if (markVersion) {
-            TSchemaUpgrade::MarkCurrent(connection);
+            SchemaUpgrade::MarkCurrent(connection);
         }
         connection.Disconnect();
     } catch (...) {

@@ -1,7 +1,7 @@
-#include "db/TServerDatabase.h"
+#include "db/ServerDatabase.h"
 
-#include "db/uDatabaseCreator.h"
-#include "db/uSchemaUpgrade.h"
+#include "db/DatabaseCreator.h"
+#include "db/SchemaUpgrade.h"
 #include "platform/DatabaseConnection.h"
 
 #include <QByteArray>
@@ -74,8 +74,8 @@ const QString kUnreachable = QStringLiteral(
     "não bloqueia a conexão.");
 }  // namespace
 
-TServerDatabase::Probe TServerDatabase::probe(const QString& database, const QString& user,
-                                              const QString& password) {
+ServerDatabase::Probe ServerDatabase::probe(const QString& database, const QString& user,
+                                            const QString& password) {
     const QByteArray name = database.toUtf8();
     const QByteArray block = parameterBlock(user, password);
     ISC_STATUS_ARRAY status = {};
@@ -91,15 +91,15 @@ TServerDatabase::Probe TServerDatabase::probe(const QString& database, const QSt
     }
     const QString message = Describe(database, statusText(status));
     if (codes.network) {
-        throw EServerUnreachable(message);
+        throw ServerUnreachable(message);
     }
     throw DatabaseError(message);
 }
 
-bool TServerDatabase::Prepare(const QString& database, const QString& user,
-                              const QString& password) {
+bool ServerDatabase::Prepare(const QString& database, const QString& user,
+                             const QString& password) {
     if (probe(database, user, password) == Probe::Missing) {
-        TDatabaseCreator::Create(database, user, password);
+        DatabaseCreator::Create(database, user, password);
         return true;
     }
     DatabaseConnection connection(
@@ -110,12 +110,12 @@ bool TServerDatabase::Prepare(const QString& database, const QString& user,
     connection.SetPassword(password);
     connection.SetOpenFailureText(
         [&database](const QString& message) { return Describe(database, message); });
-    TSchemaUpgrade::Apply(connection);
+    SchemaUpgrade::Apply(connection);
     connection.Disconnect();
     return false;
 }
 
-QString TServerDatabase::Describe(const QString& database, const QString& engineMessage) {
+QString ServerDatabase::Describe(const QString& database, const QString& engineMessage) {
     const QString opening =
         QStringLiteral("Não foi possível abrir o banco de dados no servidor %1: ").arg(database);
     if (engineMessage.contains(QLatin1String("Unable to complete network request"),
