@@ -46,7 +46,7 @@ double areaOf(const QList<QPointF>& polygon) {
 }
 }  // namespace
 
-TDgaDiagram::TDgaDiagram(const TDuvalZones::Method& method, QWidget* parent)
+TDgaDiagram::TDgaDiagram(const DuvalZones::Method& method, QWidget* parent)
     : QWidget(parent), m_method(method) {
     setMinimumSize(minimumSizeHint());
     setToolTip(method.Name);
@@ -59,10 +59,10 @@ void TDgaDiagram::SetPoints(const QList<QPointF>& path, std::optional<QPointF> c
 }
 
 QRectF TDgaDiagram::planeBounds() const {
-    if (m_method.Shape == TDuvalZones::Kind::Triangle) {
+    if (m_method.Shape == DuvalZones::Kind::Triangle) {
         return {0.0, 0.0, 100.0, 100.0 * std::sqrt(3.0) / 2.0};
     }
-    const double r = TDuvalZones::PentagonRadius;
+    const double r = DuvalZones::PentagonRadius;
     return {-r, -r, 2 * r, 2 * r};
 }
 
@@ -88,7 +88,7 @@ void TDgaDiagram::paintEvent(QPaintEvent* /*event*/) {
 
 void TDgaDiagram::drawZones(QPainter& painter) const {
     painter.setPen(QPen(QColor(90, 90, 90), 0.8));
-    for (const TDuvalZones::Zone& zone : m_method.Zones) {
+    for (const DuvalZones::Zone& zone : m_method.Zones) {
         painter.setBrush(zoneColor(zone.Code));
         for (const QList<QPointF>& polygon : zone.Polygons) {
             QPolygonF shape;
@@ -102,19 +102,19 @@ void TDgaDiagram::drawZones(QPainter& painter) const {
 
 QList<QPair<QString, QPointF>> TDgaDiagram::corners() const {
     QList<QPair<QString, QPointF>> points;
-    if (m_method.Shape == TDuvalZones::Kind::Triangle) {
+    if (m_method.Shape == DuvalZones::Kind::Triangle) {
         const QList<QPointF> summits{
             {50.0, 100.0 * std::sqrt(3.0) / 2.0}, {100.0, 0.0}, {0.0, 0.0}};
         for (int i = 0; i < 3; ++i) {
-            points.append({QString::fromLatin1(TDgaSample::Name(m_method.Corners[i])), summits[i]});
+            points.append({QString::fromLatin1(DgaSample::Name(m_method.Corners[i])), summits[i]});
         }
         return points;
     }
-    const auto& axes = TDuvalZones::PentagonAxes();
-    const double r = TDuvalZones::PentagonRadius;
+    const auto& axes = DuvalZones::PentagonAxes();
+    const double r = DuvalZones::PentagonRadius;
     for (int i = 0; i < static_cast<int>(axes.size()); ++i) {
-        const double radians = TDuvalZones::PentagonAxisDegrees(i) * std::numbers::pi / 180.0;
-        points.append({QString::fromLatin1(TDgaSample::Name(axes[i])),
+        const double radians = DuvalZones::PentagonAxisDegrees(i) * std::numbers::pi / 180.0;
+        points.append({QString::fromLatin1(DgaSample::Name(axes[i])),
                        QPointF(r * std::cos(radians), r * std::sin(radians))});
     }
     return points;
@@ -169,7 +169,7 @@ QList<TDgaDiagram::Label> TDgaDiagram::cornerLabels() const {
     return labels;
 }
 
-TDgaDiagram::Label TDgaDiagram::zoneLabel(const TDuvalZones::Zone& zone,
+TDgaDiagram::Label TDgaDiagram::zoneLabel(const DuvalZones::Zone& zone,
                                           const QList<Label>& corners) const {
     const auto largest = std::max_element(
         zone.Polygons.cbegin(), zone.Polygons.cend(),
@@ -199,7 +199,7 @@ TDgaDiagram::Label TDgaDiagram::zoneLabel(const TDuvalZones::Zone& zone,
 QList<TDgaDiagram::Label> TDgaDiagram::Labels() const {
     QList<Label> labels = cornerLabels();
     const QList<Label> corners = labels;
-    for (const TDuvalZones::Zone& zone : m_method.Zones) {
+    for (const DuvalZones::Zone& zone : m_method.Zones) {
         labels.append(zoneLabel(zone, corners));
     }
     return labels;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dga/TDuvalZones.h"
+#include "dga/DuvalZones.h"
 
 #include <QList>
 #include <QPointF>
@@ -16,9 +16,9 @@ class TDgaDiagram : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TDgaDiagram(const TDuvalZones::Method& method, QWidget* parent = nullptr);
+    explicit TDgaDiagram(const DuvalZones::Method& method, QWidget* parent = nullptr);
 
-    const TDuvalZones::Method& Method() const { return m_method; }
+    const DuvalZones::Method& Method() const { return m_method; }
     // Points in the method's plane; the path in date order, ending before the current sample.
     void SetPoints(const QList<QPointF>& path, std::optional<QPointF> current);
     const QList<QPointF>& Path() const { return m_path; }
@@ -52,9 +52,9 @@ private:
     QList<QPair<QString, QPointF>> corners() const;
     QFont labelFont(bool corner) const;
     QList<Label> cornerLabels() const;
-    Label zoneLabel(const TDuvalZones::Zone& zone, const QList<Label>& corners) const;
+    Label zoneLabel(const DuvalZones::Zone& zone, const QList<Label>& corners) const;
 
-    const TDuvalZones::Method& m_method;
+    const DuvalZones::Method& m_method;
     QList<QPointF> m_path;
     std::optional<QPointF> m_current;
 };

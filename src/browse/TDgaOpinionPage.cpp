@@ -1,7 +1,7 @@
 #include "browse/TDgaOpinionPage.h"
 
 #include "browse/TDgaDiagram.h"
-#include "dga/TDuvalMethod.h"
+#include "dga/DuvalMethod.h"
 #include "results/TCriticality.h"
 
 #include <QHBoxLayout>
@@ -34,8 +34,8 @@ QString orDash(const QString& code) {
 TDgaOpinionPage::TDgaOpinionPage(QWidget* parent)
     : QWidget(parent),
       m_text(new QPlainTextEdit),
-      m_triangle(new TDgaDiagram(TDuvalZones::Triangle1())),
-      m_pentagon(new TDgaDiagram(TDuvalZones::Pentagon1())) {
+      m_triangle(new TDgaDiagram(DuvalZones::Triangle1())),
+      m_pentagon(new TDgaDiagram(DuvalZones::Pentagon1())) {
     setObjectName(QStringLiteral("tsSegundaOpiniao"));
     m_text->setObjectName(QStringLiteral("mmSegundaOpiniao"));
     m_text->setReadOnly(true);
@@ -50,10 +50,10 @@ TDgaOpinionPage::TDgaOpinionPage(QWidget* parent)
     layout->addLayout(diagrams, 3);
 }
 
-void TDgaOpinionPage::Show(const TDgaInterpreter::Input& input) {
-    TDgaInterpreter::Input withReasons = input;
+void TDgaOpinionPage::Show(const DgaInterpreter::Input& input) {
+    DgaInterpreter::Input withReasons = input;
     withReasons.WithReasons = true;
-    m_reading = TDgaInterpreter::Read(withReasons);
+    m_reading = DgaInterpreter::Read(withReasons);
     m_text->setPlainText(Lines(m_reading, input.LabCriticality).join(QLatin1Char('\n')));
     place(m_triangle, input);
     place(m_pentagon, input);
@@ -63,7 +63,7 @@ QString TDgaOpinionPage::Text() const {
     return m_text->toPlainText();
 }
 
-QStringList TDgaOpinionPage::Lines(const TDgaReading& reading, std::optional<int> labCriticality) {
+QStringList TDgaOpinionPage::Lines(const DgaReading& reading, std::optional<int> labCriticality) {
     QStringList lines;
     lines << QStringLiteral("Laboratório: %1 (criticidade e parecer sem alteração)")
                  .arg(TCriticality::ChromatographyLabel(labCriticality ? QVariant(*labCriticality)
@@ -85,21 +85,21 @@ QStringList TDgaOpinionPage::Lines(const TDgaReading& reading, std::optional<int
     return lines;
 }
 
-void TDgaOpinionPage::place(TDgaDiagram* diagram, const TDgaInterpreter::Input& input) {
-    QList<TDgaSample> earlier;
-    for (const TDgaSample& sample : input.Earlier) {
+void TDgaOpinionPage::place(TDgaDiagram* diagram, const DgaInterpreter::Input& input) {
+    QList<DgaSample> earlier;
+    for (const DgaSample& sample : input.Earlier) {
         if (sample.Date.isValid() && input.Current.Date.isValid() &&
             sample.Date < input.Current.Date) {
             earlier.append(sample);
         }
     }
     std::stable_sort(earlier.begin(), earlier.end(),
-                     [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+                     [](const DgaSample& a, const DgaSample& b) { return a.Date < b.Date; });
     QList<QPointF> path;
-    for (const TDgaSample& sample : earlier) {
-        if (const auto point = TDuvalMethod::PointOf(diagram->Method(), sample)) {
+    for (const DgaSample& sample : earlier) {
+        if (const auto point = DuvalMethod::PointOf(diagram->Method(), sample)) {
             path.append(*point);
         }
     }
-    diagram->SetPoints(path, TDuvalMethod::PointOf(diagram->Method(), input.Current));
+    diagram->SetPoints(path, DuvalMethod::PointOf(diagram->Method(), input.Current));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dga/TDgaInterpreter.h"
-#include "dga/TDgaReading.h"
+#include "dga/DgaInterpreter.h"
+#include "dga/DgaReading.h"
 
 #include <QWidget>
 
@@ -16,21 +16,21 @@ class TDgaOpinionPage : public QWidget {
 public:
     explicit TDgaOpinionPage(QWidget* parent = nullptr);
 
-    void Show(const TDgaInterpreter::Input& input);
+    void Show(const DgaInterpreter::Input& input);
 
-    const TDgaReading& Reading() const { return m_reading; }
+    const DgaReading& Reading() const { return m_reading; }
     QString Text() const;
     TDgaDiagram* Triangle1() const { return m_triangle; }
     TDgaDiagram* Pentagon1() const { return m_pentagon; }
 
     // The lines of the page's text for a reading.
-    static QStringList Lines(const TDgaReading& reading, std::optional<int> labCriticality);
+    static QStringList Lines(const DgaReading& reading, std::optional<int> labCriticality);
 
 private:
-    static void place(TDgaDiagram* diagram, const TDgaInterpreter::Input& input);
+    static void place(TDgaDiagram* diagram, const DgaInterpreter::Input& input);
 
     QPlainTextEdit* m_text;
     TDgaDiagram* m_triangle;
     TDgaDiagram* m_pentagon;
-    TDgaReading m_reading;
+    DgaReading m_reading;
 };

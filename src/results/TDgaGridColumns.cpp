@@ -16,7 +16,7 @@ void TDgaGridColumns::Calc(Query& croma, const TDgaHistory& history) {
     if (ieee == nullptr) {
         return;
     }
-    const TDgaReading reading = TDgaInterpreter::Read(history.InputFor(croma, false));
+    const DgaReading reading = DgaInterpreter::Read(history.InputFor(croma, false));
     const QString status = reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus) : QString();
     ieee->SetValue(reading.Disagreement ? status + DisagreementMark : status);
     croma.FieldByName(DuvalField)->SetValue(reading.Duval1);

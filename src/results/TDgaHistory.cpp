@@ -13,20 +13,20 @@
 
 namespace {
 struct GasColumn {
-    TDgaGas gas;
+    DgaGas gas;
     const char* suffix;
 };
 
 constexpr std::array<GasColumn, DgaGasCount> GasColumns{{
-    {TDgaGas::H2, "_HIDROGENIO"},
-    {TDgaGas::CH4, "_METANO"},
-    {TDgaGas::C2H6, "_ETANO"},
-    {TDgaGas::C2H4, "_ETILENO"},
-    {TDgaGas::C2H2, "_ACETILENO"},
-    {TDgaGas::CO, "_MONOXIDO"},
-    {TDgaGas::CO2, "_DIOXIDO"},
-    {TDgaGas::O2, "_OXIGENIO"},
-    {TDgaGas::N2, "_NITROGENIO"},
+    {DgaGas::H2, "_HIDROGENIO"},
+    {DgaGas::CH4, "_METANO"},
+    {DgaGas::C2H6, "_ETANO"},
+    {DgaGas::C2H4, "_ETILENO"},
+    {DgaGas::C2H2, "_ACETILENO"},
+    {DgaGas::CO, "_MONOXIDO"},
+    {DgaGas::CO2, "_DIOXIDO"},
+    {DgaGas::O2, "_OXIGENIO"},
+    {DgaGas::N2, "_NITROGENIO"},
 }};
 
 const QString kEquipmentSql = QStringLiteral(
@@ -115,7 +115,7 @@ void TDgaHistory::load(const QString& condition, const QStringList& serialCondit
                QStringLiteral("AAN_DTENSAIO"));
     addSamples(*open(sql(kHistorySql, 2), bind), QStringLiteral("AAS"), QStringLiteral("AAS_DATA"));
     for (Equipment& entry : m_equipment) {
-        entry.Series = TDgaSeries(entry.Samples);
+        entry.Series = DgaSeries(entry.Samples);
         entry.Samples = entry.Series.Samples();
     }
     m_loaded = true;
@@ -124,13 +124,13 @@ void TDgaHistory::load(const QString& condition, const QStringList& serialCondit
 void TDgaHistory::addSamples(Query& query, const QString& prefix, const QString& dateField) {
     QHash<QString, QSet<QDate>> datesRead;
     for (const auto& [serial, entry] : m_equipment.asKeyValueRange()) {
-        for (const TDgaSample& sample : entry.Samples) {
+        for (const DgaSample& sample : entry.Samples) {
             datesRead[serial].insert(sample.Date);
         }
     }
     for (query.First(); !query.Eof(); query.Next()) {
         const QString serial = query.FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
-        const TDgaSample sample = SampleOf(query, prefix, dateField);
+        const DgaSample sample = SampleOf(query, prefix, dateField);
         if (!sample.Date.isValid() || datesRead[serial].contains(sample.Date)) {
             continue;
         }
@@ -144,8 +144,8 @@ const TDgaHistory::Equipment* TDgaHistory::Find(const QString& serial) const {
     return it == m_equipment.cend() ? nullptr : &it.value();
 }
 
-TDgaInterpreter::Input TDgaHistory::InputFor(const Query& result, bool withReasons) const {
-    TDgaInterpreter::Input input;
+DgaInterpreter::Input TDgaHistory::InputFor(const Query& result, bool withReasons) const {
+    DgaInterpreter::Input input;
     input.WithReasons = withReasons;
     input.Current = SampleOf(result, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
     const Field* criticality = result.FindField(QStringLiteral("AAN_CRITICIDADE"));
@@ -162,9 +162,8 @@ TDgaInterpreter::Input TDgaHistory::InputFor(const Query& result, bool withReaso
     return input;
 }
 
-TDgaSample TDgaHistory::SampleOf(const Query& row, const QString& prefix,
-                                 const QString& dateField) {
-    TDgaSample sample;
+DgaSample TDgaHistory::SampleOf(const Query& row, const QString& prefix, const QString& dateField) {
+    DgaSample sample;
     sample.Date = row.FieldByName(dateField)->AsDate();
     for (const GasColumn& column : GasColumns) {
         const Field* field = row.FieldByName(prefix + QLatin1String(column.suffix));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dga/TDgaInterpreter.h"
-#include "dga/TDgaSample.h"
-#include "dga/TDgaSeries.h"
+#include "dga/DgaInterpreter.h"
+#include "dga/DgaSample.h"
+#include "dga/DgaSeries.h"
 
 #include <QHash>
 #include <QList>
@@ -26,8 +26,8 @@ public:
     struct Equipment {
         std::optional<int> ManufactureYear;
         QString Fluid;
-        QList<TDgaSample> Samples;  // in date order
-        TDgaSeries Series;          // the same, for the readings of many rows
+        QList<DgaSample> Samples;  // in date order
+        DgaSeries Series;          // the same, for the readings of many rows
     };
 
     // Every equipment of a client (the manager's grid).
@@ -44,11 +44,11 @@ public:
     // the nine AAN_ gases and AAN_CRITICIDADE) with this history. With reasons (the detail
     // window, which also draws them) every earlier result comes along; without (the grid, which
     // reads every row) only those the reading uses.
-    TDgaInterpreter::Input InputFor(const Query& result, bool withReasons) const;
+    DgaInterpreter::Input InputFor(const Query& result, bool withReasons) const;
 
     // The gases of the current row, from fields named prefix + "_HIDROGENIO" and so on; a null
     // value is a gas not measured.
-    static TDgaSample SampleOf(const Query& row, const QString& prefix, const QString& dateField);
+    static DgaSample SampleOf(const Query& row, const QString& prefix, const QString& dateField);
 
 private:
     using Binder = std::function<void(Query&)>;

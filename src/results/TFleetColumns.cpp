@@ -1,6 +1,6 @@
 #include "results/TFleetColumns.h"
 
-#include "dga/TDgaNumber.h"
+#include "dga/DgaNumber.h"
 #include "results/TFleetRow.h"
 
 #include <QDate>
@@ -112,7 +112,7 @@ QString TFleetColumns::LastOilText(const TFleetRow& row) {
 QString TFleetColumns::TrendText(const TFleetRow& row) {
     QStringList values;
     for (double value : row.Trend) {
-        values << TDgaNumber::Text(value);
+        values << DgaNumber::Text(value);
     }
     return values.join(QStringLiteral(" → "));
 }

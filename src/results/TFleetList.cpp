@@ -1,9 +1,9 @@
 #include "results/TFleetList.h"
 
 #include "app/AppServices.h"
-#include "dga/TDgaInterpreter.h"
-#include "dga/TDgaNumber.h"
-#include "dga/TIeeeStatus.h"
+#include "dga/DgaInterpreter.h"
+#include "dga/DgaNumber.h"
+#include "dga/IeeeStatusMethod.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "results/TDgaHistory.h"
@@ -214,15 +214,15 @@ void TFleetList::readGases(TFleetRow& row, const Query& latest, const TDgaHistor
     gases.Sampling = latest.FieldByName(QStringLiteral("AMOSTRAGEM"))->AsDate();
     gases.Report = text(latest, "AAN_RELATORIO");
     gases.LabCode = code(latest, "AAN_CRITICIDADE");
-    const TDgaInterpreter::Input input = history.InputFor(latest, false);
-    const TDgaReading reading = TDgaInterpreter::Read(input);
+    const DgaInterpreter::Input input = history.InputFor(latest, false);
+    const DgaReading reading = DgaInterpreter::Read(input);
     gases.IeeeStatus = reading.IeeeStatus;
     row.Disagreement = reading.Disagreement;
     row.Duval1 = reading.Duval1;
     row.MaxRate = MaxRateText(input.Current, input.Earlier);
     row.Gases = gases;
     if (const TDgaHistory::Equipment* equipment = history.Find(row.Serial)) {
-        const QList<TDgaSample>& samples = equipment->Samples;
+        const QList<DgaSample>& samples = equipment->Samples;
         for (qsizetype i = std::max<qsizetype>(0, samples.size() - TrendResults);
              i < samples.size(); ++i) {
             row.Trend << CombustibleGas(samples.at(i));
@@ -245,14 +245,14 @@ void TFleetList::readOil(TFleetRow& row, const Query& latest, TFisicoLimitCache&
     row.Oil = oil;
 }
 
-QString TFleetList::MaxRateText(const TDgaSample& current, const QList<TDgaSample>& earlier) {
-    const QList<TDgaSample> before = TIeeeStatus::Before(current, earlier);
-    const TIeeeTables::Oxygen oxygen = TIeeeStatus::OxygenOf(current);
-    std::optional<TIeeeStatus::Rate> largest;
-    TDgaGas largestGas = TDgaGas::H2;
-    for (TDgaGas gas : TIeeeTables::Gases()) {
-        const std::optional<TIeeeStatus::Rate> rate =
-            TIeeeStatus::RateOf(gas, current, before, oxygen);
+QString TFleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier) {
+    const QList<DgaSample> before = IeeeStatusMethod::Before(current, earlier);
+    const IeeeTables::Oxygen oxygen = IeeeStatusMethod::OxygenOf(current);
+    std::optional<IeeeStatusMethod::Rate> largest;
+    DgaGas largestGas = DgaGas::H2;
+    for (DgaGas gas : IeeeTables::Gases()) {
+        const std::optional<IeeeStatusMethod::Rate> rate =
+            IeeeStatusMethod::RateOf(gas, current, before, oxygen);
         if (rate && rate->Limit > 0.0 &&
             (!largest || rate->PerYear / rate->Limit > largest->PerYear / largest->Limit)) {
             largest = rate;
@@ -263,14 +263,14 @@ QString TFleetList::MaxRateText(const TDgaSample& current, const QList<TDgaSampl
         return QString();
     }
     return QStringLiteral("%1 %2 ppm/ano (limite %3)")
-        .arg(QString::fromLatin1(TDgaSample::Name(largestGas)), signedOneDecimal(largest->PerYear),
-             TDgaNumber::Text(largest->Limit));
+        .arg(QString::fromLatin1(DgaSample::Name(largestGas)), signedOneDecimal(largest->PerYear),
+             DgaNumber::Text(largest->Limit));
 }
 
-double TFleetList::CombustibleGas(const TDgaSample& sample) {
+double TFleetList::CombustibleGas(const DgaSample& sample) {
     double total = 0.0;
-    for (TDgaGas gas :
-         {TDgaGas::H2, TDgaGas::CH4, TDgaGas::C2H6, TDgaGas::C2H4, TDgaGas::C2H2, TDgaGas::CO}) {
+    for (DgaGas gas :
+         {DgaGas::H2, DgaGas::CH4, DgaGas::C2H6, DgaGas::C2H4, DgaGas::C2H2, DgaGas::CO}) {
         total += sample.ValueOrZero(gas);
     }
     return total;

@@ -8,7 +8,7 @@
 #include <QString>
 
 class TDgaHistory;
-class TDgaSample;
+class DgaSample;
 class TFisicoLimitCache;
 class Query;
 class TSerialFilter;
@@ -34,9 +34,9 @@ public:
 
     // The gas whose yearly rate is largest relative to its IEEE limit, over the rate window
     // before `current`: "C2H2 +3,2 ppm/ano (limite 0,5)"; empty without enough samples.
-    static QString MaxRateText(const TDgaSample& current, const QList<TDgaSample>& earlier);
+    static QString MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier);
     // H2 + CH4 + C2H6 + C2H4 + C2H2 + CO, gases not measured counting as none.
-    static double CombustibleGas(const TDgaSample& sample);
+    static double CombustibleGas(const DgaSample& sample);
 
 private:
     static QList<TFleetRow> loadRows(int client, const TSerialFilter& serials);

@@ -11,7 +11,7 @@
 #include "db/DatabaseCreator.h"
 #include "db/SchemaUpgrade.h"
 #include "db/ServerDatabase.h"
-#include "dga/TDgaCsvCommand.h"
+#include "dga/DgaCsvCommand.h"
 #include "forms/uDatabaseClearing.h"
 #include "forms/uMain.h"
 #include "infra/TXlsxCommand.h"
@@ -70,7 +70,7 @@ int TCommandLine::Run(int argc, char** argv) {
     // Reading gas results from a file needs neither the program directory nor a database.
     if (command == QLatin1String("dga")) {
         QCoreApplication app(argc, argv);
-        return TDgaCsvCommand::Main(options.Parser().value(command));
+        return DgaCsvCommand::Main(options.Parser().value(command));
     }
     try {
         ProcessStartup::PrepareSearchPath(programFile(argv));

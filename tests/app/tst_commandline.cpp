@@ -1,4 +1,4 @@
-#include "dga/TDgaCsvCommand.h"
+#include "dga/DgaCsvCommand.h"
 #include "start/TProgramOptions.h"
 
 #include <QProcess>
@@ -228,7 +228,7 @@ private slots:
         const QString file = dir.filePath("gases.csv");
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::WriteOnly));
-        csv.write((TDgaCsvCommand::InputHeader +
+        csv.write((DgaCsvCommand::InputHeader +
                    "\nTR-1,2024-03-01,2010,60.0,10,10,10,0,100,1000,1000,50000\n")
                       .toUtf8());
         csv.close();
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(result.err, QString());
         const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.first(), TDgaCsvCommand::OutputHeader);
+        QCOMPARE(lines.first(), DgaCsvCommand::OutputHeader);
         QVERIFY(lines.last().startsWith("TR-1,2024-03-01,"));
     }
 

@@ -141,7 +141,7 @@ private Q_SLOTS:
         croma->SetRecNo(3);
         auto* detail = new TCEquipDetCroma(w);
         QCOMPARE(detail->PageControl1->tabText(1), QStringLiteral("Segunda opinião"));
-        const TDgaReading& reading = detail->SecondOpinion->Reading();
+        const DgaReading& reading = detail->SecondOpinion->Reading();
         QCOMPARE(reading.IeeeStatus, 3);
         QVERIFY(reading.Disagreement);
         QVERIFY(detail->SecondOpinion->Text().contains(

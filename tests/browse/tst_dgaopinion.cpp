@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
 #include "browse/TDgaDiagram.h"
 #include "browse/TDgaOpinionPage.h"
-#include "dga/TDuvalMethod.h"
+#include "dga/DuvalMethod.h"
 #include "platform/Query.h"
 #include "results/TDgaHistory.h"
 #include "support/TestSupport.h"
@@ -107,9 +107,9 @@ private Q_SLOTS:
         QCOMPARE(tr1->Fluid, QStringLiteral("Óleo Mineral"));
         QList<QDate> dates;
         QList<double> hydrogen;
-        for (const TDgaSample& sample : tr1->Samples) {
+        for (const DgaSample& sample : tr1->Samples) {
             dates << sample.Date;
-            hydrogen << sample.Value(TDgaGas::H2);
+            hydrogen << sample.Value(DgaGas::H2);
         }
         QCOMPARE(dates, (QList<QDate>{QDate(2022, 1, 10), QDate(2023, 1, 10), QDate(2023, 7, 10),
                                       QDate(2024, 1, 10)}));
@@ -150,9 +150,9 @@ private Q_SLOTS:
 
         TDgaDiagram* triangle = page.Triangle1();
         QCOMPARE(triangle->Path().size(), 3);
-        const TDgaSample current =
+        const DgaSample current =
             TDgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
-        QCOMPARE(triangle->Current(), TDuvalMethod::PointOf(TDuvalZones::Triangle1(), current));
+        QCOMPARE(triangle->Current(), DuvalMethod::PointOf(DuvalZones::Triangle1(), current));
         QCOMPARE(page.Pentagon1()->Path().size(), 3);
         QVERIFY(page.Pentagon1()->Current().has_value());
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("corners");
-        const QSize usual = TDgaDiagram(TDuvalZones::Triangle1()).sizeHint();
-        const QSize smallest = TDgaDiagram(TDuvalZones::Triangle1()).minimumSizeHint();
+        const QSize usual = TDgaDiagram(DuvalZones::Triangle1()).sizeHint();
+        const QSize smallest = TDgaDiagram(DuvalZones::Triangle1()).minimumSizeHint();
         const QStringList triangle{"CH4", "C2H4", "C2H2"};
         const QStringList pentagon{"H2", "C2H6", "CH4", "C2H4", "C2H2"};
         QTest::newRow("triangle 1") << 1 << usual << triangle;
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QFETCH(int, method);
         QFETCH(QSize, size);
         QFETCH(QStringList, corners);
-        TDgaDiagram diagram(method == 1 ? TDuvalZones::Triangle1() : TDuvalZones::Pentagon1());
+        TDgaDiagram diagram(method == 1 ? DuvalZones::Triangle1() : DuvalZones::Pentagon1());
         diagram.resize(size);
         const QList<TDgaDiagram::Label> labels = diagram.Labels();
         QStringList cornerNames;

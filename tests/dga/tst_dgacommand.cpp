@@ -1,4 +1,4 @@
-#include "dga/TDgaCsvCommand.h"
+#include "dga/DgaCsvCommand.h"
 
 #include <QtTest>
 
@@ -73,8 +73,8 @@ void TestDgaCommand::readsHistoryPerEquipment() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out.size(), 4);
-    QCOMPARE(run.out[0], TDgaCsvCommand::OutputHeader);
-    const QStringList first = TDgaCsvCommand::SplitLine(run.out[1]);
+    QCOMPARE(run.out[0], DgaCsvCommand::OutputHeader);
+    const QStringList first = DgaCsvCommand::SplitLine(run.out[1]);
     QCOMPARE(first[0], QStringLiteral("TR-1"));
     QCOMPARE(first[1], QStringLiteral("2024-03-01"));
     QCOMPARE(first[2], QStringLiteral("2"));
@@ -84,12 +84,12 @@ void TestDgaCommand::readsHistoryPerEquipment() {
     QVERIFY2(run.out[1].contains(
                  QStringLiteral(",\"O2/N2 = 0,02 (O2/N2 ≤ 0,2), idade 10-30 anos (14): ")),
              qPrintable(run.out[1]));
-    const QStringList second = TDgaCsvCommand::SplitLine(run.out[2]);
+    const QStringList second = DgaCsvCommand::SplitLine(run.out[2]);
     QCOMPARE(second[0], QStringLiteral("TR-2, reserva"));
     QCOMPARE(second[2], QStringLiteral("1"));
     QVERIFY(second[3].contains(QStringLiteral("idade desconhecida")));
     // The earliest sample of TR-1 has no history.
-    const QStringList third = TDgaCsvCommand::SplitLine(run.out[3]);
+    const QStringList third = DgaCsvCommand::SplitLine(run.out[3]);
     QCOMPARE(third[1], QStringLiteral("2023-12-01"));
     QCOMPARE(third[2], QStringLiteral("1"));
 }
@@ -146,7 +146,7 @@ void TestDgaCommand::columns() {
     const Run run = runProgram(writeFile(dir, kHeader + row + QLatin1Char('\n')));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.size(), 2);
-    const QStringList fields = TDgaCsvCommand::SplitLine(run.out[1]);
+    const QStringList fields = DgaCsvCommand::SplitLine(run.out[1]);
     QCOMPARE(fields.size(), 9);
     QCOMPARE(fields.mid(4), expected);
 }
@@ -185,13 +185,13 @@ void TestDgaCommand::wrongHeader() {
     const Run run = runProgram(writeFile(dir, QStringLiteral("a,b,c\n1,2,3\n")));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
-    QVERIFY(run.err.contains(TDgaCsvCommand::InputHeader));
+    QVERIFY(run.err.contains(DgaCsvCommand::InputHeader));
 }
 
 void TestDgaCommand::splitsQuotedFields() {
-    QCOMPARE(TDgaCsvCommand::SplitLine(QStringLiteral("a,\"b, \"\"c\"\"\",,d")),
+    QCOMPARE(DgaCsvCommand::SplitLine(QStringLiteral("a,\"b, \"\"c\"\"\",,d")),
              (QStringList{"a", "b, \"c\"", "", "d"}));
-    QCOMPARE(TDgaCsvCommand::Quoted(QStringLiteral("diz \"x\"")),
+    QCOMPARE(DgaCsvCommand::Quoted(QStringLiteral("diz \"x\"")),
              QStringLiteral("\"diz \"\"x\"\"\""));
 }
 

@@ -1,9 +1,9 @@
-#include "dga/TDgaInterpreter.h"
-#include "dga/TDuvalMethod.h"
-#include "dga/TDuvalZones.h"
-#include "dga/TIec60599.h"
-#include "dga/TIeeeStatus.h"
-#include "dga/TIeeeTables.h"
+#include "dga/DgaInterpreter.h"
+#include "dga/DuvalMethod.h"
+#include "dga/DuvalZones.h"
+#include "dga/Iec60599Method.h"
+#include "dga/IeeeStatusMethod.h"
+#include "dga/IeeeTables.h"
 
 #include <QtTest>
 
@@ -12,11 +12,11 @@
 
 namespace {
 
-using Gas = TDgaGas;
+using Gas = DgaGas;
 using GasValues = QList<QPair<Gas, double>>;
 
-TDgaSample sampleOf(const GasValues& values, const QDate& date = QDate(2024, 6, 1)) {
-    TDgaSample sample;
+DgaSample sampleOf(const GasValues& values, const QDate& date = QDate(2024, 6, 1)) {
+    DgaSample sample;
     sample.Date = date;
     for (const auto& [gas, value] : values) {
         sample.Set(gas, value);
@@ -46,7 +46,7 @@ GasValues without(GasValues values, Gas gas) {
     return values;
 }
 
-TDgaSample shares(const TDuvalZones::Method& method, double top, double right, double left) {
+DgaSample shares(const DuvalZones::Method& method, double top, double right, double left) {
     return sampleOf(
         {{method.Corners[0], top}, {method.Corners[1], right}, {method.Corners[2], left}});
 }
@@ -59,17 +59,17 @@ QPointF vertexMean(const QList<QPointF>& polygon) {
     return sum / polygon.size();
 }
 
-const TDuvalZones::Method& methodNamed(const QString& name) {
+const DuvalZones::Method& methodNamed(const QString& name) {
     if (name == QLatin1String("T4")) {
-        return TDuvalZones::Triangle4();
+        return DuvalZones::Triangle4();
     }
     if (name == QLatin1String("T5")) {
-        return TDuvalZones::Triangle5();
+        return DuvalZones::Triangle5();
     }
     if (name == QLatin1String("P1")) {
-        return TDuvalZones::Pentagon1();
+        return DuvalZones::Pentagon1();
     }
-    return TDuvalZones::Triangle1();
+    return DuvalZones::Triangle1();
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void TestDgaMethods::ieeeTableFigures_data() {
     QTest::addColumn<bool>("sealed");
     QTest::addColumn<int>("band");
     QTest::addColumn<double>("expected");
-    using Band = TIeeeTables::AgeBand;
+    using Band = IeeeTables::AgeBand;
     const auto row = [](const char* name, int table, Gas gas, bool sealed, Band band,
                         double value) {
         QTest::newRow(name) << table << int(gas) << sealed << int(band) << value;
@@ -153,22 +153,22 @@ void TestDgaMethods::ieeeTableFigures() {
     QFETCH(bool, sealed);
     QFETCH(int, band);
     QFETCH(double, expected);
-    const auto oxygen = sealed ? TIeeeTables::Oxygen::AtMost02 : TIeeeTables::Oxygen::Above02;
-    const auto age = static_cast<TIeeeTables::AgeBand>(band);
+    const auto oxygen = sealed ? IeeeTables::Oxygen::AtMost02 : IeeeTables::Oxygen::Above02;
+    const auto age = static_cast<IeeeTables::AgeBand>(band);
     const auto g = static_cast<Gas>(gas);
     double actual = 0;
     switch (table) {
         case 1:
-            actual = TIeeeTables::Table1(g, oxygen, age);
+            actual = IeeeTables::Table1(g, oxygen, age);
             break;
         case 2:
-            actual = TIeeeTables::Table2(g, oxygen, age);
+            actual = IeeeTables::Table2(g, oxygen, age);
             break;
         case 3:
-            actual = TIeeeTables::Table3(g, oxygen);
+            actual = IeeeTables::Table3(g, oxygen);
             break;
         default:
-            actual = TIeeeTables::Table4(g, oxygen, TIeeeTables::RateWindow::From10To24Months);
+            actual = IeeeTables::Table4(g, oxygen, IeeeTables::RateWindow::From10To24Months);
     }
     QCOMPARE(actual, expected);
 }
@@ -210,11 +210,11 @@ void TestDgaMethods::ieeeChangeAndRateFigures() {
     QFETCH(double, table3);
     QFETCH(double, table4Short);
     QFETCH(double, table4Long);
-    const auto oxygen = sealed ? TIeeeTables::Oxygen::AtMost02 : TIeeeTables::Oxygen::Above02;
+    const auto oxygen = sealed ? IeeeTables::Oxygen::AtMost02 : IeeeTables::Oxygen::Above02;
     const auto g = static_cast<Gas>(gas);
-    QCOMPARE(TIeeeTables::Table3(g, oxygen), table3);
-    QCOMPARE(TIeeeTables::Table4(g, oxygen, TIeeeTables::RateWindow::From4To9Months), table4Short);
-    QCOMPARE(TIeeeTables::Table4(g, oxygen, TIeeeTables::RateWindow::From10To24Months), table4Long);
+    QCOMPARE(IeeeTables::Table3(g, oxygen), table3);
+    QCOMPARE(IeeeTables::Table4(g, oxygen, IeeeTables::RateWindow::From4To9Months), table4Short);
+    QCOMPARE(IeeeTables::Table4(g, oxygen, IeeeTables::RateWindow::From10To24Months), table4Long);
 }
 
 void TestDgaMethods::ieeeStatusOfOneSample_data() {
@@ -262,8 +262,8 @@ void TestDgaMethods::ieeeStatusOfOneSample() {
     QFETCH(int, age);
     QFETCH(int, status);
     QFETCH(QString, reasonPart);
-    const auto result = TIeeeStatus::Evaluate(sampleOf(gases), {},
-                                              age < 0 ? std::nullopt : std::optional<int>(age));
+    const auto result = IeeeStatusMethod::Evaluate(
+        sampleOf(gases), {}, age < 0 ? std::nullopt : std::optional<int>(age));
     QCOMPARE(result.Status, status);
     QVERIFY2(result.Reason.contains(reasonPart), qPrintable(result.Reason));
 }
@@ -309,13 +309,13 @@ void TestDgaMethods::ieeeStatusWithHistory() {
     QFETCH(QString, reasonPart);
     QFETCH(bool, asksConfirmation);
     const QDate today(2024, 6, 1);
-    QList<TDgaSample> samples;
+    QList<DgaSample> samples;
     for (qsizetype i = 0; i < hydrogen.size(); ++i) {
         samples.append(
             sampleOf(with(quietSealed(), Gas::H2, hydrogen[i]), today.addMonths(-monthsBefore[i])));
     }
-    const TDgaSample current = samples.takeLast();
-    const auto result = TIeeeStatus::Evaluate(current, samples, 15);
+    const DgaSample current = samples.takeLast();
+    const auto result = IeeeStatusMethod::Evaluate(current, samples, 15);
     QCOMPARE(result.Status, status);
     QVERIFY2(result.Reason.contains(reasonPart), qPrintable(result.Reason));
     QCOMPARE(result.Reason.contains(QStringLiteral("coletar amostra de confirmação")),
@@ -324,14 +324,14 @@ void TestDgaMethods::ieeeStatusWithHistory() {
 
 void TestDgaMethods::ratePerYear() {
     // 0, 10, 20 µL/L a year apart: 10 per year (a leap year makes it slightly less).
-    const QList<TDgaSample> samples{sampleOf({{Gas::H2, 0}}, QDate(2021, 1, 1)),
-                                    sampleOf({{Gas::H2, 10}}, QDate(2022, 1, 1)),
-                                    sampleOf({{Gas::H2, 20}}, QDate(2023, 1, 1))};
-    const auto rate = TIeeeStatus::RatePerYear(samples, Gas::H2);
+    const QList<DgaSample> samples{sampleOf({{Gas::H2, 0}}, QDate(2021, 1, 1)),
+                                   sampleOf({{Gas::H2, 10}}, QDate(2022, 1, 1)),
+                                   sampleOf({{Gas::H2, 20}}, QDate(2023, 1, 1))};
+    const auto rate = IeeeStatusMethod::RatePerYear(samples, Gas::H2);
     QVERIFY(rate.has_value());
     QVERIFY2(std::abs(*rate - 10.0) < 0.01, qPrintable(QString::number(*rate)));
-    QVERIFY(!TIeeeStatus::RatePerYear(samples.mid(1), Gas::H2).has_value());
-    QVERIFY(!TIeeeStatus::RatePerYear(samples, Gas::CH4).has_value());
+    QVERIFY(!IeeeStatusMethod::RatePerYear(samples.mid(1), Gas::H2).has_value());
+    QVERIFY(!IeeeStatusMethod::RatePerYear(samples, Gas::CH4).has_value());
 }
 
 void TestDgaMethods::duvalTriangles_data() {
@@ -379,7 +379,7 @@ void TestDgaMethods::duvalTriangles() {
     QFETCH(double, left);
     QFETCH(QString, zone);
     const auto& definition = methodNamed(method);
-    const auto reading = TDuvalMethod::Classify(definition, shares(definition, top, right, left));
+    const auto reading = DuvalMethod::Classify(definition, shares(definition, top, right, left));
     QCOMPARE(reading.Zone, zone);
 }
 
@@ -404,7 +404,7 @@ void TestDgaMethods::duvalZoneCentres() {
             continue;
         }
         for (const auto& polygon : candidate.Polygons) {
-            QCOMPARE(TDuvalMethod::ZoneAt(definition, vertexMean(polygon)), zone);
+            QCOMPARE(DuvalMethod::ZoneAt(definition, vertexMean(polygon)), zone);
         }
     }
 }
@@ -432,7 +432,7 @@ void TestDgaMethods::pentagonAxes_data() {
 void TestDgaMethods::pentagonAxes() {
     QFETCH(GasValues, gases);
     QFETCH(QString, zone);
-    const auto reading = TDuvalMethod::Classify(TDuvalZones::Pentagon1(), sampleOf(gases));
+    const auto reading = DuvalMethod::Classify(DuvalZones::Pentagon1(), sampleOf(gases));
     QVERIFY(reading.Point.has_value());
     QCOMPARE(reading.Zone, zone);
 }
@@ -462,7 +462,7 @@ void TestDgaMethods::iecRatioCodes() {
     QFETCH(double, ch4ToH2);
     QFETCH(double, c2h4ToC2h6);
     QFETCH(QString, code);
-    QCOMPARE(TIec60599::CodeFor(c2h2ToC2h4, ch4ToH2, c2h4ToC2h6), code);
+    QCOMPARE(Iec60599Method::CodeFor(c2h2ToC2h4, ch4ToH2, c2h4ToC2h6), code);
 }
 
 void TestDgaMethods::iecFromGases_data() {
@@ -491,7 +491,7 @@ void TestDgaMethods::iecFromGases_data() {
 void TestDgaMethods::iecFromGases() {
     QFETCH(GasValues, gases);
     QFETCH(QString, code);
-    QCOMPARE(TIec60599::Evaluate(sampleOf(gases)).Code, code);
+    QCOMPARE(Iec60599Method::Evaluate(sampleOf(gases)).Code, code);
 }
 
 void TestDgaMethods::iecTypicalValues_data() {
@@ -510,9 +510,9 @@ void TestDgaMethods::iecTypicalValues_data() {
 void TestDgaMethods::iecTypicalValues() {
     QFETCH(GasValues, gases);
     QFETCH(bool, above);
-    QCOMPARE(TIec60599::Evaluate(sampleOf(gases)).AboveTypical, above);
-    QCOMPARE(TIec60599::Typical(Gas::C2H2).High, 20.0);
-    QCOMPARE(TIec60599::TypicalAcetyleneWithCommunicatingTapChanger().High, 280.0);
+    QCOMPARE(Iec60599Method::Evaluate(sampleOf(gases)).AboveTypical, above);
+    QCOMPARE(Iec60599Method::Typical(Gas::C2H2).High, 20.0);
+    QCOMPARE(Iec60599Method::TypicalAcetyleneWithCommunicatingTapChanger().High, 280.0);
 }
 
 void TestDgaMethods::badInput_data() {
@@ -528,12 +528,12 @@ void TestDgaMethods::badInput_data() {
 void TestDgaMethods::badInput() {
     QFETCH(double, value);
     QFETCH(bool, kept);
-    TDgaSample sample = sampleOf(quietSealed());
+    DgaSample sample = sampleOf(quietSealed());
     QCOMPARE(sample.Set(Gas::CH4, value), kept);
     QCOMPARE(sample.Has(Gas::CH4), kept);
-    TDgaInterpreter::Input input;
+    DgaInterpreter::Input input;
     input.Current = sample;
-    const TDgaReading reading = TDgaInterpreter::Read(input);
+    const DgaReading reading = DgaInterpreter::Read(input);
     // Without methane the triangles and ratios have no diagnosis; the status still reads.
     QCOMPARE(reading.Duval1.isEmpty(), !kept);
     QCOMPARE(reading.Iec60599.isEmpty(), !kept);
@@ -563,36 +563,36 @@ void TestDgaMethods::disagreement() {
     QFETCH(int, lab);
     QFETCH(GasValues, gases);
     QFETCH(bool, flag);
-    TDgaInterpreter::Input input;
+    DgaInterpreter::Input input;
     input.Current = sampleOf(gases);
     input.ManufactureYear = 2010;
     input.LabCriticality = lab;
-    const TDgaReading reading = TDgaInterpreter::Read(input);
+    const DgaReading reading = DgaInterpreter::Read(input);
     QCOMPARE(reading.Disagreement, flag);
     QCOMPARE(reading.DisagreementReason.isEmpty(), !flag);
 }
 
 void TestDgaMethods::otherFluid() {
-    TDgaInterpreter::Input input;
+    DgaInterpreter::Input input;
     input.Current = sampleOf(quietSealed());
     input.Fluid = QStringLiteral("Óleo Vegetal");
-    TDgaReading reading = TDgaInterpreter::Read(input);
+    DgaReading reading = DgaInterpreter::Read(input);
     QVERIFY(reading.OtherFluid);
     QVERIFY(reading.IeeeReason.startsWith(QStringLiteral("critérios para óleo mineral")));
     QCOMPARE(reading.IeeeStatus, 1);
     input.Fluid = QStringLiteral("OLEO MINERAL NAFTENICO");
-    reading = TDgaInterpreter::Read(input);
+    reading = DgaInterpreter::Read(input);
     QVERIFY(!reading.OtherFluid);
     QVERIFY(!reading.IeeeReason.contains(QStringLiteral("critérios para óleo mineral")));
     // A manufacture year after the test reads as an unknown age.
-    QVERIFY(!TDgaInterpreter::AgeOf(QDate(2020, 1, 1), 0).has_value());
-    QCOMPARE(TDgaInterpreter::AgeOf(QDate(2020, 1, 1), 2025).value(), -5);
-    const auto future = TIeeeStatus::Evaluate(input.Current, {}, -5);
+    QVERIFY(!DgaInterpreter::AgeOf(QDate(2020, 1, 1), 0).has_value());
+    QCOMPARE(DgaInterpreter::AgeOf(QDate(2020, 1, 1), 2025).value(), -5);
+    const auto future = IeeeStatusMethod::Evaluate(input.Current, {}, -5);
     QVERIFY(future.Reason.contains(QStringLiteral("ano de fabricação posterior ao ensaio")));
 }
 
 void TestDgaMethods::methodsApplyByTriangle1Zone() {
-    TDgaInterpreter::Input input;
+    DgaInterpreter::Input input;
     // Triangle 1: CH4 80 %, C2H4 20 %, C2H2 0 % is T2, so Triangles 4 and 5 both apply.
     input.Current = sampleOf({{Gas::H2, 30},
                               {Gas::CH4, 80},
@@ -601,20 +601,20 @@ void TestDgaMethods::methodsApplyByTriangle1Zone() {
                               {Gas::C2H2, 0},
                               {Gas::CO, 100},
                               {Gas::CO2, 1000}});
-    TDgaReading reading = TDgaInterpreter::Read(input);
+    DgaReading reading = DgaInterpreter::Read(input);
     QCOMPARE(reading.Duval1, QStringLiteral("T2"));
     QVERIFY(!reading.Duval4.isEmpty());
     QVERIFY(!reading.Duval5.isEmpty());
     // D1 calls for neither.
     input.Current =
         sampleOf({{Gas::H2, 30}, {Gas::CH4, 10}, {Gas::C2H6, 5}, {Gas::C2H4, 5}, {Gas::C2H2, 40}});
-    reading = TDgaInterpreter::Read(input);
+    reading = DgaInterpreter::Read(input);
     QCOMPARE(reading.Duval1, QStringLiteral("D1"));
     QVERIFY(reading.Duval4.isEmpty());
     QVERIFY(reading.Duval5.isEmpty());
     // No gas at all: no status, no zone.
-    input.Current = TDgaSample();
-    reading = TDgaInterpreter::Read(input);
+    input.Current = DgaSample();
+    reading = DgaInterpreter::Read(input);
     QCOMPARE(reading.IeeeStatus, 0);
     QVERIFY(reading.Duval1.isEmpty() && reading.Pentagon1.isEmpty() && reading.Iec60599.isEmpty());
 }

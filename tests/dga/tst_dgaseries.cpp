@@ -1,5 +1,5 @@
-#include "dga/TDgaInterpreter.h"
-#include "dga/TDgaSeries.h"
+#include "dga/DgaInterpreter.h"
+#include "dga/DgaSeries.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -12,17 +12,17 @@ class TestDgaSeries : public QObject {
 private:
     // Results every 10 to 60 days over about 25 years, with rising gases, some gases missing
     // now and then (acetylene for years at a time), and some results on one day.
-    static QList<TDgaSample> history(quint32 seed) {
+    static QList<DgaSample> history(quint32 seed) {
         QRandomGenerator random(seed);
-        QList<TDgaSample> samples;
+        QList<DgaSample> samples;
         QDate date(2000, 1, 15);
         for (int i = 0; i < 400; ++i) {
-            TDgaSample sample;
+            DgaSample sample;
             sample.Date = date;
             for (int g = 0; g < DgaGasCount; ++g) {
-                const auto gas = static_cast<TDgaGas>(g);
+                const auto gas = static_cast<DgaGas>(g);
                 const bool missing =
-                    random.bounded(10) == 0 || (gas == TDgaGas::C2H2 && i > 100 && i < 250);
+                    random.bounded(10) == 0 || (gas == DgaGas::C2H2 && i > 100 && i < 250);
                 if (!missing) {
                     sample.Set(gas, i * (g + 1) * 0.5 + random.bounded(40));
                 }
@@ -33,7 +33,7 @@ private:
         return samples;
     }
 
-    static QString readingText(const TDgaReading& reading) {
+    static QString readingText(const DgaReading& reading) {
         return QStringLiteral("%1|%2|%3|%4|%5|%6")
             .arg(reading.IeeeStatus)
             .arg(reading.IeeeReason, reading.Duval1, reading.Pentagon1, reading.Iec60599)
@@ -49,42 +49,42 @@ private slots:
 
     void readsAsWithTheWholeHistory() {
         QFETCH(quint32, seed);
-        const QList<TDgaSample> samples = history(seed);
-        const TDgaSeries series(samples);
+        const QList<DgaSample> samples = history(seed);
+        const DgaSeries series(samples);
         QCOMPARE(series.Samples().size(), samples.size());
         qsizetype largestWindow = 0;
         for (qsizetype i = 0; i < samples.size(); ++i) {
-            TDgaInterpreter::Input whole;
+            DgaInterpreter::Input whole;
             whole.Current = samples.at(i);
             whole.ManufactureYear = 1990;
             whole.Earlier = samples;
             whole.Earlier.removeAt(i);
-            TDgaInterpreter::Input windowed = whole;
+            DgaInterpreter::Input windowed = whole;
             windowed.Earlier = series.EarlierThan(samples.at(i).Date);
             largestWindow = qMax(largestWindow, windowed.Earlier.size());
-            QCOMPARE(readingText(TDgaInterpreter::Read(windowed)),
-                     readingText(TDgaInterpreter::Read(whole)));
+            QCOMPARE(readingText(DgaInterpreter::Read(windowed)),
+                     readingText(DgaInterpreter::Read(whole)));
         }
         // The window is the 24 months before a result and the latest result of each gas.
         QVERIFY2(largestWindow < 50, qPrintable(QString::number(largestWindow)));
     }
 
     void earlierResultsOfADate() {
-        TDgaSample a;
+        DgaSample a;
         a.Date = QDate(2020, 1, 1);
-        a.Set(TDgaGas::H2, 1);
-        TDgaSample b;
+        a.Set(DgaGas::H2, 1);
+        DgaSample b;
         b.Date = QDate(2021, 1, 1);
-        b.Set(TDgaGas::CH4, 2);
-        TDgaSample c;
+        b.Set(DgaGas::CH4, 2);
+        DgaSample c;
         c.Date = QDate(2023, 6, 1);
-        c.Set(TDgaGas::H2, 3);
-        TDgaSample undated;
-        undated.Set(TDgaGas::H2, 9);
-        const TDgaSeries series({c, undated, a, b});
+        c.Set(DgaGas::H2, 3);
+        DgaSample undated;
+        undated.Set(DgaGas::H2, 9);
+        const DgaSeries series({c, undated, a, b});
         const auto dates = [&series](const QDate& date) {
             QList<QDate> result;
-            for (const TDgaSample& sample : series.EarlierThan(date)) {
+            for (const DgaSample& sample : series.EarlierThan(date)) {
                 result << sample.Date;
             }
             return result;

@@ -2,7 +2,7 @@
 #include "browse/TFleetModel.h"
 #include "browse/uCEquip.h"
 #include "browse/uFrota.h"
-#include "dga/TDgaSample.h"
+#include "dga/DgaSample.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
 #include "platform/ReportPage.h"
@@ -293,16 +293,16 @@ private slots:
 
     // The largest rate relative to its limit, in the words of the list.
     void largestRate() {
-        QList<TDgaSample> earlier;
-        TDgaSample current;
+        QList<DgaSample> earlier;
+        DgaSample current;
         const auto at = [](const QDate& date, double c2h2) {
-            TDgaSample sample;
+            DgaSample sample;
             sample.Date = date;
-            sample.Set(TDgaGas::H2, 16.4);
-            sample.Set(TDgaGas::CH4, 9.1);
-            sample.Set(TDgaGas::C2H2, c2h2);
-            sample.Set(TDgaGas::O2, 3988.1);
-            sample.Set(TDgaGas::N2, 66309.8);
+            sample.Set(DgaGas::H2, 16.4);
+            sample.Set(DgaGas::CH4, 9.1);
+            sample.Set(DgaGas::C2H2, c2h2);
+            sample.Set(DgaGas::O2, 3988.1);
+            sample.Set(DgaGas::N2, 66309.8);
             return sample;
         };
         earlier << at(QDate(2025, 1, 15), 0) << at(QDate(2025, 7, 16), 1.6);

@@ -308,7 +308,7 @@ private slots:
         history.LoadEquipment(103, "TP10317");
         QVERIFY(history.Find("TP10317") != nullptr);
         QList<QDate> dates;
-        for (const TDgaSample& sample : history.Find("TP10317")->Samples) {
+        for (const DgaSample& sample : history.Find("TP10317")->Samples) {
             dates << sample.Date;
         }
         QCOMPARE(dates, (QList<QDate>{QDate(2025, 6, 30), QDate(2026, 1, 24), QDate(2026, 4, 2)}));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dga/TDgaSample.h"
+#include "dga/DgaSample.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +13,7 @@ class QTextStream;
 // `leitor-ensaios --dga FILE.csv`: reads dissolved-gas results from a CSV file, treats the rows
 // of one equipment in date order as its history, and prints the program's reading of each row.
 // Needs no database and no display.
-class TDgaCsvCommand {
+class DgaCsvCommand {
 public:
     static const QString InputHeader;
     static const QString OutputHeader;
@@ -32,11 +32,11 @@ private:
     struct Row {
         int lineNumber = 0;
         QString equipment;
-        TDgaSample sample;
+        DgaSample sample;
         std::optional<int> manufactureYear;
     };
 
     static std::optional<Row> parseRow(const QString& line, int lineNumber, QString* error);
-    static QString outputLine(const Row& row, const QList<TDgaSample>& earlier);
+    static QString outputLine(const Row& row, const QList<DgaSample>& earlier);
     static QString field(const QString& text);
 };

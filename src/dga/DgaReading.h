@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The program's own reading of one dissolved-gas result, beside the laboratory's diagnosis.
-struct TDgaReading {
+struct DgaReading {
     int IeeeStatus = 0;  // 1, 2, 3; 0 when no gas was measured
     QString IeeeReason;
     QString Duval1;     // PD, T1, T2, T3, D1, D2, DT; empty without the gases

@@ -1,6 +1,6 @@
-#include "dga/TIec60599.h"
+#include "dga/Iec60599Method.h"
 
-#include "dga/TDgaNumber.h"
+#include "dga/DgaNumber.h"
 
 #include <QStringList>
 
@@ -55,16 +55,16 @@ const std::array<CodeRow, 6> CodeRows{{
 }};
 
 // IEC 60599, Annex A: ranges of 90 % typical concentrations in power transformers (µL/L).
-const std::array<TIec60599::TypicalRange, 7> TypicalRows{{
-    {TDgaGas::H2, 50, 150},
-    {TDgaGas::CH4, 30, 130},
-    {TDgaGas::C2H6, 20, 90},
-    {TDgaGas::C2H4, 60, 280},
-    {TDgaGas::C2H2, 2, 20},  // no on-load tap changer communicating with the main tank
-    {TDgaGas::CO, 400, 600},
-    {TDgaGas::CO2, 3800, 14000},
+const std::array<Iec60599Method::TypicalRange, 7> TypicalRows{{
+    {DgaGas::H2, 50, 150},
+    {DgaGas::CH4, 30, 130},
+    {DgaGas::C2H6, 20, 90},
+    {DgaGas::C2H4, 60, 280},
+    {DgaGas::C2H2, 2, 20},  // no on-load tap changer communicating with the main tank
+    {DgaGas::CO, 400, 600},
+    {DgaGas::CO2, 3800, 14000},
 }};
-constexpr TIec60599::TypicalRange CommunicatingTapChangerAcetylene{TDgaGas::C2H2, 60, 280};
+constexpr Iec60599Method::TypicalRange CommunicatingTapChangerAcetylene{DgaGas::C2H2, 60, 280};
 
 // A ratio whose denominator is zero is infinite, or zero when both gases are.
 double ratio(double numerator, double denominator) {
@@ -75,11 +75,11 @@ double ratio(double numerator, double denominator) {
 }
 
 // C2H2/C2H4, CH4/H2, C2H4/C2H6; empty when a gas is missing or all are zero.
-std::optional<std::array<double, 3>> ratiosOf(const TDgaSample& sample) {
-    const std::array<TDgaGas, 5> needed{TDgaGas::H2, TDgaGas::CH4, TDgaGas::C2H6, TDgaGas::C2H4,
-                                        TDgaGas::C2H2};
+std::optional<std::array<double, 3>> ratiosOf(const DgaSample& sample) {
+    const std::array<DgaGas, 5> needed{DgaGas::H2, DgaGas::CH4, DgaGas::C2H6, DgaGas::C2H4,
+                                       DgaGas::C2H2};
     double total = 0.0;
-    for (TDgaGas gas : needed) {
+    for (DgaGas gas : needed) {
         if (!sample.Has(gas)) {
             return std::nullopt;
         }
@@ -88,17 +88,17 @@ std::optional<std::array<double, 3>> ratiosOf(const TDgaSample& sample) {
     if (total <= 0.0) {
         return std::nullopt;
     }
-    return std::array<double, 3>{ratio(sample.Value(TDgaGas::C2H2), sample.Value(TDgaGas::C2H4)),
-                                 ratio(sample.Value(TDgaGas::CH4), sample.Value(TDgaGas::H2)),
-                                 ratio(sample.Value(TDgaGas::C2H4), sample.Value(TDgaGas::C2H6))};
+    return std::array<double, 3>{ratio(sample.Value(DgaGas::C2H2), sample.Value(DgaGas::C2H4)),
+                                 ratio(sample.Value(DgaGas::CH4), sample.Value(DgaGas::H2)),
+                                 ratio(sample.Value(DgaGas::C2H4), sample.Value(DgaGas::C2H6))};
 }
 
 QString ratioText(double value) {
-    return std::isinf(value) ? QStringLiteral("∞") : TDgaNumber::Text(value);
+    return std::isinf(value) ? QStringLiteral("∞") : DgaNumber::Text(value);
 }
 }  // namespace
 
-TIec60599::Reading TIec60599::Evaluate(const TDgaSample& sample, bool withReason) {
+Iec60599Method::Reading Iec60599Method::Evaluate(const DgaSample& sample, bool withReason) {
     Reading reading;
     if (!withReason) {
         reading.Code = codeOf(sample);
@@ -111,7 +111,7 @@ TIec60599::Reading TIec60599::Evaluate(const TDgaSample& sample, bool withReason
     return reading;
 }
 
-QString TIec60599::CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6) {
+QString Iec60599Method::CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6) {
     for (const CodeRow& row : CodeRows) {
         if (row.c2h2ToC2h4.contains(c2h2ToC2h4) && row.ch4ToH2.contains(ch4ToH2) &&
             row.c2h4ToC2h6.contains(c2h4ToC2h6)) {
@@ -121,7 +121,7 @@ QString TIec60599::CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6)
     return QStringLiteral("ND");
 }
 
-TIec60599::TypicalRange TIec60599::Typical(TDgaGas gas) {
+Iec60599Method::TypicalRange Iec60599Method::Typical(DgaGas gas) {
     for (const TypicalRange& row : TypicalRows) {
         if (row.Gas == gas) {
             return row;
@@ -130,16 +130,16 @@ TIec60599::TypicalRange TIec60599::Typical(TDgaGas gas) {
     return {gas, 0.0, Infinity};
 }
 
-TIec60599::TypicalRange TIec60599::TypicalAcetyleneWithCommunicatingTapChanger() {
+Iec60599Method::TypicalRange Iec60599Method::TypicalAcetyleneWithCommunicatingTapChanger() {
     return CommunicatingTapChangerAcetylene;
 }
 
-QString TIec60599::codeOf(const TDgaSample& sample) {
+QString Iec60599Method::codeOf(const DgaSample& sample) {
     const auto ratios = ratiosOf(sample);
     return ratios ? CodeFor((*ratios)[0], (*ratios)[1], (*ratios)[2]) : QString();
 }
 
-bool TIec60599::aboveTypical(const TDgaSample& sample) {
+bool Iec60599Method::aboveTypical(const DgaSample& sample) {
     for (const TypicalRange& row : TypicalRows) {
         if (sample.Has(row.Gas) && sample.Value(row.Gas) > row.High) {
             return true;
@@ -148,7 +148,7 @@ bool TIec60599::aboveTypical(const TDgaSample& sample) {
     return false;
 }
 
-QString TIec60599::ratiosReason(const TDgaSample& sample, QString* code) {
+QString Iec60599Method::ratiosReason(const DgaSample& sample, QString* code) {
     const std::optional<std::array<double, 3>> ratios = ratiosOf(sample);
     if (!ratios) {
         return QStringLiteral("razões sem diagnóstico (gás não medido ou todos nulos)");
@@ -159,14 +159,14 @@ QString TIec60599::ratiosReason(const TDgaSample& sample, QString* code) {
         .arg(ratioText(r1), ratioText(r2), ratioText(r5), *code);
 }
 
-QString TIec60599::typicalReason(const TDgaSample& sample, bool* above) {
+QString Iec60599Method::typicalReason(const DgaSample& sample, bool* above) {
     QStringList exceeded;
     for (const TypicalRange& row : TypicalRows) {
         if (sample.Has(row.Gas) && sample.Value(row.Gas) > row.High) {
             exceeded.append(QStringLiteral("%1 = %2 > %3")
-                                .arg(QString::fromLatin1(TDgaSample::Name(row.Gas)),
-                                     TDgaNumber::Text(sample.Value(row.Gas)),
-                                     TDgaNumber::Text(row.High)));
+                                .arg(QString::fromLatin1(DgaSample::Name(row.Gas)),
+                                     DgaNumber::Text(sample.Value(row.Gas)),
+                                     DgaNumber::Text(row.High)));
         }
     }
     *above = !exceeded.isEmpty();

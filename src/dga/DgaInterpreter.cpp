@@ -1,9 +1,9 @@
-#include "dga/TDgaInterpreter.h"
+#include "dga/DgaInterpreter.h"
 
-#include "dga/TDuvalMethod.h"
-#include "dga/TDuvalZones.h"
-#include "dga/TIec60599.h"
-#include "dga/TIeeeStatus.h"
+#include "dga/DuvalMethod.h"
+#include "dga/DuvalZones.h"
+#include "dga/Iec60599Method.h"
+#include "dga/IeeeStatusMethod.h"
 
 namespace {
 constexpr int LabNormal = 1;
@@ -21,10 +21,10 @@ bool isOneOf(const QString& zone, std::initializer_list<const char*> codes) {
 }
 }  // namespace
 
-TDgaReading TDgaInterpreter::Read(const Input& input) {
-    TDgaReading reading;
+DgaReading DgaInterpreter::Read(const Input& input) {
+    DgaReading reading;
     const bool words = input.WithReasons;
-    const TIeeeStatus::Result ieee = TIeeeStatus::Evaluate(
+    const IeeeStatusMethod::Result ieee = IeeeStatusMethod::Evaluate(
         input.Current, input.Earlier, AgeOf(input.Current.Date, input.ManufactureYear), words);
     reading.IeeeStatus = ieee.Status;
     reading.IeeeReason = ieee.Reason;
@@ -34,23 +34,23 @@ TDgaReading TDgaInterpreter::Read(const Input& input) {
             QStringLiteral("critérios para óleo mineral (%1); %2").arg(input.Fluid, ieee.Reason);
     }
 
-    const auto classify = [&](const TDuvalZones::Method& method) {
-        const TDuvalMethod::Reading duval = TDuvalMethod::Classify(method, input.Current, words);
+    const auto classify = [&](const DuvalZones::Method& method) {
+        const DuvalMethod::Reading duval = DuvalMethod::Classify(method, input.Current, words);
         if (words) {
             reading.MethodReasons.append(duval.Reason);
         }
         return duval.Zone;
     };
-    reading.Duval1 = classify(TDuvalZones::Triangle1());
+    reading.Duval1 = classify(DuvalZones::Triangle1());
     if (isOneOf(reading.Duval1, {"PD", "T1", "T2"})) {
-        reading.Duval4 = classify(TDuvalZones::Triangle4());
+        reading.Duval4 = classify(DuvalZones::Triangle4());
     }
     if (isOneOf(reading.Duval1, {"T2", "T3"})) {
-        reading.Duval5 = classify(TDuvalZones::Triangle5());
+        reading.Duval5 = classify(DuvalZones::Triangle5());
     }
-    reading.Pentagon1 = classify(TDuvalZones::Pentagon1());
+    reading.Pentagon1 = classify(DuvalZones::Pentagon1());
 
-    const TIec60599::Reading iec = TIec60599::Evaluate(input.Current, words);
+    const Iec60599Method::Reading iec = Iec60599Method::Evaluate(input.Current, words);
     reading.Iec60599 = iec.Code;
     reading.AboveTypical = iec.AboveTypical;
     if (words) {
@@ -61,8 +61,8 @@ TDgaReading TDgaInterpreter::Read(const Input& input) {
     return reading;
 }
 
-std::optional<int> TDgaInterpreter::AgeOf(const QDate& testDate,
-                                          std::optional<int> manufactureYear) {
+std::optional<int> DgaInterpreter::AgeOf(const QDate& testDate,
+                                         std::optional<int> manufactureYear) {
     if (!testDate.isValid() || !manufactureYear || *manufactureYear < FirstPlausibleYear ||
         *manufactureYear > LastPlausibleYear) {
         return std::nullopt;
@@ -70,18 +70,18 @@ std::optional<int> TDgaInterpreter::AgeOf(const QDate& testDate,
     return testDate.year() - *manufactureYear;
 }
 
-bool TDgaInterpreter::IsOtherFluid(const QString& fluid) {
+bool DgaInterpreter::IsOtherFluid(const QString& fluid) {
     return !fluid.trimmed().isEmpty() &&
            !fluid.contains(QLatin1String("mineral"), Qt::CaseInsensitive);
 }
 
-bool TDgaInterpreter::AnyMethodFindsFault(const TDgaReading& reading) {
+bool DgaInterpreter::AnyMethodFindsFault(const DgaReading& reading) {
     return !reading.Duval1.isEmpty() || !isOneOf(reading.Pentagon1, {"", "S"}) ||
            !isOneOf(reading.Iec60599, {"", "ND"});
 }
 
-bool TDgaInterpreter::Disagrees(std::optional<int> labCriticality, const TDgaReading& reading,
-                                QString* reason) {
+bool DgaInterpreter::Disagrees(std::optional<int> labCriticality, const DgaReading& reading,
+                               QString* reason) {
     if (!labCriticality) {
         return false;
     }

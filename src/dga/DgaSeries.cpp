@@ -1,18 +1,18 @@
-#include "dga/TDgaSeries.h"
+#include "dga/DgaSeries.h"
 
 #include <algorithm>
 
-TDgaSeries::TDgaSeries(QList<TDgaSample> samples) {
-    samples.removeIf([](const TDgaSample& sample) { return !sample.Date.isValid(); });
+DgaSeries::DgaSeries(QList<DgaSample> samples) {
+    samples.removeIf([](const DgaSample& sample) { return !sample.Date.isValid(); });
     std::stable_sort(samples.begin(), samples.end(),
-                     [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+                     [](const DgaSample& a, const DgaSample& b) { return a.Date < b.Date; });
     m_samples = std::move(samples);
     for (int g = 0; g < DgaGasCount; ++g) {
         QList<qsizetype>& latest = m_latestWith[g];
         latest.reserve(m_samples.size());
         qsizetype last = -1;
         for (qsizetype i = 0; i < m_samples.size(); ++i) {
-            if (m_samples.at(i).Has(static_cast<TDgaGas>(g))) {
+            if (m_samples.at(i).Has(static_cast<DgaGas>(g))) {
                 last = i;
             }
             latest.append(last);
@@ -20,14 +20,14 @@ TDgaSeries::TDgaSeries(QList<TDgaSample> samples) {
     }
 }
 
-qsizetype TDgaSeries::firstOnOrAfter(const QDate& date) const {
+qsizetype DgaSeries::firstOnOrAfter(const QDate& date) const {
     const auto it = std::lower_bound(
         m_samples.cbegin(), m_samples.cend(), date,
-        [](const TDgaSample& sample, const QDate& value) { return sample.Date < value; });
+        [](const DgaSample& sample, const QDate& value) { return sample.Date < value; });
     return it - m_samples.cbegin();
 }
 
-QList<TDgaSample> TDgaSeries::EarlierThan(const QDate& date) const {
+QList<DgaSample> DgaSeries::EarlierThan(const QDate& date) const {
     if (!date.isValid()) {
         return {};
     }
@@ -44,7 +44,7 @@ QList<TDgaSample> TDgaSeries::EarlierThan(const QDate& date) const {
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    QList<TDgaSample> earlier;
+    QList<DgaSample> earlier;
     earlier.reserve(positions.size() + (end - windowStart));
     for (const qsizetype position : positions) {
         earlier.append(m_samples.at(position));

@@ -1,6 +1,6 @@
-#include "dga/TDuvalMethod.h"
+#include "dga/DuvalMethod.h"
 
-#include "dga/TDgaNumber.h"
+#include "dga/DgaNumber.h"
 
 #include <QStringList>
 
@@ -40,18 +40,18 @@ bool containsWithEdges(const QList<QPointF>& polygon, const QPointF& p) {
     return inside;
 }
 
-QString shareText(TDgaGas gas, double share) {
-    return QStringLiteral("%1 %2 %").arg(QString::fromLatin1(TDgaSample::Name(gas)),
-                                         TDgaNumber::Text(share));
+QString shareText(DgaGas gas, double share) {
+    return QStringLiteral("%1 %2 %").arg(QString::fromLatin1(DgaSample::Name(gas)),
+                                         DgaNumber::Text(share));
 }
 }  // namespace
 
-TDuvalMethod::Reading TDuvalMethod::Classify(const TDuvalZones::Method& method,
-                                             const TDgaSample& sample, bool withReason) {
+DuvalMethod::Reading DuvalMethod::Classify(const DuvalZones::Method& method,
+                                           const DgaSample& sample, bool withReason) {
     Reading reading;
     QString shares;
     QString* sharesText = withReason ? &shares : nullptr;
-    reading.Point = method.Shape == TDuvalZones::Kind::Triangle
+    reading.Point = method.Shape == DuvalZones::Kind::Triangle
                         ? trianglePoint(method, sample, sharesText)
                         : pentagonPoint(sample, sharesText);
     if (!withReason) {
@@ -69,14 +69,14 @@ TDuvalMethod::Reading TDuvalMethod::Classify(const TDuvalZones::Method& method,
     return reading;
 }
 
-std::optional<QPointF> TDuvalMethod::PointOf(const TDuvalZones::Method& method,
-                                             const TDgaSample& sample) {
-    return method.Shape == TDuvalZones::Kind::Triangle ? trianglePoint(method, sample, nullptr)
-                                                       : pentagonPoint(sample, nullptr);
+std::optional<QPointF> DuvalMethod::PointOf(const DuvalZones::Method& method,
+                                            const DgaSample& sample) {
+    return method.Shape == DuvalZones::Kind::Triangle ? trianglePoint(method, sample, nullptr)
+                                                      : pentagonPoint(sample, nullptr);
 }
 
-QString TDuvalMethod::ZoneAt(const TDuvalZones::Method& method, const QPointF& point) {
-    for (const TDuvalZones::Zone& zone : method.Zones) {
+QString DuvalMethod::ZoneAt(const DuvalZones::Method& method, const QPointF& point) {
+    for (const DuvalZones::Zone& zone : method.Zones) {
         for (const QList<QPointF>& polygon : zone.Polygons) {
             if (containsWithEdges(polygon, point)) {
                 return zone.Code;
@@ -86,11 +86,11 @@ QString TDuvalMethod::ZoneAt(const TDuvalZones::Method& method, const QPointF& p
     return {};
 }
 
-std::optional<QPointF> TDuvalMethod::trianglePoint(const TDuvalZones::Method& method,
-                                                   const TDgaSample& sample, QString* shares) {
+std::optional<QPointF> DuvalMethod::trianglePoint(const DuvalZones::Method& method,
+                                                  const DgaSample& sample, QString* shares) {
     // `shares` receives the shares in words, unless it is null.
     double total = 0.0;
-    for (TDgaGas gas : method.Corners) {
+    for (DgaGas gas : method.Corners) {
         if (!sample.Has(gas)) {
             return std::nullopt;
         }
@@ -110,13 +110,13 @@ std::optional<QPointF> TDuvalMethod::trianglePoint(const TDuvalZones::Method& me
     if (shares) {
         *shares = texts.join(QStringLiteral(", "));
     }
-    return TDuvalZones::TrianglePlane(share[0], share[1], share[2]);
+    return DuvalZones::TrianglePlane(share[0], share[1], share[2]);
 }
 
-std::optional<QPointF> TDuvalMethod::pentagonPoint(const TDgaSample& sample, QString* shares) {
-    const auto& axes = TDuvalZones::PentagonAxes();
+std::optional<QPointF> DuvalMethod::pentagonPoint(const DgaSample& sample, QString* shares) {
+    const auto& axes = DuvalZones::PentagonAxes();
     double total = 0.0;
-    for (TDgaGas gas : axes) {
+    for (DgaGas gas : axes) {
         if (!sample.Has(gas)) {
             return std::nullopt;
         }
@@ -138,19 +138,19 @@ std::optional<QPointF> TDuvalMethod::pentagonPoint(const TDgaSample& sample, QSt
         return centroid;
     }
     *shares = QStringLiteral("%1; centroide (%2; %3)")
-                  .arg(texts.join(QStringLiteral(", ")), TDgaNumber::Text(centroid.x()),
-                       TDgaNumber::Text(centroid.y()));
+                  .arg(texts.join(QStringLiteral(", ")), DgaNumber::Text(centroid.x()),
+                       DgaNumber::Text(centroid.y()));
     return centroid;
 }
 
-QPointF TDuvalMethod::PentagonCentroid(const std::array<double, 5>& shares) {
+QPointF DuvalMethod::PentagonCentroid(const std::array<double, 5>& shares) {
     // A gas at zero would put its summit on the centre and fold the polygon; like Duval's own
     // sheets, a vanishing share keeps the polygon's shape.
     constexpr double Vanishing = 1e-10;
     std::array<QPointF, 5> summits;
     for (std::size_t i = 0; i < summits.size(); ++i) {
         const double radians =
-            TDuvalZones::PentagonAxisDegrees(static_cast<int>(i)) * std::numbers::pi / 180.0;
+            DuvalZones::PentagonAxisDegrees(static_cast<int>(i)) * std::numbers::pi / 180.0;
         const double share = std::max(shares[i], Vanishing);
         summits[i] = QPointF(share * std::cos(radians), share * std::sin(radians));
     }

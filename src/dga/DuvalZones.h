@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dga/TDgaSample.h"
+#include "dga/DgaSample.h"
 
 #include <QList>
 #include <QPointF>
@@ -11,7 +11,7 @@
 // The zones of Duval's Triangles 1, 4 and 5 and of Pentagon 1, kept as data. A triangle's zones
 // are polygons of shares in %, given as (top gas, right gas, left gas) triples; the pentagon's
 // are points of its plane, centre at the origin and the H2 summit at (0, 40).
-class TDuvalZones {
+class DuvalZones {
 public:
     enum class Kind { Triangle, Pentagon };
 
@@ -26,7 +26,7 @@ public:
         Kind Shape = Kind::Triangle;
         // Triangles: the gases at the top, right and left corners. The pentagon's summits
         // follow PentagonAxes().
-        std::array<TDgaGas, 3> Corners{};
+        std::array<DgaGas, 3> Corners{};
         // In the order a point on a shared edge is given: the more severe fault first.
         QList<Zone> Zones;
     };
@@ -38,7 +38,7 @@ public:
 
     // The pentagon's summits counter-clockwise from the top: H2 (90°), C2H6 (162°), CH4 (234°),
     // C2H4 (306°), C2H2 (18°).
-    static const std::array<TDgaGas, 5>& PentagonAxes();
+    static const std::array<DgaGas, 5>& PentagonAxes();
     static double PentagonAxisDegrees(int axis);
     // The radius of the pentagon's summits in its plane.
     static constexpr double PentagonRadius = 40.0;

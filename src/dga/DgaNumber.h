@@ -3,7 +3,7 @@
 #include <QString>
 
 // Numbers in the reasons, written the Brazilian way ("0,5", "1200") with at most two decimals.
-class TDgaNumber {
+class DgaNumber {
 public:
     static QString Text(double value) {
         QString text = QString::number(value, 'f', 2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dga/TDgaSample.h"
+#include "dga/DgaSample.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 // The gas norms of IEEE C57.104-2019, kept as data: Table 1 (90th percentile levels), Table 2
 // (95th percentile levels), Table 3 (95th percentile increase between consecutive samples) and
 // Table 4 (95th percentile rates of increase, µL/L per year).
-class TIeeeTables {
+class IeeeTables {
 public:
     // The column chosen by the O2/N2 ratio of the sample.
     enum class Oxygen { AtMost02, Above02 };
@@ -20,12 +20,12 @@ public:
     enum class RateWindow { From4To9Months, From10To24Months };
 
     // The gases the guide sets norms for, in table order.
-    static const std::array<TDgaGas, 7>& Gases();
+    static const std::array<DgaGas, 7>& Gases();
 
-    static double Table1(TDgaGas gas, Oxygen oxygen, AgeBand age);
-    static double Table2(TDgaGas gas, Oxygen oxygen, AgeBand age);
-    static double Table3(TDgaGas gas, Oxygen oxygen);
-    static double Table4(TDgaGas gas, Oxygen oxygen, RateWindow window);
+    static double Table1(DgaGas gas, Oxygen oxygen, AgeBand age);
+    static double Table2(DgaGas gas, Oxygen oxygen, AgeBand age);
+    static double Table3(DgaGas gas, Oxygen oxygen);
+    static double Table4(DgaGas gas, Oxygen oxygen, RateWindow window);
 
     // Age 0 (tested in its year of manufacture) reads as the youngest band; no age, or a
     // negative one (a manufacture year after the test), as unknown.

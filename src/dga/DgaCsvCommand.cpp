@@ -1,7 +1,7 @@
-#include "dga/TDgaCsvCommand.h"
+#include "dga/DgaCsvCommand.h"
 
-#include "dga/TDgaInterpreter.h"
-#include "dga/TDgaSeries.h"
+#include "dga/DgaInterpreter.h"
+#include "dga/DgaSeries.h"
 
 #include <QFile>
 #include <QHash>
@@ -16,19 +16,19 @@ constexpr int ExitOk = 0;
 constexpr int ExitNotThisKind = 1;
 constexpr int ExitMissingFile = 2;
 
-constexpr std::array<TDgaGas, DgaGasCount> ColumnGases{TDgaGas::H2,   TDgaGas::CH4,  TDgaGas::C2H6,
-                                                       TDgaGas::C2H4, TDgaGas::C2H2, TDgaGas::CO,
-                                                       TDgaGas::CO2,  TDgaGas::O2,   TDgaGas::N2};
+constexpr std::array<DgaGas, DgaGasCount> ColumnGases{DgaGas::H2,   DgaGas::CH4,  DgaGas::C2H6,
+                                                      DgaGas::C2H4, DgaGas::C2H2, DgaGas::CO,
+                                                      DgaGas::CO2,  DgaGas::O2,   DgaGas::N2};
 constexpr int FirstGasColumn = 3;
 constexpr int ColumnCount = FirstGasColumn + DgaGasCount;
 }  // namespace
 
-const QString TDgaCsvCommand::InputHeader =
+const QString DgaCsvCommand::InputHeader =
     QStringLiteral("equipamento,data,fabricacao,h2,ch4,c2h6,c2h4,c2h2,co,co2,o2,n2");
-const QString TDgaCsvCommand::OutputHeader = QStringLiteral(
+const QString DgaCsvCommand::OutputHeader = QStringLiteral(
     "equipamento,data,ieee_status,ieee_motivo,duval1,duval4,pentagono1,iec60599,acima_tipicos");
 
-int TDgaCsvCommand::Main(const QString& fileName) {
+int DgaCsvCommand::Main(const QString& fileName) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int code = Run(fileName, out, err);
@@ -37,7 +37,7 @@ int TDgaCsvCommand::Main(const QString& fileName) {
     return code;
 }
 
-int TDgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& err) {
+int DgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& err) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         err << "arquivo não encontrado ou ilegível: " << fileName << Qt::endl;
@@ -67,14 +67,14 @@ int TDgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
         }
     }
     // Each equipment's results are ordered once; each reading then takes only the results it
-    // uses (see TDgaSeries), so a long history costs no more per row than a short one.
-    QHash<QString, QList<TDgaSample>> samplesOf;
+    // uses (see DgaSeries), so a long history costs no more per row than a short one.
+    QHash<QString, QList<DgaSample>> samplesOf;
     for (const Row& row : rows) {
         samplesOf[row.equipment].append(row.sample);
     }
-    QHash<QString, TDgaSeries> series;
+    QHash<QString, DgaSeries> series;
     for (auto it = samplesOf.begin(); it != samplesOf.end(); ++it) {
-        series.insert(it.key(), TDgaSeries(std::move(it.value())));
+        series.insert(it.key(), DgaSeries(std::move(it.value())));
     }
     out << OutputHeader << '\n';
     for (const Row& row : rows) {
@@ -83,8 +83,8 @@ int TDgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& 
     return ExitOk;
 }
 
-std::optional<TDgaCsvCommand::Row> TDgaCsvCommand::parseRow(const QString& line, int lineNumber,
-                                                            QString* error) {
+std::optional<DgaCsvCommand::Row> DgaCsvCommand::parseRow(const QString& line, int lineNumber,
+                                                          QString* error) {
     const QStringList fields = SplitLine(line);
     if (fields.size() != ColumnCount) {
         *error = QStringLiteral("%1 colunas, esperadas %2").arg(fields.size()).arg(ColumnCount);
@@ -117,10 +117,9 @@ std::optional<TDgaCsvCommand::Row> TDgaCsvCommand::parseRow(const QString& line,
         // A concentration is a number of ppm from 0 up to the whole (1.000.000 ppm); "nan",
         // "inf", negative and larger values are errors of the file, not gases not measured.
         if (!isNumber || !std::isfinite(value) || value < 0 ||
-            value > TDgaSample::MaxConcentration) {
-            *error =
-                QStringLiteral("valor inválido em %1: %2")
-                    .arg(QString::fromLatin1(TDgaSample::Name(ColumnGases[i])).toLower(), text);
+            value > DgaSample::MaxConcentration) {
+            *error = QStringLiteral("valor inválido em %1: %2")
+                         .arg(QString::fromLatin1(DgaSample::Name(ColumnGases[i])).toLower(), text);
             return std::nullopt;
         }
         row.sample.Set(ColumnGases[i], value);
@@ -128,12 +127,12 @@ std::optional<TDgaCsvCommand::Row> TDgaCsvCommand::parseRow(const QString& line,
     return row;
 }
 
-QString TDgaCsvCommand::outputLine(const Row& row, const QList<TDgaSample>& earlier) {
-    TDgaInterpreter::Input input;
+QString DgaCsvCommand::outputLine(const Row& row, const QList<DgaSample>& earlier) {
+    DgaInterpreter::Input input;
     input.Current = row.sample;
     input.ManufactureYear = row.manufactureYear;
     input.Earlier = earlier;
-    const TDgaReading reading = TDgaInterpreter::Read(input);
+    const DgaReading reading = DgaInterpreter::Read(input);
     const QStringList fields{
         field(row.equipment),
         row.sample.Date.toString(QStringLiteral("yyyy-MM-dd")),
@@ -147,19 +146,19 @@ QString TDgaCsvCommand::outputLine(const Row& row, const QList<TDgaSample>& earl
     return fields.join(QLatin1Char(','));
 }
 
-QString TDgaCsvCommand::field(const QString& text) {
+QString DgaCsvCommand::field(const QString& text) {
     const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                              text.contains(QLatin1Char('\n'));
     return needsQuotes ? Quoted(text) : text;
 }
 
-QString TDgaCsvCommand::Quoted(const QString& text) {
+QString DgaCsvCommand::Quoted(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QStringList TDgaCsvCommand::SplitLine(const QString& line) {
+QStringList DgaCsvCommand::SplitLine(const QString& line) {
     QStringList fields;
     QString current;
     bool quoted = false;

@@ -1,17 +1,17 @@
-#include "dga/TDuvalZones.h"
+#include "dga/DuvalZones.h"
 
 #include <cmath>
 #include <initializer_list>
 
 namespace {
-using Method = TDuvalZones::Method;
-using Zone = TDuvalZones::Zone;
+using Method = DuvalZones::Method;
+using Zone = DuvalZones::Zone;
 using Triple = std::array<double, 3>;
 
 QList<QPointF> triangle(std::initializer_list<Triple> points) {
     QList<QPointF> polygon;
     for (const Triple& point : points) {
-        polygon.append(TDuvalZones::TrianglePlane(point[0], point[1], point[2]));
+        polygon.append(DuvalZones::TrianglePlane(point[0], point[1], point[2]));
     }
     return polygon;
 }
@@ -20,7 +20,7 @@ QList<QPointF> triangle(std::initializer_list<Triple> points) {
 Method makeTriangle1() {
     Method method;
     method.Name = QStringLiteral("Triângulo de Duval 1");
-    method.Corners = {TDgaGas::CH4, TDgaGas::C2H4, TDgaGas::C2H2};
+    method.Corners = {DgaGas::CH4, DgaGas::C2H4, DgaGas::C2H2};
     method.Zones = {
         {QStringLiteral("D2"),
          {triangle({{64, 23, 13}, {47, 40, 13}, {31, 40, 29}, {0, 71, 29}, {0, 23, 77}})}},
@@ -47,7 +47,7 @@ Method makeTriangle1() {
 Method makeTriangle4() {
     Method method;
     method.Name = QStringLiteral("Triângulo de Duval 4");
-    method.Corners = {TDgaGas::H2, TDgaGas::CH4, TDgaGas::C2H6};
+    method.Corners = {DgaGas::H2, DgaGas::CH4, DgaGas::C2H6};
     method.Zones = {
         // C also covers CH4 >= 36 % below 24 % C2H6, which no other zone claims.
         {QStringLiteral("C"),
@@ -82,7 +82,7 @@ Method makeTriangle4() {
 Method makeTriangle5() {
     Method method;
     method.Name = QStringLiteral("Triângulo de Duval 5");
-    method.Corners = {TDgaGas::CH4, TDgaGas::C2H4, TDgaGas::C2H6};
+    method.Corners = {DgaGas::CH4, DgaGas::C2H4, DgaGas::C2H6};
     method.Zones = {
         {QStringLiteral("T3"),
          {triangle({{65, 35, 0},
@@ -114,7 +114,7 @@ QList<QPointF> plane(std::initializer_list<QPointF> points) {
 Method makePentagon1() {
     Method method;
     method.Name = QStringLiteral("Pentágono de Duval 1");
-    method.Shape = TDuvalZones::Kind::Pentagon;
+    method.Shape = DuvalZones::Kind::Pentagon;
     method.Zones = {
         {QStringLiteral("D2"), {plane({{4, 16}, {32, -6.1}, {24.3, -30}, {0, -3}, {0, 1.5}})}},
         {QStringLiteral("D1"), {plane({{0, 40}, {38, 12}, {32, -6.1}, {4, 16}, {0, 1.5}})}},
@@ -138,37 +138,37 @@ Method makePentagon1() {
 }
 }  // namespace
 
-const Method& TDuvalZones::Triangle1() {
+const Method& DuvalZones::Triangle1() {
     static const Method method = makeTriangle1();
     return method;
 }
 
-const Method& TDuvalZones::Triangle4() {
+const Method& DuvalZones::Triangle4() {
     static const Method method = makeTriangle4();
     return method;
 }
 
-const Method& TDuvalZones::Triangle5() {
+const Method& DuvalZones::Triangle5() {
     static const Method method = makeTriangle5();
     return method;
 }
 
-const Method& TDuvalZones::Pentagon1() {
+const Method& DuvalZones::Pentagon1() {
     static const Method method = makePentagon1();
     return method;
 }
 
-const std::array<TDgaGas, 5>& TDuvalZones::PentagonAxes() {
-    static const std::array<TDgaGas, 5> axes{TDgaGas::H2, TDgaGas::C2H6, TDgaGas::CH4,
-                                             TDgaGas::C2H4, TDgaGas::C2H2};
+const std::array<DgaGas, 5>& DuvalZones::PentagonAxes() {
+    static const std::array<DgaGas, 5> axes{DgaGas::H2, DgaGas::C2H6, DgaGas::CH4, DgaGas::C2H4,
+                                            DgaGas::C2H2};
     return axes;
 }
 
-double TDuvalZones::PentagonAxisDegrees(int axis) {
+double DuvalZones::PentagonAxisDegrees(int axis) {
     return 90.0 + 72.0 * axis;
 }
 
-QPointF TDuvalZones::TrianglePlane(double top, double right, double /*left*/) {
+QPointF DuvalZones::TrianglePlane(double top, double right, double /*left*/) {
     static const double height = std::sqrt(3.0) / 2.0;
     return {right + top / 2.0, top * height};
 }

@@ -1,11 +1,11 @@
-#include "dga/TIeeeStatus.h"
+#include "dga/IeeeStatusMethod.h"
 
-#include "dga/TDgaNumber.h"
+#include "dga/DgaNumber.h"
 
 #include <algorithm>
 
 namespace {
-using Oxygen = TIeeeTables::Oxygen;
+using Oxygen = IeeeTables::Oxygen;
 
 constexpr double DaysPerYear = 365.25;
 constexpr double DaysPerMonth = DaysPerYear / 12.0;
@@ -13,48 +13,48 @@ constexpr int RateMonthsMax = 24;
 constexpr double RateMonthsMin = 4.0;
 constexpr double ShortWindowMonthsMax = 10.0;
 
-QString gasName(TDgaGas gas) {
-    return QString::fromLatin1(TDgaSample::Name(gas));
+QString gasName(DgaGas gas) {
+    return QString::fromLatin1(DgaSample::Name(gas));
 }
 
-QList<TDgaSample> samplesBefore(const TDgaSample& current, const QList<TDgaSample>& earlier) {
-    QList<TDgaSample> before;
+QList<DgaSample> samplesBefore(const DgaSample& current, const QList<DgaSample>& earlier) {
+    QList<DgaSample> before;
     if (!current.Date.isValid()) {
         return before;
     }
-    for (const TDgaSample& sample : earlier) {
+    for (const DgaSample& sample : earlier) {
         if (sample.Date.isValid() && sample.Date < current.Date) {
             before.append(sample);
         }
     }
     std::stable_sort(before.begin(), before.end(),
-                     [](const TDgaSample& a, const TDgaSample& b) { return a.Date < b.Date; });
+                     [](const DgaSample& a, const DgaSample& b) { return a.Date < b.Date; });
     return before;
 }
 
-QString ageNote(std::optional<int> age, TIeeeTables::AgeBand band) {
+QString ageNote(std::optional<int> age, IeeeTables::AgeBand band) {
     if (age && *age < 0) {
         return QStringLiteral("ano de fabricação posterior ao ensaio: idade desconhecida");
     }
     if (age) {
-        return QStringLiteral("%1 (%2)").arg(TIeeeTables::AgeText(band)).arg(*age);
+        return QStringLiteral("%1 (%2)").arg(IeeeTables::AgeText(band)).arg(*age);
     }
-    return TIeeeTables::AgeText(band);
+    return IeeeTables::AgeText(band);
 }
 }  // namespace
 
-TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
-                                          const QList<TDgaSample>& earlier, std::optional<int> age,
-                                          bool withReason) {
+IeeeStatusMethod::Result IeeeStatusMethod::Evaluate(const DgaSample& current,
+                                                    const QList<DgaSample>& earlier,
+                                                    std::optional<int> age, bool withReason) {
     Result result;
     QString oxygenNote;
     result.Oxygen = oxygenOf(current, &oxygenNote);
-    result.Age = TIeeeTables::BandOf(age);
-    const QList<TDgaSample> before = samplesBefore(current, earlier);
+    result.Age = IeeeTables::BandOf(age);
+    const QList<DgaSample> before = samplesBefore(current, earlier);
 
     QStringList reasons;
     bool askConfirmation = false;
-    for (TDgaGas gas : TIeeeTables::Gases()) {
+    for (DgaGas gas : IeeeTables::Gases()) {
         if (!current.Has(gas)) {
             continue;
         }
@@ -89,19 +89,20 @@ TIeeeStatus::Result TIeeeStatus::Evaluate(const TDgaSample& current,
     return result;
 }
 
-TIeeeTables::Oxygen TIeeeStatus::OxygenOf(const TDgaSample& sample) {
+IeeeTables::Oxygen IeeeStatusMethod::OxygenOf(const DgaSample& sample) {
     QString note;
     return oxygenOf(sample, &note);
 }
 
-QList<TDgaSample> TIeeeStatus::Before(const TDgaSample& current, const QList<TDgaSample>& earlier) {
+QList<DgaSample> IeeeStatusMethod::Before(const DgaSample& current,
+                                          const QList<DgaSample>& earlier) {
     return samplesBefore(current, earlier);
 }
 
-TIeeeTables::Oxygen TIeeeStatus::oxygenOf(const TDgaSample& sample, QString* note) {
-    const double o2 = sample.Value(TDgaGas::O2);
-    const double n2 = sample.Value(TDgaGas::N2);
-    if (!sample.Has(TDgaGas::O2) || !sample.Has(TDgaGas::N2) || n2 <= 0.0) {
+IeeeTables::Oxygen IeeeStatusMethod::oxygenOf(const DgaSample& sample, QString* note) {
+    const double o2 = sample.Value(DgaGas::O2);
+    const double n2 = sample.Value(DgaGas::N2);
+    if (!sample.Has(DgaGas::O2) || !sample.Has(DgaGas::N2) || n2 <= 0.0) {
         // Without the ratio the lower limits of the free-breathing column are used: most
         // equipment breathes through a conservator, and those limits miss fewer faults.
         *note = QStringLiteral(
@@ -112,17 +113,18 @@ TIeeeTables::Oxygen TIeeeStatus::oxygenOf(const TDgaSample& sample, QString* not
     const double ratio = o2 / n2;
     const Oxygen oxygen = ratio <= 0.2 ? Oxygen::AtMost02 : Oxygen::Above02;
     *note = QStringLiteral("O2/N2 = %1 (%2)")
-                .arg(TDgaNumber::Text(ratio), TIeeeTables::OxygenText(oxygen));
+                .arg(DgaNumber::Text(ratio), IeeeTables::OxygenText(oxygen));
     return oxygen;
 }
 
-TIeeeStatus::GasFinding TIeeeStatus::evaluateGas(TDgaGas gas, const TDgaSample& current,
-                                                 const QList<TDgaSample>& before, Oxygen oxygen,
-                                                 TIeeeTables::AgeBand age, bool withReason) {
+IeeeStatusMethod::GasFinding IeeeStatusMethod::evaluateGas(DgaGas gas, const DgaSample& current,
+                                                           const QList<DgaSample>& before,
+                                                           Oxygen oxygen, IeeeTables::AgeBand age,
+                                                           bool withReason) {
     GasFinding finding;
     const double value = current.Value(gas);
-    const double table1 = TIeeeTables::Table1(gas, oxygen, age);
-    const double table2 = TIeeeTables::Table2(gas, oxygen, age);
+    const double table1 = IeeeTables::Table1(gas, oxygen, age);
+    const double table2 = IeeeTables::Table2(gas, oxygen, age);
     QStringList changes;
     if (const auto delta = changeBeyondTable3(gas, current, before, oxygen, withReason)) {
         changes.append(*delta);
@@ -137,56 +139,56 @@ TIeeeStatus::GasFinding TIeeeStatus::evaluateGas(TDgaGas gas, const TDgaSample& 
                                              : 2;
         return finding;
     }
-    const QString level = QStringLiteral("%1 = %2").arg(gasName(gas), TDgaNumber::Text(value));
+    const QString level = QStringLiteral("%1 = %2").arg(gasName(gas), DgaNumber::Text(value));
     if (value > table2) {
         finding.status = 3;
         finding.reasons.append(QStringLiteral("%1 acima da Tabela 2 (percentil 95) = %2")
-                                   .arg(level, TDgaNumber::Text(table2)));
+                                   .arg(level, DgaNumber::Text(table2)));
     } else if (value > table1) {
         finding.status = changes.isEmpty() ? 2 : 3;
         finding.reasons.append(QStringLiteral("%1 acima da Tabela 1 (percentil 90) = %2")
-                                   .arg(level, TDgaNumber::Text(table1)));
+                                   .arg(level, DgaNumber::Text(table1)));
     } else if (!changes.isEmpty()) {
         finding.status = 2;
         finding.askConfirmation = true;
         finding.reasons.append(QStringLiteral("%1 dentro da Tabela 1 (percentil 90) = %2")
-                                   .arg(level, TDgaNumber::Text(table1)));
+                                   .arg(level, DgaNumber::Text(table1)));
     }
     finding.reasons += changes;
     return finding;
 }
 
-std::optional<QString> TIeeeStatus::changeBeyondTable3(TDgaGas gas, const TDgaSample& current,
-                                                       const QList<TDgaSample>& before,
-                                                       Oxygen oxygen, bool withReason) {
+std::optional<QString> IeeeStatusMethod::changeBeyondTable3(DgaGas gas, const DgaSample& current,
+                                                            const QList<DgaSample>& before,
+                                                            Oxygen oxygen, bool withReason) {
     for (auto it = before.crbegin(); it != before.crend(); ++it) {
         if (!it->Has(gas)) {
             continue;
         }
         const double increase = current.Value(gas) - it->Value(gas);
-        const double limit = TIeeeTables::Table3(gas, oxygen);
+        const double limit = IeeeTables::Table3(gas, oxygen);
         if (increase > limit && !withReason) {
             return QString();
         }
         if (increase > limit) {
             return QStringLiteral("%1 subiu %2 desde %3, acima da Tabela 3 (percentil 95) = %4")
-                .arg(gasName(gas), TDgaNumber::Text(increase),
-                     it->Date.toString(QStringLiteral("dd/MM/yyyy")), TDgaNumber::Text(limit));
+                .arg(gasName(gas), DgaNumber::Text(increase),
+                     it->Date.toString(QStringLiteral("dd/MM/yyyy")), DgaNumber::Text(limit));
         }
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-std::optional<TIeeeStatus::Rate> TIeeeStatus::RateOf(TDgaGas gas, const TDgaSample& current,
-                                                     const QList<TDgaSample>& before,
-                                                     Oxygen oxygen) {
+std::optional<IeeeStatusMethod::Rate> IeeeStatusMethod::RateOf(DgaGas gas, const DgaSample& current,
+                                                               const QList<DgaSample>& before,
+                                                               Oxygen oxygen) {
     if (!current.Has(gas)) {
         return std::nullopt;
     }
     const QDate oldestAllowed = current.Date.addMonths(-RateMonthsMax);
     SampleRefs window;
-    for (const TDgaSample& sample : before) {
+    for (const DgaSample& sample : before) {
         if (sample.Has(gas) && sample.Date >= oldestAllowed) {
             window.append(&sample);
         }
@@ -203,15 +205,15 @@ std::optional<TIeeeStatus::Rate> TIeeeStatus::RateOf(TDgaGas gas, const TDgaSamp
     Rate rate;
     rate.PerYear = *perYear;
     rate.Samples = static_cast<int>(window.size());
-    rate.Window = months < ShortWindowMonthsMax ? TIeeeTables::RateWindow::From4To9Months
-                                                : TIeeeTables::RateWindow::From10To24Months;
-    rate.Limit = TIeeeTables::Table4(gas, oxygen, rate.Window);
+    rate.Window = months < ShortWindowMonthsMax ? IeeeTables::RateWindow::From4To9Months
+                                                : IeeeTables::RateWindow::From10To24Months;
+    rate.Limit = IeeeTables::Table4(gas, oxygen, rate.Window);
     return rate;
 }
 
-std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSample& current,
-                                                     const QList<TDgaSample>& before, Oxygen oxygen,
-                                                     bool withReason) {
+std::optional<QString> IeeeStatusMethod::rateBeyondTable4(DgaGas gas, const DgaSample& current,
+                                                          const QList<DgaSample>& before,
+                                                          Oxygen oxygen, bool withReason) {
     const std::optional<Rate> rate = RateOf(gas, current, before, oxygen);
     if (!rate || rate->PerYear <= rate->Limit) {
         return std::nullopt;
@@ -221,27 +223,27 @@ std::optional<QString> TIeeeStatus::rateBeyondTable4(TDgaGas gas, const TDgaSamp
     }
     return QStringLiteral(
                "%1 sobe %2 por ano em %3 amostras (%4), acima da Tabela 4 (percentil 95) = %5")
-        .arg(gasName(gas), TDgaNumber::Text(rate->PerYear), QString::number(rate->Samples),
-             TIeeeTables::WindowText(rate->Window), TDgaNumber::Text(rate->Limit));
+        .arg(gasName(gas), DgaNumber::Text(rate->PerYear), QString::number(rate->Samples),
+             IeeeTables::WindowText(rate->Window), DgaNumber::Text(rate->Limit));
 }
 
-std::optional<double> TIeeeStatus::RatePerYear(const QList<TDgaSample>& samples, TDgaGas gas) {
+std::optional<double> IeeeStatusMethod::RatePerYear(const QList<DgaSample>& samples, DgaGas gas) {
     SampleRefs refs;
-    for (const TDgaSample& sample : samples) {
+    for (const DgaSample& sample : samples) {
         refs.append(&sample);
     }
     std::stable_sort(refs.begin(), refs.end(),
-                     [](const TDgaSample* a, const TDgaSample* b) { return a->Date < b->Date; });
+                     [](const DgaSample* a, const DgaSample* b) { return a->Date < b->Date; });
     return slopePerYear(refs, gas);
 }
 
-std::optional<double> TIeeeStatus::slopePerYear(const SampleRefs& samples, TDgaGas gas) {
+std::optional<double> IeeeStatusMethod::slopePerYear(const SampleRefs& samples, DgaGas gas) {
     // `samples` are in date order.
     QVarLengthArray<QPair<double, double>, 16> points;
     int dates = 0;
     QDate origin;
     QDate lastDate;
-    for (const TDgaSample* sample : samples) {
+    for (const DgaSample* sample : samples) {
         if (!sample->Date.isValid() || !sample->Has(gas)) {
             continue;
         }
