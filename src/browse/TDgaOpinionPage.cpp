@@ -2,7 +2,7 @@
 
 #include "browse/TDgaDiagram.h"
 #include "dga/DuvalMethod.h"
-#include "results/TCriticality.h"
+#include "results/Criticality.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,8 +66,8 @@ QString TDgaOpinionPage::Text() const {
 QStringList TDgaOpinionPage::Lines(const DgaReading& reading, std::optional<int> labCriticality) {
     QStringList lines;
     lines << QStringLiteral("Laboratório: %1 (criticidade e parecer sem alteração)")
-                 .arg(TCriticality::ChromatographyLabel(labCriticality ? QVariant(*labCriticality)
-                                                                       : QVariant()));
+                 .arg(Criticality::ChromatographyLabel(labCriticality ? QVariant(*labCriticality)
+                                                                      : QVariant()));
     lines << QStringLiteral("IEEE C57.104-2019: status %1 - %2")
                  .arg(reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus)
                                              : QStringLiteral("-"),

@@ -1,7 +1,7 @@
 #include "browse/TFleetModel.h"
 
-#include "results/TCriticality.h"
-#include "results/TFleetColumns.h"
+#include "results/Criticality.h"
+#include "results/FleetColumns.h"
 
 #include <QBrush>
 #include <QIcon>
@@ -11,7 +11,7 @@
 
 TFleetModel::TFleetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TFleetModel::SetRows(QList<TFleetRow> rows, const QString& tagCaption) {
+void TFleetModel::SetRows(QList<FleetRow> rows, const QString& tagCaption) {
     beginResetModel();
     m_rows = std::move(rows);
     m_tagCaption = tagCaption;
@@ -26,7 +26,7 @@ void TFleetModel::SetFilter(int filter) {
     endResetModel();
 }
 
-bool TFleetModel::shown(const TFleetRow& row) const {
+bool TFleetModel::shown(const FleetRow& row) const {
     if (m_filter == AllRows) {
         return true;
     }
@@ -45,8 +45,8 @@ void TFleetModel::rebuild() {
     }
 }
 
-QList<TFleetRow> TFleetModel::ShownRows() const {
-    QList<TFleetRow> rows;
+QList<FleetRow> TFleetModel::ShownRows() const {
+    QList<FleetRow> rows;
     rows.reserve(m_shown.size());
     for (qsizetype index : m_shown) {
         rows << m_rows.at(index);
@@ -59,7 +59,7 @@ int TFleetModel::FindPrefix(const QString& text) const {
         return -1;
     }
     for (qsizetype i = 0; i < m_shown.size(); ++i) {
-        const TFleetRow& row = m_rows.at(m_shown.at(i));
+        const FleetRow& row = m_rows.at(m_shown.at(i));
         if (row.Serial.startsWith(text, Qt::CaseInsensitive) ||
             row.Tag.startsWith(text, Qt::CaseInsensitive)) {
             return static_cast<int>(i);
@@ -84,19 +84,19 @@ int TFleetModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TFleetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : TFleetColumns::Count;
+    return parent.isValid() ? 0 : FleetColumns::Count;
 }
 
 QIcon TFleetModel::ConditionIcon(int condition) {
     QPixmap square(12, 12);
-    square.fill(TCriticality::Color(condition));
+    square.fill(Criticality::Color(condition));
     QPainter painter(&square);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, 11, 11);
     return QIcon(square);
 }
 
-QString TFleetModel::ConditionToolTip(const TFleetRow& row) {
+QString TFleetModel::ConditionToolTip(const FleetRow& row) {
     if (!row.Gases && !row.Oil) {
         return QStringLiteral("Sem resultados");
     }
@@ -109,27 +109,27 @@ QVariant TFleetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_shown.size()) {
         return QVariant();
     }
-    const TFleetRow& row = RowAt(index.row());
+    const FleetRow& row = RowAt(index.row());
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            return column == TFleetColumns::Trend ? QString() : TFleetColumns::Text(row, column);
+            return column == FleetColumns::Trend ? QString() : FleetColumns::Text(row, column);
         case Qt::DecorationRole:
-            return column == TFleetColumns::Condition
+            return column == FleetColumns::Condition
                        ? QVariant(ConditionIcon(row.Assessment.Condition))
                        : QVariant();
         case Qt::ToolTipRole:
-            if (column == TFleetColumns::Condition) {
+            if (column == FleetColumns::Condition) {
                 return ConditionToolTip(row);
             }
-            return column == TFleetColumns::Trend ? TFleetColumns::TrendText(row)
-                                                  : TFleetColumns::Text(row, column);
+            return column == FleetColumns::Trend ? FleetColumns::TrendText(row)
+                                                 : FleetColumns::Text(row, column);
         case Qt::ForegroundRole:
-            return column == TFleetColumns::Situation && row.Assessment.Overdue()
+            return column == FleetColumns::Situation && row.Assessment.Overdue()
                        ? QVariant(QBrush(Qt::red))
                        : QVariant();
         case TrendRole:
-            return column == TFleetColumns::Trend ? QVariant::fromValue(row.Trend) : QVariant();
+            return column == FleetColumns::Trend ? QVariant::fromValue(row.Trend) : QVariant();
         default:
             return QVariant();
     }
@@ -137,7 +137,7 @@ QVariant TFleetModel::data(const QModelIndex& index, int role) const {
 
 QVariant TFleetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return TFleetColumns::Title(section, m_tagCaption);
+        return FleetColumns::Title(section, m_tagCaption);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/TFleetRow.h"
+#include "results/FleetRow.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -20,14 +20,14 @@ public:
 
     explicit TFleetModel(QObject* parent = nullptr);
 
-    void SetRows(QList<TFleetRow> rows, const QString& tagCaption);
+    void SetRows(QList<FleetRow> rows, const QString& tagCaption);
     void SetFilter(int filter);
     int Filter() const { return m_filter; }
 
-    const QList<TFleetRow>& AllRowsList() const { return m_rows; }
+    const QList<FleetRow>& AllRowsList() const { return m_rows; }
     // The shown rows, in their order.
-    QList<TFleetRow> ShownRows() const;
-    const TFleetRow& RowAt(int shownRow) const { return m_rows.at(m_shown.at(shownRow)); }
+    QList<FleetRow> ShownRows() const;
+    const FleetRow& RowAt(int shownRow) const { return m_rows.at(m_shown.at(shownRow)); }
     // The first shown row whose serial or tag starts with the text (letter case aside); -1.
     int FindPrefix(const QString& text) const;
 
@@ -43,13 +43,13 @@ public:
     // The square of a condition's colour shown beside its name.
     static QIcon ConditionIcon(int condition);
     // The tool tip of the condition: the signals that set it.
-    static QString ConditionToolTip(const TFleetRow& row);
+    static QString ConditionToolTip(const FleetRow& row);
 
 private:
     void rebuild();
-    bool shown(const TFleetRow& row) const;
+    bool shown(const FleetRow& row) const;
 
-    QList<TFleetRow> m_rows;
+    QList<FleetRow> m_rows;
     QList<qsizetype> m_shown;
     QString m_tagCaption;
     int m_filter = AllRows;

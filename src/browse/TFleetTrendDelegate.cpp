@@ -1,7 +1,7 @@
 #include "browse/TFleetTrendDelegate.h"
 
 #include "browse/TFleetModel.h"
-#include "results/TFleetColumns.h"
+#include "results/FleetColumns.h"
 
 #include <QPainter>
 
@@ -13,7 +13,7 @@ void TFleetTrendDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         return;
     }
     const QPainterPath path =
-        TFleetColumns::TrendPath(values, QRectF(option.rect).adjusted(4, 4, -4, -4));
+        FleetColumns::TrendPath(values, QRectF(option.rect).adjusted(4, 4, -4, -4));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool selected = option.state & QStyle::State_Selected;

@@ -18,9 +18,9 @@
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
 #include "reports/uQRFisicoHist.h"
-#include "results/TCriticality.h"
-#include "results/TDgaGridColumns.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/Criticality.h"
+#include "results/DgaGridColumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ TCEquip::TCEquip(QWidget* parent) : TIDefBrowse(parent) {
     setWindowTitle(QStringLiteral("Gerenciamento de Análises"));
     CEquip = this;
 
-    m_data = new TCEquipData(IBrwSrc, this);
+    m_data = new AnalysesManagerData(IBrwSrc, this);
     Croma = m_data->Croma;
     Fisico = m_data->Fisico;
     gCromato = m_data->gCromato;
@@ -310,7 +310,7 @@ bool TCEquip::outsideLimit(const DataGrid& grid, const DataGrid::Cell& cell) con
     if (&grid != DBGrid3 || cell.field == nullptr || (cell.focused && cell.active)) {
         return false;  // the selected cell keeps the selection colours
     }
-    const std::optional<TFisicoCheck> check =
+    const std::optional<OilTestCheck> check =
         m_data->FisicoCellCheck(cell.field->FieldName(), cell.recNo - 1);
     return check && check->outside;
 }
@@ -348,11 +348,11 @@ void TCEquip::DBGrid1DrawColumnCell(DataGrid& grid, const DataGrid::Cell& cell) 
     if (cell.field->FieldName() == column) {
         const Field* codeField = results->FindField(
             chromatography ? QStringLiteral("AAN_CRITICIDADE") : QStringLiteral("AAO_CRITICIDADE"));
-        square = TCriticality::Color(codeField != nullptr
-                                         ? results->ValueAt(cell.recNo - 1, codeField->Index())
-                                         : QVariant());
-    } else if (const auto status = TDgaGridColumns::SquareColor(*results, cell.field->FieldName(),
-                                                                cell.recNo - 1)) {
+        square = Criticality::Color(codeField != nullptr
+                                        ? results->ValueAt(cell.recNo - 1, codeField->Index())
+                                        : QVariant());
+    } else if (const auto status =
+                   DgaGridColumns::SquareColor(*results, cell.field->FieldName(), cell.recNo - 1)) {
         square = *status;
     } else {
         return;

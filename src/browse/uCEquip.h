@@ -11,7 +11,7 @@ class QHelpEvent;
 class QMenu;
 class QTabWidget;
 class QToolButton;
-class TCEquipData;
+class AnalysesManagerData;
 
 // "Gerenciamento de Análises": the active client's equipment above, and below it the
 // chromatography and physico-chemical results of the selected equipment within a date interval,
@@ -27,7 +27,7 @@ public:
     int ActiveGrid() const { return m_activeGrid; }
     QDateTime DateFrom() const;
     QDateTime DateTo() const;
-    TCEquipData* Data() const { return m_data; }
+    AnalysesManagerData* Data() const { return m_data; }
 
     // The equipment of that serial becomes current when the window is shown, with the results of
     // every date (the fleet window and the delivery digest open the manager on an equipment).
@@ -101,7 +101,7 @@ private:
     void sizeResultPages();
     QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);
 
-    TCEquipData* m_data;
+    AnalysesManagerData* m_data;
     // The kind of the interval in force; the first one is a span of dates of its own.
     TCInterval m_intervalKind = diCustomDates;
     int m_activeGrid = 1;

@@ -7,7 +7,7 @@
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
 #include "reports/uQRCromato.h"
-#include "results/TDgaHistory.h"
+#include "results/DgaHistory.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -52,7 +52,7 @@ void TCEquipDetCroma::ShowSecondOpinion(Query* croma) {
     if (croma == nullptr || croma->IsEmpty()) {
         return;
     }
-    TDgaHistory history;
+    DgaHistory history;
     history.LoadEquipment(services != nullptr ? services->Info.Code() : 0,
                           croma->FieldByName(QStringLiteral("AAA_SERIE"))->AsString());
     SecondOpinion->Show(history.InputFor(*croma, true));

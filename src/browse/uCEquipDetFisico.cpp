@@ -6,7 +6,7 @@
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
 #include "reports/uQRFisico.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QAction>
 #include <QLabel>
@@ -71,7 +71,7 @@ void TCEquipDetFisico::markLimits() {
     if (CEquip == nullptr || fisico == nullptr || !fisico->Active() || fisico->IsEmpty()) {
         return;
     }
-    TCEquipData* data = CEquip->Data();
+    AnalysesManagerData* data = CEquip->Data();
     const int row = fisico->RecNo() - 1;
     const QString warning = QStringLiteral(" QLineEdit { background-color: %1; color: black; }")
                                 .arg(TCEquip::OutsideLimitColor().name());
@@ -79,7 +79,7 @@ void TCEquipDetFisico::markLimits() {
         if (edit->DataSet() != fisico) {
             continue;
         }
-        const std::optional<TFisicoCheck> check = data->FisicoCellCheck(edit->DataField(), row);
+        const std::optional<OilTestCheck> check = data->FisicoCellCheck(edit->DataField(), row);
         if (check && check->outside) {
             // Added to the box's own sheet (frame, padding), which showing sets again.
             edit->setStyleSheet(edit->styleSheet() + warning);
@@ -87,7 +87,7 @@ void TCEquipDetFisico::markLimits() {
         }
     }
     const QStringList outside =
-        TFisicoLimits::OutsideTexts(data->FisicoLimits(data->Category()).CheckRow(*fisico, row));
+        OilTestLimits::OutsideTexts(data->FisicoLimits(data->Category()).CheckRow(*fisico, row));
     if (!outside.isEmpty()) {
         lblFora->setText(QStringLiteral("Fora do especificado: ") +
                          outside.join(QStringLiteral(", ")));

@@ -11,11 +11,11 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ReportPreview.h"
 #include "reports/TQRFleet.h"
-#include "results/TCollectionPolicy.h"
-#include "results/TCriticality.h"
-#include "results/TFleetColumns.h"
-#include "results/TFleetFile.h"
-#include "results/TFleetList.h"
+#include "results/CollectionPolicy.h"
+#include "results/Criticality.h"
+#include "results/FleetColumns.h"
+#include "results/FleetFile.h"
+#include "results/FleetList.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,7 +55,7 @@ TFrota::TFrota(QWidget* parent) : TIDefForm(parent), m_model(new TFleetModel(thi
 // Wide enough for every column when the screen allows it.
 void TFrota::fitToColumns() {
     int columns = 0;
-    for (int column = 0; column < TFleetColumns::Count; ++column) {
+    for (int column = 0; column < FleetColumns::Count; ++column) {
         columns += Grid->columnWidth(column);
     }
     const int wanted = columns + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 40;
@@ -89,8 +89,7 @@ QWidget* TFrota::buildTiles() {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumHeight(54);
-        const QColor stripe =
-            tile == kOverdueTile ? QColor(Qt::red) : TCriticality::Color(tile + 1);
+        const QColor stripe = tile == kOverdueTile ? QColor(Qt::red) : Criticality::Color(tile + 1);
         button->setStyleSheet(
             QStringLiteral("QToolButton { border: 1px solid #b4b4b4; border-left: 8px solid %1; "
                            "background: #edf2fa; font-size: 11pt; padding: 4px; text-align: left; }"
@@ -136,7 +135,7 @@ void TFrota::buildGrid() {
     Grid->verticalHeader()->setVisible(false);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 8);
     Grid->horizontalHeader()->setHighlightSections(false);
-    Grid->setItemDelegateForColumn(TFleetColumns::Trend, new TFleetTrendDelegate(Grid));
+    Grid->setItemDelegateForColumn(FleetColumns::Trend, new TFleetTrendDelegate(Grid));
     connect(Grid, &QTableView::doubleClicked, this, [this] { actAnalyses->trigger(); });
 }
 
@@ -157,14 +156,14 @@ void TFrota::LoadList(const QDate& day) {
     m_day = day;
     const int client = services->Info.Code();
     m_client = services->Info.Name();
-    m_model->SetRows(TFleetList::Load(client, day, TCollectionPolicy::Load()),
-                     TFleetList::TagCaption(client));
+    m_model->SetRows(FleetList::Load(client, day, CollectionPolicy::Load()),
+                     FleetList::TagCaption(client));
     Grid->resizeColumnsToContents();
     const int widest = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28;
-    for (int column = 0; column < TFleetColumns::Count; ++column) {
+    for (int column = 0; column < FleetColumns::Count; ++column) {
         Grid->setColumnWidth(column, std::min(Grid->columnWidth(column), widest));
     }
-    Grid->setColumnWidth(TFleetColumns::Trend, 90);
+    Grid->setColumnWidth(FleetColumns::Trend, 90);
     refreshTiles();
     showStatus();
     if (m_model->rowCount() > 0) {
@@ -181,7 +180,7 @@ void TFrota::refreshTiles() {
     for (int tile = 0; tile < kTileCount; ++tile) {
         const bool overdue = tile == kOverdueTile;
         const QString name =
-            overdue ? QStringLiteral("Coletas atrasadas") : TFleetCondition::Name(tile + 1);
+            overdue ? QStringLiteral("Coletas atrasadas") : FleetCondition::Name(tile + 1);
         const int count = overdue ? m_model->OverdueCount() : m_model->Count(tile + 1);
         Tiles[tile]->setText(QStringLiteral("%1\n%2").arg(name).arg(count));
         Tiles[tile]->setToolTip(
@@ -194,7 +193,7 @@ void TFrota::showStatus() {
     lblStatus->setText(QStringLiteral("%1 de %2 equipamento(s) — situação em %3")
                            .arg(m_model->rowCount())
                            .arg(m_model->AllRowsList().size())
-                           .arg(TFleetColumns::DateText(m_day)));
+                           .arg(FleetColumns::DateText(m_day)));
 }
 
 void TFrota::TileClicked(int filter) {
@@ -232,8 +231,8 @@ void TFrota::actAnalysesExecute() {
 void TFrota::actExcelExecute() {
     const QString fileName = TExcelExport::NewFileName(
         TExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
-    TFleetFile::WriteXlsx(m_model->ShownRows(), fileName,
-                          TFleetList::TagCaption(services->Info.Code()));
+    FleetFile::WriteXlsx(m_model->ShownRows(), fileName,
+                         FleetList::TagCaption(services->Info.Code()));
     if (!TExcelExport::OpenWithDesktop(fileName)) {
         MessageBoxes::Show({QStringLiteral("Informação"),
                             QStringLiteral("Planilha gravada em %1.").arg(fileName),
@@ -243,6 +242,6 @@ void TFrota::actExcelExecute() {
 
 void TFrota::actPrintExecute() {
     TQRFleet report(m_model->ShownRows(), m_client, m_day,
-                    TFleetList::TagCaption(services->Info.Code()));
+                    FleetList::TagCaption(services->Info.Code()));
     ReportPreview::Show(report.Prepare(), this);
 }

@@ -4,24 +4,24 @@
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TFisicoLimits.h"
+#include "results/OilTestLimits.h"
 
 namespace {
 
 struct ColumnLimit {
     const char* column;
-    TFisicoProperty property;
+    OilTestProperty property;
     const char* unit;
 };
 
 constexpr ColumnLimit kColumns[] = {
-    {"AAO_RIGIDEZ1", TFisicoProperty::DielectricStrength, "kV"},
-    {"AAO_RIGIDEZ2", TFisicoProperty::DielectricStrength, "kV"},
-    {"AAO_TENSAOINTERFACIAL", TFisicoProperty::InterfacialTension, "mN/m"},
-    {"AAO_FATORPOTENCIA", TFisicoProperty::PowerFactor, "%"},
-    {"AAO_ACIDEZ", TFisicoProperty::Neutralisation, "mg KOH/g"},
-    {"AAO_TEORAGUA", TFisicoProperty::WaterContent, "ppm"},
-    {"AAO_TEORPCB", TFisicoProperty::PcbContent, "ppm"},
+    {"AAO_RIGIDEZ1", OilTestProperty::DielectricStrength, "kV"},
+    {"AAO_RIGIDEZ2", OilTestProperty::DielectricStrength, "kV"},
+    {"AAO_TENSAOINTERFACIAL", OilTestProperty::InterfacialTension, "mN/m"},
+    {"AAO_FATORPOTENCIA", OilTestProperty::PowerFactor, "%"},
+    {"AAO_ACIDEZ", OilTestProperty::Neutralisation, "mg KOH/g"},
+    {"AAO_TEORAGUA", OilTestProperty::WaterContent, "ppm"},
+    {"AAO_TEORPCB", OilTestProperty::PcbContent, "ppm"},
 };
 
 const ColumnLimit* columnLimit(const QString& column) {
@@ -41,7 +41,7 @@ QString TFisicoChartLimit::UnitOf(const QString& column) {
 }
 
 std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
-                                                  const TFisicoLimits& limits,
+                                                  const OilTestLimits& limits,
                                                   const Query& fisico) {
     if (data.Page().series.size() != 1) {
         return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
     if (!value) {
         return std::nullopt;
     }
-    const TFisicoLimitEntry& row = TFisicoLimits::Entry(entry->property);
+    const OilTestLimitEntry& row = OilTestLimits::Entry(entry->property);
     TChartLimit limit;
     limit.value = *value;
     limit.title =
@@ -67,10 +67,10 @@ std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
     for (int sourceRow : data.SourceRows()) {
         bool outside = false;
         const bool judged =
-            entry->property != TFisicoProperty::DielectricStrength || rigidez1 == nullptr ||
-            TFisicoLimits::DielectricField(fisico.ValueAt(sourceRow, rigidez1->Index())) == column;
+            entry->property != OilTestProperty::DielectricStrength || rigidez1 == nullptr ||
+            OilTestLimits::DielectricField(fisico.ValueAt(sourceRow, rigidez1->Index())) == column;
         if (judged) {
-            for (const TFisicoCheck& check : limits.CheckRow(fisico, sourceRow)) {
+            for (const OilTestCheck& check : limits.CheckRow(fisico, sourceRow)) {
                 if (check.property == entry->property) {
                     outside = check.outside;
                 }

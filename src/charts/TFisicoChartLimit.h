@@ -7,7 +7,7 @@
 #include <optional>
 
 class TChartPageData;
-class TFisicoLimits;
+class OilTestLimits;
 class Query;
 
 // The limit of a physico-chemical chart of one property, from its category's limit table (the
@@ -19,7 +19,7 @@ class TFisicoChartLimit {
 public:
     // Nothing for a chart of several series, a property without a limit, or a category without
     // its limit row.
-    static std::optional<TChartLimit> For(const TChartPageData& data, const TFisicoLimits& limits,
+    static std::optional<TChartLimit> For(const TChartPageData& data, const OilTestLimits& limits,
                                           const Query& fisico);
 
     // The unit of a result column's values ("kV"), empty when the column has no limit.

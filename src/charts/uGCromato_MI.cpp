@@ -6,7 +6,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-TGCromato_MI::TGCromato_MI(TCEquipData* source, QWidget* parent) : TIDefChart(source, parent) {
+TGCromato_MI::TGCromato_MI(AnalysesManagerData* source, QWidget* parent)
+    : TIDefChart(source, parent) {
     setObjectName(QStringLiteral("GCromato_MI"));
     setWindowTitle(QStringLiteral("Gráfico Cromatográfico"));
     // Qt's tab bar keeps one row; long rows scroll instead of wrapping.

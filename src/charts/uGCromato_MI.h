@@ -9,7 +9,7 @@ class TGCromato_MI : public TIDefChart {
     Q_OBJECT
 
 public:
-    explicit TGCromato_MI(TCEquipData* source = nullptr, QWidget* parent = nullptr);
+    explicit TGCromato_MI(AnalysesManagerData* source = nullptr, QWidget* parent = nullptr);
 
     TDBChart* DBChart2;
     TDBChart* DBChart3;

@@ -5,10 +5,10 @@
 #include "charts/TGFisicoPages.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TFisicoLimits.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/OilTestLimits.h"
 
-TGFisicoQuimico::TGFisicoQuimico(TCEquipData* source, QWidget* parent)
+TGFisicoQuimico::TGFisicoQuimico(AnalysesManagerData* source, QWidget* parent)
     : TIDefChart(source, parent) {
     setObjectName(QStringLiteral("GFisicoQuimico"));
     setWindowTitle(QStringLiteral("Evolução Físico-Química"));
@@ -23,7 +23,7 @@ TGFisicoQuimico::TGFisicoQuimico(TCEquipData* source, QWidget* parent)
 }
 
 void TGFisicoQuimico::applyLimits() {
-    const TCEquipData* source = Source();
+    const AnalysesManagerData* source = Source();
     Query* fisico = DataSetNamed(QStringLiteral("Fisico"));
     if (source == nullptr || fisico == nullptr || !fisico->Active() || source->IBrwSrc->IsEmpty()) {
         return;
@@ -32,7 +32,7 @@ void TGFisicoQuimico::applyLimits() {
     if (category == nullptr) {
         return;
     }
-    const TFisicoLimits limits = TFisicoLimits::Load(fisico->Connection(), category->AsString());
+    const OilTestLimits limits = OilTestLimits::Load(fisico->Connection(), category->AsString());
     for (TDBChart* chart : Charts()) {
         if (const auto limit = TFisicoChartLimit::For(chart->Data(), limits, *fisico)) {
             TChartPageData data = chart->Data();

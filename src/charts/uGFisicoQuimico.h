@@ -9,7 +9,7 @@ class TGFisicoQuimico : public TIDefChart {
     Q_OBJECT
 
 public:
-    explicit TGFisicoQuimico(TCEquipData* source = nullptr, QWidget* parent = nullptr);
+    explicit TGFisicoQuimico(AnalysesManagerData* source = nullptr, QWidget* parent = nullptr);
 
     TDBChart* DBChart2;
     TDBChart* DBChart3;

@@ -8,7 +8,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,7 +35,8 @@ TChartPageDef designPage() {
 
 }  // namespace
 
-TIDefChart::TIDefChart(TCEquipData* source, QWidget* parent) : TIDefForm(parent), m_source(source) {
+TIDefChart::TIDefChart(AnalysesManagerData* source, QWidget* parent)
+    : TIDefForm(parent), m_source(source) {
     setObjectName(QStringLiteral("IDefChart"));
     setWindowTitle(QStringLiteral("Gráfico"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
@@ -108,12 +109,12 @@ void TIDefChart::addToolButton(QAction* action) {
     }
 }
 
-TCEquipData* TIDefChart::Source() const {
+AnalysesManagerData* TIDefChart::Source() const {
     return m_source;
 }
 
 Query* TIDefChart::DataSetNamed(const QString& name) const {
-    TCEquipData* data = Source();
+    AnalysesManagerData* data = Source();
     if (data == nullptr) {
         return nullptr;
     }
@@ -166,7 +167,7 @@ TDBChart* TIDefChart::Chart(const QString& name) const {
 }
 
 QString TIDefChart::EquipmentTitle() const {
-    const TCEquipData* data = Source();
+    const AnalysesManagerData* data = Source();
     return TEquipmentTitle::Of(data != nullptr ? data->IBrwSrc : nullptr);
 }
 

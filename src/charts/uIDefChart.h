@@ -8,7 +8,7 @@
 
 class QTabWidget;
 class QToolBar;
-class TCEquipData;
+class AnalysesManagerData;
 class TDBChart;
 class Query;
 
@@ -22,7 +22,7 @@ class TIDefChart : public TIDefForm {
 public:
     // `source` is the manager's data that the charts read (the opener's); without it the window
     // shows empty charts.
-    explicit TIDefChart(TCEquipData* source = nullptr, QWidget* parent = nullptr);
+    explicit TIDefChart(AnalysesManagerData* source = nullptr, QWidget* parent = nullptr);
 
     TDBChart* ActiveChart() const { return m_activeChart; }
     void SetActiveChart(TDBChart* chart);
@@ -54,7 +54,7 @@ protected:
     void ApplyEquipmentTitle();
     Query* DataSetNamed(const QString& name) const;
     // The manager's data the charts read (null without one).
-    TCEquipData* Source() const;
+    AnalysesManagerData* Source() const;
 
     bool event(QEvent* event) override;
     virtual void FormActivate();
@@ -66,7 +66,7 @@ private:
     void buildToolBar();
     void addToolButton(QAction* action);
 
-    QPointer<TCEquipData> m_source;
+    QPointer<AnalysesManagerData> m_source;
     TDBChart* m_activeChart = nullptr;
     bool m_firstActivation = true;
 };

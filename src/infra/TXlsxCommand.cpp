@@ -11,8 +11,8 @@
 #include "export/ExcelListFile.h"
 #include "platform/AppError.h"
 #include "platform/Query.h"
-#include "results/TCommandArguments.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/CommandArguments.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -39,7 +39,7 @@ const Kind* kindOf(const QString& argument) {
     return nullptr;
 }
 
-Query* queryOf(TCEquipData& data, const Kind& kind) {
+Query* queryOf(AnalysesManagerData& data, const Kind& kind) {
     const QString name = QString::fromLatin1(kind.listName);
     return name == QLatin1String("Equipamentos") ? data.IBrwSrc
            : name == QLatin1String("Croma")      ? data.xlsCroma
@@ -103,15 +103,15 @@ int TXlsxCommand::Main(const QCommandLineParser& parser) {
 
 int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const Kind* kind = kindOf(parser.value(QStringLiteral("xlsx")));
-    const std::optional<int> code = TCommandArguments::ClientOfFileCommand(parser);
+    const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     if (kind == nullptr || !code) {
         err << "uso: leitor-ensaios " << Usage() << Qt::endl;
         return 2;
     }
     try {
-        TCommandArguments::ActivateClient(*code);
-        TCEquipData data;
-        TCommandArguments::ApplyInterval(parser, data);
+        CommandArguments::ActivateClient(*code);
+        AnalysesManagerData data;
+        CommandArguments::ApplyInterval(parser, data);
         data.IBrwSrc->Open();
         data.ApplyDateFilter();
         Query* query = queryOf(data, *kind);

@@ -4,10 +4,10 @@
 #include "app/HeadlessRun.h"
 #include "platform/AppError.h"
 #include "reports/TQRFleet.h"
-#include "results/TCollectionPolicy.h"
-#include "results/TCommandArguments.h"
-#include "results/TFleetFile.h"
-#include "results/TFleetList.h"
+#include "results/CollectionPolicy.h"
+#include "results/CommandArguments.h"
+#include "results/FleetFile.h"
+#include "results/FleetList.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -40,13 +40,13 @@ int TFleetCommand::Main(const QCommandLineParser& parser) {
 }
 
 int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
-    const std::optional<int> code = TCommandArguments::ClientOfFileCommand(parser);
+    const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     const QString fileName = QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath();
     const Format format = formatOf(fileName);
     QDate day = QDate::currentDate();
     try {
         if (parser.isSet(QStringLiteral("data-base"))) {
-            day = TCommandArguments::Date(parser, QStringLiteral("data-base"));
+            day = CommandArguments::Date(parser, QStringLiteral("data-base"));
         }
     } catch (const AppError& error) {
         err << error.Message() << Qt::endl;
@@ -57,13 +57,13 @@ int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QText
         return 2;
     }
     try {
-        const QString client = TCommandArguments::ActivateClient(*code);
-        const QList<TFleetRow> rows = TFleetList::Load(*code, day, TCollectionPolicy::Load());
-        const QString tagCaption = TFleetList::TagCaption(*code);
+        const QString client = CommandArguments::ActivateClient(*code);
+        const QList<FleetRow> rows = FleetList::Load(*code, day, CollectionPolicy::Load());
+        const QString tagCaption = FleetList::TagCaption(*code);
         if (format == Format::Csv) {
-            TFleetFile::WriteCsv(rows, fileName);
+            FleetFile::WriteCsv(rows, fileName);
         } else if (format == Format::Xlsx) {
-            TFleetFile::WriteXlsx(rows, fileName, tagCaption);
+            FleetFile::WriteXlsx(rows, fileName, tagCaption);
         } else {
             TQRFleet(rows, client, day, tagCaption).Prepare().SavePdf(fileName);
         }

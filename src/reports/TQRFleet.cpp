@@ -1,7 +1,7 @@
 #include "reports/TQRFleet.h"
 
-#include "results/TCriticality.h"
-#include "results/TFleetColumns.h"
+#include "results/Criticality.h"
+#include "results/FleetColumns.h"
 
 #include <QPainter>
 
@@ -19,22 +19,22 @@ constexpr double kInset = 0.8;
 // The headings of the narrow printed columns.
 QString shortTitle(int column, const QString& tagCaption) {
     switch (column) {
-        case TFleetColumns::LastGas:
+        case FleetColumns::LastGas:
             return QStringLiteral("Últ. cromatografia");
-        case TFleetColumns::LastOil:
+        case FleetColumns::LastOil:
             return QStringLiteral("Últ. físico-químico");
         default:
-            return TFleetColumns::Title(column, tagCaption);
+            return FleetColumns::Title(column, tagCaption);
     }
 }
 
 QColor conditionColor(int condition) {
-    return TCriticality::Color(condition);
+    return Criticality::Color(condition);
 }
 }  // namespace
 
 const QList<TQRFleet::Column>& TQRFleet::columns() {
-    using C = TFleetColumns;
+    using C = FleetColumns;
     static const QList<Column> all{
         {C::Condition, 16}, {C::Serial, 19},         {C::Tag, 17},     {C::SubStation, 24},
         {C::LastGas, 22},   {C::GasCriticality, 14}, {C::Ieee, 8},     {C::Duval, 9},
@@ -44,11 +44,11 @@ const QList<TQRFleet::Column>& TQRFleet::columns() {
     return all;
 }
 
-TQRFleet::TQRFleet(const QList<TFleetRow>& rows, const QString& client, const QDate& day,
+TQRFleet::TQRFleet(const QList<FleetRow>& rows, const QString& client, const QDate& day,
                    const QString& tagCaption) {
     Orientation = QPageLayout::Landscape;
     SetTitle(QStringLiteral("Situação da Frota"));
-    qrSubtitulo->Caption = QStringLiteral("%1 — em %2").arg(client, TFleetColumns::DateText(day));
+    qrSubtitulo->Caption = QStringLiteral("%1 — em %2").arg(client, FleetColumns::DateText(day));
     qrSubtitulo->Enabled = true;
     FitHeaderToPage();
 
@@ -83,14 +83,14 @@ TQRFleet::TQRFleet(const QList<TFleetRow>& rows, const QString& client, const QD
     }
 }
 
-void TQRFleet::addTiles(const QList<TFleetRow>& rows, double top) {
-    const TFleetCounts counts = TFleetCounts::Of(rows);
+void TQRFleet::addTiles(const QList<FleetRow>& rows, double top) {
+    const FleetCounts counts = FleetCounts::Of(rows);
     const double width = (PageWidth() - 4 * kTileGap) / 5;
     for (int tile = 0; tile < 5; ++tile) {
         const double left = tile * (width + kTileGap);
         const bool overdueTile = tile == 4;
         const QString caption =
-            overdueTile ? QStringLiteral("Coletas atrasadas") : TFleetCondition::Name(tile + 1);
+            overdueTile ? QStringLiteral("Coletas atrasadas") : FleetCondition::Name(tile + 1);
         const int count = overdueTile ? counts.Overdue : counts.ByCondition[tile + 1];
         ReportElement* box = AddShape(DetailBand1, QStringLiteral("qrTile%1").arg(tile),
                                       QRectF(left, top, width, kTileHeight), kCaptionGrey);
@@ -120,7 +120,7 @@ void TQRFleet::addHeadings(double top, const QString& tagCaption) {
     }
 }
 
-void TQRFleet::addRow(const TFleetRow& row, int index, double top) {
+void TQRFleet::addRow(const FleetRow& row, int index, double top) {
     double left = 0;
     if (index % 2 == 1) {
         ReportElement* stripe = AddShape(DetailBand1, QStringLiteral("qrFaixa%1").arg(index),
@@ -130,21 +130,21 @@ void TQRFleet::addRow(const TFleetRow& row, int index, double top) {
     for (const Column& column : columns()) {
         const QString name = QStringLiteral("qrLinha%1_%2").arg(index).arg(column.column);
         double textLeft = left + kInset;
-        if (column.column == TFleetColumns::Condition) {
+        if (column.column == FleetColumns::Condition) {
             ReportElement* square = AddShape(
                 DetailBand1, name + QStringLiteral("q"),
                 QRectF(textLeft, top + (kRowHeight - kSquare) / 2, kSquare, kSquare), Qt::black);
             square->Color = conditionColor(row.Assessment.Condition);
             textLeft += kSquare + 1.0;
         }
-        if (column.column == TFleetColumns::Trend) {
+        if (column.column == FleetColumns::Trend) {
             addTrend(row, name,
                      QRectF(textLeft, top + 0.5, column.width - 2 * kInset, kRowHeight - 1.0));
         } else {
             ReportElement* text =
                 AddLabel(DetailBand1, name, textLeft, top + 0.7, left + column.width - textLeft,
-                         TFleetColumns::Text(row, column.column), kTextSize);
-            if (column.column == TFleetColumns::Situation && row.Assessment.Overdue()) {
+                         FleetColumns::Text(row, column.column), kTextSize);
+            if (column.column == FleetColumns::Situation && row.Assessment.Overdue()) {
                 text->FontColor = Qt::red;
                 text->Bold = true;
             }
@@ -153,15 +153,15 @@ void TQRFleet::addRow(const TFleetRow& row, int index, double top) {
     }
 }
 
-void TQRFleet::addTrend(const TFleetRow& row, const QString& name, const QRectF& box) {
+void TQRFleet::addTrend(const FleetRow& row, const QString& name, const QRectF& box) {
     if (row.Trend.size() < 2) {
         return;
     }
     ReportElement* chart = DetailBand1->Add(ReportElementKind::Chart, name, box);
-    chart->ChartTitle = TFleetColumns::TrendText(row);
+    chart->ChartTitle = FleetColumns::TrendText(row);
     const QList<double> values = row.Trend;
     chart->ChartPainter = [values](QPainter& painter, const QRectF& area) {
-        const QPainterPath path = TFleetColumns::TrendPath(values, area);
+        const QPainterPath path = FleetColumns::TrendPath(values, area);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(40, 80, 160), area.height() / 12));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/uQrDef.h"
-#include "results/TFleetRow.h"
+#include "results/FleetRow.h"
 
 #include <QDate>
 #include <QList>
@@ -11,7 +11,7 @@
 // says how many more the spreadsheet lists.
 class TQRFleet : public TIQrDef {
 public:
-    TQRFleet(const QList<TFleetRow>& rows, const QString& client, const QDate& day,
+    TQRFleet(const QList<FleetRow>& rows, const QString& client, const QDate& day,
              const QString& tagCaption);
 
     // The rows the page holds.
@@ -23,10 +23,10 @@ private:
         double width;
     };
     static const QList<Column>& columns();
-    void addTiles(const QList<TFleetRow>& rows, double top);
+    void addTiles(const QList<FleetRow>& rows, double top);
     void addHeadings(double top, const QString& tagCaption);
-    void addRow(const TFleetRow& row, int index, double top);
-    void addTrend(const TFleetRow& row, const QString& name, const QRectF& box);
+    void addRow(const FleetRow& row, int index, double top);
+    void addTrend(const FleetRow& row, const QString& name, const QRectF& box);
 
     int m_printed = 0;
 };

@@ -4,7 +4,7 @@
 #include "platform/Query.h"
 #include "platform/ReportTextFit.h"
 #include "reports/TQrHistoryChart.h"
-#include "results/TCriticality.h"
+#include "results/Criticality.h"
 
 namespace {
 constexpr double kHeadingTop = 46.6;
@@ -113,7 +113,7 @@ void TQrHistory::DetailBand1BeforePrint(ReportBand&, bool&) {
     const Field* code = Results != nullptr && !Results->IsEmpty()
                             ? Results->FindField(Column("CRITICIDADE"))
                             : nullptr;
-    const QColor colour = TCriticality::Color(code != nullptr ? code->Value() : QVariant());
+    const QColor colour = Criticality::Color(code != nullptr ? code->Value() : QVariant());
     qrMarcador->Color = colour;
     qrMarcador->OutlineColor = colour;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TCriticality.h"
+#include "results/Criticality.h"
 
 namespace {
 constexpr double kCornerCaptionLeft = 151.1;
@@ -145,7 +145,7 @@ void TQrResultForm::TitleBand1BeforePrint(ReportBand&, bool&) {
     const Field* codeField = Results != nullptr && !Results->IsEmpty()
                                  ? Results->FindField(Column("CRITICIDADE"))
                                  : nullptr;
-    const int code = TCriticality::CodeOf(codeField != nullptr ? codeField->Value() : QVariant());
+    const int code = Criticality::CodeOf(codeField != nullptr ? codeField->Value() : QVariant());
     qrSubtitulo->Caption = QStringLiteral("Criticidade: ") + ResultText(Column("CRITICIDADE_DESC"));
     const QColor colour = CriticalityColor(code, m_layout.highestColoured);
     qrSubtitulo->FontColor = colour.isValid() ? colour : QColor(Qt::black);

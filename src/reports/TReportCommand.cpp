@@ -12,8 +12,8 @@
 #include "reports/uQREquipList.h"
 #include "reports/uQRFisico.h"
 #include "reports/uQRFisicoHist.h"
-#include "results/TCommandArguments.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/CommandArguments.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -31,7 +31,7 @@ const QStringList kKinds{QStringLiteral("cromatografia"), QStringLiteral("fisico
 const QDateTime kAllFrom(QDate(1800, 1, 1), QTime(0, 0));
 const QDateTime kAllTo(QDate(2800, 12, 31), QTime(0, 0));
 
-void selectEquipment(TCEquipData& data, const QString& serie) {
+void selectEquipment(AnalysesManagerData& data, const QString& serie) {
     if (!data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false)) {
         throw AppError(QStringLiteral("Equipamento de série \"%1\" não encontrado para o cliente.")
                            .arg(serie));
@@ -40,8 +40,8 @@ void selectEquipment(TCEquipData& data, const QString& serie) {
 
 // Makes the result with that report number current (on its equipment), searching one equipment
 // or all of them.
-void selectReport(TCEquipData& data, Query* results, const QString& field, const QString& number,
-                  const QString& serie) {
+void selectReport(AnalysesManagerData& data, Query* results, const QString& field,
+                  const QString& number, const QString& serie) {
     if (!serie.isEmpty()) {
         selectEquipment(data, serie);
         if (results->Locate(field, number, false)) {
@@ -57,7 +57,8 @@ void selectReport(TCEquipData& data, Query* results, const QString& field, const
     throw AppError(QStringLiteral("Relatório \"%1\" não encontrado.").arg(number));
 }
 
-ReportDocument produce(const QString& kind, TCEquipData& data, const QCommandLineParser& parser) {
+ReportDocument produce(const QString& kind, AnalysesManagerData& data,
+                       const QCommandLineParser& parser) {
     const QString serie = parser.value(QStringLiteral("serie"));
     const QString number = parser.value(QStringLiteral("relatorio"));
     if (kind == QLatin1String("equipamentos")) {
@@ -111,15 +112,15 @@ int TReportCommand::Main(const QCommandLineParser& parser) {
 
 int TReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const QString kind = parser.value(QStringLiteral("pdf"));
-    const std::optional<int> code = TCommandArguments::ClientOfFileCommand(parser);
+    const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     if (!kKinds.contains(kind) || !code) {
         err << "uso: leitor-ensaios " << Usage() << Qt::endl;
         return 2;
     }
     try {
-        TCommandArguments::ActivateClient(*code);
-        TCEquipData data;
-        if (!TCommandArguments::ApplyInterval(parser, data)) {
+        CommandArguments::ActivateClient(*code);
+        AnalysesManagerData data;
+        if (!CommandArguments::ApplyInterval(parser, data)) {
             data.ChangeInterval(kAllFrom, kAllTo);
         }
         // The manager's equipment order.

@@ -141,11 +141,11 @@ void TQRFisico::addFootnotes() {
 }
 
 void TQRFisico::SetValores(Query& valores) {
-    m_limits = TFisicoLimits::FromQuery(valores);
+    m_limits = OilTestLimits::FromQuery(valores);
 }
 
 void TQRFisico::_15Print(ReportElement& cell, QString& text) {
-    text = m_limits.LimitText(static_cast<TFisicoProperty>(cell.Tag));
+    text = m_limits.LimitText(static_cast<OilTestProperty>(cell.Tag));
 }
 
 void TQRFisico::TitleBand1BeforePrint(ReportBand& band, bool& print) {
@@ -155,10 +155,10 @@ void TQRFisico::TitleBand1BeforePrint(ReportBand& band, bool& print) {
                                 : nullptr;
     const QVariant first = rigidez1 != nullptr ? rigidez1->Value() : QVariant();
     const Field* shown = Results != nullptr && !Results->IsEmpty()
-                             ? Results->FindField(TFisicoLimits::DielectricField(first))
+                             ? Results->FindField(OilTestLimits::DielectricField(first))
                              : nullptr;
     qrRigidez->Caption = shown != nullptr ? shown->DisplayText() : QString();
-    qrMetodoRigidez->Caption = TFisicoLimits::DielectricMethod(first);
+    qrMetodoRigidez->Caption = OilTestLimits::DielectricMethod(first);
 }
 
 ReportDocument TQRFisico::Produce(Query* equipment, Query* fisico, Query& valores) {
@@ -168,7 +168,7 @@ ReportDocument TQRFisico::Produce(Query* equipment, Query* fisico, Query& valore
         fisico->SetRecNo(recNo);
     });
     valores.SetSQL(
-        TFisicoLimits::SqlFor(equipment->FieldByName(QStringLiteral("AAL_CAT"))->AsString()));
+        OilTestLimits::SqlFor(equipment->FieldByName(QStringLiteral("AAL_CAT"))->AsString()));
     valores.Open();
     TQRFisico report(equipment, fisico);
     report.SetValores(valores);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/TQrResultForm.h"
-#include "results/TFisicoLimits.h"
+#include "results/OilTestLimits.h"
 
 // "Ensaio Físico-Químico": the one-page laboratory form of one physico-chemical result, with
 // unit, method, the category's specified limit and the result of each property, and footnotes.
@@ -11,7 +11,7 @@ public:
 
     // The limits of the equipment's category, read from an open parameter query `Valores`.
     void SetValores(Query& valores);
-    const TFisicoLimits& Limits() const { return m_limits; }
+    const OilTestLimits& Limits() const { return m_limits; }
 
     ReportElement* qrRigidez;
     ReportElement* qrMetodoRigidez;
@@ -42,5 +42,5 @@ private:
     void addRow(const Row& row);
     void addFootnotes();
 
-    TFisicoLimits m_limits;
+    OilTestLimits m_limits;
 };

@@ -1,6 +1,6 @@
 #include "settings/uCollectionPolicy.h"
 
-#include "results/TFleetCondition.h"
+#include "results/FleetCondition.h"
 #include "settings/TSettingsButtons.h"
 
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-using Kind = TCollectionPolicy::Kind;
+using Kind = CollectionPolicy::Kind;
 constexpr Kind kKinds[] = {Kind::Gases, Kind::Oil};
 }  // namespace
 
@@ -17,7 +17,7 @@ TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : TIDefForm(pa
     setObjectName(QStringLiteral("CollectionPolicy"));
     setWindowTitle(QStringLiteral("Periodicidade de Coleta"));
     actDefaults = NewAction(QStringLiteral("actDefaults"), QStringLiteral("Restaurar padrão"), -1,
-                            QKeySequence(), [this] { Show(TCollectionPolicy()); });
+                            QKeySequence(), [this] { Show(CollectionPolicy()); });
     actOk->setEnabled(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -32,12 +32,12 @@ TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : TIDefForm(pa
     grid->addWidget(new QLabel(QStringLiteral("Condição"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Cromatografia (meses)"), this), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Físico-químico (meses)"), this), 0, 2);
-    for (int condition = 1; condition <= TCollectionPolicy::Conditions; ++condition) {
-        grid->addWidget(new QLabel(TFleetCondition::Name(condition), this), condition, 0);
+    for (int condition = 1; condition <= CollectionPolicy::Conditions; ++condition) {
+        grid->addWidget(new QLabel(FleetCondition::Name(condition), this), condition, 0);
         for (int kind = 0; kind < 2; ++kind) {
             auto* box = new QSpinBox(this);
             box->setObjectName(QStringLiteral("sp%1_%2").arg(kind).arg(condition));
-            box->setRange(TCollectionPolicy::MinMonths, TCollectionPolicy::MaxMonths);
+            box->setRange(CollectionPolicy::MinMonths, CollectionPolicy::MaxMonths);
             grid->addWidget(box, condition, kind + 1);
             Boxes[kind][condition - 1] = box;
         }
@@ -45,22 +45,22 @@ TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : TIDefForm(pa
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(TSettingsButtons(actDefaults, actOk, actCancel, this).Row);
-    Show(TCollectionPolicy::Load());
+    Show(CollectionPolicy::Load());
     setFixedSize(sizeHint().expandedTo(QSize(600, 0)));
 }
 
-void TCollectionPolicyDialog::Show(const TCollectionPolicy& policy) {
+void TCollectionPolicyDialog::Show(const CollectionPolicy& policy) {
     for (int kind = 0; kind < 2; ++kind) {
-        for (int condition = 1; condition <= TCollectionPolicy::Conditions; ++condition) {
+        for (int condition = 1; condition <= CollectionPolicy::Conditions; ++condition) {
             Boxes[kind][condition - 1]->setValue(policy.Months(kKinds[kind], condition));
         }
     }
 }
 
-TCollectionPolicy TCollectionPolicyDialog::Edited() const {
-    TCollectionPolicy policy;
+CollectionPolicy TCollectionPolicyDialog::Edited() const {
+    CollectionPolicy policy;
     for (int kind = 0; kind < 2; ++kind) {
-        for (int condition = 1; condition <= TCollectionPolicy::Conditions; ++condition) {
+        for (int condition = 1; condition <= CollectionPolicy::Conditions; ++condition) {
             policy.SetMonths(kKinds[kind], condition, Boxes[kind][condition - 1]->value());
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/uIDefForm.h"
-#include "results/TCollectionPolicy.h"
+#include "results/CollectionPolicy.h"
 
 #include <array>
 
@@ -16,11 +16,11 @@ public:
     explicit TCollectionPolicyDialog(QWidget* parent = nullptr);
 
     // The policy the boxes show.
-    TCollectionPolicy Edited() const;
-    void Show(const TCollectionPolicy& policy);
+    CollectionPolicy Edited() const;
+    void Show(const CollectionPolicy& policy);
 
     // Boxes by kind (0 gases, 1 oil) and condition (0 Normal to 3 Crítico).
-    std::array<std::array<QSpinBox*, TCollectionPolicy::Conditions>, 2> Boxes;
+    std::array<std::array<QSpinBox*, CollectionPolicy::Conditions>, 2> Boxes;
     QAction* actDefaults;
 
 protected:

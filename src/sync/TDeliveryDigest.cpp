@@ -4,10 +4,10 @@
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TCollectionPolicy.h"
-#include "results/TCriticality.h"
-#include "results/TFleetCondition.h"
-#include "results/TFleetList.h"
+#include "results/CollectionPolicy.h"
+#include "results/Criticality.h"
+#include "results/FleetCondition.h"
+#include "results/FleetList.h"
 
 #include <algorithm>
 
@@ -15,13 +15,13 @@ const QString TDeliveryDigest::Heading = QStringLiteral("Resumo:");
 const QString TDeliveryDigest::NothingNew = QStringLiteral("Nenhum resultado novo.");
 
 namespace {
-using Source = TFleetSignal::Source;
+using Source = FleetSignal::Source;
 
-const TFleetSignal* signalOf(const TFleetRow* row, Source source) {
+const FleetSignal* signalOf(const FleetRow* row, Source source) {
     if (row == nullptr) {
         return nullptr;
     }
-    for (const TFleetSignal& signal : row->Assessment.Signals) {
+    for (const FleetSignal& signal : row->Assessment.Signals) {
         if (signal.From == source) {
             return &signal;
         }
@@ -29,9 +29,9 @@ const TFleetSignal* signalOf(const TFleetRow* row, Source source) {
     return nullptr;
 }
 
-int levelOf(const TFleetRow* row, Source source) {
-    const TFleetSignal* signal = signalOf(row, source);
-    return signal != nullptr ? signal->Level : TFleetCondition::Normal;
+int levelOf(const FleetRow* row, Source source) {
+    const FleetSignal* signal = signalOf(row, source);
+    return signal != nullptr ? signal->Level : FleetCondition::Normal;
 }
 
 // "C2H2 +3,2 ppm/ano" of "C2H2 +3,2 ppm/ano (limite 0,5)".
@@ -40,7 +40,7 @@ QString rateWithoutLimit(const QString& rate) {
     return limit < 0 ? rate : rate.left(limit);
 }
 
-QString ieeeStatus(const TFleetRow* row) {
+QString ieeeStatus(const FleetRow* row) {
     return row != nullptr && row->Gases && row->Gases->IeeeStatus > 0
                ? QString::number(row->Gases->IeeeStatus)
                : QStringLiteral("—");
@@ -61,10 +61,10 @@ QString sectionCaption(TDeliveryDigest::Section section) {
 }
 }  // namespace
 
-QHash<QString, TFleetRow> TDeliveryDigest::load(int client, const QStringList& serials,
-                                                const QDate& day, const TCollectionPolicy& policy) {
-    QHash<QString, TFleetRow> rows;
-    for (TFleetRow& row : TFleetList::Load(client, serials, day, policy)) {
+QHash<QString, FleetRow> TDeliveryDigest::load(int client, const QStringList& serials,
+                                               const QDate& day, const CollectionPolicy& policy) {
+    QHash<QString, FleetRow> rows;
+    for (FleetRow& row : FleetList::Load(client, serials, day, policy)) {
         rows.insert(row.Serial, std::move(row));
     }
     return rows;
@@ -84,7 +84,7 @@ void TDeliveryDigest::TakeBefore(const QDate& day) {
             staged[client] << samples->Fields().at(1)->AsString().trimmed();
         }
     }
-    const TCollectionPolicy policy = TCollectionPolicy::Load();
+    const CollectionPolicy policy = CollectionPolicy::Load();
     for (auto it = staged.begin(); it != staged.end(); ++it) {
         it->removeDuplicates();
         m_fleetClients << it.key();
@@ -113,8 +113,8 @@ void TDeliveryDigest::Finish(const QList<TSyncOutcome>& outcomes, const QDate& d
         }
     }
     std::sort(m_fleetClients.begin(), m_fleetClients.end());
-    const TCollectionPolicy policy = TCollectionPolicy::Load();
-    QHash<int, QHash<QString, TFleetRow>> after;
+    const CollectionPolicy policy = CollectionPolicy::Load();
+    QHash<int, QHash<QString, FleetRow>> after;
     for (auto it = arrivedSerials.begin(); it != arrivedSerials.end(); ++it) {
         it->removeDuplicates();
         after.insert(it.key(), load(it.key(), *it, day, policy));
@@ -125,7 +125,7 @@ void TDeliveryDigest::Finish(const QList<TSyncOutcome>& outcomes, const QDate& d
         if (found == after[client].cend()) {
             continue;
         }
-        const QHash<QString, TFleetRow>& before = m_before[client];
+        const QHash<QString, FleetRow>& before = m_before[client];
         const auto previous = before.constFind(serial);
         addEntries(it.key(), it.value(), previous == before.cend() ? nullptr : &previous.value(),
                    found.value());
@@ -133,8 +133,8 @@ void TDeliveryDigest::Finish(const QList<TSyncOutcome>& outcomes, const QDate& d
     sortEntries();
 }
 
-void TDeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const TFleetRow* before,
-                                 const TFleetRow& after) {
+void TDeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,
+                                 const FleetRow& after) {
     const QString name = EquipmentName(key.first, key.second);
     const int condition = after.Assessment.Condition;
     const auto add = [&](Section section, int rise, const QString& text) {
@@ -147,11 +147,11 @@ void TDeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const T
     if (!reports.isEmpty()) {
         add(Section::NewResults, 0, reports.join(QStringLiteral(", ")));
     }
-    const int previous = before != nullptr ? before->Assessment.Condition : TFleetCondition::Normal;
+    const int previous = before != nullptr ? before->Assessment.Condition : FleetCondition::Normal;
     if (condition > previous) {
         add(Section::Worse, condition - previous,
             QStringLiteral("%1 → %2 (%3)")
-                .arg(TFleetCondition::Name(previous), TFleetCondition::Name(condition),
+                .arg(FleetCondition::Name(previous), FleetCondition::Name(condition),
                      MovedSignal(before, after)));
     }
     if (after.Gases && after.Disagreement && arrived.Chromatography.contains(after.Gases->Report)) {
@@ -167,8 +167,8 @@ void TDeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const T
     }
 }
 
-QString TDeliveryDigest::MovedSignal(const TFleetRow* before, const TFleetRow& after) {
-    for (const TFleetSignal& signal : after.Assessment.Deciding()) {
+QString TDeliveryDigest::MovedSignal(const FleetRow* before, const FleetRow& after) {
+    for (const FleetSignal& signal : after.Assessment.Deciding()) {
         if (signal.Level <= levelOf(before, signal.From)) {
             continue;
         }
@@ -253,13 +253,13 @@ QStringList TDeliveryDigest::ReadFleetCountLines() const {
 
 QStringList TDeliveryDigest::fleetCountLines() const {
     QStringList lines;
-    const TCollectionPolicy policy = TCollectionPolicy::Load();
+    const CollectionPolicy policy = CollectionPolicy::Load();
     for (int client : m_fleetClients) {
-        const TFleetCounts counts = TFleetCounts::Of(TFleetList::Load(client, m_day, policy));
+        const FleetCounts counts = FleetCounts::Of(FleetList::Load(client, m_day, policy));
         QStringList parts;
         for (int condition = 1; condition <= 4; ++condition) {
             parts << QStringLiteral("%1 %2")
-                         .arg(TFleetCondition::Name(condition))
+                         .arg(FleetCondition::Name(condition))
                          .arg(counts.ByCondition[condition]);
         }
         lines << QStringLiteral("Frota do cliente %1: %2; coletas atrasadas %3")

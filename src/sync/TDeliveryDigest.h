@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/TCollectionPolicy.h"
-#include "results/TFleetRow.h"
+#include "results/CollectionPolicy.h"
+#include "results/FleetRow.h"
 #include "sync/TSyncOutcome.h"
 
 #include <QDate>
@@ -52,7 +52,7 @@ public:
     // "TP10317", or "TP10317 (cliente 103)" when the delivery spans several clients.
     QString EquipmentName(int client, const QString& serial) const;
     // The signal that moved a condition: "IEEE 1 → 2: C2H2 +3,2 ppm/ano".
-    static QString MovedSignal(const TFleetRow* before, const TFleetRow& after);
+    static QString MovedSignal(const FleetRow* before, const FleetRow& after);
 
 private:
     using Key = QPair<int, QString>;
@@ -60,15 +60,15 @@ private:
         QStringList Chromatography;
         QStringList PhysicoChemical;
     };
-    static QHash<QString, TFleetRow> load(int client, const QStringList& serials, const QDate& day,
-                                          const TCollectionPolicy& policy);
+    static QHash<QString, FleetRow> load(int client, const QStringList& serials, const QDate& day,
+                                         const CollectionPolicy& policy);
     QStringList fleetCountLines() const;
-    void addEntries(const Key& key, const Arrived& arrived, const TFleetRow* before,
-                    const TFleetRow& after);
+    void addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,
+                    const FleetRow& after);
     void sortEntries();
 
     // The conditions before of the equipment in the staged samples, per client.
-    QHash<int, QHash<QString, TFleetRow>> m_before;
+    QHash<int, QHash<QString, FleetRow>> m_before;
     QList<int> m_arrivedClients;  // the clients results arrived for, in order
     QList<int> m_fleetClients;    // those and the clients only staged, in order
     QDate m_day;

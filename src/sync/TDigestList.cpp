@@ -3,8 +3,8 @@
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
 #include "browse/uCEquip.h"
-#include "results/TCommandArguments.h"
-#include "results/TCriticality.h"
+#include "results/CommandArguments.h"
+#include "results/Criticality.h"
 #include "sync/TDeliveryDigest.h"
 
 TDigestList::TDigestList(QWidget* parent) : QListWidget(parent) {
@@ -28,7 +28,7 @@ void TDigestList::SetDigest(const TDeliveryDigest& digest) {
         item->setData(SerialRole, entry.Serial);
         if (entry.Kind == TDeliveryDigest::Section::Worse) {
             QPixmap square(12, 12);
-            square.fill(TCriticality::Color(entry.Condition));
+            square.fill(Criticality::Color(entry.Condition));
             item->setIcon(QIcon(square));
         }
     }
@@ -41,7 +41,7 @@ void TDigestList::OpenEquipment(int row) {
     }
     const int client = entry->data(ClientRole).toInt();
     if (client != services->Info.Code()) {
-        TCommandArguments::ActivateClient(client);
+        CommandArguments::ActivateClient(client);
     }
     auto* manager = new TCEquip;
     manager->ShowSerial(entry->data(SerialRole).toString());

@@ -21,8 +21,8 @@
 #include "platform/Query.h"
 #include "platform/QueryTableModel.h"
 #include "platform/StatusBar.h"
-#include "results/TCriticality.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/Criticality.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 
@@ -618,7 +618,7 @@ private slots:
             << 1 << "F-FROM" << QColor(255, 128, 0) << "Prog. Rec.";
         QTest::newRow("code 4, physico-chemical") << 1 << "F-TO" << QColor(255, 0, 0) << "Nenhuma";
         QTest::newRow("code 9, physico-chemical")
-            << 1 << "F-ODD" << TCriticality::NeutralColor() << "Nenhuma";
+            << 1 << "F-ODD" << Criticality::NeutralColor() << "Nenhuma";
     }
 
     void criticalitySquares() {

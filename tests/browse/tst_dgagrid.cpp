@@ -7,8 +7,8 @@
 #include "platform/DataGrid.h"
 #include "platform/Query.h"
 #include "platform/QueryTableModel.h"
-#include "results/TDgaGridColumns.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/DgaGridColumns.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -90,7 +90,7 @@ private Q_SLOTS:
     }
 
     void columnsFollowCriticality() {
-        TCEquipData data;
+        AnalysesManagerData data;
         data.IBrwSrc->Open();
         Query* croma = data.Croma;
         QVERIFY(croma->Active());
@@ -106,9 +106,9 @@ private Q_SLOTS:
         QStringList duval;
         QStringList flags;
         for (int row = 0; row < croma->RecordCount(); ++row) {
-            ieee << cell(croma, row, TDgaGridColumns::IeeeField);
-            duval << cell(croma, row, TDgaGridColumns::DuvalField);
-            flags << cell(croma, row, TDgaGridColumns::DisagreementField);
+            ieee << cell(croma, row, DgaGridColumns::IeeeField);
+            duval << cell(croma, row, DgaGridColumns::DuvalField);
+            flags << cell(croma, row, DgaGridColumns::DisagreementField);
         }
         QCOMPARE(ieee, (QStringList{"1", "1 ⚠", "3 ⚠"}));
         // Duval Triangle 1 (IEEE C57.104-2019 Table 6): CH4 and C2H4 at 50 % each lie on the
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(croma->Active());
         croma->SetRecNo(2);
         const int column =
-            grid->Model()->ColumnOfField(croma->FieldByName(TDgaGridColumns::IeeeField));
+            grid->Model()->ColumnOfField(croma->FieldByName(DgaGridColumns::IeeeField));
         const QList<QColor> expected{QColor(0, 128, 0), QColor(0, 128, 0), QColor(255, 0, 0)};
         for (int row : {0, 2}) {
             const QModelIndex index = grid->Model()->index(row, column);

@@ -3,7 +3,7 @@
 #include "browse/TDgaOpinionPage.h"
 #include "dga/DuvalMethod.h"
 #include "platform/Query.h"
-#include "results/TDgaHistory.h"
+#include "results/DgaHistory.h"
 #include "support/TestSupport.h"
 
 #include <QPlainTextEdit>
@@ -99,9 +99,9 @@ private Q_SLOTS:
     void cleanupTestCase() { m_dir.reset(); }
 
     void historyOfOneEquipment() {
-        TDgaHistory history;
+        DgaHistory history;
         history.LoadEquipment(7, QStringLiteral("TR1"));
-        const TDgaHistory::Equipment* tr1 = history.Find(QStringLiteral("TR1"));
+        const DgaHistory::Equipment* tr1 = history.Find(QStringLiteral("TR1"));
         QVERIFY(tr1 != nullptr);
         QCOMPARE(tr1->ManufactureYear.value_or(0), 2000);
         QCOMPARE(tr1->Fluid, QStringLiteral("Óleo Mineral"));
@@ -119,10 +119,10 @@ private Q_SLOTS:
     }
 
     void historyOfAClient() {
-        TDgaHistory history;
+        DgaHistory history;
         history.LoadClient(7);
         QCOMPARE(history.Find(QStringLiteral("TR1"))->Samples.size(), 4);
-        const TDgaHistory::Equipment* tr2 = history.Find(QStringLiteral("TR2"));
+        const DgaHistory::Equipment* tr2 = history.Find(QStringLiteral("TR2"));
         QVERIFY(tr2 != nullptr);
         QVERIFY(!tr2->ManufactureYear.has_value());
         QCOMPARE(tr2->Samples.size(), 1);
@@ -131,7 +131,7 @@ private Q_SLOTS:
     }
 
     void pageShowsReasonsAndDrawsHistory() {
-        TDgaHistory history;
+        DgaHistory history;
         history.LoadEquipment(7, QStringLiteral("TR1"));
         const auto row = resultRow(3);
         QVERIFY(!row->IsEmpty());
@@ -151,7 +151,7 @@ private Q_SLOTS:
         TDgaDiagram* triangle = page.Triangle1();
         QCOMPARE(triangle->Path().size(), 3);
         const DgaSample current =
-            TDgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
+            DgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
         QCOMPARE(triangle->Current(), DuvalMethod::PointOf(DuvalZones::Triangle1(), current));
         QCOMPARE(page.Pentagon1()->Path().size(), 3);
         QVERIFY(page.Pentagon1()->Current().has_value());
@@ -165,7 +165,7 @@ private Q_SLOTS:
     }
 
     void pageOfAnotherFluidWithoutHistory() {
-        TDgaHistory history;
+        DgaHistory history;
         history.LoadEquipment(7, QStringLiteral("TR2"));
         const auto row = resultRow(4);
         TDgaOpinionPage page;

@@ -8,8 +8,8 @@
 #include "platform/FieldEdit.h"
 #include "platform/Query.h"
 #include "platform/QueryTableModel.h"
-#include "results/TFisicoLimitCache.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/OilTestLimitCache.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 
@@ -33,7 +33,7 @@ void selectResult(Query* equipment, Query* fisico, const QString& serie, const Q
 }
 
 // The manager's datasets over the whole year of the results.
-void openAllYear(TCEquipData& data) {
+void openAllYear(AnalysesManagerData& data) {
     data.ChangeInterval(QDateTime(QDate(2025, 1, 1), QTime()),
                         QDateTime(QDate(2025, 12, 31), QTime()));
     data.IBrwSrc->Open();
@@ -162,25 +162,25 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(bool, outside);
         QFETCH(QString, tip);
-        TCEquipData data;
+        AnalysesManagerData data;
         openAllYear(data);
         selectResult(data.IBrwSrc, data.Fisico, serie, report);
         const int row = data.Fisico->RecNo() - 1;
-        const std::optional<TFisicoCheck> check = data.FisicoCellCheck(field, row);
+        const std::optional<OilTestCheck> check = data.FisicoCellCheck(field, row);
         QCOMPARE(check.has_value() && check->outside, outside);
         QCOMPARE(data.FisicoCellToolTip(field, row), tip);
     }
 
     void limitsAreReadOncePerCategory() {
         int loads = 0;
-        TFisicoLimitCache cache([&loads](const QString& category) {
+        OilTestLimitCache cache([&loads](const QString& category) {
             ++loads;
-            return TFisicoLimits::Load(connections->fbConn, category);
+            return OilTestLimits::Load(connections->fbConn, category);
         });
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(cache.For("A").LimitText(TFisicoProperty::Neutralisation),
+            QCOMPARE(cache.For("A").LimitText(OilTestProperty::Neutralisation),
                      QString("máx 0,20"));
-            QCOMPARE(cache.For("a").LimitText(TFisicoProperty::Neutralisation),
+            QCOMPARE(cache.For("a").LimitText(OilTestProperty::Neutralisation),
                      QString("máx 0,01"));
         }
         QCOMPARE(loads, 2);
@@ -308,7 +308,7 @@ private Q_SLOTS:
     void exportListsFailedProperties() {
         QFETCH(QString, report);
         QFETCH(QString, failed);
-        TCEquipData data;
+        AnalysesManagerData data;
         openAllYear(data);
         data.xlsFisico->Open();
         const Field* column = data.xlsFisico->FindField("AAO_FORA");

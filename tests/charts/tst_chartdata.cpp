@@ -8,7 +8,7 @@
 #include "charts/TGFisicoPages.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 #include "support/ChartSamples.h"
 #include "support/TestSupport.h"
 
@@ -38,7 +38,7 @@ class TestChartData : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<TCEquipData> m_data;
+    std::unique_ptr<AnalysesManagerData> m_data;
 
     void select(int client, const QString& serie) {
         m_data = QnTest::OpenManagerData(client, serie);

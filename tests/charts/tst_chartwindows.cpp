@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 #include "support/ChartSamples.h"
 #include "support/TestSupport.h"
 
@@ -133,7 +133,7 @@ class TestChartWindows : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<TCEquipData> m_data;
+    std::unique_ptr<AnalysesManagerData> m_data;
     QList<QChart*> m_previewed;
 
     void select(int client, const QString& serie) {

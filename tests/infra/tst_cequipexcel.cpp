@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 
@@ -77,7 +77,7 @@ class TestCEquipExcel : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<TCEquipData> m_data;
+    std::unique_ptr<AnalysesManagerData> m_data;
     QTemporaryDir m_exports;
     QStringList m_opened;
     bool m_programOpens = true;  // what the desktop answers when a file is handed to it
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/export.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
         services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
-        m_data = std::make_unique<TCEquipData>();
+        m_data = std::make_unique<AnalysesManagerData>();
         m_data->IBrwSrc->Open();
         TExcelExport::SetExportFolder(m_exports.path());
         TExcelExport::SetFileOpener([this](const QString& fileName) {

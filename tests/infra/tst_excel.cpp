@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 #include "start/TProgramOptions.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
@@ -66,7 +66,7 @@ class TestExcel : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<TCEquipData> m_data;
+    std::unique_ptr<AnalysesManagerData> m_data;
     QTemporaryDir m_exports;
     QStringList m_opened;
 
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/export.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
         services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
-        m_data = std::make_unique<TCEquipData>();
+        m_data = std::make_unique<AnalysesManagerData>();
         m_data->IBrwSrc->Open();
         QVERIFY(m_data->ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
                                        QDateTime(QDate(2800, 12, 31), QTime(0, 0))));
@@ -325,7 +325,7 @@ private slots:
 
     void emptyQueryGivesHeadings() {
         services->Info.Activate(8, QStringLiteral("Metalúrgica Oito"), QString());
-        TCEquipData data;
+        AnalysesManagerData data;
         data.IBrwSrc->Open();
         QVERIFY(data.IBrwSrc->IsEmpty());
         TExcelColumnList list;
@@ -469,7 +469,7 @@ private slots:
     }
 
     void closedDataSetFails() {
-        TCEquipData data;
+        AnalysesManagerData data;
         TExcelColumnList list;
         list.SetCaption(QStringLiteral("Fechada"));
         list.AddField(data.xlsCroma->FieldByName("AAN_RELATORIO"));

@@ -6,7 +6,7 @@
 #include "export/ExcelListFile.h"
 #include "platform/AppError.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -69,7 +69,7 @@ class TestExcelPersist : public QObject {
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    std::unique_ptr<TCEquipData> m_data;
+    std::unique_ptr<AnalysesManagerData> m_data;
     QTemporaryDir m_folder;
 
     QString fileName() const { return m_folder.filePath("Equipamentos.xml"); }
@@ -79,7 +79,7 @@ private slots:
         QnTest::InitEngine();
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        m_data = std::make_unique<TCEquipData>();
+        m_data = std::make_unique<AnalysesManagerData>();
         m_data->IBrwSrc->Open();
     }
 

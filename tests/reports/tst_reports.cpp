@@ -15,8 +15,8 @@
 #include "reports/uQREquipList.h"
 #include "reports/uQRFisico.h"
 #include "reports/uQRFisicoHist.h"
-#include "results/TFisicoLimits.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/OilTestLimits.h"
 #include "start/TProgramOptions.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
@@ -42,7 +42,7 @@ const QColor kRed(255, 0, 0);
 
 // The manager's datasets of one client over every date, as the manager holds them.
 struct Manager {
-    TCEquipData data;
+    AnalysesManagerData data;
     explicit Manager(int client, const QDate& from = QDate(1800, 1, 1),
                      const QDate& to = QDate(2800, 12, 31)) {
         services->Info.Activate(client, QStringLiteral("Cliente"), QString());
@@ -534,27 +534,27 @@ private slots:
         QFETCH(int, property);
         QFETCH(double, value);
         QFETCH(bool, outside);
-        const TFisicoLimits limits = TFisicoLimits::Load(connections->fbConn, "A");
-        const TFisicoCheck check = limits.Check(static_cast<TFisicoProperty>(property), value);
+        const OilTestLimits limits = OilTestLimits::Load(connections->fbConn, "A");
+        const OilTestCheck check = limits.Check(static_cast<OilTestProperty>(property), value);
         QCOMPARE(check.outside, outside);
         QVERIFY(check.limit.has_value());
         // Without a limit row, never a mark.
-        QVERIFY(!TFisicoLimits::Load(connections->fbConn, "C")
-                     .Check(static_cast<TFisicoProperty>(property), value)
+        QVERIFY(!OilTestLimits::Load(connections->fbConn, "C")
+                     .Check(static_cast<OilTestProperty>(property), value)
                      .outside);
     }
 
     void fisicoRowChecksUseThePrintedDielectricValue() {
         Manager m(7);
         m.selectResult(m.data.Fisico, "AAO_RELATORIO", "S100", "F-MAIN");
-        const QList<TFisicoCheck> checks =
-            TFisicoLimits::Load(connections->fbConn, "A").CheckRow(*m.data.Fisico);
+        const QList<OilTestCheck> checks =
+            OilTestLimits::Load(connections->fbConn, "A").CheckRow(*m.data.Fisico);
         QCOMPARE(checks.size(), 6);
         QCOMPARE(checks.at(0).value.value(), 42.0);
         QCOMPARE(checks.at(0).limitText, QString("mín 30"));
         QVERIFY(!checks.at(0).outside);
         // Interfacial tension 38 against "mín 40": the one property outside.
-        QCOMPARE(TFisicoLimits::OutsideTexts(checks), QStringList({"Tensão Interfacial (mín 40)"}));
+        QCOMPARE(OilTestLimits::OutsideTexts(checks), QStringList({"Tensão Interfacial (mín 40)"}));
     }
 
     void cromatoHistoryLinesSumsAndMarkers() {

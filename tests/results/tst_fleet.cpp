@@ -8,12 +8,12 @@
 #include "platform/ReportPage.h"
 #include "reports/TFleetCommand.h"
 #include "reports/TQRFleet.h"
-#include "results/TCollectionPolicy.h"
-#include "results/TCommandArguments.h"
-#include "results/TFleetCondition.h"
-#include "results/TFleetFile.h"
-#include "results/TFleetList.h"
-#include "results/TSerialFilter.h"
+#include "results/CollectionPolicy.h"
+#include "results/CommandArguments.h"
+#include "results/FleetCondition.h"
+#include "results/FleetFile.h"
+#include "results/FleetList.h"
+#include "results/SerialFilter.h"
 #include "start/TProgramOptions.h"
 #include "support/LabFile.h"
 #include "support/TestSupport.h"
@@ -39,19 +39,19 @@ namespace {
 
 const QDate kDay(2026, 12, 18);
 
-std::optional<TFleetGasResult> gasResult(int code, int ieee, const QDate& sampling) {
+std::optional<FleetGasResult> gasResult(int code, int ieee, const QDate& sampling) {
     if (code < 0) {
         return std::nullopt;
     }
-    return TFleetGasResult{sampling, QStringLiteral("CR-1/2026"), code, ieee};
+    return FleetGasResult{sampling, QStringLiteral("CR-1/2026"), code, ieee};
 }
 
-std::optional<TFleetOilResult> oilResult(int code, const QStringList& outside,
-                                         const QDate& sampling) {
+std::optional<FleetOilResult> oilResult(int code, const QStringList& outside,
+                                        const QDate& sampling) {
     if (code < 0) {
         return std::nullopt;
     }
-    return TFleetOilResult{sampling, QStringLiteral("FQ-1/2026"), code, outside};
+    return FleetOilResult{sampling, QStringLiteral("FQ-1/2026"), code, outside};
 }
 
 LabFile::Sample sampleRow(int number, const QString& serial, int client, const QString& sampling,
@@ -261,11 +261,11 @@ private slots:
         QFETCH(QStringList, outside);
         QFETCH(QDate, oilSampling);
         QFETCH(int, gasMonthsNormal);
-        TCollectionPolicy policy;
-        policy.SetMonths(TCollectionPolicy::Kind::Gases, 1, gasMonthsNormal);
-        const TFleetAssessment assessment =
-            TFleetCondition::Assess(gasResult(gasCode, ieee, gasSampling),
-                                    oilResult(oilCode, outside, oilSampling), policy, kDay);
+        CollectionPolicy policy;
+        policy.SetMonths(CollectionPolicy::Kind::Gases, 1, gasMonthsNormal);
+        const FleetAssessment assessment =
+            FleetCondition::Assess(gasResult(gasCode, ieee, gasSampling),
+                                   oilResult(oilCode, outside, oilSampling), policy, kDay);
         QTEST(assessment.Condition, "condition");
         QTEST(assessment.ReasonText(), "reasons");
         QTEST(assessment.NextDue, "due");
@@ -288,7 +288,7 @@ private slots:
     void calendarMonths() {
         QFETCH(QDate, from);
         QFETCH(int, months);
-        QTEST(TFleetCondition::AddMonths(from, months), "expected");
+        QTEST(FleetCondition::AddMonths(from, months), "expected");
     }
 
     // The largest rate relative to its limit, in the words of the list.
@@ -307,17 +307,17 @@ private slots:
         };
         earlier << at(QDate(2025, 1, 15), 0) << at(QDate(2025, 7, 16), 1.6);
         current = at(QDate(2026, 1, 15), 3.2);
-        QCOMPARE(TFleetList::MaxRateText(current, earlier),
+        QCOMPARE(FleetList::MaxRateText(current, earlier),
                  QStringLiteral("C2H2 +3,2 ppm/ano (limite 0,5)"));
         // Two dates are no rate.
-        QCOMPARE(TFleetList::MaxRateText(current, earlier.mid(1)), QString());
+        QCOMPARE(FleetList::MaxRateText(current, earlier.mid(1)), QString());
     }
 
     // The command's CSV after three deliveries, for each client, on a fixed day.
     void deliveriesInARow() {
         deliver();
         const QStringList csv = csvOf(101, kDay);
-        QCOMPARE(csv.value(0), TFleetFile::CsvHeader);
+        QCOMPARE(csv.value(0), FleetFile::CsvHeader);
         QCOMPARE(csv.value(0),
                  QStringLiteral("serie,tag,subestacao,condicao,motivo,ultima_cromatografia,"
                                 "criticidade_cromatografia,ieee_status,duval1,maior_taxa,"
@@ -351,37 +351,37 @@ private slots:
                                        "2026-06-03", i % 7 == 0 ? 40 : 0, 1 + i % 3));
         }
         QCOMPARE(import(more), 0);
-        const QList<TFleetRow> wholeRows = TFleetList::Load(101, kDay, TCollectionPolicy());
+        const QList<FleetRow> wholeRows = FleetList::Load(101, kDay, CollectionPolicy());
         QHash<QString, QString> whole;
-        for (const TFleetRow& row : wholeRows) {
-            whole.insert(row.Serial, TFleetFile::CsvLine(row));
+        for (const FleetRow& row : wholeRows) {
+            whole.insert(row.Serial, FleetFile::CsvLine(row));
         }
         QCOMPARE(whole.size(), 424);
         // In the fleet's own order, with the same readings.
         const QStringList wanted{"TP1", "TP4", "TX007", "TX008", "NINGUEM"};
         QStringList expected;
-        for (const TFleetRow& row : wholeRows) {
+        for (const FleetRow& row : wholeRows) {
             if (wanted.contains(row.Serial)) {
                 expected << whole[row.Serial];
             }
         }
         QStringList few;
-        for (const TFleetRow& row : TFleetList::Load(101, wanted, kDay, TCollectionPolicy())) {
-            few << TFleetFile::CsvLine(row);
+        for (const FleetRow& row : FleetList::Load(101, wanted, kDay, CollectionPolicy())) {
+            few << FleetFile::CsvLine(row);
         }
         QCOMPARE(few, expected);
         QCOMPARE(few.size(), 4);
         QVERIFY(whole["TP1"].startsWith(QStringLiteral("TP1,PAT-TP1,SE Centro,4,IEEE 3,")));
 
         QStringList serials;
-        for (int i = 0; i < TSerialFilter::ChunkSize + 1; ++i) {
+        for (int i = 0; i < SerialFilter::ChunkSize + 1; ++i) {
             serials << QStringLiteral("TX%1").arg(419 - i, 3, 10, QLatin1Char('0'));
         }
-        const QList<TFleetRow> many = TFleetList::Load(101, serials, kDay, TCollectionPolicy());
+        const QList<FleetRow> many = FleetList::Load(101, serials, kDay, CollectionPolicy());
         QCOMPARE(many.size(), serials.size());
-        for (const TFleetRow& row : many) {
+        for (const FleetRow& row : many) {
             QVERIFY2(serials.contains(row.Serial), qPrintable(row.Serial));
-            QCOMPARE(TFleetFile::CsvLine(row), whole[row.Serial]);
+            QCOMPARE(FleetFile::CsvLine(row), whole[row.Serial]);
         }
     }
 
@@ -390,13 +390,13 @@ private slots:
     void windowShowsTheCommandsRows() {
         deliver();
         const QStringList csv = csvOf(101, kDay);
-        TCommandArguments::ActivateClient(101);
+        CommandArguments::ActivateClient(101);
         auto* window = new TFrota;
         window->show();
         TFleetModel* model = window->Model();
-        QStringList lines{TFleetFile::CsvHeader};
-        for (const TFleetRow& row : model->ShownRows()) {
-            lines << TFleetFile::CsvLine(row);
+        QStringList lines{FleetFile::CsvHeader};
+        for (const FleetRow& row : model->ShownRows()) {
+            lines << FleetFile::CsvLine(row);
         }
         QCOMPARE(lines, csv);
         QCOMPARE(window->Tiles.at(3)->text(), QStringLiteral("Crítico\n1"));
@@ -467,12 +467,12 @@ private slots:
 
     // A fleet larger than a page: the page says how many rows it leaves to the spreadsheet.
     void summaryOfALargeFleet() {
-        QList<TFleetRow> rows;
+        QList<FleetRow> rows;
         for (int i = 0; i < 100; ++i) {
-            TFleetRow row;
+            FleetRow row;
             row.Serial = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
             row.Assessment =
-                TFleetCondition::Assess(std::nullopt, std::nullopt, TCollectionPolicy(), kDay);
+                FleetCondition::Assess(std::nullopt, std::nullopt, CollectionPolicy(), kDay);
             rows << row;
         }
         TQRFleet report(rows, QStringLiteral("Cliente"), kDay, QStringLiteral("Série Cliente"));
@@ -512,12 +512,12 @@ private slots:
     // The policy is kept in the database and read by the list.
     void policyTravelsWithTheData() {
         deliver();
-        TCollectionPolicy policy;
-        policy.SetMonths(TCollectionPolicy::Kind::Gases, 2, 3);
-        policy.SetMonths(TCollectionPolicy::Kind::Oil, 3, 9);
+        CollectionPolicy policy;
+        policy.SetMonths(CollectionPolicy::Kind::Gases, 2, 3);
+        policy.SetMonths(CollectionPolicy::Kind::Oil, 3, 9);
         policy.Save();
-        QVERIFY(TCollectionPolicy::Load() == policy);
-        QVERIFY(!(TCollectionPolicy::Load() == TCollectionPolicy()));
+        QVERIFY(CollectionPolicy::Load() == policy);
+        QVERIFY(!(CollectionPolicy::Load() == CollectionPolicy()));
         const QStringList csv = csvOf(101, kDay);
         QVERIFY(csv.value(2).endsWith(QStringLiteral(",2026-12-02,atrasada_16")));
         QVERIFY(csv.value(3).endsWith(QStringLiteral(",2026-12-01,atrasada_17")));

@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QString>
 
@@ -102,9 +102,9 @@ void QnTest::FillChartSamples() {
     fisico(51, "129", "2025-03-01", "0.8, 1, 25, 50, 0.5, 40");
 }
 
-std::unique_ptr<TCEquipData> QnTest::OpenManagerData(int client, const QString& serie) {
+std::unique_ptr<AnalysesManagerData> QnTest::OpenManagerData(int client, const QString& serie) {
     services->Info.Activate(client, QStringLiteral("Cliente"), QString());
-    auto data = std::make_unique<TCEquipData>();
+    auto data = std::make_unique<AnalysesManagerData>();
     data->IBrwSrc->Open();
     // From here on the browse window owns the equipment query's scroll notification.
     data->IBrwSrc->AfterScroll = nullptr;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TCEquipData;
+class AnalysesManagerData;
 
 namespace QnTest {
 
@@ -31,6 +31,6 @@ void FillChartSamples();
 // The analyses manager's data for `client`, as the manager holds it while a chart is open (the
 // chart query opened, the interval bound), positioned on the equipment `serie`; null when the
 // equipment is not listed.
-std::unique_ptr<TCEquipData> OpenManagerData(int client, const QString& serie);
+std::unique_ptr<AnalysesManagerData> OpenManagerData(int client, const QString& serie);
 
 }  // namespace QnTest

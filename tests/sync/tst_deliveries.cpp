@@ -4,8 +4,8 @@
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "reports/TReportCommand.h"
-#include "results/TDgaHistory.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/DgaHistory.h"
 #include "start/TProgramOptions.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
@@ -118,7 +118,7 @@ private:
     }
 
     // The chromatography reports the manager shows for an equipment of the active client.
-    static QString managerReports(TCEquipData& data, const QString& serial) {
+    static QString managerReports(AnalysesManagerData& data, const QString& serial) {
         if (!data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serial, false)) {
             return QStringLiteral("(no equipment)");
         }
@@ -134,7 +134,7 @@ private:
         services->Info.Activate(client.code, QString(), client.cnpj);
     }
 
-    static void allDates(TCEquipData& data) {
+    static void allDates(AnalysesManagerData& data) {
         data.ChangeInterval(QDateTime(QDate(2000, 1, 1), QTime()),
                             QDateTime(QDate(2100, 12, 31), QTime(23, 59)));
     }
@@ -286,7 +286,7 @@ private slots:
 
         activate(k101);
         {
-            TCEquipData data;
+            AnalysesManagerData data;
             allDates(data);
             data.IBrwSrc->Open();
             QCOMPARE(managerReports(data, "TP10317"), QString("CR-1/2026"));
@@ -297,14 +297,14 @@ private slots:
         }
         activate(k103);
         {
-            TCEquipData data;
+            AnalysesManagerData data;
             allDates(data);
             data.IBrwSrc->Open();
             QCOMPARE(managerReports(data, "TP10317"), QString("CR-11/2026,CR-2/2026"));
             data.xlsCroma->Open();
             QCOMPARE(data.xlsCroma->RecordCount(), 2);
         }
-        TDgaHistory history;
+        DgaHistory history;
         history.LoadEquipment(103, "TP10317");
         QVERIFY(history.Find("TP10317") != nullptr);
         QList<QDate> dates;

@@ -21,7 +21,7 @@
 #include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QApplication>
 #include <QChart>
@@ -105,7 +105,8 @@ void fill(int results) {
     conn->Commit();
 }
 
-void measurePages(const QString& window, const QList<TChartPageDef>& pages, TCEquipData& data) {
+void measurePages(const QString& window, const QList<TChartPageDef>& pages,
+                  AnalysesManagerData& data) {
     for (int page = 0; page < pages.size(); ++page) {
         const TChartPageDef& def = pages[page];
         Query* dataSet = def.dataSet == QStringLiteral("gCromato") ? data.gCromato
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
     }
     fill(results);
     services->Info.Activate(1, QStringLiteral("Cliente"), QString());
-    TCEquipData data;
+    AnalysesManagerData data;
     data.ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
                         QDateTime(QDate(2800, 12, 31), QTime(0, 0)));
     data.IBrwSrc->Open();

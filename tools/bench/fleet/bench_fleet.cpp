@@ -12,8 +12,8 @@
 #include "app/AppServices.h"
 #include "browse/uFrota.h"
 #include "reports/TFleetCommand.h"
-#include "results/TCollectionPolicy.h"
-#include "results/TFleetList.h"
+#include "results/CollectionPolicy.h"
+#include "results/FleetList.h"
 #include "start/TProgramOptions.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ int measureWindow(int argc, char** argv) {
     int rows = 0;
     const double listMs = BenchMillis([&] {
         rows = static_cast<int>(
-            TFleetList::Load(1, QDate::currentDate(), TCollectionPolicy::Load()).size());
+            FleetList::Load(1, QDate::currentDate(), CollectionPolicy::Load()).size());
     });
     report(QStringLiteral("read the list (%1 rows)").arg(rows), listMs, kWindowGoalMs);
     TFrota* window = nullptr;

@@ -20,7 +20,7 @@
 #include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QApplication>
 #include <QDate>
@@ -61,7 +61,7 @@ void report(const QString& what, double ms) {
 }
 
 // Rows of a result table in the manager's interval: what each result query fetches.
-int countIn(const TCEquipData& data, const char* table, const char* dateColumn) {
+int countIn(const AnalysesManagerData& data, const char* table, const char* dateColumn) {
     auto query = services->NewQuery(0);
     query->SetSQL(QStringLiteral("select count(*) from %1 where %2 between :de and :ate")
                       .arg(QLatin1String(table), QLatin1String(dateColumn)));
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     for (const bool allDates : {false, true}) {
         out << (allDates ? "\n-- interval \"Todas as Datas\"\n"
                          : "\n-- initial interval (three months back to the end of this month)\n");
-        TCEquipData data;
+        AnalysesManagerData data;
         if (allDates) {
             data.ChangeInterval(allFrom, allTo);
         }

@@ -20,7 +20,7 @@
 #include "platform/ReportDocument.h"
 #include "reports/uQRCromatoHist.h"
 #include "reports/uQREquipList.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QApplication>
 #include <QDate>
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                .arg(results);
 
     for (const int count : {results / 4, results / 2, results}) {
-        TCEquipData data;
+        AnalysesManagerData data;
         data.ChangeInterval(QDateTime(kFirst, QTime(0, 0)),
                             QDateTime(kFirst.addDays(count - 1), QTime(0, 0)));
         data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         measure(QStringLiteral("chromatography history, %1 results").arg(data.Croma->RecordCount()),
                 history, dir.filePath("historico.pdf"));
     }
-    TCEquipData data;
+    AnalysesManagerData data;
     data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
     data.IBrwSrc->Open();
     TQREquipList list(data.IBrwSrc, QStringLiteral("Cliente"));

@@ -1,17 +1,17 @@
-#include "results/TDgaGridColumns.h"
+#include "results/DgaGridColumns.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TCriticality.h"
-#include "results/TDgaHistory.h"
+#include "results/Criticality.h"
+#include "results/DgaHistory.h"
 
-const QString TDgaGridColumns::IeeeField = QStringLiteral("AAN_IEEE");
-const QString TDgaGridColumns::DuvalField = QStringLiteral("AAN_DUVAL");
-const QString TDgaGridColumns::StatusField = QStringLiteral("AAN_IEEE_STATUS");
-const QString TDgaGridColumns::DisagreementField = QStringLiteral("AAN_DISCORDANCIA");
-const QString TDgaGridColumns::DisagreementMark = QStringLiteral(" ⚠");
+const QString DgaGridColumns::IeeeField = QStringLiteral("AAN_IEEE");
+const QString DgaGridColumns::DuvalField = QStringLiteral("AAN_DUVAL");
+const QString DgaGridColumns::StatusField = QStringLiteral("AAN_IEEE_STATUS");
+const QString DgaGridColumns::DisagreementField = QStringLiteral("AAN_DISCORDANCIA");
+const QString DgaGridColumns::DisagreementMark = QStringLiteral(" ⚠");
 
-void TDgaGridColumns::Calc(Query& croma, const TDgaHistory& history) {
+void DgaGridColumns::Calc(Query& croma, const DgaHistory& history) {
     Field* ieee = croma.FindField(IeeeField);
     if (ieee == nullptr) {
         return;
@@ -25,14 +25,14 @@ void TDgaGridColumns::Calc(Query& croma, const TDgaHistory& history) {
     croma.FieldByName(DisagreementField)->SetValue(reading.Disagreement ? 1 : 0);
 }
 
-QColor TDgaGridColumns::StatusColor(int status) {
+QColor DgaGridColumns::StatusColor(int status) {
     constexpr int CriticalityOfStatus[] = {0, 1, 2, 4};
-    return status >= 1 && status <= 3 ? TCriticality::Color(CriticalityOfStatus[status])
-                                      : TCriticality::NeutralColor();
+    return status >= 1 && status <= 3 ? Criticality::Color(CriticalityOfStatus[status])
+                                      : Criticality::NeutralColor();
 }
 
-std::optional<QColor> TDgaGridColumns::SquareColor(const Query& croma, const QString& fieldName,
-                                                   int row) {
+std::optional<QColor> DgaGridColumns::SquareColor(const Query& croma, const QString& fieldName,
+                                                  int row) {
     const Field* status = croma.FindField(StatusField);
     if (fieldName != IeeeField || status == nullptr) {
         return std::nullopt;

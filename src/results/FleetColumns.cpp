@@ -1,14 +1,14 @@
-#include "results/TFleetColumns.h"
+#include "results/FleetColumns.h"
 
 #include "dga/DgaNumber.h"
-#include "results/TFleetRow.h"
+#include "results/FleetRow.h"
 
 #include <QDate>
 #include <QStringList>
 
 #include <algorithm>
 
-QString TFleetColumns::Title(int column, const QString& tagCaption) {
+QString FleetColumns::Title(int column, const QString& tagCaption) {
     switch (column) {
         case Condition:
             return QStringLiteral("Condição");
@@ -47,10 +47,10 @@ QString TFleetColumns::Title(int column, const QString& tagCaption) {
     }
 }
 
-QVariant TFleetColumns::Value(const TFleetRow& row, int column) {
+QVariant FleetColumns::Value(const FleetRow& row, int column) {
     switch (column) {
         case Condition:
-            return TFleetCondition::Name(row.Assessment.Condition);
+            return FleetCondition::Name(row.Assessment.Condition);
         case Serial:
             return row.Serial;
         case Tag:
@@ -86,7 +86,7 @@ QVariant TFleetColumns::Value(const TFleetRow& row, int column) {
     }
 }
 
-QString TFleetColumns::Text(const TFleetRow& row, int column) {
+QString FleetColumns::Text(const FleetRow& row, int column) {
     const QVariant value = Value(row, column);
     if (value.typeId() == QMetaType::QDate) {
         return DateText(value.toDate());
@@ -94,11 +94,11 @@ QString TFleetColumns::Text(const TFleetRow& row, int column) {
     return value.toString();
 }
 
-QString TFleetColumns::DateText(const QDate& date) {
+QString FleetColumns::DateText(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString TFleetColumns::LastOilText(const TFleetRow& row) {
+QString FleetColumns::LastOilText(const FleetRow& row) {
     if (!row.Oil) {
         return QString();
     }
@@ -109,7 +109,7 @@ QString TFleetColumns::LastOilText(const TFleetRow& row) {
     return parts.join(QStringLiteral(" · "));
 }
 
-QString TFleetColumns::TrendText(const TFleetRow& row) {
+QString FleetColumns::TrendText(const FleetRow& row) {
     QStringList values;
     for (double value : row.Trend) {
         values << DgaNumber::Text(value);
@@ -117,7 +117,7 @@ QString TFleetColumns::TrendText(const TFleetRow& row) {
     return values.join(QStringLiteral(" → "));
 }
 
-QPainterPath TFleetColumns::TrendPath(const QList<double>& values, const QRectF& box) {
+QPainterPath FleetColumns::TrendPath(const QList<double>& values, const QRectF& box) {
     QPainterPath path;
     if (values.size() < 2) {
         return path;

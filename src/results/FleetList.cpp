@@ -1,4 +1,4 @@
-#include "results/TFleetList.h"
+#include "results/FleetList.h"
 
 #include "app/AppServices.h"
 #include "dga/DgaInterpreter.h"
@@ -6,9 +6,9 @@
 #include "dga/IeeeStatusMethod.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TDgaHistory.h"
-#include "results/TFisicoLimitCache.h"
-#include "results/TSerialFilter.h"
+#include "results/DgaHistory.h"
+#include "results/OilTestLimitCache.h"
+#include "results/SerialFilter.h"
 
 #include <QHash>
 #include <QLocale>
@@ -61,7 +61,7 @@ const QString kOilColumns = QStringLiteral(
     " r.aao_acidez, r.aao_teoragua, r.aao_teorpcb");
 
 std::unique_ptr<Query> openForClient(const QString& sql, int client,
-                                     const TSerialFilter& serials = TSerialFilter()) {
+                                     const SerialFilter& serials = SerialFilter()) {
     std::unique_ptr<Query> query = services->NewQuery(0);
     query->SetSQL(sql);
     query->SetParam(QStringLiteral("client"), client);
@@ -73,7 +73,7 @@ std::unique_ptr<Query> openForClient(const QString& sql, int client,
 // The latest-result query of one kind of report, for the equipment of the filter. Some serials
 // are found at the samples' serial index, and the reports by their sample: the sample key then
 // takes no index of its own (a whole client is read from the reports' side).
-QString latestSql(const QString& table, const QString& columns, const TSerialFilter& serials) {
+QString latestSql(const QString& table, const QString& columns, const SerialFilter& serials) {
     return kLatestSql.arg(table, columns, serials.Condition(QStringLiteral("s2.aaa_serie")),
                           serials.Condition(QStringLiteral("s.aaa_serie")),
                           serials.Everything() ? QString() : QStringLiteral(" + 0"));
@@ -89,9 +89,9 @@ int code(const Query& query, const char* field) {
 }
 
 // Hands the first row of each serial of the latest-result query to `read`, with its equipment.
-void forEachLatest(const QString& sql, int client, const TSerialFilter& serials,
-                   QList<TFleetRow>& rows,
-                   const std::function<void(TFleetRow&, const Query&)>& read) {
+void forEachLatest(const QString& sql, int client, const SerialFilter& serials,
+                   QList<FleetRow>& rows,
+                   const std::function<void(FleetRow&, const Query&)>& read) {
     QHash<QString, qsizetype> index;
     index.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -116,23 +116,23 @@ QString signedOneDecimal(double value) {
 
 }  // namespace
 
-QList<TFleetRow> TFleetList::Load(int client, const QDate& day, const TCollectionPolicy& policy) {
-    QList<TFleetRow> rows = loadRows(client, TSerialFilter());
+QList<FleetRow> FleetList::Load(int client, const QDate& day, const CollectionPolicy& policy) {
+    QList<FleetRow> rows = loadRows(client, SerialFilter());
     assess(rows, day, policy);
     return rows;
 }
 
 // A statement for some serials costs more to prepare than one for the whole client: past a
 // quarter of the fleet, the whole client is read and the other equipment left out.
-QList<TFleetRow> TFleetList::Load(int client, const QStringList& serials, const QDate& day,
-                                  const TCollectionPolicy& policy) {
-    QList<TFleetRow> rows;
+QList<FleetRow> FleetList::Load(int client, const QStringList& serials, const QDate& day,
+                                const CollectionPolicy& policy) {
+    QList<FleetRow> rows;
     if (serials.size() * 4 >= fleetSize(client)) {
         const QSet<QString> wanted(serials.cbegin(), serials.cend());
-        rows = loadRows(client, TSerialFilter());
-        rows.removeIf([&wanted](const TFleetRow& row) { return !wanted.contains(row.Serial); });
+        rows = loadRows(client, SerialFilter());
+        rows.removeIf([&wanted](const FleetRow& row) { return !wanted.contains(row.Serial); });
     } else {
-        for (const TSerialFilter& chunk : TSerialFilter::Chunks(serials)) {
+        for (const SerialFilter& chunk : SerialFilter::Chunks(serials)) {
             rows << loadRows(client, chunk);
         }
     }
@@ -140,28 +140,28 @@ QList<TFleetRow> TFleetList::Load(int client, const QStringList& serials, const 
     return rows;
 }
 
-int TFleetList::fleetSize(int client) {
+int FleetList::fleetSize(int client) {
     const auto query = openForClient(
         QStringLiteral("select count(*) as n from aaa where aae_cli = :client"), client);
     return query->FieldByName(QStringLiteral("N"))->AsInteger();
 }
 
-QList<TFleetRow> TFleetList::loadRows(int client, const TSerialFilter& serials) {
-    QList<TFleetRow> rows = loadEquipment(client, serials);
+QList<FleetRow> FleetList::loadRows(int client, const SerialFilter& serials) {
+    QList<FleetRow> rows = loadEquipment(client, serials);
     addGases(client, serials, rows);
     addOil(client, serials, rows);
     return rows;
 }
 
-void TFleetList::assess(QList<TFleetRow>& rows, const QDate& day, const TCollectionPolicy& policy) {
-    for (TFleetRow& row : rows) {
-        row.Assessment = TFleetCondition::Assess(row.Gases, row.Oil, policy, day);
+void FleetList::assess(QList<FleetRow>& rows, const QDate& day, const CollectionPolicy& policy) {
+    for (FleetRow& row : rows) {
+        row.Assessment = FleetCondition::Assess(row.Gases, row.Oil, policy, day);
     }
     SortByDefault(rows);
 }
 
-void TFleetList::SortByDefault(QList<TFleetRow>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const TFleetRow& a, const TFleetRow& b) {
+void FleetList::SortByDefault(QList<FleetRow>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const FleetRow& a, const FleetRow& b) {
         if (a.Assessment.Condition != b.Assessment.Condition) {
             return a.Assessment.Condition > b.Assessment.Condition;
         }
@@ -172,20 +172,20 @@ void TFleetList::SortByDefault(QList<TFleetRow>& rows) {
     });
 }
 
-QString TFleetList::TagCaption(int client) {
+QString FleetList::TagCaption(int client) {
     const auto query = openForClient(
         QStringLiteral("select aae_tag_cap from aae where aae_cli = :client"), client);
     const QString caption = query->IsEmpty() ? QString() : text(*query, "AAE_TAG_CAP").trimmed();
     return caption.isEmpty() ? QStringLiteral("Série Cliente") : caption;
 }
 
-QList<TFleetRow> TFleetList::loadEquipment(int client, const TSerialFilter& serials) {
-    QList<TFleetRow> rows;
+QList<FleetRow> FleetList::loadEquipment(int client, const SerialFilter& serials) {
+    QList<FleetRow> rows;
     const auto query = openForClient(
         kEquipmentSql.arg(serials.Condition(QStringLiteral("a.aaa_serie"))), client, serials);
     rows.reserve(query->RecordCount());
     for (query->First(); !query->Eof(); query->Next()) {
-        TFleetRow row;
+        FleetRow row;
         row.Serial = text(*query, "AAA_SERIE");
         row.Tag = text(*query, "AAA_TAG");
         row.SubStation = text(*query, "AAA_SUBEST");
@@ -201,16 +201,16 @@ QList<TFleetRow> TFleetList::loadEquipment(int client, const TSerialFilter& seri
     return rows;
 }
 
-void TFleetList::addGases(int client, const TSerialFilter& serials, QList<TFleetRow>& rows) {
-    TDgaHistory history;
+void FleetList::addGases(int client, const SerialFilter& serials, QList<FleetRow>& rows) {
+    DgaHistory history;
     history.LoadSerials(client, serials);
     forEachLatest(
         latestSql(QStringLiteral("aan"), kGasColumns, serials), client, serials, rows,
-        [&history](TFleetRow& row, const Query& latest) { readGases(row, latest, history); });
+        [&history](FleetRow& row, const Query& latest) { readGases(row, latest, history); });
 }
 
-void TFleetList::readGases(TFleetRow& row, const Query& latest, const TDgaHistory& history) {
-    TFleetGasResult gases;
+void FleetList::readGases(FleetRow& row, const Query& latest, const DgaHistory& history) {
+    FleetGasResult gases;
     gases.Sampling = latest.FieldByName(QStringLiteral("AMOSTRAGEM"))->AsDate();
     gases.Report = text(latest, "AAN_RELATORIO");
     gases.LabCode = code(latest, "AAN_CRITICIDADE");
@@ -221,7 +221,7 @@ void TFleetList::readGases(TFleetRow& row, const Query& latest, const TDgaHistor
     row.Duval1 = reading.Duval1;
     row.MaxRate = MaxRateText(input.Current, input.Earlier);
     row.Gases = gases;
-    if (const TDgaHistory::Equipment* equipment = history.Find(row.Serial)) {
+    if (const DgaHistory::Equipment* equipment = history.Find(row.Serial)) {
         const QList<DgaSample>& samples = equipment->Samples;
         for (qsizetype i = std::max<qsizetype>(0, samples.size() - TrendResults);
              i < samples.size(); ++i) {
@@ -230,22 +230,22 @@ void TFleetList::readGases(TFleetRow& row, const Query& latest, const TDgaHistor
     }
 }
 
-void TFleetList::addOil(int client, const TSerialFilter& serials, QList<TFleetRow>& rows) {
-    TFisicoLimitCache limits;
+void FleetList::addOil(int client, const SerialFilter& serials, QList<FleetRow>& rows) {
+    OilTestLimitCache limits;
     forEachLatest(latestSql(QStringLiteral("aao"), kOilColumns, serials), client, serials, rows,
-                  [&limits](TFleetRow& row, const Query& latest) { readOil(row, latest, limits); });
+                  [&limits](FleetRow& row, const Query& latest) { readOil(row, latest, limits); });
 }
 
-void TFleetList::readOil(TFleetRow& row, const Query& latest, TFisicoLimitCache& limits) {
-    TFleetOilResult oil;
+void FleetList::readOil(FleetRow& row, const Query& latest, OilTestLimitCache& limits) {
+    FleetOilResult oil;
     oil.Sampling = latest.FieldByName(QStringLiteral("AMOSTRAGEM"))->AsDate();
     oil.Report = text(latest, "AAO_RELATORIO");
     oil.LabCode = code(latest, "AAO_CRITICIDADE");
-    oil.Outside = TFisicoLimits::OutsideTexts(limits.For(row.Category).CheckRow(latest));
+    oil.Outside = OilTestLimits::OutsideTexts(limits.For(row.Category).CheckRow(latest));
     row.Oil = oil;
 }
 
-QString TFleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier) {
+QString FleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier) {
     const QList<DgaSample> before = IeeeStatusMethod::Before(current, earlier);
     const IeeeTables::Oxygen oxygen = IeeeStatusMethod::OxygenOf(current);
     std::optional<IeeeStatusMethod::Rate> largest;
@@ -267,7 +267,7 @@ QString TFleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>
              DgaNumber::Text(largest->Limit));
 }
 
-double TFleetList::CombustibleGas(const DgaSample& sample) {
+double FleetList::CombustibleGas(const DgaSample& sample) {
     double total = 0.0;
     for (DgaGas gas :
          {DgaGas::H2, DgaGas::CH4, DgaGas::C2H6, DgaGas::C2H4, DgaGas::C2H2, DgaGas::CO}) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/TDgaHistory.h"
-#include "results/TFisicoLimitCache.h"
+#include "results/DgaHistory.h"
+#include "results/OilTestLimitCache.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -26,14 +26,14 @@ class Query;
 // Query::CurrentLongTexts() gives those of the current row by field name; call
 // Query::LoadLongTexts() before going through many rows (a report, an export) to read them all
 // in a few batched queries.
-class TCEquipData : public QObject {
+class AnalysesManagerData : public QObject {
     Q_OBJECT
 
 public:
     // `equipment` is the equipment query when a window already owns one (the browse window's
     // IBrwSrc); otherwise the data makes its own.
-    explicit TCEquipData(Query* equipment = nullptr, QObject* parent = nullptr);
-    ~TCEquipData() override;
+    explicit AnalysesManagerData(Query* equipment = nullptr, QObject* parent = nullptr);
+    ~AnalysesManagerData() override;
 
     Query* IBrwSrc;
     Query* Croma;
@@ -78,12 +78,12 @@ public:
     // The category of the selected equipment, as the physico-chemical form looks its limits up.
     QString Category() const;
     // The limits of a category, read once per category while the equipment list stays open.
-    const TFisicoLimits& FisicoLimits(const QString& category) {
+    const OilTestLimits& FisicoLimits(const QString& category) {
         return m_fisicoLimits.For(category);
     }
     // The limit check of a cell of the physico-chemical grid (visible row, 0-based) of the
     // selected equipment; empty for a column without a limit.
-    std::optional<TFisicoCheck> FisicoCellCheck(const QString& field, int row);
+    std::optional<OilTestCheck> FisicoCellCheck(const QString& field, int row);
     // "máx 0,20 (categoria A)" for a cell with a limit; empty otherwise.
     QString FisicoCellToolTip(const QString& field, int row);
 
@@ -102,7 +102,7 @@ private:
     QPointer<Query> m_borrowedEquipment;  // not owned: its handlers are released on destruction
     QDateTime m_dateFrom;
     QDateTime m_dateTo;
-    TDgaHistory m_dgaHistory;    // the gas results behind the "IEEE" and "Duval" columns
+    DgaHistory m_dgaHistory;     // the gas results behind the "IEEE" and "Duval" columns
     QString m_dgaHistorySerial;  // the equipment m_dgaHistory holds
-    TFisicoLimitCache m_fisicoLimits;
+    OilTestLimitCache m_fisicoLimits;
 };

@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
-#include "results/TCriticality.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
+#include "results/Criticality.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -95,22 +95,22 @@ void fisico(int sampleNo, const QString& report, const QString& date, const QStr
 
 // The analyses manager's data on a real database file: the active client's equipment, the result
 // queries following it, the date interval and the criticality labels.
-class TestCEquipData : public QObject {
+class TestAnalysesManagerData : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
 
-    std::unique_ptr<TCEquipData> openFor(int client) {
+    std::unique_ptr<AnalysesManagerData> openFor(int client) {
         services->Info.Activate(client, QStringLiteral("Cliente"), QString());
-        auto data = std::make_unique<TCEquipData>();
+        auto data = std::make_unique<AnalysesManagerData>();
         data->IBrwSrc->Open();
         // From here on the browse window owns the equipment query's scroll notification.
         data->IBrwSrc->AfterScroll = nullptr;
         return data;
     }
 
-    static void selectEquipment(TCEquipData& data, const QString& serie) {
+    static void selectEquipment(AnalysesManagerData& data, const QString& serie) {
         QVERIFY(data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serie, false));
     }
 
@@ -342,17 +342,17 @@ private slots:
         QTest::newRow("2") << QVariant(2) << QColor(255, 255, 0);
         QTest::newRow("3") << QVariant(3) << QColor(255, 128, 0);
         QTest::newRow("4") << QVariant(4) << QColor(255, 0, 0);
-        QTest::newRow("5") << QVariant(5) << TCriticality::NeutralColor();
-        QTest::newRow("null") << QVariant() << TCriticality::NeutralColor();
-        QTest::newRow("text") << QVariant("x") << TCriticality::NeutralColor();
+        QTest::newRow("5") << QVariant(5) << Criticality::NeutralColor();
+        QTest::newRow("null") << QVariant() << Criticality::NeutralColor();
+        QTest::newRow("text") << QVariant("x") << Criticality::NeutralColor();
     }
 
     void criticalityColours() {
         QFETCH(QVariant, code);
         QFETCH(QColor, colour);
-        QCOMPARE(TCriticality::Color(code), colour);
+        QCOMPARE(Criticality::Color(code), colour);
         for (int known = 1; known <= 4; ++known) {
-            QVERIFY(TCriticality::NeutralColor() != TCriticality::Color(known));
+            QVERIFY(Criticality::NeutralColor() != Criticality::Color(known));
         }
     }
 
@@ -396,7 +396,7 @@ private slots:
 
     void initialIntervalClampsTheDay() {
         Clock::SetSource([] { return QDateTime(QDate(2024, 5, 31), QTime(9, 0)); });
-        TCEquipData data;
+        AnalysesManagerData data;
         Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         QCOMPARE(data.DateFrom().date(), QDate(2024, 2, 29));
         QCOMPARE(data.DateTo().date(), QDate(2024, 5, 31));
@@ -500,5 +500,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCEquipData)
-#include "tst_cequipdata.moc"
+QTEST_MAIN(TestAnalysesManagerData)
+#include "tst_analysesmanagerdata.moc"

@@ -1,4 +1,4 @@
-#include "results/TCollectionPolicy.h"
+#include "results/CollectionPolicy.h"
 
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
@@ -13,27 +13,27 @@
 
 namespace {
 // The stored kind of each row: "G" dissolved gases, "O" the oil's physico-chemical tests.
-QString codeOf(TCollectionPolicy::Kind kind) {
-    return kind == TCollectionPolicy::Kind::Gases ? QStringLiteral("G") : QStringLiteral("O");
+QString codeOf(CollectionPolicy::Kind kind) {
+    return kind == CollectionPolicy::Kind::Gases ? QStringLiteral("G") : QStringLiteral("O");
 }
 }  // namespace
 
-TCollectionPolicy::TCollectionPolicy() : m_months{{{12, 6, 3, 1}, {12, 12, 6, 3}}} {}
+CollectionPolicy::CollectionPolicy() : m_months{{{12, 6, 3, 1}, {12, 12, 6, 3}}} {}
 
-int TCollectionPolicy::index(int condition) {
+int CollectionPolicy::index(int condition) {
     return std::clamp(condition, 1, Conditions) - 1;
 }
 
-int TCollectionPolicy::Months(Kind kind, int condition) const {
+int CollectionPolicy::Months(Kind kind, int condition) const {
     return m_months[static_cast<int>(kind)][index(condition)];
 }
 
-void TCollectionPolicy::SetMonths(Kind kind, int condition, int months) {
+void CollectionPolicy::SetMonths(Kind kind, int condition, int months) {
     m_months[static_cast<int>(kind)][index(condition)] = std::clamp(months, MinMonths, MaxMonths);
 }
 
-TCollectionPolicy TCollectionPolicy::Load() {
-    TCollectionPolicy policy;
+CollectionPolicy CollectionPolicy::Load() {
+    CollectionPolicy policy;
     const auto rows = services->RunSql(
         0, QStringLiteral("select aap_tipo, aap_condicao, aap_meses from aap"), false);
     for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -50,7 +50,7 @@ TCollectionPolicy TCollectionPolicy::Load() {
     return policy;
 }
 
-void TCollectionPolicy::Save() const {
+void CollectionPolicy::Save() const {
     DatabaseConnection* connection = connections->fbConn;
     connection->StartTransaction();
     auto rollback = qScopeGuard([connection] { connection->Rollback(); });

@@ -1,19 +1,19 @@
-#include "results/TFisicoLimitCache.h"
+#include "results/OilTestLimitCache.h"
 
 #include "app/ProgramConnections.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 
-TFisicoLimitCache::TFisicoLimitCache(Loader loader) : m_loader(std::move(loader)) {
+OilTestLimitCache::OilTestLimitCache(Loader loader) : m_loader(std::move(loader)) {
     if (!m_loader) {
         m_loader = [](const QString& category) {
-            return connections != nullptr ? TFisicoLimits::Load(connections->fbConn, category)
-                                          : TFisicoLimits();
+            return connections != nullptr ? OilTestLimits::Load(connections->fbConn, category)
+                                          : OilTestLimits();
         };
     }
 }
 
-const TFisicoLimits& TFisicoLimitCache::For(const QString& category) {
+const OilTestLimits& OilTestLimitCache::For(const QString& category) {
     auto found = m_limits.find(category);
     if (found == m_limits.end()) {
         found = m_limits.insert(category, m_loader(category));
@@ -21,16 +21,16 @@ const TFisicoLimits& TFisicoLimitCache::For(const QString& category) {
     return *found;
 }
 
-std::optional<TFisicoCheck> TFisicoLimitCache::CheckOfField(const TFisicoLimits& limits,
+std::optional<OilTestCheck> OilTestLimitCache::CheckOfField(const OilTestLimits& limits,
                                                             const Query& fisico,
                                                             const QString& field, int row) {
     const auto valueAt = [&fisico, row](const QString& name) {
         const Field* column = fisico.FindField(name);
         return column != nullptr ? fisico.ValueAt(row, column->Index()) : QVariant();
     };
-    for (const TFisicoLimitEntry& entry : TFisicoLimits::Table()) {
-        const QString shown = entry.property == TFisicoProperty::DielectricStrength
-                                  ? TFisicoLimits::DielectricField(valueAt(entry.field))
+    for (const OilTestLimitEntry& entry : OilTestLimits::Table()) {
+        const QString shown = entry.property == OilTestProperty::DielectricStrength
+                                  ? OilTestLimits::DielectricField(valueAt(entry.field))
                                   : entry.field;
         if (shown != field) {
             continue;
@@ -43,7 +43,7 @@ std::optional<TFisicoCheck> TFisicoLimitCache::CheckOfField(const TFisicoLimits&
     return std::nullopt;
 }
 
-QString TFisicoLimitCache::ToolTip(const TFisicoCheck& check, const QString& category) {
+QString OilTestLimitCache::ToolTip(const OilTestCheck& check, const QString& category) {
     if (check.limitText.isEmpty()) {
         return QString();
     }

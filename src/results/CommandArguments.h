@@ -6,10 +6,10 @@
 #include <optional>
 
 class QCommandLineParser;
-class TCEquipData;
+class AnalysesManagerData;
 
 // What the commands without windows share in reading their arguments.
-class TCommandArguments {
+class CommandArguments {
 public:
     // The date of an option written yyyy-mm-dd; throws with the option's name when it is not one.
     static QDate Date(const QCommandLineParser& parser, const QString& option);
@@ -20,5 +20,5 @@ public:
     // --saida is missing or when only one of --de and --ate is given (the caller shows its usage).
     static std::optional<int> ClientOfFileCommand(const QCommandLineParser& parser);
     // Gives the manager's data the interval of --de and --ate; false when they are not given.
-    static bool ApplyInterval(const QCommandLineParser& parser, TCEquipData& data);
+    static bool ApplyInterval(const QCommandLineParser& parser, AnalysesManagerData& data);
 };

@@ -1,8 +1,8 @@
-#include "results/TFleetFile.h"
+#include "results/FleetFile.h"
 
 #include "platform/AppError.h"
 #include "platform/XlsxWriter.h"
-#include "results/TFleetColumns.h"
+#include "results/FleetColumns.h"
 
 #include <QDate>
 #include <QSaveFile>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-const QString TFleetFile::CsvHeader = QStringLiteral(
+const QString FleetFile::CsvHeader = QStringLiteral(
     "serie,tag,subestacao,condicao,motivo,ultima_cromatografia,criticidade_cromatografia,"
     "ieee_status,duval1,maior_taxa,ultimo_fisico_quimico,criticidade_fisico_quimico,"
     "fora_do_especificado,proxima_coleta,situacao");
@@ -21,7 +21,7 @@ QString isoDate(const QDate& date) {
 }
 }  // namespace
 
-QString TFleetFile::csvField(const QString& value) {
+QString FleetFile::csvField(const QString& value) {
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
         !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))) {
         return value;
@@ -31,7 +31,7 @@ QString TFleetFile::csvField(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString TFleetFile::CsvLine(const TFleetRow& row) {
+QString FleetFile::CsvLine(const FleetRow& row) {
     const QStringList fields{
         row.Serial,
         row.Tag,
@@ -56,14 +56,14 @@ QString TFleetFile::CsvLine(const TFleetRow& row) {
     return escaped.join(QLatin1Char(','));
 }
 
-void TFleetFile::WriteCsv(const QList<TFleetRow>& rows, const QString& fileName) {
+void FleetFile::WriteCsv(const QList<FleetRow>& rows, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw AppError(
             QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, file.errorString()));
     }
     QByteArray text = CsvHeader.toUtf8() + "\n";
-    for (const TFleetRow& row : rows) {
+    for (const FleetRow& row : rows) {
         text += CsvLine(row).toUtf8() + "\n";
     }
     file.write(text);
@@ -73,22 +73,22 @@ void TFleetFile::WriteCsv(const QList<TFleetRow>& rows, const QString& fileName)
     }
 }
 
-void TFleetFile::WriteXlsx(const QList<TFleetRow>& rows, const QString& fileName,
-                           const QString& tagCaption) {
+void FleetFile::WriteXlsx(const QList<FleetRow>& rows, const QString& fileName,
+                          const QString& tagCaption) {
     XlsxWriter writer(fileName);
     writer.AddSheet(QStringLiteral("Frota"));
     const XlsxWriter::Font plain{QStringLiteral("Arial"), 9};
     XlsxWriter::Font bold = plain;
     bold.bold = true;
-    QList<double> widths(TFleetColumns::Count, 6.0);
-    for (int column = 0; column < TFleetColumns::Count; ++column) {
-        const QString title = TFleetColumns::Title(column, tagCaption);
+    QList<double> widths(FleetColumns::Count, 6.0);
+    for (int column = 0; column < FleetColumns::Count; ++column) {
+        const QString title = FleetColumns::Title(column, tagCaption);
         writer.WriteCell(0, column, title, QString(), bold);
         widths[column] = std::max(widths[column], title.size() + 2.0);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        for (int column = 0; column < TFleetColumns::Count; ++column) {
-            const QVariant value = TFleetColumns::Value(rows.at(i), column);
+        for (int column = 0; column < FleetColumns::Count; ++column) {
+            const QVariant value = FleetColumns::Value(rows.at(i), column);
             const bool date = value.typeId() == QMetaType::QDate;
             writer.WriteCell(static_cast<int>(i) + 1, column, value,
                              date ? QStringLiteral("dd/mm/aaaa") : QString(), plain);
@@ -96,7 +96,7 @@ void TFleetFile::WriteXlsx(const QList<TFleetRow>& rows, const QString& fileName
                 widths[column], std::min(60.0, (date ? 10.0 : value.toString().size()) + 2.0));
         }
     }
-    for (int column = 0; column < TFleetColumns::Count; ++column) {
+    for (int column = 0; column < FleetColumns::Count; ++column) {
         writer.SetColumnWidth(column, widths[column]);
     }
     writer.Select(0, 0);

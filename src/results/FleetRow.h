@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/TFleetCondition.h"
+#include "results/FleetCondition.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +11,7 @@
 
 // One equipment of the fleet view: what it is, its latest results of each kind with the
 // program's reading, and what the condition rules make of them.
-struct TFleetRow {
+struct FleetRow {
     QString Serial;
     QString Tag;
     QString SubStation;
@@ -20,15 +20,15 @@ struct TFleetRow {
     std::optional<int> ManufactureYear;
     QString Category;
 
-    std::optional<TFleetGasResult> Gases;
+    std::optional<FleetGasResult> Gases;
     bool Disagreement = false;  // the laboratory and the IEEE reading disagree
     QString Duval1;             // Triangle 1 zone
     QString MaxRate;            // "C2H2 +3,2 ppm/ano (limite 0,5)"; empty without enough samples
     QList<double> Trend;  // total dissolved combustible gas of the latest results, oldest first
 
-    std::optional<TFleetOilResult> Oil;
+    std::optional<FleetOilResult> Oil;
 
-    TFleetAssessment Assessment;
+    FleetAssessment Assessment;
 
     // "2", or "2 ⚠" where the laboratory disagrees; empty without a reading.
     QString IeeeText() const;
@@ -38,14 +38,14 @@ struct TFleetRow {
 
 // How many rows of a list stand in each condition and how many are overdue: the fleet window's
 // tiles, the printed summary's and the alert mail's counts.
-struct TFleetCounts {
+struct FleetCounts {
     std::array<int, 5> ByCondition{};  // index 1 Normal to 4 Crítico
     int Overdue = 0;
 
     template <typename Rows>
-    static TFleetCounts Of(const Rows& rows) {
-        TFleetCounts counts;
-        for (const TFleetRow& row : rows) {
+    static FleetCounts Of(const Rows& rows) {
+        FleetCounts counts;
+        for (const FleetRow& row : rows) {
             ++counts.ByCondition[std::clamp(row.Assessment.Condition, 1, 4)];
             counts.Overdue += row.Assessment.Overdue() ? 1 : 0;
         }

@@ -1,4 +1,4 @@
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
@@ -6,8 +6,8 @@
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TCriticality.h"
-#include "results/TDgaGridColumns.h"
+#include "results/Criticality.h"
+#include "results/DgaGridColumns.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ FieldDef gas(const char* name, const char* label) {
 
 }  // namespace
 
-TCEquipData::TCEquipData(Query* equipment, QObject* parent) : QObject(parent) {
+AnalysesManagerData::AnalysesManagerData(Query* equipment, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("CEquipData"));
     if (equipment != nullptr) {
         IBrwSrc = equipment;
@@ -181,8 +181,8 @@ TCEquipData::TCEquipData(Query* equipment, QObject* parent) : QObject(parent) {
     IBrwSrc->AfterScroll = [this](Query&) { IBrwSrcAfterScroll(); };
     // The result and chart queries read the current equipment's rows only: a query by serial
     // that the engine answers from an index, run again when another equipment becomes current.
-    connect(IBrwSrc, &Query::CurrentChanged, this, &TCEquipData::followEquipment);
-    connect(IBrwSrc, &Query::RowsReset, this, &TCEquipData::followEquipment);
+    connect(IBrwSrc, &Query::CurrentChanged, this, &AnalysesManagerData::followEquipment);
+    connect(IBrwSrc, &Query::RowsReset, this, &AnalysesManagerData::followEquipment);
 
     // The result and chart queries show the rows of the selected equipment only, filtering the
     // fetched rows as the equipment grid moves.
@@ -215,7 +215,7 @@ TCEquipData::TCEquipData(Query* equipment, QObject* parent) : QObject(parent) {
     }
 }
 
-TCEquipData::~TCEquipData() {
+AnalysesManagerData::~AnalysesManagerData() {
     if (m_borrowedEquipment) {
         m_borrowedEquipment->BeforeOpen = nullptr;
         m_borrowedEquipment->AfterOpen = nullptr;
@@ -223,7 +223,7 @@ TCEquipData::~TCEquipData() {
     }
 }
 
-QString TCEquipData::SqlIBrwSrc() {
+QString AnalysesManagerData::SqlIBrwSrc() {
     return lines({"select a.aaa_serie, a.aab_tipo, b.aab_descri, a.aaa_descri,",
                   "       a.aaa_fabricante, a.aad_fluido, d.aad_descri, a.aae_cli,",
                   "       e.aae_razao, e.aae_cnpj, a.aal_cat, a.aaa_subest,",
@@ -235,7 +235,7 @@ QString TCEquipData::SqlIBrwSrc() {
                   "where a.aae_cli = :codcli"});
 }
 
-QString TCEquipData::SqlCroma() {
+QString AnalysesManagerData::SqlCroma() {
     return resultSql(
         "b.aan_relatorio, b.aan_data, b.aan_dtensaio, b.aan_hidrogenio, b.aan_oxigenio,\n"
         "       b.aan_nitrogenio, b.aan_metano, b.aan_monoxido, b.aan_dioxido, b.aan_etileno,\n"
@@ -243,19 +243,19 @@ QString TCEquipData::SqlCroma() {
         "aan", true);
 }
 
-QString TCEquipData::SqlFisico() {
+QString AnalysesManagerData::SqlFisico() {
     return resultSql(kFisicoColumns, "aao", true);
 }
 
-QString TCEquipData::SqlCromaLongTexts() {
+QString AnalysesManagerData::SqlCromaLongTexts() {
     return longTextSql("aan");
 }
 
-QString TCEquipData::SqlFisicoLongTexts() {
+QString AnalysesManagerData::SqlFisicoLongTexts() {
     return longTextSql("aao");
 }
 
-QString TCEquipData::SqlGCromato() {
+QString AnalysesManagerData::SqlGCromato() {
     return lines(
         {"select b.aan_dtensaio, b.aan_monoxido / 100 as aan_monoxido,",
          "       b.aan_hidrogenio, b.aan_metano, b.aan_etileno, b.aan_etano,",
@@ -267,7 +267,7 @@ QString TCEquipData::SqlGCromato() {
          "   and a.aaa_serie = :serie", "   and b.aan_data + 0 between :de and :ate"});
 }
 
-QString TCEquipData::SqlXlsCroma() {
+QString AnalysesManagerData::SqlXlsCroma() {
     return lines(
         {"select a.AAC_AMOSTRA, a.AAA_SERIE, c.AAA_TAG, a.AAC_DATA, a.AAC_AMOSTRAGEM, "
          "a.AAC_TEMPAMO, a.AAC_TEMPAMB,",
@@ -283,14 +283,14 @@ QString TCEquipData::SqlXlsCroma() {
          " where a.aae_cli = :codcli"});
 }
 
-QString TCEquipData::SqlXlsFisico() {
+QString AnalysesManagerData::SqlXlsFisico() {
     return resultSql(
         QStringLiteral("%1,\n       b.aac_amostra as aac_amostra_1, c.aaa_tag, c.aal_cat")
             .arg(QLatin1String(kFisicoColumns)),
         "aao", false);
 }
 
-void TCEquipData::declareEquipment() {
+void AnalysesManagerData::declareEquipment() {
     declare(IBrwSrc,
             {{.name = "AAA_SERIE",
               .type = S,
@@ -381,7 +381,7 @@ void TCEquipData::declareEquipment() {
              {.name = "AAA_UNIDPOT", .type = S, .size = 3, .visible = false, .required = true}});
 }
 
-void TCEquipData::declareCroma(Query* query) {
+void AnalysesManagerData::declareCroma(Query* query) {
     declare(
         query,
         {{.name = "AAN_CRITICIDADE_DESC",
@@ -444,7 +444,7 @@ void TCEquipData::declareCroma(Query* query) {
          {.name = "AAN_CRITICIDADE", .type = I, .visible = false}});
 }
 
-void TCEquipData::declareFisico(Query* query) {
+void AnalysesManagerData::declareFisico(Query* query) {
     auto value = [](const char* name, const char* label, const char* format) {
         return FieldDef{.name = name,
                         .type = F,
@@ -505,7 +505,7 @@ void TCEquipData::declareFisico(Query* query) {
          {.name = "AAO_CRITICIDADE", .type = I, .visible = false}});
 }
 
-void TCEquipData::declareGCromato() {
+void AnalysesManagerData::declareGCromato() {
     auto value = [](const char* name, bool readOnly = false) {
         return FieldDef{.name = name, .type = F, .format = ",0", .readOnly = readOnly};
     };
@@ -522,7 +522,7 @@ void TCEquipData::declareGCromato() {
                        value("AAN_DIOXIDO", true)});
 }
 
-void TCEquipData::declareXlsCroma() {
+void AnalysesManagerData::declareXlsCroma() {
     declare(
         xlsCroma,
         {{.name = "AAN_CRITICIDADE_DESC",
@@ -570,7 +570,7 @@ void TCEquipData::declareXlsCroma() {
 }
 
 // The result, chart and export queries hold the active client's rows only.
-void TCEquipData::bindDates(Query* query) const {
+void AnalysesManagerData::bindDates(Query* query) const {
     query->SetParam(QStringLiteral("de"), m_dateFrom.date());
     query->SetParam(QStringLiteral("ate"), m_dateTo.date());
     query->SetParam(QStringLiteral("codcli"), activeClient());
@@ -579,7 +579,7 @@ void TCEquipData::bindDates(Query* query) const {
 // An open query whose bound dates do not change holds the rows a re-run would fetch again
 // (nothing writes the database while the manager is open), so only the others re-run: entering a
 // grid costs nothing, a new interval re-runs what is open.
-void TCEquipData::ApplyDateFilter() {
+void AnalysesManagerData::ApplyDateFilter() {
     QList<Query*> stale;
     for (Query* query : {Croma, gCromato, Fisico, xlsCroma, xlsFisico}) {
         if (query->Active() && !boundToInterval(query)) {
@@ -594,17 +594,17 @@ void TCEquipData::ApplyDateFilter() {
     }
 }
 
-bool TCEquipData::boundToInterval(const Query* query) const {
+bool AnalysesManagerData::boundToInterval(const Query* query) const {
     return query->Param(QStringLiteral("de")) == QVariant(m_dateFrom.date()) &&
            query->Param(QStringLiteral("ate")) == QVariant(m_dateTo.date()) &&
            query->Param(QStringLiteral("codcli")) == QVariant(activeClient());
 }
 
-int TCEquipData::activeClient() {
+int AnalysesManagerData::activeClient() {
     return services != nullptr ? services->Info.Code() : 0;
 }
 
-bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
+bool AnalysesManagerData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
     if (from == m_dateFrom && to == m_dateTo) {
         return false;
     }
@@ -614,7 +614,7 @@ bool TCEquipData::ChangeInterval(const QDateTime& from, const QDateTime& to) {
     return true;
 }
 
-void TCEquipData::Reload() {
+void AnalysesManagerData::Reload() {
     for (Query* query : {IBrwSrc, Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
         if (query->Active()) {
             query->Refresh();
@@ -622,7 +622,7 @@ void TCEquipData::Reload() {
     }
 }
 
-QString TCEquipData::IntervalText() const {
+QString AnalysesManagerData::IntervalText() const {
     // "Todas as Datas" spans from 1800 to 2800: no date a user would read.
     if (m_dateFrom.date() <= QDate(1800, 1, 1) && m_dateTo.date() >= QDate(2800, 12, 31)) {
         return QStringLiteral("Amostras de todas as datas");
@@ -632,16 +632,16 @@ QString TCEquipData::IntervalText() const {
            DisplayFormat::FormatDateTime(kDateFormat, m_dateTo);
 }
 
-QString TCEquipData::TagCaption() const {
+QString AnalysesManagerData::TagCaption() const {
     return IBrwSrc->FieldByName(QStringLiteral("AAA_TAG"))->DisplayLabel();
 }
 
-void TCEquipData::IBrwSrcBeforeOpen() {
+void AnalysesManagerData::IBrwSrcBeforeOpen() {
     IBrwSrc->SetParam(QStringLiteral("codcli"), activeClient());
 }
 
 // All rows belong to the active client, so the first row carries the client's caption.
-void TCEquipData::IBrwSrcAfterOpen() {
+void AnalysesManagerData::IBrwSrcAfterOpen() {
     m_fisicoLimits.Clear();  // the limits may have come with new data
     const QString caption = IBrwSrc->IsEmpty()
                                 ? QString()
@@ -650,13 +650,13 @@ void TCEquipData::IBrwSrcAfterOpen() {
         ->SetDisplayLabel(caption.trimmed().isEmpty() ? QStringLiteral("Série Cliente") : caption);
 }
 
-QVariant TCEquipData::currentSerial() const {
+QVariant AnalysesManagerData::currentSerial() const {
     return IBrwSrc->Active() && !IBrwSrc->IsEmpty()
                ? IBrwSrc->FieldByName(QStringLiteral("AAA_SERIE"))->Value()
                : QVariant(QString());
 }
 
-void TCEquipData::followEquipment() {
+void AnalysesManagerData::followEquipment() {
     const QVariant serial = currentSerial();
     for (Query* detail : {Croma, Fisico, gCromato}) {
         if (detail->Param(QStringLiteral("serie")) == serial) {
@@ -671,7 +671,7 @@ void TCEquipData::followEquipment() {
 
 // Runs while the equipment list opens (and until the browse window takes the notification
 // over): opens the result queries on the current equipment; afterwards they follow it.
-void TCEquipData::IBrwSrcAfterScroll() {
+void AnalysesManagerData::IBrwSrcAfterScroll() {
     followEquipment();
     // Also with no equipment: the result grids then still show their column headers.
     for (Query* results : {Croma, Fisico}) {
@@ -681,11 +681,10 @@ void TCEquipData::IBrwSrcAfterScroll() {
     }
 }
 
-void TCEquipData::CromaCalcFields(Query& query) {
+void AnalysesManagerData::CromaCalcFields(Query& query) {
     query.FieldByName(QStringLiteral("AAN_CRITICIDADE_DESC"))
-        ->SetValue(
-            TCriticality::ChromatographyLabel(query.FieldByName("AAN_CRITICIDADE")->Value()));
-    if (query.FindField(TDgaGridColumns::IeeeField) != nullptr) {
+        ->SetValue(Criticality::ChromatographyLabel(query.FieldByName("AAN_CRITICIDADE")->Value()));
+    if (query.FindField(DgaGridColumns::IeeeField) != nullptr) {
         // The client's results and history entries are read once, with the first row.
         // The gas history of the rows' equipment, read once for it.
         const QString serial = query.FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
@@ -693,36 +692,36 @@ void TCEquipData::CromaCalcFields(Query& query) {
             m_dgaHistory.LoadEquipment(activeClient(), serial);
             m_dgaHistorySerial = serial;
         }
-        TDgaGridColumns::Calc(query, m_dgaHistory);
+        DgaGridColumns::Calc(query, m_dgaHistory);
     }
 }
 
-void TCEquipData::FisicoCalcFields(Query& query) {
+void AnalysesManagerData::FisicoCalcFields(Query& query) {
     query.FieldByName(QStringLiteral("AAO_CRITICIDADE_DESC"))
         ->SetValue(
-            TCriticality::PhysicoChemicalLabel(query.FieldByName("AAO_CRITICIDADE")->Value()));
+            Criticality::PhysicoChemicalLabel(query.FieldByName("AAO_CRITICIDADE")->Value()));
     // The export rows carry their own category: they cover every equipment of the client.
     if (Field* outside = query.FindField(QStringLiteral("AAO_FORA"))) {
-        const TFisicoLimits& limits =
+        const OilTestLimits& limits =
             m_fisicoLimits.For(query.FieldByName(QStringLiteral("AAL_CAT"))->AsString());
-        outside->SetValue(TFisicoLimits::OutsideTexts(limits.CheckRow(query)).join(", "));
+        outside->SetValue(OilTestLimits::OutsideTexts(limits.CheckRow(query)).join(", "));
     }
 }
 
-QString TCEquipData::Category() const {
+QString AnalysesManagerData::Category() const {
     return IBrwSrc->Active() && !IBrwSrc->IsEmpty()
                ? IBrwSrc->FieldByName(QStringLiteral("AAL_CAT"))->AsString()
                : QString();
 }
 
-std::optional<TFisicoCheck> TCEquipData::FisicoCellCheck(const QString& field, int row) {
+std::optional<OilTestCheck> AnalysesManagerData::FisicoCellCheck(const QString& field, int row) {
     if (!IBrwSrc->Active() || IBrwSrc->IsEmpty()) {
         return std::nullopt;
     }
-    return TFisicoLimitCache::CheckOfField(m_fisicoLimits.For(Category()), *Fisico, field, row);
+    return OilTestLimitCache::CheckOfField(m_fisicoLimits.For(Category()), *Fisico, field, row);
 }
 
-QString TCEquipData::FisicoCellToolTip(const QString& field, int row) {
-    const std::optional<TFisicoCheck> check = FisicoCellCheck(field, row);
-    return check ? TFisicoLimitCache::ToolTip(*check, Category()) : QString();
+QString AnalysesManagerData::FisicoCellToolTip(const QString& field, int row) {
+    const std::optional<OilTestCheck> check = FisicoCellCheck(field, row);
+    return check ? OilTestLimitCache::ToolTip(*check, Category()) : QString();
 }

@@ -12,7 +12,7 @@ class Query;
 
 // The six limited properties of a physico-chemical result, numbered as the rows of the printed
 // form's limit table.
-enum class TFisicoProperty {
+enum class OilTestProperty {
     DielectricStrength = 0,  // the value the form prints: NBR-6869, or NBR IEC 60156 when that is 0
     InterfacialTension = 1,
     PowerFactor = 2,
@@ -23,8 +23,8 @@ enum class TFisicoProperty {
 
 // One row of the limit table: a minimum or a maximum, the parameter name looked up in `aah`
 // (exactly, letter case included) and the number format of the printed limit.
-struct TFisicoLimitEntry {
-    TFisicoProperty property;
+struct OilTestLimitEntry {
+    OilTestProperty property;
     bool minimum;
     QString prefix;     // "mín" or "máx"
     QString parameter;  // aah_ensaio
@@ -33,8 +33,8 @@ struct TFisicoLimitEntry {
 };
 
 // A property of one result against its category's limit.
-struct TFisicoCheck {
-    TFisicoProperty property = TFisicoProperty::DielectricStrength;
+struct OilTestCheck {
+    OilTestProperty property = OilTestProperty::DielectricStrength;
     std::optional<double> value;  // empty when the result has no value
     std::optional<double> limit;  // empty when the category has no limit row
     QString limitText;            // "mín 30", "máx 0,20"; empty without a limit
@@ -44,28 +44,28 @@ struct TFisicoCheck {
 // The limits of one equipment category (`aah` rows), without widgets: the printed
 // physico-chemical form, the result grid, the detail window and the charts all ask here, so they
 // can never disagree. No limit row means no limit and no mark, never a guessed one.
-class TFisicoLimits {
+class OilTestLimits {
 public:
-    static const QList<TFisicoLimitEntry>& Table();
-    static const TFisicoLimitEntry& Entry(TFisicoProperty property);
+    static const QList<OilTestLimitEntry>& Table();
+    static const OilTestLimitEntry& Entry(OilTestProperty property);
 
     // The text of the parameter query of a category (the category quoted as an SQL string).
     static QString SqlFor(const QString& category);
 
     // No limits at all.
-    TFisicoLimits() = default;
+    OilTestLimits() = default;
     // From parameter name -> value, as stored in `aah_ensaio` / `aah_parametro`.
-    explicit TFisicoLimits(QHash<QString, double> parameters);
+    explicit OilTestLimits(QHash<QString, double> parameters);
     // From an open parameter query (columns AAH_ENSAIO, AAH_PARAMETRO); its row is not moved
     // for good (it is put back).
-    static TFisicoLimits FromQuery(Query& valores);
+    static OilTestLimits FromQuery(Query& valores);
     // Reads the category's rows from the local database.
-    static TFisicoLimits Load(DatabaseConnection* connection, const QString& category);
+    static OilTestLimits Load(DatabaseConnection* connection, const QString& category);
 
-    std::optional<double> Limit(TFisicoProperty property) const;
+    std::optional<double> Limit(OilTestProperty property) const;
     // "mín 30", "máx 0,20"; empty when the category has no row for it.
-    QString LimitText(TFisicoProperty property) const;
-    TFisicoCheck Check(TFisicoProperty property, const std::optional<double>& value) const;
+    QString LimitText(OilTestProperty property) const;
+    OilTestCheck Check(OilTestProperty property, const std::optional<double>& value) const;
 
     // The dielectric strength rule: the NBR-6869 value unless it is 0 or missing, then the
     // NBR IEC 60156 value; and the method the form prints for it.
@@ -75,11 +75,11 @@ public:
 
     // The six checks of a row of a physico-chemical query (Fisico, xlsFisico): `row` is the
     // visible row (0-based), -1 the current one (in OnCalcFields: the row being calculated).
-    QList<TFisicoCheck> CheckRow(const Query& fisico, int row = -1) const;
+    QList<OilTestCheck> CheckRow(const Query& fisico, int row = -1) const;
     // The titles of the properties outside their limits, e.g. "Teor de Água (máx 35)".
-    static QStringList OutsideTexts(const QList<TFisicoCheck>& checks);
+    static QStringList OutsideTexts(const QList<OilTestCheck>& checks);
     // A short human title of a property ("Rigidez Dielétrica", "Teor de Água", ...).
-    static QString Title(TFisicoProperty property);
+    static QString Title(OilTestProperty property);
 
 private:
     QHash<QString, double> m_parameters;

@@ -15,13 +15,13 @@
 #include <memory>
 
 class Query;
-class TSerialFilter;
+class SerialFilter;
 
 // The dissolved-gas results of equipment read from the local database for the program's own
 // reading: every chromatography report and every history entry the laboratory sent, one result
 // per date (a report wins over a history entry of the same date), with the equipment's year of
 // manufacture and fluid.
-class TDgaHistory {
+class DgaHistory {
 public:
     struct Equipment {
         std::optional<int> ManufactureYear;
@@ -35,7 +35,7 @@ public:
     // One equipment of a client (the detail window).
     void LoadEquipment(int clientCode, const QString& serial);
     // Some equipment of a client.
-    void LoadSerials(int clientCode, const TSerialFilter& serials);
+    void LoadSerials(int clientCode, const SerialFilter& serials);
     bool Loaded() const { return m_loaded; }
     // Null when the equipment has no row.
     const Equipment* Find(const QString& serial) const;

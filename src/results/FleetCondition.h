@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/TCollectionPolicy.h"
+#include "results/CollectionPolicy.h"
 
 #include <QDate>
 #include <QList>
@@ -10,7 +10,7 @@
 #include <optional>
 
 // The latest chromatography result of an equipment as the fleet reads it.
-struct TFleetGasResult {
+struct FleetGasResult {
     QDate Sampling;
     QString Report;
     int LabCode = 0;     // the laboratory's criticality code as stored
@@ -18,7 +18,7 @@ struct TFleetGasResult {
 };
 
 // The latest physico-chemical result of an equipment as the fleet reads it.
-struct TFleetOilResult {
+struct FleetOilResult {
     QDate Sampling;
     QString Report;
     int LabCode = 0;
@@ -26,7 +26,7 @@ struct TFleetOilResult {
 };
 
 // One signal of an equipment's condition on the 1-4 scale.
-struct TFleetSignal {
+struct FleetSignal {
     enum class Source { LabGases, Ieee, LabOil, OilLimits };
     Source From = Source::LabGases;
     int Level = 1;
@@ -34,16 +34,16 @@ struct TFleetSignal {
 };
 
 // What the condition rules make of an equipment's latest results on a given day.
-struct TFleetAssessment {
+struct FleetAssessment {
     int Condition = 1;
     int GasCondition = 1;
     int OilCondition = 1;
-    QList<TFleetSignal> Signals;  // of the kinds of result the equipment has
+    QList<FleetSignal> Signals;  // of the kinds of result the equipment has
     QDate NextDue;
     int DaysToDue = 0;  // from the day of the list; negative when overdue
 
     // The found that set the condition (empty when it is Normal).
-    QList<TFleetSignal> Deciding() const;
+    QList<FleetSignal> Deciding() const;
     // "Cromatografia: Acomp. 3; IEEE 3"; empty when Normal.
     QString ReasonText() const;
     bool Overdue() const { return DaysToDue < 0; }
@@ -56,7 +56,7 @@ struct TFleetAssessment {
 // The rules of an equipment's condition and of its next sample: each signal on a 1-4 scale from
 // the latest result of its kind, the worst of them the condition, and the next sample due the
 // policy's months after the latest sampling of each kind.
-class TFleetCondition {
+class FleetCondition {
 public:
     enum Level { Normal = 1, Attention = 2, Alert = 3, Critical = 4 };
     static constexpr int DueSoonDays = 30;
@@ -77,12 +77,12 @@ public:
     // last day.
     static QDate AddMonths(const QDate& date, int months);
 
-    static TFleetAssessment Assess(const std::optional<TFleetGasResult>& gases,
-                                   const std::optional<TFleetOilResult>& oil,
-                                   const TCollectionPolicy& policy, const QDate& day);
+    static FleetAssessment Assess(const std::optional<FleetGasResult>& gases,
+                                  const std::optional<FleetOilResult>& oil,
+                                  const CollectionPolicy& policy, const QDate& day);
 
 private:
-    static QList<TFleetSignal> gasSignals(const TFleetGasResult& gases);
-    static QList<TFleetSignal> oilSignals(const TFleetOilResult& oil);
-    static int worst(const QList<TFleetSignal>& found);
+    static QList<FleetSignal> gasSignals(const FleetGasResult& gases);
+    static QList<FleetSignal> oilSignals(const FleetOilResult& oil);
+    static int worst(const QList<FleetSignal>& found);
 };

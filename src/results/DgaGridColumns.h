@@ -5,12 +5,12 @@
 
 #include <optional>
 
-class TDgaHistory;
+class DgaHistory;
 class Query;
 
 // The analyses manager's columns of the program's own gas reading: "IEEE" (the status, with a
 // coloured square and a mark where the laboratory disagrees) and "Duval" (Triangle 1 zone).
-class TDgaGridColumns {
+class DgaGridColumns {
 public:
     static const QString IeeeField;          // "1", "2", "3", with " ⚠" on a disagreement
     static const QString DuvalField;         // Triangle 1 zone
@@ -22,7 +22,7 @@ public:
 
     // Fills the columns of the current row of a chromatography result query; does nothing on a
     // query without them.
-    static void Calc(Query& croma, const TDgaHistory& history);
+    static void Calc(Query& croma, const DgaHistory& history);
 
     // Status 1 green, 2 yellow, 3 red, in the colours of the criticality codes 1, 2 and 4.
     static QColor StatusColor(int status);

@@ -1,6 +1,6 @@
-#include "results/TCriticality.h"
+#include "results/Criticality.h"
 
-int TCriticality::CodeOf(const QVariant& code) {
+int Criticality::CodeOf(const QVariant& code) {
     if (!code.isValid() || code.isNull()) {
         return 0;
     }
@@ -9,7 +9,7 @@ int TCriticality::CodeOf(const QVariant& code) {
     return ok ? value : 0;
 }
 
-QString TCriticality::Label(Kind kind, const QVariant& code) {
+QString Criticality::Label(Kind kind, const QVariant& code) {
     const bool chromatography = kind == Kind::Chromatography;
     switch (CodeOf(code)) {
         case 1:
@@ -25,7 +25,7 @@ QString TCriticality::Label(Kind kind, const QVariant& code) {
     }
 }
 
-QColor TCriticality::Color(const QVariant& code) {
+QColor Criticality::Color(const QVariant& code) {
     switch (CodeOf(code)) {
         case 1:
             return QColor(0, 128, 0);

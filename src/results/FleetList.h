@@ -1,33 +1,33 @@
 #pragma once
 
-#include "results/TCollectionPolicy.h"
-#include "results/TFleetRow.h"
+#include "results/CollectionPolicy.h"
+#include "results/FleetRow.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
-class TDgaHistory;
+class DgaHistory;
 class DgaSample;
-class TFisicoLimitCache;
+class OilTestLimitCache;
 class Query;
-class TSerialFilter;
+class SerialFilter;
 
 // Every equipment of a client with its condition and next sample on a given day, read from the
 // local database: the fleet window and the fleet command both list these rows.
-class TFleetList {
+class FleetList {
 public:
     // The results the trend line shows.
     static constexpr int TrendResults = 8;
 
     // Every equipment of the client, in the default order.
-    static QList<TFleetRow> Load(int client, const QDate& day, const TCollectionPolicy& policy);
+    static QList<FleetRow> Load(int client, const QDate& day, const CollectionPolicy& policy);
     // Only the client's equipment of these serials (those a delivery touched): the statements
     // read those equipment alone, so the time follows their number, not the fleet's.
-    static QList<TFleetRow> Load(int client, const QStringList& serials, const QDate& day,
-                                 const TCollectionPolicy& policy);
+    static QList<FleetRow> Load(int client, const QStringList& serials, const QDate& day,
+                                const CollectionPolicy& policy);
     // Condition, worst first; then the most overdue; then the serial.
-    static void SortByDefault(QList<TFleetRow>& rows);
+    static void SortByDefault(QList<FleetRow>& rows);
 
     // The client's caption of its own tag ("Série Cliente" when the client has none).
     static QString TagCaption(int client);
@@ -39,12 +39,12 @@ public:
     static double CombustibleGas(const DgaSample& sample);
 
 private:
-    static QList<TFleetRow> loadRows(int client, const TSerialFilter& serials);
+    static QList<FleetRow> loadRows(int client, const SerialFilter& serials);
     static int fleetSize(int client);
-    static void assess(QList<TFleetRow>& rows, const QDate& day, const TCollectionPolicy& policy);
-    static QList<TFleetRow> loadEquipment(int client, const TSerialFilter& serials);
-    static void addGases(int client, const TSerialFilter& serials, QList<TFleetRow>& rows);
-    static void addOil(int client, const TSerialFilter& serials, QList<TFleetRow>& rows);
-    static void readGases(TFleetRow& row, const Query& latest, const TDgaHistory& history);
-    static void readOil(TFleetRow& row, const Query& latest, TFisicoLimitCache& limits);
+    static void assess(QList<FleetRow>& rows, const QDate& day, const CollectionPolicy& policy);
+    static QList<FleetRow> loadEquipment(int client, const SerialFilter& serials);
+    static void addGases(int client, const SerialFilter& serials, QList<FleetRow>& rows);
+    static void addOil(int client, const SerialFilter& serials, QList<FleetRow>& rows);
+    static void readGases(FleetRow& row, const Query& latest, const DgaHistory& history);
+    static void readOil(FleetRow& row, const Query& latest, OilTestLimitCache& limits);
 };

@@ -1,9 +1,9 @@
-#include "results/TDgaHistory.h"
+#include "results/DgaHistory.h"
 
 #include "app/AppServices.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/TSerialFilter.h"
+#include "results/SerialFilter.h"
 
 #include <QSet>
 
@@ -63,19 +63,19 @@ const QString kSerialCondition = QStringLiteral("c.aae_cli = :client and c.aaa_s
 
 }  // namespace
 
-void TDgaHistory::LoadClient(int clientCode) {
+void DgaHistory::LoadClient(int clientCode) {
     load(kClientCondition, {},
          [clientCode](Query& query) { query.SetParam(QStringLiteral("client"), clientCode); });
 }
 
-void TDgaHistory::LoadEquipment(int clientCode, const QString& serial) {
+void DgaHistory::LoadEquipment(int clientCode, const QString& serial) {
     load(kSerialCondition, {}, [clientCode, &serial](Query& query) {
         query.SetParam(QStringLiteral("client"), clientCode);
         query.SetParam(QStringLiteral("serial"), serial);
     });
 }
 
-void TDgaHistory::LoadSerials(int clientCode, const TSerialFilter& serials) {
+void DgaHistory::LoadSerials(int clientCode, const SerialFilter& serials) {
     // Each statement finds the serials at the index of its own table.
     const QStringList serialConditions{serials.Condition(QStringLiteral("c.aaa_serie")),
                                        serials.Condition(QStringLiteral("a.aaa_serie")),
@@ -86,7 +86,7 @@ void TDgaHistory::LoadSerials(int clientCode, const TSerialFilter& serials) {
     });
 }
 
-std::unique_ptr<Query> TDgaHistory::open(const QString& sql, const Binder& bind) {
+std::unique_ptr<Query> DgaHistory::open(const QString& sql, const Binder& bind) {
     std::unique_ptr<Query> query = services->NewQuery(0);
     query->SetSQL(sql);
     bind(*query);
@@ -94,8 +94,8 @@ std::unique_ptr<Query> TDgaHistory::open(const QString& sql, const Binder& bind)
     return query;
 }
 
-void TDgaHistory::load(const QString& condition, const QStringList& serialConditions,
-                       const Binder& bind) {
+void DgaHistory::load(const QString& condition, const QStringList& serialConditions,
+                      const Binder& bind) {
     const auto sql = [&](const QString& text, int statement) {
         return text.arg(condition, serialConditions.value(statement));
     };
@@ -121,7 +121,7 @@ void TDgaHistory::load(const QString& condition, const QStringList& serialCondit
     m_loaded = true;
 }
 
-void TDgaHistory::addSamples(Query& query, const QString& prefix, const QString& dateField) {
+void DgaHistory::addSamples(Query& query, const QString& prefix, const QString& dateField) {
     QHash<QString, QSet<QDate>> datesRead;
     for (const auto& [serial, entry] : m_equipment.asKeyValueRange()) {
         for (const DgaSample& sample : entry.Samples) {
@@ -139,12 +139,12 @@ void TDgaHistory::addSamples(Query& query, const QString& prefix, const QString&
     }
 }
 
-const TDgaHistory::Equipment* TDgaHistory::Find(const QString& serial) const {
+const DgaHistory::Equipment* DgaHistory::Find(const QString& serial) const {
     const auto it = m_equipment.constFind(serial);
     return it == m_equipment.cend() ? nullptr : &it.value();
 }
 
-DgaInterpreter::Input TDgaHistory::InputFor(const Query& result, bool withReasons) const {
+DgaInterpreter::Input DgaHistory::InputFor(const Query& result, bool withReasons) const {
     DgaInterpreter::Input input;
     input.WithReasons = withReasons;
     input.Current = SampleOf(result, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
@@ -162,7 +162,7 @@ DgaInterpreter::Input TDgaHistory::InputFor(const Query& result, bool withReason
     return input;
 }
 
-DgaSample TDgaHistory::SampleOf(const Query& row, const QString& prefix, const QString& dateField) {
+DgaSample DgaHistory::SampleOf(const Query& row, const QString& prefix, const QString& dateField) {
     DgaSample sample;
     sample.Date = row.FieldByName(dateField)->AsDate();
     for (const GasColumn& column : GasColumns) {

@@ -5,7 +5,7 @@
 // How often each equipment is sampled again: months after the latest sampling of a kind of
 // result, by the condition (1 Normal to 4 Crítico) that result left the equipment in. Kept in the
 // local database, so it travels with the data; a database without rows uses the defaults.
-class TCollectionPolicy {
+class CollectionPolicy {
 public:
     enum class Kind { Gases = 0, Oil = 1 };
     static constexpr int Conditions = 4;
@@ -13,7 +13,7 @@ public:
     static constexpr int MaxMonths = 120;
 
     // Gases 12 / 6 / 3 / 1 months and oil 12 / 12 / 6 / 3 for conditions 1 / 2 / 3 / 4.
-    TCollectionPolicy();
+    CollectionPolicy();
 
     // `condition` 1 to 4; anything else reads as the nearest.
     int Months(Kind kind, int condition) const;
@@ -21,11 +21,11 @@ public:
     void SetMonths(Kind kind, int condition, int months);
 
     // The policy of the local database.
-    static TCollectionPolicy Load();
+    static CollectionPolicy Load();
     // Replaces the stored policy in one transaction.
     void Save() const;
 
-    bool operator==(const TCollectionPolicy&) const = default;
+    bool operator==(const CollectionPolicy&) const = default;
 
 private:
     static int index(int condition);

@@ -1,4 +1,4 @@
-#include "results/TFisicoLimits.h"
+#include "results/OilTestLimits.h"
 
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
@@ -26,49 +26,49 @@ std::optional<double> numberOf(const QVariant& value) {
 }
 }  // namespace
 
-const QList<TFisicoLimitEntry>& TFisicoLimits::Table() {
-    static const QList<TFisicoLimitEntry> table{
-        {TFisicoProperty::DielectricStrength, true, QStringLiteral("mín"),
+const QList<OilTestLimitEntry>& OilTestLimits::Table() {
+    static const QList<OilTestLimitEntry> table{
+        {OilTestProperty::DielectricStrength, true, QStringLiteral("mín"),
          QStringLiteral("RIGIDEZ DIELETRICA"), QStringLiteral("0"), QStringLiteral("AAO_RIGIDEZ1")},
-        {TFisicoProperty::InterfacialTension, true, QStringLiteral("mín"),
+        {OilTestProperty::InterfacialTension, true, QStringLiteral("mín"),
          QStringLiteral("TENSAO INTERFACIAL"), QStringLiteral("0"),
          QStringLiteral("AAO_TENSAOINTERFACIAL")},
-        {TFisicoProperty::PowerFactor, false, QStringLiteral("máx"),
+        {OilTestProperty::PowerFactor, false, QStringLiteral("máx"),
          QStringLiteral("FATOR DE POTENCIA"), QStringLiteral("0.0"),
          QStringLiteral("AAO_FATORPOTENCIA")},
-        {TFisicoProperty::Neutralisation, false, QStringLiteral("máx"), QStringLiteral("ACIDEZ"),
+        {OilTestProperty::Neutralisation, false, QStringLiteral("máx"), QStringLiteral("ACIDEZ"),
          QStringLiteral("0.#0"), QStringLiteral("AAO_ACIDEZ")},
-        {TFisicoProperty::WaterContent, false, QStringLiteral("máx"),
+        {OilTestProperty::WaterContent, false, QStringLiteral("máx"),
          QStringLiteral("TEOR DE AGUA"), QStringLiteral("0"), QStringLiteral("AAO_TEORAGUA")},
-        {TFisicoProperty::PcbContent, false, QStringLiteral("máx"), QStringLiteral("TEOR DE PCB"),
+        {OilTestProperty::PcbContent, false, QStringLiteral("máx"), QStringLiteral("TEOR DE PCB"),
          QStringLiteral("0"), QStringLiteral("AAO_TEORPCB")},
     };
     return table;
 }
 
-const TFisicoLimitEntry& TFisicoLimits::Entry(TFisicoProperty property) {
+const OilTestLimitEntry& OilTestLimits::Entry(OilTestProperty property) {
     return Table().at(static_cast<int>(property));
 }
 
-QString TFisicoLimits::SqlFor(const QString& category) {
+QString OilTestLimits::SqlFor(const QString& category) {
     QString quoted = category;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QStringLiteral("Select aah_ensaio, aah_parametro from aah where aal_cat = '%1'")
         .arg(quoted);
 }
 
-TFisicoLimits::TFisicoLimits(QHash<QString, double> parameters)
+OilTestLimits::OilTestLimits(QHash<QString, double> parameters)
     : m_parameters(std::move(parameters)) {}
 
-TFisicoLimits TFisicoLimits::FromQuery(Query& valores) {
+OilTestLimits OilTestLimits::FromQuery(Query& valores) {
     QHash<QString, double> parameters;
     if (!valores.Active()) {
-        return TFisicoLimits();
+        return OilTestLimits();
     }
     const Field* name = valores.FindField(QStringLiteral("AAH_ENSAIO"));
     const Field* value = valores.FindField(QStringLiteral("AAH_PARAMETRO"));
     if (name == nullptr || value == nullptr) {
-        return TFisicoLimits();
+        return OilTestLimits();
     }
     for (int row = 0; row < valores.RecordCount(); ++row) {
         const QVariant number = valores.ValueAt(row, value->Index());
@@ -80,19 +80,19 @@ TFisicoLimits TFisicoLimits::FromQuery(Query& valores) {
             }
         }
     }
-    return TFisicoLimits(std::move(parameters));
+    return OilTestLimits(std::move(parameters));
 }
 
-TFisicoLimits TFisicoLimits::Load(DatabaseConnection* connection, const QString& category) {
+OilTestLimits OilTestLimits::Load(DatabaseConnection* connection, const QString& category) {
     Query valores(connection);
     valores.SetSQL(SqlFor(category));
     valores.Open();
-    TFisicoLimits limits = FromQuery(valores);
+    OilTestLimits limits = FromQuery(valores);
     valores.Close();
     return limits;
 }
 
-std::optional<double> TFisicoLimits::Limit(TFisicoProperty property) const {
+std::optional<double> OilTestLimits::Limit(OilTestProperty property) const {
     const auto found = m_parameters.constFind(Entry(property).parameter);
     if (found == m_parameters.constEnd()) {
         return std::nullopt;
@@ -100,18 +100,18 @@ std::optional<double> TFisicoLimits::Limit(TFisicoProperty property) const {
     return *found;
 }
 
-QString TFisicoLimits::LimitText(TFisicoProperty property) const {
+QString OilTestLimits::LimitText(OilTestProperty property) const {
     const std::optional<double> limit = Limit(property);
     if (!limit) {
         return QString();
     }
-    const TFisicoLimitEntry& entry = Entry(property);
+    const OilTestLimitEntry& entry = Entry(property);
     return entry.prefix + QLatin1Char(' ') + DisplayFormat::FormatFloat(entry.format, *limit);
 }
 
-TFisicoCheck TFisicoLimits::Check(TFisicoProperty property,
+OilTestCheck OilTestLimits::Check(OilTestProperty property,
                                   const std::optional<double>& value) const {
-    TFisicoCheck check;
+    OilTestCheck check;
     check.property = property;
     check.value = value;
     check.limit = Limit(property);
@@ -122,24 +122,24 @@ TFisicoCheck TFisicoLimits::Check(TFisicoProperty property,
     return check;
 }
 
-bool TFisicoLimits::UsesIec60156(const QVariant& rigidez1) {
+bool OilTestLimits::UsesIec60156(const QVariant& rigidez1) {
     const std::optional<double> value = numberOf(rigidez1);
     return !value || *value == 0.0;
 }
 
-QString TFisicoLimits::DielectricMethod(const QVariant& rigidez1) {
+QString OilTestLimits::DielectricMethod(const QVariant& rigidez1) {
     return UsesIec60156(rigidez1) ? QStringLiteral(" NBR IEC 60156") : QStringLiteral(" NBR-6869");
 }
 
-QString TFisicoLimits::DielectricField(const QVariant& rigidez1) {
+QString OilTestLimits::DielectricField(const QVariant& rigidez1) {
     return UsesIec60156(rigidez1) ? QStringLiteral("AAO_RIGIDEZ2") : QStringLiteral("AAO_RIGIDEZ1");
 }
 
-QList<TFisicoCheck> TFisicoLimits::CheckRow(const Query& fisico, int row) const {
-    QList<TFisicoCheck> checks;
-    for (const TFisicoLimitEntry& entry : Table()) {
+QList<OilTestCheck> OilTestLimits::CheckRow(const Query& fisico, int row) const {
+    QList<OilTestCheck> checks;
+    for (const OilTestLimitEntry& entry : Table()) {
         QString field = entry.field;
-        if (entry.property == TFisicoProperty::DielectricStrength) {
+        if (entry.property == OilTestProperty::DielectricStrength) {
             field = DielectricField(valueOf(fisico, QStringLiteral("AAO_RIGIDEZ1"), row));
         }
         checks << Check(entry.property, numberOf(valueOf(fisico, field, row)));
@@ -147,27 +147,27 @@ QList<TFisicoCheck> TFisicoLimits::CheckRow(const Query& fisico, int row) const 
     return checks;
 }
 
-QString TFisicoLimits::Title(TFisicoProperty property) {
+QString OilTestLimits::Title(OilTestProperty property) {
     switch (property) {
-        case TFisicoProperty::DielectricStrength:
+        case OilTestProperty::DielectricStrength:
             return QStringLiteral("Rigidez Dielétrica");
-        case TFisicoProperty::InterfacialTension:
+        case OilTestProperty::InterfacialTension:
             return QStringLiteral("Tensão Interfacial");
-        case TFisicoProperty::PowerFactor:
+        case OilTestProperty::PowerFactor:
             return QStringLiteral("Fator de Potência");
-        case TFisicoProperty::Neutralisation:
+        case OilTestProperty::Neutralisation:
             return QStringLiteral("Índice de Neutralização");
-        case TFisicoProperty::WaterContent:
+        case OilTestProperty::WaterContent:
             return QStringLiteral("Teor de Água");
-        case TFisicoProperty::PcbContent:
+        case OilTestProperty::PcbContent:
             return QStringLiteral("Teor de PCB");
     }
     return QString();
 }
 
-QStringList TFisicoLimits::OutsideTexts(const QList<TFisicoCheck>& checks) {
+QStringList OilTestLimits::OutsideTexts(const QList<OilTestCheck>& checks) {
     QStringList texts;
-    for (const TFisicoCheck& check : checks) {
+    for (const OilTestCheck& check : checks) {
         if (check.outside) {
             texts << Title(check.property) + QStringLiteral(" (") + check.limitText +
                          QStringLiteral(")");

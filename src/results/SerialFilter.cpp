@@ -1,4 +1,4 @@
-#include "results/TSerialFilter.h"
+#include "results/SerialFilter.h"
 
 #include "platform/Query.h"
 
@@ -8,17 +8,17 @@ QString parameterName(qsizetype index) {
 }
 }  // namespace
 
-TSerialFilter::TSerialFilter(QStringList serials) : m_serials(std::move(serials)) {}
+SerialFilter::SerialFilter(QStringList serials) : m_serials(std::move(serials)) {}
 
-QList<TSerialFilter> TSerialFilter::Chunks(const QStringList& serials) {
-    QList<TSerialFilter> chunks;
+QList<SerialFilter> SerialFilter::Chunks(const QStringList& serials) {
+    QList<SerialFilter> chunks;
     for (qsizetype from = 0; from < serials.size(); from += ChunkSize) {
-        chunks << TSerialFilter(serials.mid(from, ChunkSize));
+        chunks << SerialFilter(serials.mid(from, ChunkSize));
     }
     return chunks;
 }
 
-QString TSerialFilter::Condition(const QString& column) const {
+QString SerialFilter::Condition(const QString& column) const {
     if (Everything()) {
         return QString();
     }
@@ -29,7 +29,7 @@ QString TSerialFilter::Condition(const QString& column) const {
     return QStringLiteral(" and %1 in (%2)").arg(column, parameters.join(QStringLiteral(", ")));
 }
 
-void TSerialFilter::Bind(Query& query) const {
+void SerialFilter::Bind(Query& query) const {
     for (qsizetype i = 0; i < m_serials.size(); ++i) {
         query.SetParam(parameterName(i), m_serials.at(i));
     }

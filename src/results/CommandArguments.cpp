@@ -1,14 +1,14 @@
-#include "results/TCommandArguments.h"
+#include "results/CommandArguments.h"
 
 #include "app/AppServices.h"
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "results/uCEquipData.h"
+#include "results/AnalysesManagerData.h"
 
 #include <QCommandLineParser>
 
-QDate TCommandArguments::Date(const QCommandLineParser& parser, const QString& option) {
+QDate CommandArguments::Date(const QCommandLineParser& parser, const QString& option) {
     const QDate date = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) {
         throw AppError(QStringLiteral("Data inválida em --%1: \"%2\" (use aaaa-mm-dd).")
@@ -17,7 +17,7 @@ QDate TCommandArguments::Date(const QCommandLineParser& parser, const QString& o
     return date;
 }
 
-QString TCommandArguments::ActivateClient(int code) {
+QString CommandArguments::ActivateClient(int code) {
     auto query = services->NewQuery(0);
     query->SetSQL(QStringLiteral("select aae_razao from aae where aae_cli = :codcli"));
     query->SetParam(QStringLiteral("codcli"), code);
@@ -30,7 +30,7 @@ QString TCommandArguments::ActivateClient(int code) {
     return name;
 }
 
-std::optional<int> TCommandArguments::ClientOfFileCommand(const QCommandLineParser& parser) {
+std::optional<int> CommandArguments::ClientOfFileCommand(const QCommandLineParser& parser) {
     bool codeOk = false;
     const int code = parser.value(QStringLiteral("cliente")).toInt(&codeOk);
     const bool complete = codeOk && !parser.value(QStringLiteral("saida")).isEmpty() &&
@@ -38,7 +38,7 @@ std::optional<int> TCommandArguments::ClientOfFileCommand(const QCommandLinePars
     return complete ? std::optional<int>(code) : std::nullopt;
 }
 
-bool TCommandArguments::ApplyInterval(const QCommandLineParser& parser, TCEquipData& data) {
+bool CommandArguments::ApplyInterval(const QCommandLineParser& parser, AnalysesManagerData& data) {
     if (!parser.isSet(QStringLiteral("de"))) {
         return false;
     }

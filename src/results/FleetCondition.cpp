@@ -1,17 +1,17 @@
-#include "results/TFleetCondition.h"
+#include "results/FleetCondition.h"
 
-#include "results/TCriticality.h"
+#include "results/Criticality.h"
 
 #include <algorithm>
 
-using Source = TFleetSignal::Source;
+using Source = FleetSignal::Source;
 
-QList<TFleetSignal> TFleetAssessment::Deciding() const {
-    QList<TFleetSignal> deciding;
-    if (Condition <= TFleetCondition::Normal) {
+QList<FleetSignal> FleetAssessment::Deciding() const {
+    QList<FleetSignal> deciding;
+    if (Condition <= FleetCondition::Normal) {
         return deciding;
     }
-    for (const TFleetSignal& signal : Signals) {
+    for (const FleetSignal& signal : Signals) {
         if (signal.Level == Condition) {
             deciding << signal;
         }
@@ -19,9 +19,9 @@ QList<TFleetSignal> TFleetAssessment::Deciding() const {
     return deciding;
 }
 
-QString TFleetAssessment::ReasonText() const {
+QString FleetAssessment::ReasonText() const {
     QStringList texts;
-    for (const TFleetSignal& signal : Deciding()) {
+    for (const FleetSignal& signal : Deciding()) {
         texts << signal.Text;
     }
     return texts.join(QStringLiteral("; "));
@@ -33,27 +33,27 @@ QString days(int count) {
 }
 }  // namespace
 
-QString TFleetAssessment::SituationText() const {
+QString FleetAssessment::SituationText() const {
     if (DaysToDue < 0) {
         return QStringLiteral("Atrasada ") + days(-DaysToDue);
     }
-    if (DaysToDue <= TFleetCondition::DueSoonDays) {
+    if (DaysToDue <= FleetCondition::DueSoonDays) {
         return QStringLiteral("Vence em ") + days(DaysToDue);
     }
     return QStringLiteral("Em dia");
 }
 
-QString TFleetAssessment::SituationCode() const {
+QString FleetAssessment::SituationCode() const {
     if (DaysToDue < 0) {
         return QStringLiteral("atrasada_%1").arg(-DaysToDue);
     }
-    if (DaysToDue <= TFleetCondition::DueSoonDays) {
+    if (DaysToDue <= FleetCondition::DueSoonDays) {
         return QStringLiteral("vence_em_%1").arg(DaysToDue);
     }
     return QStringLiteral("em_dia");
 }
 
-QString TFleetCondition::Name(int condition) {
+QString FleetCondition::Name(int condition) {
     switch (condition) {
         case Attention:
             return QStringLiteral("Atenção");
@@ -66,15 +66,15 @@ QString TFleetCondition::Name(int condition) {
     }
 }
 
-int TFleetCondition::LabGasLevel(int code) {
+int FleetCondition::LabGasLevel(int code) {
     return code >= Normal && code <= Critical ? code : Normal;
 }
 
-int TFleetCondition::LabOilLevel(int code) {
+int FleetCondition::LabOilLevel(int code) {
     return code >= Normal && code <= Alert ? code : Normal;
 }
 
-int TFleetCondition::IeeeLevel(int status) {
+int FleetCondition::IeeeLevel(int status) {
     switch (status) {
         case 2:
             return Alert;
@@ -85,50 +85,50 @@ int TFleetCondition::IeeeLevel(int status) {
     }
 }
 
-int TFleetCondition::OilLimitsLevel(const QStringList& outside) {
+int FleetCondition::OilLimitsLevel(const QStringList& outside) {
     return outside.isEmpty() ? Normal : Alert;
 }
 
-QDate TFleetCondition::AddMonths(const QDate& date, int months) {
+QDate FleetCondition::AddMonths(const QDate& date, int months) {
     // QDate moves a day past the end of the target month to its last day.
     return date.addMonths(months);
 }
 
-QList<TFleetSignal> TFleetCondition::gasSignals(const TFleetGasResult& gases) {
+QList<FleetSignal> FleetCondition::gasSignals(const FleetGasResult& gases) {
     return {
         {Source::LabGases, LabGasLevel(gases.LabCode),
-         QStringLiteral("Cromatografia: %1").arg(TCriticality::ChromatographyLabel(gases.LabCode))},
+         QStringLiteral("Cromatografia: %1").arg(Criticality::ChromatographyLabel(gases.LabCode))},
         {Source::Ieee, IeeeLevel(gases.IeeeStatus),
          gases.IeeeStatus > 0 ? QStringLiteral("IEEE %1").arg(gases.IeeeStatus)
                               : QStringLiteral("IEEE sem gases medidos")}};
 }
 
-QList<TFleetSignal> TFleetCondition::oilSignals(const TFleetOilResult& oil) {
+QList<FleetSignal> FleetCondition::oilSignals(const FleetOilResult& oil) {
     return {
         {Source::LabOil, LabOilLevel(oil.LabCode),
-         QStringLiteral("Físico-químico: %1").arg(TCriticality::PhysicoChemicalLabel(oil.LabCode))},
+         QStringLiteral("Físico-químico: %1").arg(Criticality::PhysicoChemicalLabel(oil.LabCode))},
         {Source::OilLimits, OilLimitsLevel(oil.Outside),
          oil.Outside.isEmpty()
              ? QStringLiteral("Dentro do especificado")
              : QStringLiteral("Fora do especificado: ") + oil.Outside.join(QStringLiteral(", "))}};
 }
 
-int TFleetCondition::worst(const QList<TFleetSignal>& found) {
+int FleetCondition::worst(const QList<FleetSignal>& found) {
     int level = Normal;
-    for (const TFleetSignal& signal : found) {
+    for (const FleetSignal& signal : found) {
         level = std::max(level, signal.Level);
     }
     return level;
 }
 
-TFleetAssessment TFleetCondition::Assess(const std::optional<TFleetGasResult>& gases,
-                                         const std::optional<TFleetOilResult>& oil,
-                                         const TCollectionPolicy& policy, const QDate& day) {
-    TFleetAssessment assessment;
+FleetAssessment FleetCondition::Assess(const std::optional<FleetGasResult>& gases,
+                                       const std::optional<FleetOilResult>& oil,
+                                       const CollectionPolicy& policy, const QDate& day) {
+    FleetAssessment assessment;
     QDate next;
     // One kind of result: its signals, its condition and when it is due again.
-    const auto addKind = [&](const QList<TFleetSignal>& found, const QDate& sampling,
-                             TCollectionPolicy::Kind kind) {
+    const auto addKind = [&](const QList<FleetSignal>& found, const QDate& sampling,
+                             CollectionPolicy::Kind kind) {
         const int condition = worst(found);
         assessment.Signals << found;
         if (sampling.isValid()) {
@@ -139,11 +139,11 @@ TFleetAssessment TFleetCondition::Assess(const std::optional<TFleetGasResult>& g
     };
     if (gases) {
         assessment.GasCondition =
-            addKind(gasSignals(*gases), gases->Sampling, TCollectionPolicy::Kind::Gases);
+            addKind(gasSignals(*gases), gases->Sampling, CollectionPolicy::Kind::Gases);
     }
     if (oil) {
         assessment.OilCondition =
-            addKind(oilSignals(*oil), oil->Sampling, TCollectionPolicy::Kind::Oil);
+            addKind(oilSignals(*oil), oil->Sampling, CollectionPolicy::Kind::Oil);
     }
     assessment.Condition = std::max(assessment.GasCondition, assessment.OilCondition);
     // Without any dated result the equipment is due at once.

@@ -6,7 +6,7 @@
 
 // The criticality of a result: its label by kind of test and its colour, the same in grids,
 // report subtitles and history markers.
-class TCriticality {
+class Criticality {
 public:
     enum class Kind { Chromatography, PhysicoChemical };
 
