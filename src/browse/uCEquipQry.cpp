@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TCEquipQry::TCEquipQry(QWidget* parent) : TIWizard(parent) {
+TCEquipQry::TCEquipQry(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("CEquipQry"));
     setWindowTitle(QStringLiteral("Filtrar"));
     SetPicture(62);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browse/ccustomcalendardiff.h"
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QLabel;
 class TFrameData;
@@ -9,7 +9,7 @@ class TFrameData;
 // "Filtrar": the date interval of the analyses manager. It opens on the interval in force (its
 // kind, or its dates as "Datas selecionadas..."); the manager reads the selector's kind and dates
 // after "Ok".
-class TCEquipQry : public TIWizard {
+class TCEquipQry : public BaseDialog {
     Q_OBJECT
 
 public:

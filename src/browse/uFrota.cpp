@@ -38,7 +38,7 @@ int filterOfTile(int tile) {
 }
 }  // namespace
 
-TFrota::TFrota(QWidget* parent) : TIDefForm(parent), m_model(new TFleetModel(this)) {
+TFrota::TFrota(QWidget* parent) : BaseWindow(parent), m_model(new TFleetModel(this)) {
     setObjectName(QStringLiteral("Frota"));
     setWindowTitle(QStringLiteral("Situação da Frota"));
     createActions();
@@ -172,7 +172,7 @@ void TFrota::LoadList(const QDate& day) {
 }
 
 void TFrota::FormShow() {
-    TIDefForm::FormShow();
+    BaseWindow::FormShow();
     Grid->setFocus(Qt::OtherFocusReason);
 }
 

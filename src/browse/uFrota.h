@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 #include <QDate>
 #include <QList>
@@ -14,7 +14,7 @@ class TFleetModel;
 // "Situação da Frota": every equipment of the active client with its condition, its latest
 // results, its trend and its next sample, worst first. The tiles count the equipment per
 // condition and the overdue samples and filter the list when clicked.
-class TFrota : public TIDefForm {
+class TFrota : public BaseWindow {
     Q_OBJECT
 
 public:

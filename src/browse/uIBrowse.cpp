@@ -42,7 +42,7 @@ bool isOrderField(const Field* field) {
 }
 }  // namespace
 
-TIDefBrowse::TIDefBrowse(QWidget* parent) : TIDefForm(parent) {
+TIDefBrowse::TIDefBrowse(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("IDefBrowse"));
     setWindowTitle(QStringLiteral("Navegador de registros"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -196,7 +196,7 @@ void TIDefBrowse::buildGrid() {
 }
 
 void TIDefBrowse::FormShow() {
-    TIDefForm::FormShow();
+    BaseWindow::FormShow();
     SetBrowseSource(IBrwSrc);
     if (!m_fitted) {
         m_fitted = true;
@@ -425,5 +425,5 @@ bool TIDefBrowse::eventFilter(QObject* watched, QEvent* event) {
             this, [this] { ErrorGuard::Run([this] { PageControl1MouseDown(); }); },
             Qt::QueuedConnection);
     }
-    return TIDefForm::eventFilter(watched, event);
+    return BaseWindow::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 #include <QPointer>
 
@@ -27,7 +27,7 @@ class StatusBar;
 // A derived window fills IBrwSrc (SQL, parameters, declared fields), sets captions, attaches
 // actView, fills pmRel, overrides RefreshActionStates for actions of its own and may call
 // SetBrowseSource with other queries. The window shows IBrwSrc when first shown.
-class TIDefBrowse : public TIDefForm {
+class TIDefBrowse : public BaseWindow {
     Q_OBJECT
 
 public:

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TIBrowseDet::TIBrowseDet(QWidget* parent) : TIDefForm(parent) {
+TIBrowseDet::TIBrowseDet(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("IBrowseDet"));
     setWindowTitle(QStringLiteral("Detalhamento"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -53,7 +53,7 @@ bool TIBrowseDet::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
     }
-    return TIDefForm::event(event);
+    return BaseWindow::event(event);
 }
 
 void TIBrowseDet::FormActivate() {

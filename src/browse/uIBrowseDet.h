@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ class Query;
 
 // The base of the read-only detail windows: a tool bar with "Fechar", one page of labelled,
 // data-aware boxes bound to the analyses manager's current rows, Esc to close.
-class TIBrowseDet : public TIDefForm {
+class TIBrowseDet : public BaseWindow {
     Q_OBJECT
 
 public:

@@ -36,7 +36,7 @@ TChartPageDef designPage() {
 }  // namespace
 
 TIDefChart::TIDefChart(AnalysesManagerData* source, QWidget* parent)
-    : TIDefForm(parent), m_source(source) {
+    : BaseWindow(parent), m_source(source) {
     setObjectName(QStringLiteral("IDefChart"));
     setWindowTitle(QStringLiteral("Gráfico"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
@@ -183,7 +183,7 @@ void TIDefChart::SetActiveChart(TDBChart* chart) {
 }
 
 bool TIDefChart::event(QEvent* event) {
-    const bool handled = TIDefForm::event(event);
+    const bool handled = BaseWindow::event(event);
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/TChartPageDef.h"
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,7 +16,7 @@ class Query;
 // over a page control whose pages each hold one chart of the analyses manager's current
 // equipment; maximised on its first activation. "Imprimir..." previews the chart of the visible
 // page (ActiveChart); F1 opens the help at the charts' section.
-class TIDefChart : public TIDefForm {
+class TIDefChart : public BaseWindow {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"
 #include "export/ExcelExport.h"
-#include "forms/uIProgress.h"
+#include "forms/ProgressDialog.h"
 #include "infra/TExcelExport.h"
 #include "platform/Field.h"
 #include "platform/Help.h"
@@ -91,7 +91,7 @@ QWidget* captionedPanel(const QString& caption, QWidget* content, QWidget* paren
 }
 }  // namespace
 
-TCEquipExcel::TCEquipExcel(QWidget* parent) : TIWizard(parent) {
+TCEquipExcel::TCEquipExcel(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("CEquipExcel"));
     setWindowTitle(QStringLiteral("Exportar para Excel"));
     Label1->setText(QStringLiteral("Seleção de Campos"));
@@ -614,5 +614,5 @@ bool TCEquipExcel::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    return TIWizard::eventFilter(watched, event);
+    return BaseDialog::eventFilter(watched, event);
 }

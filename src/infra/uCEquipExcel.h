@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 #include "infra/TExcelPersistList.h"
 
 #include <QPointer>
@@ -26,7 +26,7 @@ class Query;
 // reordered by dragging, captions and headings are edited in place (F2), and every selected list
 // is exported to a spreadsheet file; F1 opens the help at the export's section. The lists are read
 // when the query is given and written back when the window is destroyed.
-class TCEquipExcel : public TIWizard {
+class TCEquipExcel : public BaseDialog {
     Q_OBJECT
 
 public:

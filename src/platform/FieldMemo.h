@@ -8,7 +8,7 @@
 
 // A read-only data-aware memo: shows the text of one field of a query's current row and follows
 // the query's scrolling. Carries the bevel and border properties of the flat look (see
-// TIDefForm::ApplyFlatStyle).
+// BaseWindow::ApplyFlatStyle).
 class FieldMemo : public QPlainTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString BevelKind READ BevelKind WRITE SetBevelKind)

@@ -7,7 +7,7 @@
 // The masked edit: a line edit with a Delphi edit mask ("99.999.999/9999-99;0;"). Text() gives
 // the value as the mask's save rule says (without literals when the second section is "0").
 // The bevel and border properties exist so that the form framework can give every masked edit
-// its flat look by name (see TIDefForm::ApplyFlatStyle).
+// its flat look by name (see BaseWindow::ApplyFlatStyle).
 class MaskEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString BevelKind READ BevelKind WRITE SetBevelKind)

@@ -13,7 +13,7 @@ using Kind = CollectionPolicy::Kind;
 constexpr Kind kKinds[] = {Kind::Gases, Kind::Oil};
 }  // namespace
 
-TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : TIDefForm(parent) {
+TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("CollectionPolicy"));
     setWindowTitle(QStringLiteral("Periodicidade de Coleta"));
     actDefaults = NewAction(QStringLiteral("actDefaults"), QStringLiteral("Restaurar padrão"), -1,
@@ -69,5 +69,5 @@ CollectionPolicy TCollectionPolicyDialog::Edited() const {
 
 void TCollectionPolicyDialog::actOkExecute() {
     Edited().Save();
-    TIDefForm::actOkExecute();
+    BaseWindow::actOkExecute();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 #include "results/CollectionPolicy.h"
 
 #include <array>
@@ -9,7 +9,7 @@ class QSpinBox;
 
 // "Periodicidade de Coleta": the months until the next sample of each kind by the condition the
 // latest result left the equipment in. The policy is kept in the local database.
-class TCollectionPolicyDialog : public TIDefForm {
+class TCollectionPolicyDialog : public BaseWindow {
     Q_OBJECT
 
 public:

@@ -35,7 +35,7 @@ QLineEdit* labelledEdit(const QString& caption, const QString& name, QWidget* pa
 }
 }  // namespace
 
-TConnConfig::TConnConfig(QWidget* parent) : TIWizard(parent) {
+TConnConfig::TConnConfig(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("ConnConfig"));
     setWindowTitle(QStringLiteral("Configuração"));
     Label1->setText(QStringLiteral("Parâmetro de Conexão"));
@@ -140,5 +140,5 @@ void TConnConfig::actOkExecute() {
 void TConnConfig::actCancelExecute() {
     connections->myConn->SetHostName(SavedHost);
     connections->myConn->SetPort(SavedPort);
-    TIWizard::actCancelExecute();
+    BaseDialog::actCancelExecute();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QLineEdit;
 
 // The remote connection settings: host:port, optional user and password, a connection test,
 // and saving into the configuration file once the test succeeded.
-class TConnConfig : public TIWizard {
+class TConnConfig : public BaseDialog {
     Q_OBJECT
 
 public:

@@ -25,7 +25,7 @@ QLabel* textLine(const QString& text, QWidget* parent, Qt::Alignment alignment =
 }
 }  // namespace
 
-TConnError::TConnError(QWidget* parent) : TIWizard(parent) {
+TConnError::TConnError(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("ConnError"));
     setWindowTitle(QStringLiteral("Falha de Conexão"));
     QFont base = font();
@@ -81,11 +81,11 @@ QString TConnError::AddressLine(const QString& host, int port) {
 }
 
 void TConnError::FormShow() {
-    TIWizard::FormShow();
+    BaseDialog::FormShow();
     lbAddress->setText(AddressLine(connections->myConn->HostName(), connections->myConn->Port()));
 }
 
 void TConnError::actOkExecute() {
-    TIWizard::actOkExecute();
+    BaseDialog::actOkExecute();
     close();
 }

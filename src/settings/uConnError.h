@@ -1,13 +1,13 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QLabel;
 class QPushButton;
 
 // Shown when the online update cannot reach the laboratory's server: the address and port the
 // program needs and what to check.
-class TConnError : public TIWizard {
+class TConnError : public BaseDialog {
     Q_OBJECT
 
 public:

@@ -51,7 +51,7 @@ bool isPortKey(const QKeyEvent* key) {
 }
 }  // namespace
 
-TMailConfig::TMailConfig(QWidget* parent) : TIWizard(parent) {
+TMailConfig::TMailConfig(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("MailConfig"));
     setWindowTitle(QStringLiteral("Configurar E-mail"));
     Label1->setText(QStringLiteral("Envio de email"));
@@ -106,7 +106,7 @@ bool TMailConfig::eventFilter(QObject* watched, QEvent* event) {
         !isPortKey(static_cast<QKeyEvent*>(event))) {
         return true;
     }
-    return TIWizard::eventFilter(watched, event);
+    return BaseDialog::eventFilter(watched, event);
 }
 
 void TMailConfig::ApplyMailFields() {
@@ -169,5 +169,5 @@ void TMailConfig::actOkExecute() {
     settings.Email = edEmail->text();
     settings.EmailName = edNome->text();
     ConnectionSettingsFile::SaveMail(settings);
-    TIWizard::actOkExecute();
+    BaseDialog::actOkExecute();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QLineEdit;
 
 // The mail server settings of the password reminder: server, port, sender and login, a
 // connection test, and saving into the configuration file.
-class TMailConfig : public TIWizard {
+class TMailConfig : public BaseDialog {
     Q_OBJECT
 
 public:

@@ -12,8 +12,8 @@
 #include "db/SchemaUpgrade.h"
 #include "db/ServerDatabase.h"
 #include "dga/DgaCsvCommand.h"
-#include "forms/uDatabaseClearing.h"
-#include "forms/uMain.h"
+#include "forms/DatabaseClearing.h"
+#include "forms/MainWindow.h"
 #include "infra/TXlsxCommand.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
@@ -118,7 +118,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         return runCreateDatabase(parser.value(command));
     }
     if (command == QLatin1String("set-clearing-password")) {
-        return TDatabaseClearing::SetPasswordCommand(parser.value(command));
+        return DatabaseClearing::SetPasswordCommand(parser.value(command));
     }
     if (command == QLatin1String("set-server")) {
         return TSetServerCommand::Main(parser);
@@ -176,7 +176,7 @@ int TCommandLine::runWindows(int argc, char** argv) {
     if (!dataModule.DataModuleCreate() || !localDatabaseUsable()) {
         return 1;
     }
-    TMain mainWindow;
+    MainWindow mainWindow;
     StopSignals stopSignals;
     int stoppedBy = 0;
     QTimer closing;

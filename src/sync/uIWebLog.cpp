@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TIWebLog::TIWebLog(QWidget* parent) : TIWizard(parent) {
+TIWebLog::TIWebLog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("IWebLog"));
     setWindowTitle(QStringLiteral("Erros de Sincronização"));
     Label1->setText(QStringLiteral("Erros de Sincronização"));
@@ -36,6 +36,6 @@ void TIWebLog::SetEntries(const QStringList& entries) {
 }
 
 void TIWebLog::FormShow() {
-    TIWizard::FormShow();
+    BaseDialog::FormShow();
     setWindowState(windowState() | Qt::WindowMaximized);
 }

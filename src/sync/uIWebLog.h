@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QPlainTextEdit;
 
 // The sync error log window: the errors collected during an online update, maximised.
-class TIWebLog : public TIWizard {
+class TIWebLog : public BaseDialog {
     Q_OBJECT
 
 public:

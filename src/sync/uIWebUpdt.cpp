@@ -61,7 +61,7 @@ QGroupBox* newGroup(const QString& title, QWidget* parent) {
 }
 }  // namespace
 
-TIWebUpdt::TIWebUpdt(QWidget* parent) : TIWizard(parent) {
+TIWebUpdt::TIWebUpdt(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("IWebUpdt"));
     setWindowTitle(QStringLiteral("Atualização"));
     Label1->setText(QStringLiteral("Download de Análises"));
@@ -227,7 +227,7 @@ QWidget* TIWebUpdt::buildUpdatePage() {
 }
 
 void TIWebUpdt::FormShow() {
-    TIWizard::FormShow();
+    BaseDialog::FormShow();
     if (m_firstShown) {
         return;
     }
@@ -235,12 +235,12 @@ void TIWebUpdt::FormShow() {
     showPage(tsLogin);
 }
 
-void TIWebUpdt::FormClose(TCloseAction& action) {
+void TIWebUpdt::FormClose(CloseAction& action) {
     if (m_running) {
-        action = TCloseAction::None;
+        action = CloseAction::None;
         return;
     }
-    TIWizard::FormClose(action);
+    BaseDialog::FormClose(action);
 }
 
 void TIWebUpdt::showPage(QWidget* page) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 #include "sync/TDeliveryDigest.h"
 #include "sync/TDeliverySummary.h"
 #include "sync/TSyncReporter.h"
@@ -23,7 +23,7 @@ class MaskEdit;
 // C.N.P.J., password or a first password), then downloads and processes the new results while a
 // progress window shows the tasks. Opened by the main window with the remote connection open;
 // its destruction closes that connection.
-class TIWebUpdt : public TIWizard, private TSyncReporter {
+class TIWebUpdt : public BaseDialog, private TSyncReporter {
     Q_OBJECT
 
 public:
@@ -72,7 +72,7 @@ public:
 
 protected:
     void FormShow() override;
-    void FormClose(TCloseAction& action) override;
+    void FormClose(CloseAction& action) override;
 
 private:
     QWidget* buildLoginPage();

@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : TIWizard(parent) {
+TIWebUpdtMail::TIWebUpdtMail(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("IWebUpdtMail"));
     setWindowTitle(QStringLiteral("Esqueci Minha Senha"));
     Label1->setText(QStringLiteral("Reenvio de Senha"));
@@ -76,7 +76,7 @@ void TIWebUpdtMail::LoadContacts(int clientCode) {
 }
 
 void TIWebUpdtMail::FormShow() {
-    TIWizard::FormShow();
+    BaseDialog::FormShow();
     if (PageControl1->currentWidget() == tbSelUser) {
         ComboBox1->setFocus();
     }
@@ -94,7 +94,7 @@ void TIWebUpdtMail::SelectContact(const TMailUser* contact) {
 }
 
 void TIWebUpdtMail::actOkExecute() {
-    TIWizard::actOkExecute();  // the dialog closes once this handler returns
+    BaseDialog::actOkExecute();  // the dialog closes once this handler returns
     if (SelectedContact == nullptr) {
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 #include "sync/TMailReminder.h"
 
 #include <vector>
@@ -10,7 +10,7 @@ class QTabWidget;
 
 // The password reminder: the client picks one of its contacts with an e-mail address and the
 // password is mailed to it.
-class TIWebUpdtMail : public TIWizard {
+class TIWebUpdtMail : public BaseDialog {
     Q_OBJECT
 
 public:

@@ -11,7 +11,7 @@ namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
 }
 
-TIWebUpdtProgress::TIWebUpdtProgress(QWidget* parent) : TIWizard(parent) {
+TIWebUpdtProgress::TIWebUpdtProgress(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("IWebUpdtProgress"));
     setWindowTitle(QStringLiteral("Atualização"));
     Label1->setText(QStringLiteral("Progresso"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QLabel;
 class QProgressBar;
@@ -11,7 +11,7 @@ class QTreeWidgetItem;
 // The progress window of the online update: a tree of the tasks and sub-tasks with their state
 // icons, the current task and sub-task and the processing's progress bar. Shown without a modal
 // run beside the wizard, which drives it.
-class TIWebUpdtProgress : public TIWizard {
+class TIWebUpdtProgress : public BaseDialog {
     Q_OBJECT
 
 public:

@@ -28,7 +28,7 @@ constexpr int kHelpContext = 241;
 constexpr int kDisplayIntervalMs = 50;
 }  // namespace
 
-TSyncFile::TSyncFile(QWidget* parent) : TIWizard(parent) {
+TSyncFile::TSyncFile(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("SyncFile"));
     setWindowTitle(QStringLiteral("Atualização"));
     Label1->setText(QStringLiteral("Importação de Análises"));
@@ -193,12 +193,12 @@ void TSyncFile::setCommandsEnabled(bool enabled) {
     actHelp->setEnabled(enabled);
 }
 
-void TSyncFile::FormClose(TCloseAction& action) {
+void TSyncFile::FormClose(CloseAction& action) {
     if (m_running) {
-        action = TCloseAction::None;
+        action = CloseAction::None;
         return;
     }
-    TIWizard::FormClose(action);
+    BaseDialog::FormClose(action);
 }
 
 void TSyncFile::runImport(TFileImport& import) {

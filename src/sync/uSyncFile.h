@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 #include <QElapsedTimer>
 
@@ -17,7 +17,7 @@ class TFileImport;
 // The import window: executes a laboratory file of SQL lines into the staging tables and runs
 // the staging processing (TFileImport does the work; the window shows its progress, its log and
 // the summary). The window stays open after an import.
-class TSyncFile : public TIWizard {
+class TSyncFile : public BaseDialog {
     Q_OBJECT
 
 public:
@@ -55,7 +55,7 @@ protected:
     void actStopExecute();
     void actHelpExecute();
     void SyncStepChanged(const QString& text);
-    void FormClose(TCloseAction& action) override;
+    void FormClose(CloseAction& action) override;
 
 private:
     void setCommandsEnabled(bool enabled);

@@ -5,7 +5,7 @@
 #include "app/Scramble.h"
 #include "db/DatabaseCreator.h"
 #include "db/SchemaUpgrade.h"
-#include "forms/uMain.h"
+#include "forms/MainWindow.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/IniFile.h"
 #include "platform/StatusBar.h"
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(dir.createDataModule());
         QnTest::BoxRecorder boxes;
         {
-            TMain main;
+            MainWindow main;
             main.show();
             QTRY_VERIFY(main.FirstShowDone());
             QCOMPARE(main.StatusBar1->PanelText(4), "Banco: servidor " + database);

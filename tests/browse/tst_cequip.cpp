@@ -9,7 +9,7 @@
 #include "browse/uCEquipDetFisico.h"
 #include "browse/uCEquipQry.h"
 #include "browse/uFrameData.h"
-#include "forms/uMain.h"
+#include "forms/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/DatabaseConnection.h"
@@ -714,7 +714,7 @@ private slots:
         QString shownFile;
         int scrolledTo = -1;
         bool aboveTheWindow = false;
-        ModalDriver<TIDefForm> driver([&](TIDefForm* window) {
+        ModalDriver<BaseWindow> driver([&](BaseWindow* window) {
             seenClass = QString::fromLatin1(window->metaObject()->className());
             QApplication::setActiveWindow(window);
             QVERIFY(QTest::qWaitForWindowActive(window));
@@ -766,7 +766,7 @@ private slots:
 
     void mainWindowOpensTheManager() {
         services->Info.Activate(7, QStringLiteral("Cliente"), QString());
-        auto main = std::make_unique<TMain>();
+        auto main = std::make_unique<MainWindow>();
         QVERIFY(main->actEquip->isEnabled());
         QPointer<TCEquip> seen;
         ModalDriver<TCEquip> driver([&](TCEquip* manager) {
@@ -842,7 +842,7 @@ private slots:
             QVERIFY(window->isVisible());
         };
         if (popup == "main menu") {
-            auto main = std::make_unique<TMain>();
+            auto main = std::make_unique<MainWindow>();
             main->show();
             QApplication::setActiveWindow(main.get());
             escapeOnPopup(main.get(), [&] {

@@ -1,4 +1,4 @@
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/FileListTexts.h"
 #include "platform/MessageBoxes.h"
@@ -74,7 +74,7 @@ private slots:
 
     void windowOpensInsideTheScreen() {
         QFETCH(bool, fixed);
-        QPointer<TIDefForm> form = new TIDefForm;
+        QPointer<BaseWindow> form = new BaseWindow;
         auto* layout = new QVBoxLayout(form);
         layout->addWidget(new QLabel(QStringLiteral("Texto"), form));
         if (fixed) {
@@ -130,7 +130,7 @@ private slots:
             MessageBoxes::Show(
                 {title, QStringLiteral("Ok."), BoxIcon::Information, BoxButtons::Ok});
         } else {
-            QPointer<TIDefForm> form = new TIDefForm;
+            QPointer<BaseWindow> form = new BaseWindow;
             form->setWindowTitle(title);
             auto* layout = new QVBoxLayout(form);
             layout->addWidget(new QLabel(QStringLiteral("Porta"), form));

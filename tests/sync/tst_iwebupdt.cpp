@@ -2,7 +2,7 @@
 #include "app/ErrorGuard.h"
 #include "app/ProgramConnections.h"
 #include "app/Scramble.h"
-#include "forms/uMain.h"
+#include "forms/MainWindow.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
 #include "platform/MaskEdit.h"
@@ -298,7 +298,7 @@ private slots:
                 address = failure->lbAddress->text();
             }
         });
-        auto main = std::make_unique<TMain>();
+        auto main = std::make_unique<MainWindow>();
         main->actSync->trigger();
         QCOMPARE(caption, QString("Falha de Conexão"));
         QCOMPARE(address, QString("IP: 127.0.0.1 Porta: %1").arg(closedPort));

@@ -5,7 +5,7 @@
 #include "app/Environment.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "forms/uMain.h"
+#include "forms/MainWindow.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     const qint64 beforeWindow = clock.nsecsElapsed();
     {
-        TMain window;
+        MainWindow window;
         window.showMaximized();
         QCoreApplication::processEvents();
         const qint64 shown = clock.nsecsElapsed();

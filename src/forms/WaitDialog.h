@@ -1,17 +1,17 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QGroupBox;
 class QLabel;
 
 // The wait window: a request to wait with a message, shown without a modal run while a long
 // operation keeps the user-interface thread busy. At most one exists (ShowWait/HideWait).
-class TIWait : public TIWizard {
+class WaitDialog : public BaseDialog {
     Q_OBJECT
 
 public:
-    explicit TIWait(QWidget* parent = nullptr);
+    explicit WaitDialog(QWidget* parent = nullptr);
 
     // Sets the message and repaints it at once.
     void SetWaitMessage(const QString& text);
@@ -29,4 +29,4 @@ void ShowWait(const QString& message);
 // Hides the wait window and frees it at the next turn of the event loop; nothing without one.
 void HideWait();
 // The current wait window, or null.
-TIWait* WaitWindow();
+WaitDialog* WaitWindow();

@@ -9,7 +9,7 @@ class QAction;
 class QObject;
 
 // What a window does when it is asked to close.
-enum class TCloseAction { None, Hide, Free };
+enum class CloseAction { None, Hide, Free };
 
 // The base of every window: font, centring, key handling, free-on-close, the "Ok"/"Cancelar"
 // actions and the flat look of masked edits and data-aware memos.
@@ -22,18 +22,18 @@ enum class TCloseAction { None, Hide, Free };
 // never on the stack. A modal run (exec(), ShowModal()) keeps the window alive until control
 // returns to the event loop that called it, so the opener reads its state right after the run:
 //
-//     QPointer<TILogin> login = new TILogin;
+//     QPointer<PasswordPrompt> login = new PasswordPrompt;
 //     login->ShowModal();
 //     const int confirmed = login ? login->OkCount() : 0;  // read now, never after a later turn
 //
 // A window shown without a modal run (show()) is deleted at the next turn of the event loop after
 // it closes; keep such windows in a QPointer.
-class TIDefForm : public QDialog {
+class BaseWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TIDefForm(QWidget* parent = nullptr);
-    ~TIDefForm() override;
+    explicit BaseWindow(QWidget* parent = nullptr);
+    ~BaseWindow() override;
 
     // Times actOk ran; non-zero means the user confirmed.
     int OkCount() const { return m_okCount; }
@@ -69,7 +69,7 @@ protected:
 
     // Handlers; derived windows call the inherited one first where they add their own.
     virtual void FormShow();
-    virtual void FormClose(TCloseAction& action);
+    virtual void FormClose(CloseAction& action);
     virtual void actOkExecute();
     virtual void actCancelExecute();
     void cancelUnlessPopupOpen();
@@ -86,5 +86,5 @@ private:
 
     int m_okCount = 0;
     bool m_shownOnce = false;
-    TCloseAction m_closeAction = TCloseAction::Free;
+    CloseAction m_closeAction = CloseAction::Free;
 };

@@ -1,9 +1,9 @@
-#include "forms/uCCliData.h"
+#include "forms/ClientListData.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
 
-void TCCliData::Prepare(Query& query) {
+void ClientListData::Prepare(Query& query) {
     query.SetSQL(Sql());
     Field* code = query.DeclareField(QStringLiteral("AAE_CLI"), FieldType::Integer);
     code->SetDisplayLabel(QStringLiteral("Código"));

@@ -1,4 +1,4 @@
-#include "forms/uMain.h"
+#include "forms/MainWindow.h"
 
 #include "app/AppServices.h"
 #include "app/Environment.h"
@@ -7,12 +7,12 @@
 #include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
 #include "browse/uFrota.h"
-#include "forms/uAbout.h"
-#include "forms/uActiveClient.h"
-#include "forms/uCCli.h"
-#include "forms/uDatabaseClearing.h"
-#include "forms/uILogin.h"
-#include "forms/uIWait.h"
+#include "forms/AboutDialog.h"
+#include "forms/ActiveClient.h"
+#include "forms/ClientList.h"
+#include "forms/DatabaseClearing.h"
+#include "forms/PasswordPrompt.h"
+#include "forms/WaitDialog.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/DisplayFormat.h"
 #include "platform/Fonts.h"
@@ -42,7 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TMain::TMain(QWidget* parent) : TIDefForm(parent) {
+MainWindow::MainWindow(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("Main"));
     setWindowFlags(Qt::Window);
     // The entry point owns the main window; see the class comment.
@@ -78,9 +78,9 @@ TMain::TMain(QWidget* parent) : TIDefForm(parent) {
     resize(1024, 700);
 }
 
-TMain::~TMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TMain::createActions() {
+void MainWindow::createActions() {
     actCancel->setText(QStringLiteral("Fechar"));
     actCancel->setToolTip(QStringLiteral("Encerrar programa"));
     actCancel->setIcon(ImageIcon(123));
@@ -127,7 +127,7 @@ void TMain::createActions() {
                         [this] { actMailExecute(); });
 }
 
-void TMain::buildMenu() {
+void MainWindow::buildMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* registers = MainMenu1->addMenu(QStringLiteral("Cadastros"));
@@ -150,7 +150,7 @@ void TMain::buildMenu() {
     connect(aboutItem, &QAction::triggered, actAbout, &QAction::trigger);
 }
 
-void TMain::buildToolBar() {
+void MainWindow::buildToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -178,7 +178,7 @@ void TMain::buildToolBar() {
     }
 }
 
-void TMain::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->AddPanel(40, Qt::AlignCenter, false, QStringLiteral("Data"));
@@ -192,23 +192,23 @@ void TMain::buildStatusBar() {
     StatusBar1->SetPanelWidth(4, panel->fontMetrics().horizontalAdvance(database) + 30);
 }
 
-void TMain::loadBackground() {
+void MainWindow::loadBackground() {
     const QString picture = Environment::AppDir() + QStringLiteral("System/fundo.jpg");
     if (QFileInfo::exists(picture)) {
         imgBack->setPixmap(QPixmap(picture, "JPG"));
     }
 }
 
-QString TMain::ClockText(const QDateTime& moment) {
+QString MainWindow::ClockText(const QDateTime& moment) {
     return DisplayFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), moment);
 }
 
-void TMain::Timer1Timer() {
+void MainWindow::Timer1Timer() {
     StatusBar1->SetPanelText(1, ClockText(QDateTime::currentDateTime()));
 }
 
-void TMain::FormShow() {
-    TIDefForm::FormShow();
+void MainWindow::FormShow() {
+    BaseWindow::FormShow();
     Timer1Timer();
     if (!m_firstShowScheduled) {
         m_firstShowScheduled = true;
@@ -219,13 +219,13 @@ void TMain::FormShow() {
     setWindowTitle(ErrorGuard::ApplicationTitle());
 }
 
-void TMain::firstShow() {
+void MainWindow::firstShow() {
     const auto done = qScopeGuard([this] { m_firstShowDone = true; });
     ChooseActiveClient();
     FormActivate();
 }
 
-void TMain::FormActivate() {
+void MainWindow::FormActivate() {
     const QString name = services != nullptr ? services->Info.Name() : QString();
     StatusBar1->SetPanelText(3, name);
     StatusBar1->SetPanelWidth(3, StatusBar1->Panel(3)->fontMetrics().horizontalAdvance(name) + 30);
@@ -235,58 +235,58 @@ void TMain::FormActivate() {
     }
 }
 
-void TMain::changeEvent(QEvent* event) {
-    TIDefForm::changeEvent(event);
+void MainWindow::changeEvent(QEvent* event) {
+    BaseWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         ErrorGuard::Run([this] { FormActivate(); });
     }
 }
 
-void TMain::ChooseActiveClient() {
-    if (TActiveClient::ChooseSilently() != TClientChoice::MustChoose) {
+void MainWindow::ChooseActiveClient() {
+    if (ActiveClient::ChooseSilently() != ClientChoice::MustChoose) {
         return;
     }
-    auto* list = new TCCli;
+    auto* list = new ClientList;
     list->SetMustActivate(true);
     list->ShowModal();
 }
 
-void TMain::actCancelExecute() {
+void MainWindow::actCancelExecute() {
     close();
 }
 
-void TMain::actEscapeExecute() {
+void MainWindow::actEscapeExecute() {
     if (MessageBoxes::Show({QStringLiteral("Confirmação"), QStringLiteral("Encerrar o programa?"),
                             BoxIcon::Question, BoxButtons::YesNo, BoxDefault::No})) {
         close();
     }
 }
 
-void TMain::actEquipExecute() {
+void MainWindow::actEquipExecute() {
     auto* manager = new TCEquip;
     manager->ShowModal();
 }
 
-void TMain::actFleetExecute() {
+void MainWindow::actFleetExecute() {
     auto* fleet = new TFrota;
     fleet->ShowModal();
 }
 
-void TMain::actPolicyExecute() {
+void MainWindow::actPolicyExecute() {
     auto* policy = new TCollectionPolicyDialog;
     policy->ShowModal();
 }
 
-void TMain::ChooseClientAfterDelivery(int clientsBefore) {
+void MainWindow::ChooseClientAfterDelivery(int clientsBefore) {
     // The list opens only when it has something to offer: no client active yet, or a client
     // the delivery brought.
-    if (services->Info.Code() == 0 || TActiveClient::ClientCount() > clientsBefore) {
+    if (services->Info.Code() == 0 || ActiveClient::ClientCount() > clientsBefore) {
         ChooseActiveClient();
     }
 }
 
-void TMain::actSyncExecute() {
-    const int clientsBefore = TActiveClient::ClientCount();
+void MainWindow::actSyncExecute() {
+    const int clientsBefore = ActiveClient::ClientCount();
     try {
         ShowWait(QStringLiteral("Conectando-se ao servidor da Quenara"));
         QCoreApplication::processEvents();
@@ -305,54 +305,54 @@ void TMain::actSyncExecute() {
     FormActivate();
 }
 
-void TMain::actConnExecute() {
+void MainWindow::actConnExecute() {
     auto* settings = new TConnConfig;
     settings->ShowModal();
 }
 
-void TMain::actMailExecute() {
+void MainWindow::actMailExecute() {
     auto* settings = new TMailConfig;
     settings->ShowModal();
 }
 
-void TMain::actImportExecute() {
-    const int clientsBefore = TActiveClient::ClientCount();
+void MainWindow::actImportExecute() {
+    const int clientsBefore = ActiveClient::ClientCount();
     auto* import = new TSyncFile;
     import->ShowModal();
     ChooseClientAfterDelivery(clientsBefore);
     FormActivate();
 }
 
-void TMain::actCliExecute() {
-    auto* list = new TCCli;
+void MainWindow::actCliExecute() {
+    auto* list = new ClientList;
     list->SetMustActivate(false);
     list->ShowModal();
     FormActivate();
 }
 
-void TMain::actAboutExecute() {
-    auto* about = new TAbout;
+void MainWindow::actAboutExecute() {
+    auto* about = new AboutDialog;
     about->ShowModal();
 }
 
-void TMain::actHelpExecute() {
+void MainWindow::actHelpExecute() {
     Help::ShowContents();
 }
 
-void TMain::actClearDBExecute() {
-    QPointer<TILogin> login = new TILogin;
+void MainWindow::actClearDBExecute() {
+    QPointer<PasswordPrompt> login = new PasswordPrompt;
     login->ShowModal();
     const int okCount = login ? login->OkCount() : 0;
     const QString typed = login ? login->Edit1->text() : QString();
     if (okCount == 0) {
         return;
     }
-    if (!TDatabaseClearing::PasswordMatches(typed)) {
+    if (!DatabaseClearing::PasswordMatches(typed)) {
         services->Out.Error(QStringLiteral("Senha incorreta."));
         return;
     }
     // Enter must never delete every table: "Não" is the default.
-    if (!MessageBoxes::Show({QStringLiteral("Confirmação"), TDatabaseClearing::ConfirmationText(),
+    if (!MessageBoxes::Show({QStringLiteral("Confirmação"), DatabaseClearing::ConfirmationText(),
                              BoxIcon::Warning, BoxButtons::YesNo, BoxDefault::No})) {
         return;
     }
@@ -363,5 +363,5 @@ void TMain::actClearDBExecute() {
         services->Info.Activate(0, QString(), QString());
         FormActivate();
     });
-    TDatabaseClearing::Run();
+    DatabaseClearing::Run();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 class QFrame;
 class QLabel;
@@ -8,11 +8,11 @@ class QWidget;
 
 // The base of the dialogs: a white header with a picture, a bold title and a grey description.
 // Derived dialogs set the picture and both texts and lay out their own controls in Body().
-class TIWizard : public TIDefForm {
+class BaseDialog : public BaseWindow {
     Q_OBJECT
 
 public:
-    explicit TIWizard(QWidget* parent = nullptr);
+    explicit BaseDialog(QWidget* parent = nullptr);
 
     // Sets the header picture from an image number (none for a negative number).
     void SetPicture(int imageNumber);

@@ -1,11 +1,11 @@
-#include "forms/uCCli.h"
+#include "forms/ClientList.h"
 
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
 #include "app/Helpers.h"
 #include "browse/uCEquip.h"
-#include "forms/uActiveClient.h"
-#include "forms/uCCliData.h"
+#include "forms/ActiveClient.h"
+#include "forms/ClientListData.h"
 #include "platform/DataGrid.h"
 #include "platform/Query.h"
 #include "platform/StopSignals.h"
@@ -16,11 +16,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TCCli::TCCli(QWidget* parent) : TIDefBrowse(parent) {
+ClientList::ClientList(QWidget* parent) : TIDefBrowse(parent) {
     setObjectName(QStringLiteral("CCli"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     PageControl1->setTabText(0, QStringLiteral("Clientes"));
-    TCCliData::Prepare(*IBrwSrc);
+    ClientListData::Prepare(*IBrwSrc);
 
     actActive = NewAction(QStringLiteral("actActive"), QStringLiteral("Ativar"), 26,
                           QKeySequence(Qt::CTRL | Qt::Key_A), [this] { actActiveExecute(); });
@@ -46,15 +46,15 @@ TCCli::TCCli(QWidget* parent) : TIDefBrowse(parent) {
     }
 }
 
-void TCCli::RefreshActionStates() {
+void ClientList::RefreshActionStates() {
     TIDefBrowse::RefreshActionStates();
     if (BrowseSource() != nullptr && BrowseSource()->Active()) {
         actActive->setEnabled(BrowseSource()->RecordCount() > 1);
     }
 }
 
-void TCCli::actActiveExecute() {
-    TActiveClient::ActivateCurrent(*IBrwSrc);
+void ClientList::actActiveExecute() {
+    ActiveClient::ActivateCurrent(*IBrwSrc);
     if (m_mustActivate) {
         close();
         return;
@@ -62,8 +62,8 @@ void TCCli::actActiveExecute() {
     InformBracketed(QStringLiteral("Cliente \"%1\" ativado.").arg(services->Info.Name()));
 }
 
-void TCCli::actViewExecute() {
-    TActiveClient::ActivateCurrent(*IBrwSrc);
+void ClientList::actViewExecute() {
+    ActiveClient::ActivateCurrent(*IBrwSrc);
     if (m_mustActivate) {
         close();
     }
@@ -71,10 +71,10 @@ void TCCli::actViewExecute() {
     manager->ShowModal();
 }
 
-void TCCli::FormClose(TCloseAction& action) {
+void ClientList::FormClose(CloseAction& action) {
     // A stop signal ends the program without a client, as closing the main window would.
     if (m_mustActivate && services->Info.Name().isEmpty() && StopSignals::Received() == 0) {
-        action = TCloseAction::None;
+        action = CloseAction::None;
         WarnBox(QStringLiteral("É obrigatório ativar um cliente antes de prosseguir!"));
         return;
     }

@@ -5,7 +5,7 @@
 class Query;
 
 // The client list's query: SQL and the grid's fields.
-class TCCliData {
+class ClientListData {
 public:
     static QString Sql() { return QStringLiteral("select * from aae;"); }
     static QString CnpjMask() { return QStringLiteral("99.999.999/9999-99;0;"); }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 class QGroupBox;
 class QLineEdit;
 
 // The password prompt of the database clearing: every typed letter turns to upper case and shows
 // as "*"; "Ok" is enabled only while the entry holds something besides blanks.
-class TILogin : public TIWizard {
+class PasswordPrompt : public BaseDialog {
     Q_OBJECT
 
 public:
-    explicit TILogin(QWidget* parent = nullptr);
+    explicit PasswordPrompt(QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QLineEdit* Edit1;

@@ -4,11 +4,11 @@
 
 // The client list: activates the client the program works for. Opened by the program itself
 // (MustActivate) it cannot be closed before a client with a company name is active.
-class TCCli : public TIDefBrowse {
+class ClientList : public TIDefBrowse {
     Q_OBJECT
 
 public:
-    explicit TCCli(QWidget* parent = nullptr);
+    explicit ClientList(QWidget* parent = nullptr);
 
     bool MustActivate() const { return m_mustActivate; }
     void SetMustActivate(bool flag) { m_mustActivate = flag; }
@@ -20,7 +20,7 @@ public:
 protected:
     void actActiveExecute();
     void actViewExecute();
-    void FormClose(TCloseAction& action) override;
+    void FormClose(CloseAction& action) override;
 
 private:
     bool m_mustActivate = false;

@@ -1,28 +1,28 @@
-#include "forms/uActiveClient.h"
+#include "forms/ActiveClient.h"
 
 #include "app/AppServices.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 
-TClientChoice TActiveClient::ChooseSilently() {
+ClientChoice ActiveClient::ChooseSilently() {
     const std::unique_ptr<Query> clients = services->RunSql(0, ClientListSql(), false);
     switch (clients->RecordCount()) {
         case 0:
-            return TClientChoice::None;
+            return ClientChoice::None;
         case 1:
             clients->First();
             ActivateCurrent(*clients);
-            return TClientChoice::Activated;
+            return ClientChoice::Activated;
         default:
-            return TClientChoice::MustChoose;
+            return ClientChoice::MustChoose;
     }
 }
 
-int TActiveClient::ClientCount() {
+int ActiveClient::ClientCount() {
     return services->RunSql(0, ClientListSql(), false)->RecordCount();
 }
 
-void TActiveClient::ActivateCurrent(const Query& clients) {
+void ActiveClient::ActivateCurrent(const Query& clients) {
     services->Info.Activate(clients.FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
                             clients.FieldByName(QStringLiteral("AAE_RAZAO"))->AsString(),
                             clients.FieldByName(QStringLiteral("AAE_CNPJ"))->AsString());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 #include <functional>
 
@@ -9,13 +9,13 @@ class QProgressBar;
 
 // The progress dialog: a task caption, a progress bar (0 to 100) and "Cancelar". At most one
 // exists (ProgressWindow/CloseProgress); it is shown without a modal run.
-class TProgress : public TIWizard {
+class ProgressDialog : public BaseDialog {
     Q_OBJECT
 
 public:
     using CancelHandler = std::function<void(QObject* sender)>;
 
-    explicit TProgress(QWidget* parent = nullptr);
+    explicit ProgressDialog(QWidget* parent = nullptr);
 
     void SetCancelHandler(CancelHandler handler) { m_cancel = std::move(handler); }
 
@@ -31,13 +31,13 @@ private:
 };
 
 // The progress dialog, created on first use.
-TProgress* ProgressWindow();
+ProgressDialog* ProgressWindow();
 // Shows the dialog in front and sets the bar to its maximum x fraction, rounded half to even.
 void SetProgress(double fraction);
 // Sets the group box caption, then SetProgress(fraction).
 void SetTask(const QString& text, double fraction);
 // The handler that "Cancelar" calls (with the dialog as sender); it does not close the dialog.
-void SetCancel(TProgress::CancelHandler handler);
+void SetCancel(ProgressDialog::CancelHandler handler);
 // Closes (and so frees) the dialog when it exists.
 void CloseProgress();
 

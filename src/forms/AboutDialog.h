@@ -1,15 +1,15 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 class QLabel;
 
 // The about box: product, program version and support contacts.
-class TAbout : public TIDefForm {
+class AboutDialog : public BaseWindow {
     Q_OBJECT
 
 public:
-    explicit TAbout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     QLabel* Label5;
 

@@ -1,4 +1,4 @@
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 #include "app/ErrorGuard.h"
 #include "app/ProgramConnections.h"
@@ -39,7 +39,7 @@ void setPropertyIfPresent(QObject* component, const char* name, const QVariant& 
 }
 }  // namespace
 
-TIDefForm::TIDefForm(QWidget* parent)
+BaseWindow::BaseWindow(QWidget* parent)
     : QDialog(parent), alDef(new QObject(this)), actOk(nullptr), actCancel(nullptr) {
     setObjectName(QStringLiteral("IDefForm"));
     alDef->setObjectName(QStringLiteral("alDef"));
@@ -61,7 +61,7 @@ TIDefForm::TIDefForm(QWidget* parent)
 
 // Esc on an open drop-down list, calendar or menu closes that pop-up only, never the window
 // behind it, whichever of the two sees the key first.
-void TIDefForm::cancelUnlessPopupOpen() {
+void BaseWindow::cancelUnlessPopupOpen() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
         return;
@@ -72,16 +72,16 @@ void TIDefForm::cancelUnlessPopupOpen() {
     actCancelExecute();
 }
 
-TIDefForm::~TIDefForm() = default;
+BaseWindow::~BaseWindow() = default;
 
-QIcon TIDefForm::ImageIcon(int imageNumber) {
+QIcon BaseWindow::ImageIcon(int imageNumber) {
     return connections != nullptr && connections->Icons != nullptr
                ? connections->Icons->Icon(imageNumber)
                : QIcon();
 }
 
-QAction* TIDefForm::NewAction(const QString& name, const QString& caption, int imageNumber,
-                              const QKeySequence& shortcut, const std::function<void()>& handler) {
+QAction* BaseWindow::NewAction(const QString& name, const QString& caption, int imageNumber,
+                               const QKeySequence& shortcut, const std::function<void()>& handler) {
     auto* action = new QAction(caption, alDef);
     action->setObjectName(name);
     // Kept with the action so that what it shows can be traced back to its image number.
@@ -96,7 +96,7 @@ QAction* TIDefForm::NewAction(const QString& name, const QString& caption, int i
     return action;
 }
 
-void TIDefForm::AddAction(QAction* action, const std::function<void()>& handler) {
+void BaseWindow::AddAction(QAction* action, const std::function<void()>& handler) {
     if (action->parent() != alDef) {
         action->setParent(alDef);
     }
@@ -106,19 +106,19 @@ void TIDefForm::AddAction(QAction* action, const std::function<void()>& handler)
     }
 }
 
-int TIDefForm::ShowModal() {
+int BaseWindow::ShowModal() {
     exec();
     return m_okCount;
 }
 
-int TIDefForm::exec() {
+int BaseWindow::exec() {
     // QDialog::exec() deletes a free-on-close dialog before returning; the opener still has to
     // read the window's state, so the deletion waits for the next turn of the event loop.
     const bool freeOnClose = testAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_closeAction = TCloseAction::Free;
+    m_closeAction = CloseAction::Free;
     const int result = QDialog::exec();
-    if (freeOnClose && m_closeAction == TCloseAction::Free) {
+    if (freeOnClose && m_closeAction == CloseAction::Free) {
         deleteLater();
     } else if (freeOnClose) {
         setAttribute(Qt::WA_DeleteOnClose);
@@ -126,7 +126,7 @@ int TIDefForm::exec() {
     return result;
 }
 
-void TIDefForm::ApplyFlatStyle(QObject* component) {
+void BaseWindow::ApplyFlatStyle(QObject* component) {
     if (component == nullptr) {
         return;
     }
@@ -142,24 +142,24 @@ void TIDefForm::ApplyFlatStyle(QObject* component) {
     }
 }
 
-void TIDefForm::FormShow() {
+void BaseWindow::FormShow() {
     ApplyFlatStyle(this);
 }
 
-void TIDefForm::FormClose(TCloseAction& action) {
-    action = TCloseAction::Free;
+void BaseWindow::FormClose(CloseAction& action) {
+    action = CloseAction::Free;
 }
 
-void TIDefForm::actOkExecute() {
+void BaseWindow::actOkExecute() {
     ++m_okCount;
     accept();
 }
 
-void TIDefForm::actCancelExecute() {
+void BaseWindow::actCancelExecute() {
     reject();
 }
 
-void TIDefForm::showEvent(QShowEvent* event) {
+void BaseWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) {
         return;  // restored by the window system, not shown by the program
@@ -186,11 +186,11 @@ void TIDefForm::showEvent(QShowEvent* event) {
     ErrorGuard::Run([this] { FormShow(); });
 }
 
-void TIDefForm::centreOnScreen() {
+void BaseWindow::centreOnScreen() {
     ScreenFit::Centre(this);
 }
 
-bool TIDefForm::HasFixedSize() const {
+bool BaseWindow::HasFixedSize() const {
     if (minimumSize() == maximumSize()) {
         return true;
     }
@@ -198,7 +198,7 @@ bool TIDefForm::HasFixedSize() const {
     return top != nullptr && top->totalMinimumSize() == top->totalMaximumSize();
 }
 
-void TIDefForm::setVisible(bool visible) {
+void BaseWindow::setVisible(bool visible) {
     if (visible && !m_shownOnce && !isVisible()) {
         ensurePolished();
         ScreenFit::WidenForTitle(*this);
@@ -215,14 +215,14 @@ void TIDefForm::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-bool TIDefForm::hasDefaultButton() const {
+bool BaseWindow::hasDefaultButton() const {
     const QList<QPushButton*> buttons = findChildren<QPushButton*>();
     return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {
         return button->isDefault() && button->isVisible();
     });
 }
 
-void TIDefForm::keyPressEvent(QKeyEvent* event) {
+void BaseWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -252,16 +252,16 @@ void TIDefForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TIDefForm::done(int result) {
-    TCloseAction action = TCloseAction::Free;
+void BaseWindow::done(int result) {
+    CloseAction action = CloseAction::Free;
     if (!ErrorGuard::Run([this, &action] { FormClose(action); })) {
         return;
     }
-    if (action == TCloseAction::None) {
+    if (action == CloseAction::None) {
         return;
     }
     m_closeAction = action;
-    if (action == TCloseAction::Hide && testAttribute(Qt::WA_DeleteOnClose)) {
+    if (action == CloseAction::Hide && testAttribute(Qt::WA_DeleteOnClose)) {
         // Hidden, not freed: keep the window for a later show.
         setAttribute(Qt::WA_DeleteOnClose, false);
         QDialog::done(result);

@@ -1,4 +1,4 @@
-#include "forms/uAbout.h"
+#include "forms/AboutDialog.h"
 
 #include "app/Environment.h"
 #include "app/Helpers.h"
@@ -42,7 +42,7 @@ QPixmap makerLogo() {
 }
 }  // namespace
 
-TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("Sobre"));
     setAutoFillBackground(true);
@@ -101,7 +101,7 @@ TAbout::TAbout(QWidget* parent) : TIDefForm(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);  // fixed dialog border
 }
 
-void TAbout::FormActivate() {
+void AboutDialog::FormActivate() {
     if (m_buildShown) {
         return;
     }
@@ -110,8 +110,8 @@ void TAbout::FormActivate() {
                     FileVersionText(Environment::ProgramFilePath()) + QStringLiteral(")"));
 }
 
-void TAbout::changeEvent(QEvent* event) {
-    TIDefForm::changeEvent(event);
+void AboutDialog::changeEvent(QEvent* event) {
+    BaseWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         FormActivate();
     }

@@ -1,7 +1,7 @@
-#include "forms/uIDefForm.h"
-#include "forms/uIProgress.h"
-#include "forms/uIWait.h"
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
+#include "forms/BaseWindow.h"
+#include "forms/ProgressDialog.h"
+#include "forms/WaitDialog.h"
 #include "platform/FieldMemo.h"
 #include "platform/MaskEdit.h"
 #include "support/TestSupport.h"
@@ -21,7 +21,7 @@
 
 namespace {
 // A window with two edits and a button, as a derived window lays them out.
-class KeyForm : public TIDefForm {
+class KeyForm : public BaseWindow {
 public:
     KeyForm() {
         first = new QLineEdit(this);
@@ -64,7 +64,7 @@ int topLevelCount(const char* className) {
 }
 }  // namespace
 
-class TestIDefForm : public QObject {
+class TestBaseWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -82,7 +82,7 @@ private slots:
     void progressCancel();
 };
 
-void TestIDefForm::keys_data() {
+void TestBaseWindow::keys_data() {
     QTest::addColumn<bool>("defaultButton");
     QTest::addColumn<bool>("focusButton");
     QTest::addColumn<QString>("expectedFocus");
@@ -92,7 +92,7 @@ void TestIDefForm::keys_data() {
     QTest::newRow("focused button takes enter") << false << true << "" << 1;
 }
 
-void TestIDefForm::keys() {
+void TestBaseWindow::keys() {
     QFETCH(bool, defaultButton);
     QFETCH(bool, focusButton);
     QFETCH(QString, expectedFocus);
@@ -113,7 +113,7 @@ void TestIDefForm::keys() {
     delete form;
 }
 
-void TestIDefForm::escAndCtrlEnterCloseThroughTheActions() {
+void TestBaseWindow::escAndCtrlEnterCloseThroughTheActions() {
     {
         QPointer<KeyForm> form = new KeyForm;
         showActive(form);
@@ -143,7 +143,7 @@ void TestIDefForm::escAndCtrlEnterCloseThroughTheActions() {
 }
 
 // Esc with a drop-down list or a menu of the window open closes the pop-up, not the window.
-void TestIDefForm::escClosesAnOpenPopupOnly() {
+void TestBaseWindow::escClosesAnOpenPopupOnly() {
     QPointer<KeyForm> form = new KeyForm;
     showActive(form);
     auto* menu = new QMenu(form);
@@ -160,7 +160,7 @@ void TestIDefForm::escClosesAnOpenPopupOnly() {
 
 // On a real display the pop-up may close on the Esc press before the window's short-cut runs:
 // the short-cut still leaves the window open, until the key is released.
-void TestIDefForm::escTakenByAPopupFirstLeavesTheWindowOpen() {
+void TestBaseWindow::escTakenByAPopupFirstLeavesTheWindowOpen() {
     QPointer<KeyForm> form = new KeyForm;
     showActive(form);
     auto* menu = new QMenu(form);
@@ -179,7 +179,7 @@ void TestIDefForm::escTakenByAPopupFirstLeavesTheWindowOpen() {
     QTRY_VERIFY(form.isNull());
 }
 
-void TestIDefForm::okCountIsReadableAfterModalRun() {
+void TestBaseWindow::okCountIsReadableAfterModalRun() {
     QPointer<KeyForm> form = new KeyForm;
     form->actOk->setEnabled(true);
     QTimer::singleShot(0, form, [form] { form->actOk->trigger(); });
@@ -190,8 +190,8 @@ void TestIDefForm::okCountIsReadableAfterModalRun() {
     QTRY_VERIFY(form.isNull());  // freed at the next turn of the event loop
 }
 
-void TestIDefForm::flatStyleFollowsOwnership() {
-    QPointer<TIDefForm> form = new TIDefForm;
+void TestBaseWindow::flatStyleFollowsOwnership() {
+    QPointer<BaseWindow> form = new BaseWindow;
     auto* pages = new QTabWidget(form);
     auto* page = new QWidget;
     pages->addTab(page, QStringLiteral("Página"));
@@ -219,8 +219,8 @@ void TestIDefForm::flatStyleFollowsOwnership() {
     delete form;
 }
 
-void TestIDefForm::wizardKeepsItsDesignTexts() {
-    QPointer<TIWizard> wizard = new TIWizard;
+void TestBaseWindow::wizardKeepsItsDesignTexts() {
+    QPointer<BaseDialog> wizard = new BaseDialog;
     QCOMPARE(wizard->windowTitle(), QStringLiteral("Assistente"));
     QCOMPARE(wizard->Label1->text(), QStringLiteral("Título do Assistente"));
     QCOMPARE(wizard->Label2->text(),
@@ -235,13 +235,13 @@ void TestIDefForm::wizardKeepsItsDesignTexts() {
     delete wizard;
 }
 
-void TestIDefForm::waitWindowIsSingle() {
+void TestBaseWindow::waitWindowIsSingle() {
     HideWait();  // nothing to hide: no failure
     ShowWait(QStringLiteral("Primeira"));
-    QPointer<TIWait> first = WaitWindow();
+    QPointer<WaitDialog> first = WaitWindow();
     ShowWait(QStringLiteral("Segunda"));
     QCOMPARE(WaitWindow(), first.data());
-    QCOMPARE(topLevelCount("TIWait"), 1);
+    QCOMPARE(topLevelCount("WaitDialog"), 1);
     QVERIFY(first->isVisible());
     QCOMPARE(first->Label3->text(), QStringLiteral("Segunda"));
     HideWait();
@@ -251,7 +251,7 @@ void TestIDefForm::waitWindowIsSingle() {
     HideWait();
 }
 
-void TestIDefForm::progressRoundsHalfToEven_data() {
+void TestBaseWindow::progressRoundsHalfToEven_data() {
     QTest::addColumn<int>("maximum");
     QTest::addColumn<double>("fraction");
     QTest::addColumn<int>("position");
@@ -264,25 +264,25 @@ void TestIDefForm::progressRoundsHalfToEven_data() {
     QTest::newRow("above half goes up") << 100 << 0.126 << 13;
 }
 
-void TestIDefForm::progressRoundsHalfToEven() {
+void TestBaseWindow::progressRoundsHalfToEven() {
     QFETCH(int, maximum);
     QFETCH(double, fraction);
     QFETCH(int, position);
-    TProgress* window = ProgressWindow();
+    ProgressDialog* window = ProgressWindow();
     window->ProgressBar1->setMaximum(maximum);
     SetProgress(fraction);
     QVERIFY(window->isVisible());
     QCOMPARE(window->ProgressBar1->value(), position);
     QCOMPARE(ProgressWindow(), window);
-    QPointer<TProgress> guard = window;
+    QPointer<ProgressDialog> guard = window;
     CloseProgress();
     QTRY_VERIFY(guard.isNull());
     CloseProgress();  // tolerated without a dialog
 }
 
-void TestIDefForm::progressCancel() {
+void TestBaseWindow::progressCancel() {
     SetTask(QStringLiteral("Exportando"), 0.5);
-    TProgress* window = ProgressWindow();
+    ProgressDialog* window = ProgressWindow();
     QCOMPARE(window->GroupBox1->title(), QStringLiteral("Exportando"));
     // No handler: nothing changes.
     window->actCancelWait->trigger();
@@ -296,5 +296,5 @@ void TestIDefForm::progressCancel() {
     CloseProgress();
 }
 
-QTEST_MAIN(TestIDefForm)
-#include "tst_idefform.moc"
+QTEST_MAIN(TestBaseWindow)
+#include "tst_basewindow.moc"

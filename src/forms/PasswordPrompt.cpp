@@ -1,4 +1,4 @@
-#include "forms/uILogin.h"
+#include "forms/PasswordPrompt.h"
 
 #include "app/ErrorGuard.h"
 #include "platform/ActionButton.h"
@@ -23,7 +23,7 @@ public:
 };
 }  // namespace
 
-TILogin::TILogin(QWidget* parent) : TIWizard(parent) {
+PasswordPrompt::PasswordPrompt(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("ILogin"));
     setWindowTitle(QStringLiteral("Autenticação"));
     SetPicture(77);
@@ -57,6 +57,6 @@ TILogin::TILogin(QWidget* parent) : TIWizard(parent) {
     resize(440, 250);
 }
 
-void TILogin::Edit1Change() {
+void PasswordPrompt::Edit1Change() {
     actOk->setEnabled(!Edit1->text().trimmed().isEmpty());
 }

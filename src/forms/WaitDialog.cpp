@@ -1,4 +1,4 @@
-#include "forms/uIWait.h"
+#include "forms/WaitDialog.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<TIWait>& waitSlot() {
-    static QPointer<TIWait> window;
+QPointer<WaitDialog>& waitSlot() {
+    static QPointer<WaitDialog> window;
     return window;
 }
 }  // namespace
 
-TIWait::TIWait(QWidget* parent) : TIWizard(parent) {
+WaitDialog::WaitDialog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("IWait"));
     setWindowTitle(QStringLiteral("Quenara"));
     Label1->setText(QStringLiteral("Processando"));
@@ -36,26 +36,26 @@ TIWait::TIWait(QWidget* parent) : TIWizard(parent) {
     resize(420, 210);
 }
 
-void TIWait::SetWaitMessage(const QString& text) {
+void WaitDialog::SetWaitMessage(const QString& text) {
     Label3->setText(text);
     Label3->repaint();
 }
 
-void TIWait::changeEvent(QEvent* event) {
-    TIWizard::changeEvent(event);
+void WaitDialog::changeEvent(QEvent* event) {
+    BaseDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         repaint();
     }
 }
 
-TIWait* WaitWindow() {
+WaitDialog* WaitWindow() {
     return waitSlot().data();
 }
 
 void ShowWait(const QString& message) {
-    QPointer<TIWait>& window = waitSlot();
+    QPointer<WaitDialog>& window = waitSlot();
     if (!window) {
-        window = new TIWait();
+        window = new WaitDialog();
     }
     window->SetWaitMessage(message);
     if (!window->isVisible()) {
@@ -69,7 +69,7 @@ void ShowWait(const QString& message) {
 }
 
 void HideWait() {
-    QPointer<TIWait>& window = waitSlot();
+    QPointer<WaitDialog>& window = waitSlot();
     if (!window) {
         return;
     }

@@ -5,16 +5,16 @@
 class Query;
 
 // What choosing the active client from the local client table came to.
-enum class TClientChoice { None, Activated, MustChoose };
+enum class ClientChoice { None, Activated, MustChoose };
 
 // The active client's data side: the client table and the copy of one row into services->Info.
-class TActiveClient {
+class ActiveClient {
 public:
     static QString ClientListSql() { return QStringLiteral("select * from aae"); }
 
     // Reads the client table: no row changes nothing; exactly one row becomes the active client;
     // two or more need the user's choice.
-    static TClientChoice ChooseSilently();
+    static ClientChoice ChooseSilently();
     // The number of clients in the local database.
     static int ClientCount();
 

@@ -2,12 +2,12 @@
 #include "app/Helpers.h"
 #include "app/ProgramConnections.h"
 #include "browse/uCEquip.h"
-#include "forms/uAbout.h"
-#include "forms/uCCli.h"
-#include "forms/uDatabaseClearing.h"
-#include "forms/uILogin.h"
-#include "forms/uIWait.h"
-#include "forms/uMain.h"
+#include "forms/AboutDialog.h"
+#include "forms/ClientList.h"
+#include "forms/DatabaseClearing.h"
+#include "forms/MainWindow.h"
+#include "forms/PasswordPrompt.h"
+#include "forms/WaitDialog.h"
 #include "infra/uCEquipExcel.h"
 #include "platform/DataGrid.h"
 #include "platform/Field.h"
@@ -94,7 +94,7 @@ int rowsIn(const QString& table) {
 
 int rowsInAllTables() {
     int total = 0;
-    auto tables = services->RunSql(0, TDatabaseClearing::CatalogueSql(), false);
+    auto tables = services->RunSql(0, DatabaseClearing::CatalogueSql(), false);
     for (tables->First(); !tables->Eof(); tables->Next()) {
         total += rowsIn(QLatin1Char('"') + tables->Fields().at(0)->AsString().trimmed() +
                         QLatin1Char('"'));
@@ -103,7 +103,7 @@ int rowsInAllTables() {
 }
 }  // namespace
 
-class TestMain : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -129,35 +129,35 @@ private slots:
     void everyImageHasAPictureOfTheTheme();
 
 private:
-    TMain* showMain();
+    MainWindow* showMain();
     std::unique_ptr<QnTest::ProgramDir> m_dir;
-    QPointer<TMain> m_main;
+    QPointer<MainWindow> m_main;
 };
 
-void TestMain::initTestCase() {
+void TestMainWindow::initTestCase() {
     QnTest::InitEngine();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TestMain::init() {
+void TestMainWindow::init() {
     m_dir = std::make_unique<QnTest::ProgramDir>();
     QVERIFY(m_dir->createDataModule());
 }
 
-void TestMain::cleanup() {
+void TestMainWindow::cleanup() {
     delete m_main;
     Help::SetOpener({});
     m_dir.reset();
 }
 
-TMain* TestMain::showMain() {
-    m_main = new TMain;
+MainWindow* TestMainWindow::showMain() {
+    m_main = new MainWindow;
     m_main->show();
     QApplication::setActiveWindow(m_main);
     return m_main;
 }
 
-void TestMain::statusBarAtFirstShow_data() {
+void TestMainWindow::statusBarAtFirstShow_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("shown");
     QTest::newRow("no client") << QStringList() << "";
@@ -165,14 +165,14 @@ void TestMain::statusBarAtFirstShow_data() {
         << QStringList({"Elétrica Sul S.A."}) << "Elétrica Sul S.A.";
 }
 
-void TestMain::statusBarAtFirstShow() {
+void TestMainWindow::statusBarAtFirstShow() {
     QFETCH(QStringList, names);
     QFETCH(QString, shown);
     for (int i = 0; i < names.size(); ++i) {
         addClient(i + 1, names[i], QStringLiteral("12345678000199"));
     }
     QnTest::BoxRecorder boxes;
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     // The clock is there at once, not a second later.
     static const QRegularExpression clock(
         QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
@@ -191,8 +191,8 @@ void TestMain::statusBarAtFirstShow() {
     QVERIFY(boxes.boxes.isEmpty());
 }
 
-void TestMain::menuAndToolBar() {
-    TMain* main = showMain();
+void TestMainWindow::menuAndToolBar() {
+    MainWindow* main = showMain();
     QStringList menus;
     for (QAction* action : main->MainMenu1->actions()) {
         menus << action->text();
@@ -214,7 +214,7 @@ void TestMain::menuAndToolBar() {
     }
 }
 
-void TestMain::listInsistsOnAnActiveClient() {
+void TestMainWindow::listInsistsOnAnActiveClient() {
     addClient(1, QString(), QStringLiteral("11111111000111"));
     addClient(2, QStringLiteral("Força e Luz"), QStringLiteral("22222222000122"));
     QnTest::BoxRecorder boxes;
@@ -222,8 +222,8 @@ void TestMain::listInsistsOnAnActiveClient() {
     bool stayedAfterEsc = false;
     bool stayedAfterEmptyName = false;
     bool activeEnabled = false;
-    onModal<TCCli>(
-        [&](TCCli* list) {
+    onModal<ClientList>(
+        [&](ClientList* list) {
             activeEnabled = list->actActive->isEnabled();
             QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
             stayedAfterEsc = list->isVisible();
@@ -234,7 +234,7 @@ void TestMain::listInsistsOnAnActiveClient() {
             list->actActive->trigger();
         },
         &listSeen);
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QTRY_COMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Força e Luz"));
     QVERIFY(listSeen);
     QVERIFY(activeEnabled);
@@ -247,14 +247,14 @@ void TestMain::listInsistsOnAnActiveClient() {
     QCOMPARE(services->Info.Cnpj(), QStringLiteral("22222222000122"));
 }
 
-void TestMain::listFromTheMenuActivatesAndInforms() {
+void TestMainWindow::listFromTheMenuActivatesAndInforms() {
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QTRY_VERIFY(main->FirstShowDone());
     QCOMPARE(services->Info.Name(), QStringLiteral("Usina Norte"));
     // One client: nothing to choose.
     bool enabledWithOne = true;
-    onModal<TCCli>([&](TCCli* list) {
+    onModal<ClientList>([&](ClientList* list) {
         enabledWithOne = list->actActive->isEnabled();
         list->actCancel->trigger();
     });
@@ -265,7 +265,7 @@ void TestMain::listFromTheMenuActivatesAndInforms() {
     QnTest::BoxRecorder boxes;
     QString cnpjShown;
     bool stayedOpen = false;
-    onModal<TCCli>([&](TCCli* list) {
+    onModal<ClientList>([&](ClientList* list) {
         const int cnpjColumn = 2;
         cnpjShown = list->DBGrid1->Model()->index(1, cnpjColumn).data().toString();
         list->IBrwSrc->SetRecNo(2);
@@ -282,21 +282,21 @@ void TestMain::listFromTheMenuActivatesAndInforms() {
     QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Cia [Filial Sul] Ltda"));
 }
 
-void TestMain::aboutShowsTheBuild() {
+void TestMainWindow::aboutShowsTheBuild() {
     QString label;
-    onModal<TAbout>([&](TAbout* about) {
+    onModal<AboutDialog>([&](AboutDialog* about) {
         QApplication::setActiveWindow(about);
         QTRY_VERIFY(about->Label5->text().contains(QStringLiteral("Build")));
         label = about->Label5->text();
         QTest::keyClick(about, Qt::Key_Return);  // the default button "Ok"
     });
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     main->actAbout->trigger();
     QCOMPARE(label, QStringLiteral("Leitor de ensaios (Build %1)").arg(ProgramVersionText()));
     QVERIFY(!ProgramVersionText().isEmpty());
 }
 
-void TestMain::helpAndEscReachTheirActions() {
+void TestMainWindow::helpAndEscReachTheirActions() {
     QDir(m_dir->path()).mkpath(QStringLiteral("help"));
     QFile::copy(QStringLiteral(QN_SOURCE_DIR "/help/index.html"), m_dir->file("help/index.html"));
     QList<QUrl> opened;
@@ -304,7 +304,7 @@ void TestMain::helpAndEscReachTheirActions() {
         opened << url;
         return true;
     });
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_F1);
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(m_dir->file("help/index.html"))}));
@@ -320,12 +320,12 @@ void TestMain::helpAndEscReachTheirActions() {
     QVERIFY(!main->isVisible());
 }
 
-void TestMain::clearing_data() {
+void TestMainWindow::clearing_data() {
     QTest::addColumn<QString>("typed");  // empty: the prompt is cancelled
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<bool>("emptied");
-    const QString question = TDatabaseClearing::ConfirmationText();
+    const QString question = DatabaseClearing::ConfirmationText();
     QTest::newRow("cancelled prompt") << "" << true << QStringList() << false;
     QTest::newRow("wrong password")
         << "telvix.02" << true << QStringList({"Senha incorreta."}) << false;
@@ -334,7 +334,7 @@ void TestMain::clearing_data() {
         << "telvix.01" << true << QStringList({question}) << true;
 }
 
-void TestMain::clearing() {
+void TestMainWindow::clearing() {
     QFETCH(QString, typed);
     QFETCH(bool, answer);
     QFETCH(QStringList, boxes);
@@ -347,7 +347,7 @@ void TestMain::clearing() {
     recorder.answers << answer;
     QString entry;
     QString shown;
-    onModal<TILogin>([&](TILogin* login) {
+    onModal<PasswordPrompt>([&](PasswordPrompt* login) {
         QCOMPARE(login->windowTitle(), QStringLiteral("Autenticação"));
         QVERIFY(!login->actOk->isEnabled());
         if (typed.isEmpty()) {
@@ -359,7 +359,7 @@ void TestMain::clearing() {
         shown = login->Edit1->displayText();
         QTest::keyClick(login->Edit1, Qt::Key_Return, Qt::ControlModifier);
     });
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
@@ -373,7 +373,7 @@ void TestMain::clearing() {
     }
     QCOMPARE(rowsInAllTables(), emptied ? 0 : 2);
     QVERIFY(WaitWindow() == nullptr);
-    if (!boxes.isEmpty() && boxes.first() == TDatabaseClearing::ConfirmationText()) {
+    if (!boxes.isEmpty() && boxes.first() == DatabaseClearing::ConfirmationText()) {
         QCOMPARE(recorder.boxes.first().defaultButton, BoxDefault::No);
     }
     // After clearing the deleted client is no longer active nor named; otherwise it stays.
@@ -383,9 +383,9 @@ void TestMain::clearing() {
 }
 
 // On the real confirmation box Enter answers "Não": the tables keep their rows.
-void TestMain::clearingConfirmationEnterMeansNo() {
+void TestMainWindow::clearingConfirmationEnterMeansNo() {
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
-    onModal<TILogin>([&](TILogin* login) {
+    onModal<PasswordPrompt>([&](PasswordPrompt* login) {
         typeText(login->Edit1, QStringLiteral("telvix.01"));
         QTest::keyClick(login->Edit1, Qt::Key_Return, Qt::ControlModifier);
     });
@@ -397,7 +397,7 @@ void TestMain::clearingConfirmationEnterMeansNo() {
             QTest::keyClick(box, Qt::Key_Return);
         },
         &asked);
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
@@ -406,7 +406,7 @@ void TestMain::clearingConfirmationEnterMeansNo() {
     QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Usina Norte"));
 }
 
-void TestMain::clearingStopsAtTheFirstFailure() {
+void TestMainWindow::clearingStopsAtTheFirstFailure() {
     // Tables made after the schema come last in the catalogue: the parent's delete fails while
     // its child still references it.
     services->RunSql(0, QStringLiteral("create table zz_parent (id integer primary key)"), true);
@@ -417,11 +417,11 @@ void TestMain::clearingStopsAtTheFirstFailure() {
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
     QnTest::BoxRecorder recorder;
     recorder.answers << true;
-    onModal<TILogin>([&](TILogin* login) {
+    onModal<PasswordPrompt>([&](PasswordPrompt* login) {
         typeText(login->Edit1, QStringLiteral("TELVIX.01"));
         login->actOk->trigger();
     });
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     main->actClearDB->trigger();
     QCOMPARE(recorder.boxes.size(), 2);
     QCOMPARE(recorder.boxes.at(1).title, QStringLiteral("Leitor de Ensaios Quenara"));
@@ -433,22 +433,22 @@ void TestMain::clearingStopsAtTheFirstFailure() {
     QVERIFY(main->isVisible());
 }
 
-void TestMain::clearingPasswordCommand() {
-    QCOMPARE(TDatabaseClearing::SetPasswordCommand(QStringLiteral("nova.2024")), 0);
-    QVERIFY(TDatabaseClearing::PasswordMatches(QStringLiteral("NOVA.2024")));
-    QVERIFY(TDatabaseClearing::PasswordMatches(QStringLiteral("nova.2024")));
-    QVERIFY(!TDatabaseClearing::PasswordMatches(QStringLiteral("TELVIX.01")));
-    QCOMPARE(TDatabaseClearing::SetPasswordCommand(QStringLiteral("  ")), 1);
-    QVERIFY(TDatabaseClearing::PasswordMatches(QStringLiteral("NOVA.2024")));
+void TestMainWindow::clearingPasswordCommand() {
+    QCOMPARE(DatabaseClearing::SetPasswordCommand(QStringLiteral("nova.2024")), 0);
+    QVERIFY(DatabaseClearing::PasswordMatches(QStringLiteral("NOVA.2024")));
+    QVERIFY(DatabaseClearing::PasswordMatches(QStringLiteral("nova.2024")));
+    QVERIFY(!DatabaseClearing::PasswordMatches(QStringLiteral("TELVIX.01")));
+    QCOMPARE(DatabaseClearing::SetPasswordCommand(QStringLiteral("  ")), 1);
+    QVERIFY(DatabaseClearing::PasswordMatches(QStringLiteral("NOVA.2024")));
     // Never stored in clear.
     QFile settings(m_dir->file(QStringLiteral("System/install.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(!settings.readAll().toUpper().contains("NOVA.2024"));
-    QCOMPARE(TDatabaseClearing::DeleteStatement(QStringLiteral("AAE    ")),
+    QCOMPARE(DatabaseClearing::DeleteStatement(QStringLiteral("AAE    ")),
              QStringLiteral("delete from \"AAE\""));
 }
 
-void TestMain::importChoosesTheNewClient() {
+void TestMainWindow::importChoosesTheNewClient() {
     QFile file(m_dir->file(QStringLiteral("clientes.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(
@@ -461,7 +461,7 @@ void TestMain::importChoosesTheNewClient() {
         window->actimport->trigger();
         window->actCancel->trigger();
     });
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QTRY_VERIFY(main->FirstShowDone());
     QCOMPARE(main->StatusBar1->PanelText(3), QString());
     main->actImport->trigger();
@@ -472,20 +472,20 @@ void TestMain::importChoosesTheNewClient() {
 }
 
 // "Detalhes" and a double-click on a client make it the active client and open its analyses.
-void TestMain::clientDetailsOpenItsAnalyses_data() {
+void TestMainWindow::clientDetailsOpenItsAnalyses_data() {
     QTest::addColumn<bool>("doubleClick");
     QTest::newRow("Detalhes") << false;
     QTest::newRow("double-click") << true;
 }
 
-void TestMain::clientDetailsOpenItsAnalyses() {
+void TestMainWindow::clientDetailsOpenItsAnalyses() {
     QFETCH(bool, doubleClick);
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     QTRY_VERIFY(main->FirstShowDone());
     addClient(2, QStringLiteral("Filial Sul"), QStringLiteral("22222222000122"));
     QString managerClient;
-    onModal<TCCli>([&](TCCli* list) {
+    onModal<ClientList>([&](ClientList* list) {
         QTRY_COMPARE(list->IBrwSrc->RecordCount(), 2);
         list->IBrwSrc->SetRecNo(2);
         onModal<TCEquip>([&](TCEquip* manager) {
@@ -513,12 +513,12 @@ void TestMain::clientDetailsOpenItsAnalyses() {
 
 // Every image number a window uses shows a picture of the program's icon theme: the actions of
 // the windows, the progress tree of the online update and the "Testar" buttons.
-void TestMain::everyImageHasAPictureOfTheTheme() {
+void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     QCOMPARE(QIcon::themeName(), IconRegistry::ThemeName());
-    TMain* main = showMain();
+    MainWindow* main = showMain();
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.emplace_back(new TCEquip);
-    windows.emplace_back(new TCCli);
+    windows.emplace_back(new ClientList);
     windows.emplace_back(new TConnConfig);
     windows.emplace_back(new TMailConfig);
     windows.emplace_back(new TSyncFile);
@@ -556,5 +556,5 @@ void TestMain::everyImageHasAPictureOfTheTheme() {
     QCOMPARE(progress->TreeView1->topLevelItem(1)->icon(0).name(), QStringLiteral("dialog-ok"));
 }
 
-QTEST_MAIN(TestMain)
-#include "tst_main.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,4 +1,4 @@
-#include "forms/uDatabaseClearing.h"
+#include "forms/DatabaseClearing.h"
 
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
@@ -11,13 +11,13 @@
 
 #include <memory>
 
-QString TDatabaseClearing::ConfirmationText() {
+QString DatabaseClearing::ConfirmationText() {
     return QStringLiteral(
         "Confirmar limpeza do banco de dados?\r\n\r\n"
         "OBS: TODAS AS INFORMAÇÕES SERÃO EXCLUÍDAS PERMANENTEMENTE!");
 }
 
-QString TDatabaseClearing::DeleteStatement(const QString& relationName) {
+QString DatabaseClearing::DeleteStatement(const QString& relationName) {
     QString name = relationName;
     while (name.endsWith(QLatin1Char(' '))) {
         name.chop(1);
@@ -26,11 +26,11 @@ QString TDatabaseClearing::DeleteStatement(const QString& relationName) {
     return QStringLiteral("delete from \"%1\"").arg(name);
 }
 
-bool TDatabaseClearing::PasswordMatches(const QString& typed) {
+bool DatabaseClearing::PasswordMatches(const QString& typed) {
     return InstallSettings::ClearingPasswordMatches(typed.toUpper());
 }
 
-void TDatabaseClearing::SetPassword(const QString& password) {
+void DatabaseClearing::SetPassword(const QString& password) {
     const QString normalised = password.trimmed().toUpper();
     if (normalised.isEmpty()) {
         throw AppError(QStringLiteral("A senha de limpeza não pode ser vazia."));
@@ -38,7 +38,7 @@ void TDatabaseClearing::SetPassword(const QString& password) {
     InstallSettings::SetClearingPassword(normalised);
 }
 
-int TDatabaseClearing::SetPasswordCommand(const QString& password) {
+int DatabaseClearing::SetPasswordCommand(const QString& password) {
     try {
         SetPassword(password);
         QTextStream(stdout) << "Senha de limpeza alterada em " << InstallSettings::FileName()
@@ -50,7 +50,7 @@ int TDatabaseClearing::SetPasswordCommand(const QString& password) {
     }
 }
 
-QStringList TDatabaseClearing::Run() {
+QStringList DatabaseClearing::Run() {
     QStringList emptied;
     const std::unique_ptr<Query> catalogue = services->RunSql(0, CatalogueSql(), false);
     const Field* name = catalogue->Fields().value(0, nullptr);

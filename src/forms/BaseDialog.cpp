@@ -1,4 +1,4 @@
-#include "forms/uIWizard.h"
+#include "forms/BaseDialog.h"
 
 #include "platform/Fonts.h"
 
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TIWizard::TIWizard(QWidget* parent) : TIDefForm(parent) {
+BaseDialog::BaseDialog(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("IWizard"));
     setWindowTitle(QStringLiteral("Assistente"));
     QFont baseFont = font();
@@ -70,10 +70,10 @@ TIWizard::TIWizard(QWidget* parent) : TIDefForm(parent) {
     layout->addWidget(m_body, 1);
 }
 
-void TIWizard::SetPicture(int imageNumber) {
+void BaseDialog::SetPicture(int imageNumber) {
     SetPicture(imageNumber < 0 ? QPixmap() : ImageIcon(imageNumber).pixmap(48, 48));
 }
 
-void TIWizard::SetPicture(const QPixmap& picture) {
+void BaseDialog::SetPicture(const QPixmap& picture) {
     Image1->setPixmap(picture);
 }

@@ -1,4 +1,4 @@
-#include "forms/uIProgress.h"
+#include "forms/ProgressDialog.h"
 
 #include "platform/ActionButton.h"
 
@@ -13,13 +13,13 @@
 #include <cmath>
 
 namespace {
-QPointer<TProgress>& progressSlot() {
-    static QPointer<TProgress> window;
+QPointer<ProgressDialog>& progressSlot() {
+    static QPointer<ProgressDialog> window;
     return window;
 }
 }  // namespace
 
-TProgress::TProgress(QWidget* parent) : TIWizard(parent) {
+ProgressDialog::ProgressDialog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("Progress"));
     setWindowTitle(QStringLiteral("Progresso"));
     Label1->setText(QStringLiteral("Tarefa em Andamento"));
@@ -53,7 +53,7 @@ TProgress::TProgress(QWidget* parent) : TIWizard(parent) {
     adjustSize();
 }
 
-void TProgress::actCancelWaitExecute() {
+void ProgressDialog::actCancelWaitExecute() {
     if (m_cancel) {
         m_cancel(this);
     }
@@ -71,16 +71,16 @@ int RoundHalfEven(double value) {
     return static_cast<int>(result);
 }
 
-TProgress* ProgressWindow() {
-    QPointer<TProgress>& window = progressSlot();
+ProgressDialog* ProgressWindow() {
+    QPointer<ProgressDialog>& window = progressSlot();
     if (!window) {
-        window = new TProgress();
+        window = new ProgressDialog();
     }
     return window;
 }
 
 void SetProgress(double fraction) {
-    TProgress* window = ProgressWindow();
+    ProgressDialog* window = ProgressWindow();
     if (!window->isVisible()) {
         window->show();
     }
@@ -90,18 +90,18 @@ void SetProgress(double fraction) {
 }
 
 void SetTask(const QString& text, double fraction) {
-    TProgress* window = ProgressWindow();
+    ProgressDialog* window = ProgressWindow();
     window->GroupBox1->setTitle(text);
     window->GroupBox1->repaint();
     SetProgress(fraction);
 }
 
-void SetCancel(TProgress::CancelHandler handler) {
+void SetCancel(ProgressDialog::CancelHandler handler) {
     ProgressWindow()->SetCancelHandler(std::move(handler));
 }
 
 void CloseProgress() {
-    QPointer<TProgress>& window = progressSlot();
+    QPointer<ProgressDialog>& window = progressSlot();
     if (!window) {
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/uIDefForm.h"
+#include "forms/BaseWindow.h"
 
 class QLabel;
 class QMenuBar;
@@ -13,12 +13,12 @@ class StatusBar;
 //
 // Unlike the other windows it does not free itself on close: the program's entry point owns it
 // for the whole run, and closing it ends the event loop.
-class TMain : public TIDefForm {
+class MainWindow : public BaseWindow {
     Q_OBJECT
 
 public:
-    explicit TMain(QWidget* parent = nullptr);
-    ~TMain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Chooses the active client from the local client table: none, the only one silently, or
     // the client list that insists on an activation.

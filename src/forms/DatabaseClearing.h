@@ -5,7 +5,7 @@
 
 // The data side of the database clearing: the password check, the catalogue of the tables and the
 // delete of each one.
-class TDatabaseClearing {
+class DatabaseClearing {
 public:
     static QString CatalogueSql() {
         return QStringLiteral("select rdb$relation_name from rdb$relations where rdb$flags = 1 ");
