@@ -3,7 +3,7 @@
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
 #include "app/Helpers.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "forms/ActiveClient.h"
 #include "forms/ClientListData.h"
 #include "platform/DataGrid.h"
@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-ClientList::ClientList(QWidget* parent) : TIDefBrowse(parent) {
+ClientList::ClientList(QWidget* parent) : BrowseWindow(parent) {
     setObjectName(QStringLiteral("CCli"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     PageControl1->setTabText(0, QStringLiteral("Clientes"));
@@ -47,7 +47,7 @@ ClientList::ClientList(QWidget* parent) : TIDefBrowse(parent) {
 }
 
 void ClientList::RefreshActionStates() {
-    TIDefBrowse::RefreshActionStates();
+    BrowseWindow::RefreshActionStates();
     if (BrowseSource() != nullptr && BrowseSource()->Active()) {
         actActive->setEnabled(BrowseSource()->RecordCount() > 1);
     }
@@ -67,7 +67,7 @@ void ClientList::actViewExecute() {
     if (m_mustActivate) {
         close();
     }
-    auto* manager = new TCEquip;
+    auto* manager = new AnalysesManager;
     manager->ShowModal();
 }
 
@@ -78,5 +78,5 @@ void ClientList::FormClose(CloseAction& action) {
         WarnBox(QStringLiteral("É obrigatório ativar um cliente antes de prosseguir!"));
         return;
     }
-    TIDefBrowse::FormClose(action);
+    BrowseWindow::FormClose(action);
 }

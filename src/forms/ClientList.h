@@ -1,10 +1,10 @@
 #pragma once
 
-#include "browse/uIBrowse.h"
+#include "browse/BrowseWindow.h"
 
 // The client list: activates the client the program works for. Opened by the program itself
 // (MustActivate) it cannot be closed before a client with a company name is active.
-class ClientList : public TIDefBrowse {
+class ClientList : public BrowseWindow {
     Q_OBJECT
 
 public:

@@ -5,8 +5,8 @@
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
 #include "app/ProgramConnections.h"
-#include "browse/uCEquip.h"
-#include "browse/uFrota.h"
+#include "browse/AnalysesManager.h"
+#include "browse/FleetWindow.h"
 #include "forms/AboutDialog.h"
 #include "forms/ActiveClient.h"
 #include "forms/ClientList.h"
@@ -263,12 +263,12 @@ void MainWindow::actEscapeExecute() {
 }
 
 void MainWindow::actEquipExecute() {
-    auto* manager = new TCEquip;
+    auto* manager = new AnalysesManager;
     manager->ShowModal();
 }
 
 void MainWindow::actFleetExecute() {
-    auto* fleet = new TFrota;
+    auto* fleet = new FleetWindow;
     fleet->ShowModal();
 }
 

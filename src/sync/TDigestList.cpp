@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "results/CommandArguments.h"
 #include "results/Criticality.h"
 #include "sync/TDeliveryDigest.h"
@@ -43,7 +43,7 @@ void TDigestList::OpenEquipment(int row) {
     if (client != services->Info.Code()) {
         CommandArguments::ActivateClient(client);
     }
-    auto* manager = new TCEquip;
+    auto* manager = new AnalysesManager;
     manager->ShowSerial(entry->data(SerialRole).toString());
     manager->ShowModal();
 }

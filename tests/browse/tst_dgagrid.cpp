@@ -1,8 +1,8 @@
 #include "app/AppServices.h"
-#include "browse/TDgaDiagram.h"
-#include "browse/TDgaOpinionPage.h"
-#include "browse/uCEquip.h"
-#include "browse/uCEquipDetCroma.h"
+#include "browse/AnalysesManager.h"
+#include "browse/ChromatographyDetailWindow.h"
+#include "browse/DgaDiagram.h"
+#include "browse/DgaOpinionPage.h"
 #include "platform/Clock.h"
 #include "platform/DataGrid.h"
 #include "platform/Query.h"
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     void squaresInTheGridAndThePage() {
-        auto* w = new TCEquip;
+        auto* w = new AnalysesManager;
         w->resize(1400, 800);
         w->show();
         QApplication::setActiveWindow(w);
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         // The detail of the last result has the page, reading that result.
         croma->SetRecNo(3);
-        auto* detail = new TCEquipDetCroma(w);
+        auto* detail = new ChromatographyDetailWindow(w);
         QCOMPARE(detail->PageControl1->tabText(1), QStringLiteral("Segunda opinião"));
         const DgaReading& reading = detail->SecondOpinion->Reading();
         QCOMPARE(reading.IeeeStatus, 3);

@@ -1,6 +1,6 @@
 #include "app/AppServices.h"
-#include "browse/TDgaDiagram.h"
-#include "browse/TDgaOpinionPage.h"
+#include "browse/DgaDiagram.h"
+#include "browse/DgaOpinionPage.h"
 #include "dga/DuvalMethod.h"
 #include "platform/Query.h"
 #include "results/DgaHistory.h"
@@ -135,7 +135,7 @@ private Q_SLOTS:
         history.LoadEquipment(7, QStringLiteral("TR1"));
         const auto row = resultRow(3);
         QVERIFY(!row->IsEmpty());
-        TDgaOpinionPage page;
+        DgaOpinionPage page;
         page.resize(900, 700);
         page.Show(history.InputFor(*row, false));
         // H2 5, 10, 30, 60 over two years: about 26 µL/L a year, beyond Table 4 (20) while
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Triângulo de Duval 1: CH4")));
         QVERIFY(text.contains(QStringLiteral("Pentágono de Duval 1: H2")));
 
-        TDgaDiagram* triangle = page.Triangle1();
+        DgaDiagram* triangle = page.Triangle1();
         QCOMPARE(triangle->Path().size(), 3);
         const DgaSample current =
             DgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         DgaHistory history;
         history.LoadEquipment(7, QStringLiteral("TR2"));
         const auto row = resultRow(4);
-        TDgaOpinionPage page;
+        DgaOpinionPage page;
         page.Show(history.InputFor(*row, true));
         QVERIFY(page.Reading().OtherFluid);
         QVERIFY(page.Text().contains(QStringLiteral("critérios para óleo mineral (Óleo Vegetal)")));
@@ -183,8 +183,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("corners");
-        const QSize usual = TDgaDiagram(DuvalZones::Triangle1()).sizeHint();
-        const QSize smallest = TDgaDiagram(DuvalZones::Triangle1()).minimumSizeHint();
+        const QSize usual = DgaDiagram(DuvalZones::Triangle1()).sizeHint();
+        const QSize smallest = DgaDiagram(DuvalZones::Triangle1()).minimumSizeHint();
         const QStringList triangle{"CH4", "C2H4", "C2H2"};
         const QStringList pentagon{"H2", "C2H6", "CH4", "C2H4", "C2H2"};
         QTest::newRow("triangle 1") << 1 << usual << triangle;
@@ -198,12 +198,12 @@ private Q_SLOTS:
         QFETCH(int, method);
         QFETCH(QSize, size);
         QFETCH(QStringList, corners);
-        TDgaDiagram diagram(method == 1 ? DuvalZones::Triangle1() : DuvalZones::Pentagon1());
+        DgaDiagram diagram(method == 1 ? DuvalZones::Triangle1() : DuvalZones::Pentagon1());
         diagram.resize(size);
-        const QList<TDgaDiagram::Label> labels = diagram.Labels();
+        const QList<DgaDiagram::Label> labels = diagram.Labels();
         QStringList cornerNames;
         QList<QRectF> cornerBoxes;
-        for (const TDgaDiagram::Label& label : labels) {
+        for (const DgaDiagram::Label& label : labels) {
             if (label.corner) {
                 cornerNames << label.text;
                 cornerBoxes << label.rect;
@@ -212,7 +212,7 @@ private Q_SLOTS:
         }
         QCOMPARE(QSet<QString>(cornerNames.begin(), cornerNames.end()),
                  QSet<QString>(corners.begin(), corners.end()));
-        for (const TDgaDiagram::Label& label : labels) {
+        for (const DgaDiagram::Label& label : labels) {
             for (const QRectF& corner : cornerBoxes) {
                 QVERIFY2(label.rect == corner || !label.rect.intersects(corner),
                          qPrintable(label.text));

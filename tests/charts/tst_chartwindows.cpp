@@ -1,5 +1,5 @@
 #include "app/AppServices.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "charts/TChartBuilder.h"
 #include "charts/TChartPicture.h"
 #include "charts/TChartPreview.h"
@@ -759,7 +759,7 @@ private slots:
     void openedFromTheManager() {
         QFETCH(bool, gases);
         services->Info.Activate(7, QStringLiteral("Cliente"), QString());
-        QPointer<TCEquip> manager = new TCEquip;
+        QPointer<AnalysesManager> manager = new AnalysesManager;
         manager->show();
         QVERIFY(QTest::qWaitForWindowActive(manager));
         QVERIFY(manager->IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), "123", false));

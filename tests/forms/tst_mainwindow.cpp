@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
 #include "app/Helpers.h"
 #include "app/ProgramConnections.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "forms/AboutDialog.h"
 #include "forms/ClientList.h"
 #include "forms/DatabaseClearing.h"
@@ -488,7 +488,7 @@ void TestMainWindow::clientDetailsOpenItsAnalyses() {
     onModal<ClientList>([&](ClientList* list) {
         QTRY_COMPARE(list->IBrwSrc->RecordCount(), 2);
         list->IBrwSrc->SetRecNo(2);
-        onModal<TCEquip>([&](TCEquip* manager) {
+        onModal<AnalysesManager>([&](AnalysesManager* manager) {
             managerClient = services->Info.Name();
             manager->actCancel->trigger();
         });
@@ -517,7 +517,7 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     QCOMPARE(QIcon::themeName(), IconRegistry::ThemeName());
     MainWindow* main = showMain();
     std::vector<std::unique_ptr<QWidget>> windows;
-    windows.emplace_back(new TCEquip);
+    windows.emplace_back(new AnalysesManager);
     windows.emplace_back(new ClientList);
     windows.emplace_back(new TConnConfig);
     windows.emplace_back(new TMailConfig);

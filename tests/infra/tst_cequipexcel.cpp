@@ -1,5 +1,5 @@
 #include "app/AppServices.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "export/ExcelColumn.h"
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"
@@ -455,7 +455,7 @@ private slots:
     }
     void managerCommands() {
         QFETCH(QString, action);
-        auto* manager = new TCEquip;
+        auto* manager = new AnalysesManager;
         const auto drop = qScopeGuard([manager] { delete manager; });
         manager->show();
         auto* command = manager->findChild<QAction*>(action);

@@ -1,8 +1,8 @@
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
-#include "browse/uCEquip.h"
-#include "browse/uCEquipDetCroma.h"
-#include "browse/uCEquipDetFisico.h"
+#include "browse/AnalysesManager.h"
+#include "browse/ChromatographyDetailWindow.h"
+#include "browse/OilTestDetailWindow.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Field.h"
@@ -789,7 +789,7 @@ private slots:
     void detailWindowsPreviewTheirReports() {
         QnTest::BoxRecorder boxes;
         services->Info.Activate(7, "Cliente", QString());
-        auto* manager = new TCEquip;
+        auto* manager = new AnalysesManager;
         manager->show();
         QVERIFY(QTest::qWaitForWindowExposed(manager));
         QVERIFY(manager->IBrwSrc->Locate("AAA_SERIE", "S100", false));
@@ -798,7 +798,7 @@ private slots:
         QVERIFY(manager->Croma->Locate("AAN_RELATORIO", "C-MAIN", false));
         const int recNo = manager->Croma->RecNo();
         {
-            TCEquipDetCroma detail(manager);
+            ChromatographyDetailWindow detail(manager);
             QVERIFY(detail.actPrint->isEnabled());
             QString shown;
             PreviewCatcher catcher([&shown](ReportPreview* preview) {
@@ -811,7 +811,7 @@ private slots:
         QCOMPARE(manager->Croma->RecNo(), recNo);
         {
             QVERIFY(manager->Fisico->Locate("AAO_RELATORIO", "F-MAIN", false));
-            TCEquipDetFisico detail(manager);
+            OilTestDetailWindow detail(manager);
             QString limit;
             PreviewCatcher catcher([&limit](ReportPreview* preview) {
                 limit = textOf(preview->Document().Pages.first(), "qrLimite3");

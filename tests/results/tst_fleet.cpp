@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
-#include "browse/TFleetModel.h"
-#include "browse/uCEquip.h"
-#include "browse/uFrota.h"
+#include "browse/AnalysesManager.h"
+#include "browse/FleetModel.h"
+#include "browse/FleetWindow.h"
 #include "dga/DgaSample.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
@@ -391,9 +391,9 @@ private slots:
         deliver();
         const QStringList csv = csvOf(101, kDay);
         CommandArguments::ActivateClient(101);
-        auto* window = new TFrota;
+        auto* window = new FleetWindow;
         window->show();
-        TFleetModel* model = window->Model();
+        FleetModel* model = window->Model();
         QStringList lines{FleetFile::CsvHeader};
         for (const FleetRow& row : model->ShownRows()) {
             lines << FleetFile::CsvLine(row);

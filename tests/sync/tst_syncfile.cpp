@@ -1,7 +1,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include "app/AppServices.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "platform/Field.h"
 #include "platform/FilenameEdit.h"
 #include "platform/Help.h"

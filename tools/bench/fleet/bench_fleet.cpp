@@ -10,7 +10,7 @@
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
 #include "app/AppServices.h"
-#include "browse/uFrota.h"
+#include "browse/FleetWindow.h"
 #include "reports/TFleetCommand.h"
 #include "results/CollectionPolicy.h"
 #include "results/FleetList.h"
@@ -64,9 +64,9 @@ int measureWindow(int argc, char** argv) {
             FleetList::Load(1, QDate::currentDate(), CollectionPolicy::Load()).size());
     });
     report(QStringLiteral("read the list (%1 rows)").arg(rows), listMs, kWindowGoalMs);
-    TFrota* window = nullptr;
+    FleetWindow* window = nullptr;
     report(QStringLiteral("window shown"), BenchMillis([&] {
-               window = new TFrota;
+               window = new FleetWindow;
                window->show();
                QApplication::processEvents();
            }),

@@ -16,7 +16,7 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "browse/uCEquip.h"
+#include "browse/AnalysesManager.h"
 #include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -165,9 +165,9 @@ int main(int argc, char** argv) {
     for (const bool allDates : {false, true}) {
         out << (allDates ? "\n-- the window, \"Todas as Datas\"\n"
                          : "\n-- the window, initial interval\n");
-        TCEquip* window = nullptr;
+        AnalysesManager* window = nullptr;
         report("create the window", BenchMillis([&] {
-                   window = new TCEquip;
+                   window = new AnalysesManager;
                    if (allDates) {
                        window->Data()->ChangeInterval(allFrom, allTo);
                    }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dga/DgaInterpreter.h"
+#include "dga/DgaReading.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class DgaDiagram;
+
+// The "Segunda opinião" page of the chromatography detail: every method's result with its reason,
+// and Duval Triangle 1 and Pentagon 1 with the current sample and the equipment's earlier ones.
+class DgaOpinionPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DgaOpinionPage(QWidget* parent = nullptr);
+
+    void Show(const DgaInterpreter::Input& input);
+
+    const DgaReading& Reading() const { return m_reading; }
+    QString Text() const;
+    DgaDiagram* Triangle1() const { return m_triangle; }
+    DgaDiagram* Pentagon1() const { return m_pentagon; }
+
+    // The lines of the page's text for a reading.
+    static QStringList Lines(const DgaReading& reading, std::optional<int> labCriticality);
+
+private:
+    static void place(DgaDiagram* diagram, const DgaInterpreter::Input& input);
+
+    QPlainTextEdit* m_text;
+    DgaDiagram* m_triangle;
+    DgaDiagram* m_pentagon;
+    DgaReading m_reading;
+};
