@@ -6,8 +6,8 @@
 #include "browse/ChromatographyDetailWindow.h"
 #include "browse/EquipmentDetailWindow.h"
 #include "browse/OilTestDetailWindow.h"
-#include "charts/uGCromato_MI.h"
-#include "charts/uGFisicoQuimico.h"
+#include "charts/ChromatographyChartWindow.h"
+#include "charts/OilTestChartWindow.h"
 #include "infra/uCEquipExcel.h"
 #include "platform/Field.h"
 #include "platform/Help.h"
@@ -423,13 +423,13 @@ void AnalysesManager::actChartCromaExecute() {
         gCromato->Open();
     }
     ApplyDateFilter();
-    QPointer<TGCromato_MI> chart = new TGCromato_MI(m_data, this);
+    QPointer<ChromatographyChartWindow> chart = new ChromatographyChartWindow(m_data, this);
     chart->ShowModal();
 }
 
 void AnalysesManager::actChartFisicoExecute() {
     // Reads Fisico and the current equipment row as they are: nothing is re-queried.
-    QPointer<TGFisicoQuimico> chart = new TGFisicoQuimico(m_data, this);
+    QPointer<OilTestChartWindow> chart = new OilTestChartWindow(m_data, this);
     chart->ShowModal();
 }
 

@@ -94,7 +94,7 @@ double TQrHistory::textWidth(const ReportElement& element, const QString& text) 
 }
 
 void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double frameTop,
-                              const QString& chartTitle, const TChartPageDef& page,
+                              const QString& chartTitle, const ChartPageDef& page,
                               Query* chartData) {
     AddSectionHeading(SummaryBand1, QStringLiteral("qrhEvolucao"), headingTop, heading, 0,
                       kBandWidth);
@@ -104,7 +104,7 @@ void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double 
                                 QRectF(0.5, frameTop + 1.1, 257.4, 59.0));
     qrChart->ChartTitle = chartTitle;
     qrChart->OnPrint = [this, page, chartData](ReportElement& chart, QString&, bool&) {
-        m_chartData = TChartPageData::Read(page, chartData);
+        m_chartData = ChartPageData::Read(page, chartData);
         chart.ChartPainter = TQrHistoryChart::PainterFor(m_chartData);
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/TChartPageData.h"
+#include "charts/ChartPageData.h"
 #include "reports/uQrDef.h"
 
 #include <QList>
@@ -34,7 +34,7 @@ public:
     ReportElement* qrChart;
 
     // The series of the summary chart, as read when the summary printed.
-    const TChartPageData& ChartData() const { return m_chartData; }
+    const ChartPageData& ChartData() const { return m_chartData; }
 
 protected:
     // Headings take their values' alignment, or stand left with their footnote marks after them.
@@ -47,7 +47,7 @@ protected:
     void AddHeadingMark(const QString& mark, const QString& field);
     // The chart slot of the summary band: a grey frame and the chart inside it.
     void AddChartSlot(double headingTop, const QString& heading, double frameTop,
-                      const QString& chartTitle, const TChartPageDef& page, Query* chartData);
+                      const QString& chartTitle, const ChartPageDef& page, Query* chartData);
 
     // Before each line: the marker's colour by the criticality code.
     virtual void DetailBand1BeforePrint(ReportBand& band, bool& print);
@@ -58,5 +58,5 @@ private:
     double textWidth(const ReportElement& element, const QString& text) const;
 
     QString m_prefix;
-    TChartPageData m_chartData;
+    ChartPageData m_chartData;
 };

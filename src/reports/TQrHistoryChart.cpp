@@ -1,7 +1,7 @@
 #include "reports/TQrHistoryChart.h"
 
-#include "charts/TChartBuilder.h"
-#include "charts/TChartPicture.h"
+#include "charts/ChartBuilder.h"
+#include "charts/ChartPicture.h"
 
 #include <QChart>
 #include <QPainter>
@@ -9,9 +9,9 @@
 #include <memory>
 
 namespace {
-TChartSeriesDef series(const char* name, const QString& title, const char* column,
-                       const QColor& color, TPointerStyle pointer = TPointerStyle::Triangle) {
-    TChartSeriesDef def;
+ChartSeriesDef series(const char* name, const QString& title, const char* column,
+                      const QColor& color, PointerStyle pointer = PointerStyle::Triangle) {
+    ChartSeriesDef def;
     def.name = QString::fromLatin1(name);
     def.title = title;
     def.column = QString::fromLatin1(column);
@@ -26,15 +26,15 @@ TChartSeriesDef series(const char* name, const QString& title, const char* colum
 constexpr double kLayoutPixelsPerMm = 5.5;
 }  // namespace
 
-TChartPageDef TQrHistoryChart::CromatoPage() {
-    TChartPageDef page;
+ChartPageDef TQrHistoryChart::CromatoPage() {
+    ChartPageDef page;
     page.chartName = QStringLiteral("qrChartCromato");
     page.dataSet = QStringLiteral("gCromato");
     page.dateColumn = QStringLiteral("AAN_DTENSAIO");
-    page.kind = TChartKind::Line;
+    page.kind = ChartKind::Line;
     page.series = {
         series("qrsMetano", QStringLiteral("CH4 - Metano"), "AAN_METANO", QColor(0, 255, 0),
-               TPointerStyle::Diamond),
+               PointerStyle::Diamond),
         series("qrsEtileno", QStringLiteral("C2H4 - Etileno"), "AAN_ETILENO", QColor(255, 128, 0)),
         series("qrsEtano", QStringLiteral("C2H6 - Etano"), "AAN_ETANO", QColor(128, 128, 128)),
         series("qrsAcetileno", QStringLiteral("C2H2 - Acetileno"), "AAN_ACETILENO",
@@ -48,21 +48,21 @@ TChartPageDef TQrHistoryChart::CromatoPage() {
         series("qrsNitrogenio", QStringLiteral("N2 - Nitrogênio (/1000)"), "AAN_NITROGENIO",
                QColor(0, 0, 0)),
         series("qrsHidrogenio", QStringLiteral("H2 - Hidrogênio"), "AAN_HIDROGENIO", QColor(),
-               TPointerStyle::Rectangle),
+               PointerStyle::Rectangle),
     };
     return page;
 }
 
-TChartPageDef TQrHistoryChart::FisicoPage() {
-    TChartPageDef page;
+ChartPageDef TQrHistoryChart::FisicoPage() {
+    ChartPageDef page;
     page.chartName = QStringLiteral("qrChartFisico");
     page.dataSet = QStringLiteral("Fisico");
     page.dateColumn = QStringLiteral("AAO_DTENSAIO");
-    page.kind = TChartKind::Bar;
+    page.kind = ChartKind::Bar;
     page.valueFormat = QStringLiteral("0.#0");
     const auto bar = [](const char* name, const char* title, const char* column,
                         const QColor& color) {
-        return series(name, QString::fromUtf8(title), column, color, TPointerStyle::None);
+        return series(name, QString::fromUtf8(title), column, color, PointerStyle::None);
     };
     page.series = {
         bar("qrsRigidez1", "Rigidez Dielétrica NBR-6869", "AAO_RIGIDEZ1", QColor(0, 128, 128)),
@@ -75,12 +75,12 @@ TChartPageDef TQrHistoryChart::FisicoPage() {
     return page;
 }
 
-ReportChartPainter TQrHistoryChart::PainterFor(const TChartPageData& data) {
-    const auto shared = std::make_shared<TChartPageData>(data);
+ReportChartPainter TQrHistoryChart::PainterFor(const ChartPageData& data) {
+    const auto shared = std::make_shared<ChartPageData>(data);
     return [shared](QPainter& painter, const QRectF& box) {
-        std::unique_ptr<QChart> chart(TChartBuilder::Build(*shared, QString()));
+        std::unique_ptr<QChart> chart(ChartBuilder::Build(*shared, QString()));
         const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
         const QSizeF layout = box.size() / dotsPerMm * kLayoutPixelsPerMm;
-        TChartPicture::Render(chart.get(), &painter, box, layout);
+        ChartPicture::Render(chart.get(), &painter, box, layout);
     };
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "charts/TChartPageData.h"
-#include "charts/TChartPageDef.h"
+#include "charts/ChartPageData.h"
+#include "charts/ChartPageDef.h"
 #include "platform/ReportElement.h"
 
 // The evolution charts that end the history reports: their series as data, read when the summary
@@ -9,10 +9,10 @@
 class TQrHistoryChart {
 public:
     // The line chart of the chromatography history, from the manager's chart query gCromato.
-    static TChartPageDef CromatoPage();
+    static ChartPageDef CromatoPage();
     // The bar chart of the physico-chemical history, from the result query Fisico.
-    static TChartPageDef FisicoPage();
+    static ChartPageDef FisicoPage();
 
     // Draws the chart of `data` (no title, legend at the bottom) into the box it is given.
-    static ReportChartPainter PainterFor(const TChartPageData& data);
+    static ReportChartPainter PainterFor(const ChartPageData& data);
 };

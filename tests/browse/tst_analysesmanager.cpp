@@ -689,10 +689,10 @@ private slots:
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<QString>("section");
         QTest::newRow("Gráficos > Cromatográficos...") << "actChartCroma"
-                                                       << "TGCromato_MI"
+                                                       << "ChromatographyChartWindow"
                                                        << "graficos";
         QTest::newRow("Gráficos > Físico-Químico...") << "actChartFisico"
-                                                      << "TGFisicoQuimico"
+                                                      << "OilTestChartWindow"
                                                       << "graficos";
         QTest::newRow("MS-Excel > Equipamentos...") << "actXlsEquip"
                                                     << "TCEquipExcel"

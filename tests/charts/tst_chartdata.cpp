@@ -1,11 +1,11 @@
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
-#include "charts/TChartPageData.h"
-#include "charts/TChartScale.h"
-#include "charts/TChartValueFormat.h"
-#include "charts/TEquipmentTitle.h"
-#include "charts/TGCromatoPages.h"
-#include "charts/TGFisicoPages.h"
+#include "charts/ChartPageData.h"
+#include "charts/ChartScale.h"
+#include "charts/ChartValueFormat.h"
+#include "charts/ChromatographyChartPages.h"
+#include "charts/EquipmentTitleLine.h"
+#include "charts/OilTestChartPages.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
 #include "results/AnalysesManagerData.h"
@@ -22,10 +22,10 @@ QList<double> doubles(std::initializer_list<double> values) {
     return QList<double>(values);
 }
 
-QStringList dateTexts(const TChartPageData& data) {
+QStringList dateTexts(const ChartPageData& data) {
     QStringList texts;
     for (const QDateTime& date : data.Dates()) {
-        texts << TChartPageData::DateText(date);
+        texts << ChartPageData::DateText(date);
     }
     return texts;
 }
@@ -45,11 +45,11 @@ private:
         QVERIFY(m_data != nullptr);
     }
 
-    TChartPageData read(const TChartPageDef& page) {
+    ChartPageData read(const ChartPageDef& page) {
         Query* dataSet = page.dataSet == QStringLiteral("gCromato") ? m_data->gCromato
                          : page.dataSet == QStringLiteral("Croma")  ? m_data->Croma
                                                                     : m_data->Fisico;
-        return TChartPageData::Read(page, dataSet);
+        return ChartPageData::Read(page, dataSet);
     }
 
 private slots:
@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, serie);
         QFETCH(QString, title);
         select(client, serie);
-        QCOMPARE(TEquipmentTitle::Of(m_data->IBrwSrc), title);
+        QCOMPARE(EquipmentTitleLine::Of(m_data->IBrwSrc), title);
     }
 
     // Each page's series read their own dataset: page 0 the scaled chart query.
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, series);
         QFETCH(QList<double>, values);
         select(7, "123");
-        const TChartPageData data = read(TGCromatoPages::Pages().at(page));
+        const ChartPageData data = read(ChromatographyChartPages::Pages().at(page));
         QCOMPARE(dateTexts(data), QStringList({"20/02/2025", "10/03/2025", "05/04/2025"}));
         QCOMPARE(data.ValuesOf(series), values);
     }
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, series);
         QFETCH(QList<double>, values);
         select(7, "123");
-        const TChartPageData data = read(TGFisicoPages::Pages().at(page));
+        const ChartPageData data = read(OilTestChartPages::Pages().at(page));
         QCOMPARE(data.PointLabels(), QStringList({"20/02/2025", "10/03/2025", "05/04/2025"}));
         QCOMPARE(data.ValuesOf(series), values);
     }
@@ -159,7 +159,8 @@ private slots:
         select(7, "123");
         m_data->Croma->SetRecNo(2);
         m_data->Fisico->SetRecNo(3);
-        for (const TChartPageDef& page : TGCromatoPages::Pages() + TGFisicoPages::Pages()) {
+        for (const ChartPageDef& page :
+             ChromatographyChartPages::Pages() + OilTestChartPages::Pages()) {
             read(page);
         }
         QCOMPARE(m_data->Croma->RecNo(), 2);
@@ -168,27 +169,28 @@ private slots:
 
     void sameDateAndSingleResult() {
         select(7, "124");
-        const TChartPageData bars = read(TGFisicoPages::Pages().at(4));
+        const ChartPageData bars = read(OilTestChartPages::Pages().at(4));
         // Each bar keeps a category of its own.
         QCOMPARE(bars.PointLabels(), QStringList({"01/03/2025", "01/03/2025 (2)"}));
         QCOMPARE(bars.ValuesOf("BarSeries23"), doubles({0.1, 0.2}));
-        const TChartPageData lines = read(TGCromatoPages::Pages().at(2));
+        const ChartPageData lines = read(ChromatographyChartPages::Pages().at(2));
         QCOMPARE(lines.PointCount(), 2);
         QCOMPARE(lines.DateLabelPositions().size(), 1);
         QVERIFY(lines.AxisStart() < lines.Dates().first());
         QVERIFY(lines.AxisEnd() > lines.Dates().first());
 
         select(8, "125");
-        const TChartPageData single = read(TGFisicoPages::Pages().at(1));
+        const ChartPageData single = read(OilTestChartPages::Pages().at(1));
         QCOMPARE(single.ValuesOf("BarSeries1"), doubles({45}));
-        const TChartScale scale = single.ValueScale();
+        const ChartScale scale = single.ValueScale();
         QVERIFY(scale.Min() <= 0 && scale.Max() >= 45);
     }
 
     void noResultsInTheInterval() {
         select(7, "126");
-        for (const TChartPageDef& page : TGCromatoPages::Pages() + TGFisicoPages::Pages()) {
-            const TChartPageData data = read(page);
+        for (const ChartPageDef& page :
+             ChromatographyChartPages::Pages() + OilTestChartPages::Pages()) {
+            const ChartPageData data = read(page);
             QCOMPARE(data.PointCount(), 0);
             QVERIFY(data.AxisStart() < data.AxisEnd());
             QVERIFY(data.ValueScale().Min() < data.ValueScale().Max());
@@ -214,7 +216,7 @@ private slots:
         QFETCH(QString, serie);
         QFETCH(QString, someLabel);
         select(7, serie);
-        const TChartPageData data = read(TGFisicoPages::Pages().at(fisicoPage));
+        const ChartPageData data = read(OilTestChartPages::Pages().at(fisicoPage));
         const QStringList labels = data.AxisTexts(data.ValueScale());
         QVERIFY2(labels.contains(someLabel), qPrintable(labels.join(" | ")));
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
@@ -223,7 +225,7 @@ private slots:
 
     void gasAxisFormat() {
         select(7, "123");
-        const TChartPageData data = read(TGCromatoPages::Pages().at(1));
+        const ChartPageData data = read(ChromatographyChartPages::Pages().at(1));
         QCOMPARE(data.ValueText(1234.5), QStringLiteral("1.234,5"));
         QCOMPARE(data.ValueScale().Max(), 50000.0);
         QCOMPARE(data.PointText(0, 1), QStringLiteral("Oxigênio (O2)\n10/03/2025: 20.000"));
@@ -258,7 +260,7 @@ private slots:
         QFETCH(QList<double>, values);
         QFETCH(QStringList, axis);
         QFETCH(QStringList, each);
-        const TChartValueFormat writer(format);
+        const ChartValueFormat writer(format);
         QCOMPARE(writer.Texts(values), axis);
         QStringList single;
         for (double value : values) {
@@ -270,8 +272,8 @@ private slots:
     // Hydrogen takes the first palette colour that no other series of its chart uses.
     void automaticColourIsFree() {
         select(7, "123");
-        for (const TChartPageDef& page : TGCromatoPages::Pages()) {
-            const TChartPageData data = read(page);
+        for (const ChartPageDef& page : ChromatographyChartPages::Pages()) {
+            const ChartPageData data = read(page);
             QList<QColor> colors;
             for (int series = 0; series < page.series.size(); ++series) {
                 colors << data.Color(series);
@@ -280,7 +282,7 @@ private slots:
             for (int series = 0; series < page.series.size(); ++series) {
                 if (!page.series[series].color.isValid()) {
                     QCOMPARE(colors.count(colors[series]), 1);
-                    QCOMPARE(data.Color(series), TChartPageData::AutomaticPalette().first());
+                    QCOMPARE(data.Color(series), ChartPageData::AutomaticPalette().first());
                 }
             }
         }
@@ -308,7 +310,7 @@ private slots:
         QFETCH(double, min);
         QFETCH(double, max);
         QFETCH(double, step);
-        const TChartScale scale = TChartScale::Covering(low, high, fromZero);
+        const ChartScale scale = ChartScale::Covering(low, high, fromZero);
         QCOMPARE(scale.Min(), min);
         QCOMPARE(scale.Max(), max);
         QCOMPARE(scale.Step(), step);

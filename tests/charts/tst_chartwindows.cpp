@@ -1,11 +1,11 @@
 #include "app/AppServices.h"
 #include "browse/AnalysesManager.h"
-#include "charts/TChartBuilder.h"
-#include "charts/TChartPicture.h"
-#include "charts/TChartPreview.h"
-#include "charts/TDBChart.h"
-#include "charts/uGCromato_MI.h"
-#include "charts/uGFisicoQuimico.h"
+#include "charts/ChartBuilder.h"
+#include "charts/ChartPicture.h"
+#include "charts/ChartPreview.h"
+#include "charts/ChromatographyChartWindow.h"
+#include "charts/OilTestChartWindow.h"
+#include "charts/QueryChartView.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"
@@ -56,7 +56,7 @@ struct DrawnSeries {
     bool hasMark = false;
 };
 
-DrawnSeries drawn(const TDBChart* chart, const QString& name) {
+DrawnSeries drawn(const QueryChartView* chart, const QString& name) {
     DrawnSeries result;
     for (QAbstractSeries* series : chart->chart()->series()) {
         if (auto* line = qobject_cast<QLineSeries*>(series); line && line->objectName() == name) {
@@ -86,21 +86,21 @@ DrawnSeries drawn(const TDBChart* chart, const QString& name) {
 }
 
 // The result series, limit line left out.
-QStringList seriesNames(const TDBChart* chart) {
+QStringList seriesNames(const QueryChartView* chart) {
     QStringList names;
     for (QAbstractSeries* series : chart->chart()->series()) {
         if (auto* bars = qobject_cast<QBarSeries*>(series)) {
             for (QBarSet* set : bars->barSets()) {
                 names << set->objectName();
             }
-        } else if (series->objectName() != QLatin1String(TChartBuilder::kLimitSeries)) {
+        } else if (series->objectName() != QLatin1String(ChartBuilder::kLimitSeries)) {
             names << series->objectName();
         }
     }
     return names;
 }
 
-QStringList tabTexts(const TIDefChart* window) {
+QStringList tabTexts(const ChartWindow* window) {
     QStringList texts;
     for (int index = 0; index < window->PageControl1->count(); ++index) {
         texts << window->PageControl1->tabText(index);
@@ -108,7 +108,7 @@ QStringList tabTexts(const TIDefChart* window) {
     return texts;
 }
 
-QStringList axisLabels(const TDBChart* chart, const QString& axisName) {
+QStringList axisLabels(const QueryChartView* chart, const QString& axisName) {
     for (QAbstractAxis* axis : chart->chart()->axes()) {
         if (axis->objectName() == axisName) {
             if (auto* categories = qobject_cast<QCategoryAxis*>(axis)) {
@@ -169,14 +169,14 @@ private slots:
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         QnTest::FillChartSamples();
-        TChartPreview::SetPreviewer([this](QWidget*, QChart* chart) { m_previewed << chart; });
+        ChartPreview::SetPreviewer([this](QWidget*, QChart* chart) { m_previewed << chart; });
     }
 
     void cleanup() {
         m_previewed.clear();
-        QList<QPointer<TIDefChart>> windows;
+        QList<QPointer<ChartWindow>> windows;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* chartWindow = qobject_cast<TIDefChart*>(window)) {
+            if (auto* chartWindow = qobject_cast<ChartWindow*>(window)) {
                 windows << chartWindow;
             }
         }
@@ -184,7 +184,7 @@ private slots:
     }
 
     void cleanupTestCase() {
-        TChartPreview::SetPreviewer({});
+        ChartPreview::SetPreviewer({});
         m_data.reset();
         m_dir.reset();
         Clock::SetSource({});
@@ -192,13 +192,13 @@ private slots:
 
     void dissolvedGasPages() {
         select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> window = openWindow<ChromatographyChartWindow>();
         QCOMPARE(window->windowTitle(), QStringLiteral("Gráfico Cromatográfico"));
         QCOMPARE(tabTexts(window),
                  QStringList({"Evolução Cromatográfica - Todos os Gases", "O2 / CO2 / N2",
                               "CH4 / H2", "C2H2 / C2H4", "C2H6 / C2H4", "H2 / C2H2"}));
         QStringList charts;
-        for (TDBChart* chart : window->Charts()) {
+        for (QueryChartView* chart : window->Charts()) {
             charts << chart->objectName();
             QCOMPARE(chart->chart()->title(), kTitle123);
         }
@@ -361,8 +361,9 @@ private slots:
         QFETCH(QColor, color);
         QFETCH(QList<double>, values);
         select(7, "123");
-        QPointer<TIDefChart> window = gases ? static_cast<TIDefChart*>(openWindow<TGCromato_MI>())
-                                            : openWindow<TGFisicoQuimico>();
+        QPointer<ChartWindow> window =
+            gases ? static_cast<ChartWindow*>(openWindow<ChromatographyChartWindow>())
+                  : openWindow<OilTestChartWindow>();
         const DrawnSeries found = drawn(window->Chart(chart), series);
         QVERIFY(found.found);
         QCOMPARE(found.title, title);
@@ -383,14 +384,14 @@ private slots:
 
     void oxygenLineIsDashDotDot() {
         select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> window = openWindow<ChromatographyChartWindow>();
         QCOMPARE(drawn(window->DBChart1, "Series1").penStyle, Qt::DashDotDotLine);
         QCOMPARE(drawn(window->DBChart1, "Series3").penStyle, Qt::SolidLine);
     }
 
     void physicoChemicalPages() {
         select(7, "123");
-        QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
+        QPointer<OilTestChartWindow> window = openWindow<OilTestChartWindow>();
         QCOMPARE(window->windowTitle(), QStringLiteral("Evolução Físico-Química"));
         QCOMPARE(tabTexts(window),
                  QStringList({"Evolução Físico-Química", "Rigidez Dielétrica NBR-6869",
@@ -398,7 +399,7 @@ private slots:
                               "Tensão Interfacial", "Densidade"}));
         QCOMPARE(seriesNames(window->DBChart1),
                  QStringList({"Series2", "Series5", "Series1", "Series3", "Series4", "Series6"}));
-        for (TDBChart* chart : window->Charts()) {
+        for (QueryChartView* chart : window->Charts()) {
             QCOMPARE(chart->chart()->title(), kTitle123);
             for (const QString& name : seriesNames(chart)) {
                 // Three results: three bars per series, by test date.
@@ -428,8 +429,9 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, chart);
         select(7, "123");
-        QPointer<TIDefChart> window = gases ? static_cast<TIDefChart*>(openWindow<TGCromato_MI>())
-                                            : openWindow<TGFisicoQuimico>();
+        QPointer<ChartWindow> window =
+            gases ? static_cast<ChartWindow*>(openWindow<ChromatographyChartWindow>())
+                  : openWindow<OilTestChartWindow>();
         QCOMPARE(window->ActiveChart()->objectName(),
                  gases ? QStringLiteral("DBChart13") : QStringLiteral("DBChart1"));
         window->PageControl1->setCurrentIndex(page);
@@ -446,7 +448,7 @@ private slots:
     // The title follows the manager's current equipment at every activation.
     void titleRecomputedAtActivation() {
         select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> window = openWindow<ChromatographyChartWindow>();
         QCOMPARE(window->DBChart3->chart()->title(), kTitle123);
         QVERIFY(m_data->IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), "126", false));
         activateAgain(window);
@@ -456,7 +458,7 @@ private slots:
 
     void toolBarAndClose() {
         select(7, "123");
-        QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
+        QPointer<OilTestChartWindow> window = openWindow<OilTestChartWindow>();
         QStringList captions;
         for (QAction* action : window->ToolBar1->actions()) {
             captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
@@ -470,14 +472,14 @@ private slots:
 
     void emptyIntervalKeepsLegendsAndTitles() {
         select(7, "126");
-        QPointer<TGCromato_MI> gases = openWindow<TGCromato_MI>();
-        QPointer<TGFisicoQuimico> physico = openWindow<TGFisicoQuimico>();
-        for (TDBChart* chart : gases->Charts() + physico->Charts()) {
+        QPointer<ChromatographyChartWindow> gases = openWindow<ChromatographyChartWindow>();
+        QPointer<OilTestChartWindow> physico = openWindow<OilTestChartWindow>();
+        for (QueryChartView* chart : gases->Charts() + physico->Charts()) {
             QCOMPARE(chart->chart()->title(), QStringLiteral("Série: 126."));
             const QStringList names = seriesNames(chart);
             QVERIFY(!names.isEmpty());
             const bool limited =
-                chart->chart()->findChild<QLineSeries*>(TChartBuilder::kLimitSeries) != nullptr;
+                chart->chart()->findChild<QLineSeries*>(ChartBuilder::kLimitSeries) != nullptr;
             QCOMPARE(chart->chart()->legend()->markers().size(), names.size() + (limited ? 1 : 0));
             for (const QString& name : names) {
                 QCOMPARE(drawn(chart, name).ys.size(), 0);
@@ -487,9 +489,9 @@ private slots:
 
     void sameDateAndSingleResultDraw() {
         select(7, "124");
-        QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
+        QPointer<OilTestChartWindow> window = openWindow<OilTestChartWindow>();
         QCOMPARE(drawn(window->DBChart5, "BarSeries23").ys, QList<double>({0.1, 0.2}));
-        QPointer<TGCromato_MI> gases = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> gases = openWindow<ChromatographyChartWindow>();
         QCOMPARE(drawn(gases->DBChart13, "Series4").ys, QList<double>({1, 2}));
         QCOMPARE(axisLabels(gases->DBChart13, "DateAxis"), QStringList({"01/03/2025"}));
         QVERIFY(!gases->DBChart13->grab().isNull());
@@ -497,7 +499,7 @@ private slots:
 
     // Where the point `index` of a line series, or the middle of bar `index` of a bar set, is
     // drawn in the chart view's window.
-    static QPoint drawnAt(TDBChart* view, const QString& series, int index) {
+    static QPoint drawnAt(QueryChartView* view, const QString& series, int index) {
         QChart* chart = view->chart();
         QPointF value;
         QAbstractSeries* owner = nullptr;
@@ -541,9 +543,10 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, tip);
         select(7, "123");
-        QPointer<TIDefChart> window = gases ? static_cast<TIDefChart*>(openWindow<TGCromato_MI>())
-                                            : openWindow<TGFisicoQuimico>();
-        TDBChart* view = window->Chart(chart);
+        QPointer<ChartWindow> window =
+            gases ? static_cast<ChartWindow*>(openWindow<ChromatographyChartWindow>())
+                  : openWindow<OilTestChartWindow>();
+        QueryChartView* view = window->Chart(chart);
         QVERIFY(view != nullptr);
         window->PageControl1->setCurrentWidget(view->parentWidget());
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -563,7 +566,7 @@ private slots:
 
     void savesPictures() {
         select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> window = openWindow<ChromatographyChartWindow>();
         window->PageControl1->setCurrentIndex(1);
         QTemporaryDir dir;
         const QString png = dir.filePath("grafico.png");
@@ -592,15 +595,15 @@ private slots:
     // factors are what the legend is read for.
     void printedLegendKeepsEveryEntry() {
         select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> window = openWindow<ChromatographyChartWindow>();
         QChart* chart = window->DBChart13->chart();
         const double width = 600;
-        const QList<TChartPicture::LegendRow> rows = TChartPicture::LegendRows(chart, width);
+        const QList<ChartPicture::LegendRow> rows = ChartPicture::LegendRows(chart, width);
         QVERIFY(rows.size() > 1);
         QStringList labels;
-        for (const TChartPicture::LegendRow& row : rows) {
+        for (const ChartPicture::LegendRow& row : rows) {
             QVERIFY(row.width <= width);
-            for (const TChartPicture::LegendEntry& entry : row.entries) {
+            for (const ChartPicture::LegendEntry& entry : row.entries) {
                 labels << entry.label;
             }
         }
@@ -611,17 +614,17 @@ private slots:
         QCOMPARE(labels, titles);
         // A chart built for paper only, never shown, has the same legend.
         const std::unique_ptr<QChart> paper(
-            TChartBuilder::Build(window->DBChart13->Data(), QString()));
+            ChartBuilder::Build(window->DBChart13->Data(), QString()));
         QStringList paperLabels;
-        for (const TChartPicture::LegendRow& row : TChartPicture::LegendRows(paper.get(), width)) {
-            for (const TChartPicture::LegendEntry& entry : row.entries) {
+        for (const ChartPicture::LegendRow& row : ChartPicture::LegendRows(paper.get(), width)) {
+            for (const ChartPicture::LegendEntry& entry : row.entries) {
                 paperLabels << entry.label;
             }
         }
         QCOMPARE(paperLabels, titles);
 
         QTemporaryDir dir;
-        TChartPreview::Document(chart).SavePdf(dir.filePath("gases.pdf"));
+        ChartPreview::Document(chart).SavePdf(dir.filePath("gases.pdf"));
         QProcess text;
         text.start("pdftotext", {dir.filePath("gases.pdf"), "-"});
         QVERIFY(text.waitForFinished());
@@ -638,7 +641,7 @@ private slots:
     // Value labels read as the values they are: whole numbers without decimals, thousands grouped.
     void valueAxisReadsWholeNumbers() {
         select(7, "123");
-        QPointer<TGCromato_MI> window = openWindow<TGCromato_MI>();
+        QPointer<ChromatographyChartWindow> window = openWindow<ChromatographyChartWindow>();
         const QStringList labels = axisLabels(window->DBChart1, "ValueAxis");
         QVERIFY2(labels.contains(QStringLiteral("50.000")), qPrintable(labels.join(" | ")));
         for (const QString& label : labels) {
@@ -650,8 +653,8 @@ private slots:
     // The preview's page carries the chart with its title and legend, down to a PDF.
     void printsToPdf() {
         select(7, "123");
-        QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
-        const ReportDocument document = TChartPreview::Document(window->DBChart7->chart());
+        QPointer<OilTestChartWindow> window = openWindow<OilTestChartWindow>();
+        const ReportDocument document = ChartPreview::Document(window->DBChart7->chart());
         QCOMPARE(document.Pages.size(), 1);
         QCOMPARE(document.Orientation, QPageLayout::Landscape);
         const PlacedElement* chart = document.Pages.first().Find("Chart");
@@ -717,9 +720,9 @@ private slots:
         QFETCH(double, limit);
         QFETCH(QList<bool>, outside);
         select(7, serie);
-        QPointer<TGFisicoQuimico> window = openWindow<TGFisicoQuimico>();
+        QPointer<OilTestChartWindow> window = openWindow<OilTestChartWindow>();
         QChart* drawnChart = window->Chart(chart)->chart();
-        auto* line = drawnChart->findChild<QLineSeries*>(TChartBuilder::kLimitSeries);
+        auto* line = drawnChart->findChild<QLineSeries*>(ChartBuilder::kLimitSeries);
         auto* bars = qobject_cast<QBarSeries*>(drawnChart->series().first());
         QVERIFY(bars != nullptr);
         if (title.isEmpty()) {
@@ -770,11 +773,11 @@ private slots:
         QString title;
         int points = -1;
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(qobject_cast<TIDefChart*>(QApplication::activeModalWidget()) != nullptr);
-            auto* window = qobject_cast<TIDefChart*>(QApplication::activeModalWidget());
+            QTRY_VERIFY(qobject_cast<ChartWindow*>(QApplication::activeModalWidget()) != nullptr);
+            auto* window = qobject_cast<ChartWindow*>(QApplication::activeModalWidget());
             QTRY_VERIFY(!window->FirstActivation());
             caption = window->windowTitle();
-            TDBChart* first = window->Charts().first();
+            QueryChartView* first = window->Charts().first();
             title = first->chart()->title();
             points = drawn(first, seriesNames(first).first()).ys.size();
             window->actOk->trigger();

@@ -640,7 +640,7 @@ private slots:
         QCOMPARE(page.FindAll("qrAAO_ACIDEZ").at(0)->text, QString("0,20"));
         QCOMPARE(page.FindAll("qrMarcador").at(1)->background, kRed);
         QCOMPARE(textOf(page, "qrMarca(3)"), QString("(3)"));
-        QCOMPARE(report.ChartData().Page().kind, TChartKind::Bar);
+        QCOMPARE(report.ChartData().Page().kind, ChartKind::Bar);
         QCOMPARE(report.ChartData().ValuesOf("qrsRigidez2"), QList<double>({42, 50}));
         QCOMPARE(report.ChartData().Color(0), QColor(0, 128, 128));
     }

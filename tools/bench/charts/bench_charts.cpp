@@ -12,12 +12,12 @@
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
-#include "charts/TChartBuilder.h"
-#include "charts/TChartPageData.h"
-#include "charts/TGCromatoPages.h"
-#include "charts/TGFisicoPages.h"
-#include "charts/uGCromato_MI.h"
-#include "charts/uGFisicoQuimico.h"
+#include "charts/ChartBuilder.h"
+#include "charts/ChartPageData.h"
+#include "charts/ChromatographyChartPages.h"
+#include "charts/ChromatographyChartWindow.h"
+#include "charts/OilTestChartPages.h"
+#include "charts/OilTestChartWindow.h"
 #include "db/DatabaseCreator.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
@@ -105,18 +105,18 @@ void fill(int results) {
     conn->Commit();
 }
 
-void measurePages(const QString& window, const QList<TChartPageDef>& pages,
+void measurePages(const QString& window, const QList<ChartPageDef>& pages,
                   AnalysesManagerData& data) {
     for (int page = 0; page < pages.size(); ++page) {
-        const TChartPageDef& def = pages[page];
+        const ChartPageDef& def = pages[page];
         Query* dataSet = def.dataSet == QStringLiteral("gCromato") ? data.gCromato
                          : def.dataSet == QStringLiteral("Croma")  ? data.Croma
                                                                    : data.Fisico;
-        TChartPageData chartData;
-        const double read = BenchMillis([&] { chartData = TChartPageData::Read(def, dataSet); });
+        ChartPageData chartData;
+        const double read = BenchMillis([&] { chartData = ChartPageData::Read(def, dataSet); });
         std::unique_ptr<QChart> chart;
         const double build =
-            BenchMillis([&] { chart.reset(TChartBuilder::Build(chartData, QStringLiteral("T"))); });
+            BenchMillis([&] { chart.reset(ChartBuilder::Build(chartData, QStringLiteral("T"))); });
         QChartView view(chart.release());
         view.resize(1600, 900);
         const double draw = BenchMillis([&] { view.grab(); });
@@ -158,14 +158,14 @@ int main(int argc, char** argv) {
     data.ApplyDateFilter();
     out << QStringLiteral("one transformer, %1 results of each kind\n").arg(results);
 
-    measurePages(QStringLiteral("dissolved gases"), TGCromatoPages::Pages(), data);
-    measurePages(QStringLiteral("physico-chemical"), TGFisicoPages::Pages(), data);
+    measurePages(QStringLiteral("dissolved gases"), ChromatographyChartPages::Pages(), data);
+    measurePages(QStringLiteral("physico-chemical"), OilTestChartPages::Pages(), data);
 
     for (const bool gases : {true, false}) {
-        std::unique_ptr<TIDefChart> window;
+        std::unique_ptr<ChartWindow> window;
         const double open = BenchMillis([&] {
-            window.reset(gases ? static_cast<TIDefChart*>(new TGCromato_MI(&data))
-                               : new TGFisicoQuimico(&data));
+            window.reset(gases ? static_cast<ChartWindow*>(new ChromatographyChartWindow(&data))
+                               : new OilTestChartWindow(&data));
             window->resize(1600, 900);
             window->show();
             window->grab();

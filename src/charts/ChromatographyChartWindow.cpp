@@ -1,19 +1,19 @@
-#include "charts/uGCromato_MI.h"
+#include "charts/ChromatographyChartWindow.h"
 
-#include "charts/TDBChart.h"
-#include "charts/TGCromatoPages.h"
+#include "charts/ChromatographyChartPages.h"
+#include "charts/QueryChartView.h"
 
 #include <QTabBar>
 #include <QTabWidget>
 
-TGCromato_MI::TGCromato_MI(AnalysesManagerData* source, QWidget* parent)
-    : TIDefChart(source, parent) {
+ChromatographyChartWindow::ChromatographyChartWindow(AnalysesManagerData* source, QWidget* parent)
+    : ChartWindow(source, parent) {
     setObjectName(QStringLiteral("GCromato_MI"));
     setWindowTitle(QStringLiteral("Gráfico Cromatográfico"));
     // Qt's tab bar keeps one row; long rows scroll instead of wrapping.
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     PageControl1->setUsesScrollButtons(true);
-    SetPages(TGCromatoPages::Pages());
+    SetPages(ChromatographyChartPages::Pages());
     DBChart2 = Chart(QStringLiteral("DBChart2"));
     DBChart3 = Chart(QStringLiteral("DBChart3"));
     DBChart4 = Chart(QStringLiteral("DBChart4"));
@@ -22,7 +22,7 @@ TGCromato_MI::TGCromato_MI(AnalysesManagerData* source, QWidget* parent)
     SetActiveChart(DBChart13);
 }
 
-void TGCromato_MI::FormActivate() {
-    TIDefChart::FormActivate();
+void ChromatographyChartWindow::FormActivate() {
+    ChartWindow::FormActivate();
     ApplyEquipmentTitle();
 }

@@ -7,9 +7,9 @@
 // A chart's value format ("#,##0.##0") written with no more decimals than the values have:
 // 160 reads "160" and 70000 "70.000", never "160,000"; 2.5 reads "2,5". The format gives the
 // grouping and the most decimals; the labels of one axis share one number of decimals.
-class TChartValueFormat {
+class ChartValueFormat {
 public:
-    explicit TChartValueFormat(const QString& format);
+    explicit ChartValueFormat(const QString& format);
 
     int MaxDecimals() const { return m_maxDecimals; }
     // One value with its own decimals.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/TChartPageDef.h"
+#include "charts/ChartPageDef.h"
 #include "forms/BaseWindow.h"
 
 #include <QList>
@@ -9,27 +9,27 @@
 class QTabWidget;
 class QToolBar;
 class AnalysesManagerData;
-class TDBChart;
+class QueryChartView;
 class Query;
 
 // "Gráfico": the base chart window. A tool bar ("Imprimir...", "Salvar Imagem...", "Fechar")
 // over a page control whose pages each hold one chart of the analyses manager's current
 // equipment; maximised on its first activation. "Imprimir..." previews the chart of the visible
 // page (ActiveChart); F1 opens the help at the charts' section.
-class TIDefChart : public BaseWindow {
+class ChartWindow : public BaseWindow {
     Q_OBJECT
 
 public:
     // `source` is the manager's data that the charts read (the opener's); without it the window
     // shows empty charts.
-    explicit TIDefChart(AnalysesManagerData* source = nullptr, QWidget* parent = nullptr);
+    explicit ChartWindow(AnalysesManagerData* source = nullptr, QWidget* parent = nullptr);
 
-    TDBChart* ActiveChart() const { return m_activeChart; }
-    void SetActiveChart(TDBChart* chart);
+    QueryChartView* ActiveChart() const { return m_activeChart; }
+    void SetActiveChart(QueryChartView* chart);
     bool FirstActivation() const { return m_firstActivation; }
     // The charts in page order.
-    QList<TDBChart*> Charts() const;
-    TDBChart* Chart(const QString& name) const;
+    QList<QueryChartView*> Charts() const;
+    QueryChartView* Chart(const QString& name) const;
 
     // The title of every chart, from the manager's current equipment row.
     QString EquipmentTitle() const;
@@ -41,7 +41,7 @@ public:
     QWidget* Panel1;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
-    TDBChart* DBChart1;
+    QueryChartView* DBChart1;
     QAction* actPrint;
     QAction* actSavePicture;
     QAction* actHelp;
@@ -49,7 +49,7 @@ public:
 protected:
     // Replaces the design page with these pages, in order, each chart loaded from its dataset.
     // The page whose chart is named "DBChart1" keeps the names DBChart1 and TabSheet1.
-    void SetPages(const QList<TChartPageDef>& pages);
+    void SetPages(const QList<ChartPageDef>& pages);
     // Gives every chart the equipment title.
     void ApplyEquipmentTitle();
     Query* DataSetNamed(const QString& name) const;
@@ -67,6 +67,6 @@ private:
     void addToolButton(QAction* action);
 
     QPointer<AnalysesManagerData> m_source;
-    TDBChart* m_activeChart = nullptr;
+    QueryChartView* m_activeChart = nullptr;
     bool m_firstActivation = true;
 };

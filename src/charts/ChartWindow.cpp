@@ -1,10 +1,10 @@
-#include "charts/uIDefChart.h"
+#include "charts/ChartWindow.h"
 
 #include "app/AppServices.h"
-#include "charts/TChartPicture.h"
-#include "charts/TChartPreview.h"
-#include "charts/TDBChart.h"
-#include "charts/TEquipmentTitle.h"
+#include "charts/ChartPicture.h"
+#include "charts/ChartPreview.h"
+#include "charts/EquipmentTitleLine.h"
+#include "charts/QueryChartView.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "platform/Query.h"
@@ -26,8 +26,8 @@ constexpr int kPrintImage = 18;
 constexpr int kHelpImage = 21;
 const QSize kButtonSize(86, 30);
 
-TChartPageDef designPage() {
-    TChartPageDef page;
+ChartPageDef designPage() {
+    ChartPageDef page;
     page.chartName = QStringLiteral("DBChart1");
     page.leftAxisTitle = QStringLiteral("Descrição da Escala");
     return page;
@@ -35,7 +35,7 @@ TChartPageDef designPage() {
 
 }  // namespace
 
-TIDefChart::TIDefChart(AnalysesManagerData* source, QWidget* parent)
+ChartWindow::ChartWindow(AnalysesManagerData* source, QWidget* parent)
     : BaseWindow(parent), m_source(source) {
     setObjectName(QStringLiteral("IDefChart"));
     setWindowTitle(QStringLiteral("Gráfico"));
@@ -55,7 +55,7 @@ TIDefChart::TIDefChart(AnalysesManagerData* source, QWidget* parent)
 
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    DBChart1 = new TDBChart(designPage(), TabSheet1);
+    DBChart1 = new QueryChartView(designPage(), TabSheet1);
     DBChart1->SetTitle(QStringLiteral("Título"));
     auto* pageLayout = new QVBoxLayout(TabSheet1);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +73,7 @@ TIDefChart::TIDefChart(AnalysesManagerData* source, QWidget* parent)
     resize(900, 600);
 }
 
-void TIDefChart::buildToolBar() {
+void ChartWindow::buildToolBar() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -100,7 +100,7 @@ void TIDefChart::buildToolBar() {
     addToolButton(actOk);
 }
 
-void TIDefChart::addToolButton(QAction* action) {
+void ChartWindow::addToolButton(QAction* action) {
     action->setIconText(action->text());
     ToolBar1->addAction(action);
     if (QWidget* button = ToolBar1->widgetForAction(action)) {
@@ -109,11 +109,11 @@ void TIDefChart::addToolButton(QAction* action) {
     }
 }
 
-AnalysesManagerData* TIDefChart::Source() const {
+AnalysesManagerData* ChartWindow::Source() const {
     return m_source;
 }
 
-Query* TIDefChart::DataSetNamed(const QString& name) const {
+Query* ChartWindow::DataSetNamed(const QString& name) const {
     AnalysesManagerData* data = Source();
     if (data == nullptr) {
         return nullptr;
@@ -126,7 +126,7 @@ Query* TIDefChart::DataSetNamed(const QString& name) const {
     return nullptr;
 }
 
-void TIDefChart::SetPages(const QList<TChartPageDef>& pages) {
+void ChartWindow::SetPages(const QList<ChartPageDef>& pages) {
     const QSignalBlocker blocker(PageControl1);
     while (PageControl1->count() > 0) {
         QWidget* page = PageControl1->widget(0);
@@ -136,10 +136,10 @@ void TIDefChart::SetPages(const QList<TChartPageDef>& pages) {
     DBChart1 = nullptr;
     TabSheet1 = nullptr;
     for (int index = 0; index < pages.size(); ++index) {
-        const TChartPageDef& def = pages[index];
+        const ChartPageDef& def = pages[index];
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(index + 1));
-        auto* chart = new TDBChart(def, page);
+        auto* chart = new QueryChartView(def, page);
         chart->Load(DataSetNamed(def.dataSet));
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -154,35 +154,35 @@ void TIDefChart::SetPages(const QList<TChartPageDef>& pages) {
     m_activeChart = DBChart1;
 }
 
-QList<TDBChart*> TIDefChart::Charts() const {
-    QList<TDBChart*> charts;
+QList<QueryChartView*> ChartWindow::Charts() const {
+    QList<QueryChartView*> charts;
     for (int index = 0; index < PageControl1->count(); ++index) {
-        charts << PageControl1->widget(index)->findChild<TDBChart*>();
+        charts << PageControl1->widget(index)->findChild<QueryChartView*>();
     }
     return charts;
 }
 
-TDBChart* TIDefChart::Chart(const QString& name) const {
-    return PageControl1->findChild<TDBChart*>(name);
+QueryChartView* ChartWindow::Chart(const QString& name) const {
+    return PageControl1->findChild<QueryChartView*>(name);
 }
 
-QString TIDefChart::EquipmentTitle() const {
+QString ChartWindow::EquipmentTitle() const {
     const AnalysesManagerData* data = Source();
-    return TEquipmentTitle::Of(data != nullptr ? data->IBrwSrc : nullptr);
+    return EquipmentTitleLine::Of(data != nullptr ? data->IBrwSrc : nullptr);
 }
 
-void TIDefChart::ApplyEquipmentTitle() {
+void ChartWindow::ApplyEquipmentTitle() {
     const QString title = EquipmentTitle();
-    for (TDBChart* chart : Charts()) {
+    for (QueryChartView* chart : Charts()) {
         chart->SetTitle(title);
     }
 }
 
-void TIDefChart::SetActiveChart(TDBChart* chart) {
+void ChartWindow::SetActiveChart(QueryChartView* chart) {
     m_activeChart = chart;
 }
 
-bool TIDefChart::event(QEvent* event) {
+bool ChartWindow::event(QEvent* event) {
     const bool handled = BaseWindow::event(event);
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
@@ -190,32 +190,32 @@ bool TIDefChart::event(QEvent* event) {
     return handled;
 }
 
-void TIDefChart::FormActivate() {
+void ChartWindow::FormActivate() {
     if (m_firstActivation) {
         m_firstActivation = false;
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 
-void TIDefChart::PageControl1Change() {
+void ChartWindow::PageControl1Change() {
     QWidget* page = PageControl1->currentWidget();
-    SetActiveChart(page != nullptr ? page->findChild<TDBChart*>() : nullptr);
+    SetActiveChart(page != nullptr ? page->findChild<QueryChartView*>() : nullptr);
 }
 
-void TIDefChart::actPrintExecute() {
+void ChartWindow::actPrintExecute() {
     if (m_activeChart == nullptr) {
         return;
     }
-    TChartPreview::Show(this, m_activeChart->chart());
+    ChartPreview::Show(this, m_activeChart->chart());
     m_activeChart->update();
 }
 
-bool TIDefChart::SavePicture(const QString& fileName) {
+bool ChartWindow::SavePicture(const QString& fileName) {
     return m_activeChart != nullptr &&
-           TChartPicture::Save(m_activeChart->chart(), fileName, m_activeChart->size());
+           ChartPicture::Save(m_activeChart->chart(), fileName, m_activeChart->size());
 }
 
-void TIDefChart::actSavePictureExecute() {
+void ChartWindow::actSavePictureExecute() {
     if (m_activeChart == nullptr) {
         return;
     }

@@ -1,6 +1,6 @@
-#include "charts/TChartBuilder.h"
+#include "charts/ChartBuilder.h"
 
-#include "charts/TChartPageData.h"
+#include "charts/ChartPageData.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -23,7 +23,7 @@ constexpr int kLineWidth = 2;
 constexpr int kRotateLabelsFrom = 12;  // more date labels than this are written upwards
 
 // The mark of a point: a filled shape without outline, 2 x half-size + 1 pixels wide.
-QImage pointerImage(TPointerStyle style, int halfSize, const QColor& color) {
+QImage pointerImage(PointerStyle style, int halfSize, const QColor& color) {
     const int side = 2 * halfSize + 1;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -33,23 +33,23 @@ QImage pointerImage(TPointerStyle style, int halfSize, const QColor& color) {
     painter.setBrush(color);
     QPainterPath path;
     switch (style) {
-        case TPointerStyle::Rectangle:
+        case PointerStyle::Rectangle:
             path.addRect(0, 0, side, side);
             break;
-        case TPointerStyle::Triangle:
+        case PointerStyle::Triangle:
             path.moveTo(side / 2.0, 0);
             path.lineTo(side, side);
             path.lineTo(0, side);
             path.closeSubpath();
             break;
-        case TPointerStyle::Diamond:
+        case PointerStyle::Diamond:
             path.moveTo(side / 2.0, 0);
             path.lineTo(side, side / 2.0);
             path.lineTo(side / 2.0, side);
             path.lineTo(0, side / 2.0);
             path.closeSubpath();
             break;
-        case TPointerStyle::None:
+        case PointerStyle::None:
             break;
     }
     painter.drawPath(path);
@@ -62,12 +62,12 @@ double axisValue(const QDateTime& date) {
 
 }  // namespace
 
-QChart* TChartBuilder::Build(const TChartPageData& data, const QString& title) {
+QChart* ChartBuilder::Build(const ChartPageData& data, const QString& title) {
     auto* chart = new QChart;
     chart->setObjectName(data.Page().chartName);
     chart->setTitle(title);
     applyBaseLook(chart);
-    if (data.Page().kind == TChartKind::Bar) {
+    if (data.Page().kind == ChartKind::Bar) {
         addBars(chart, data);
     } else {
         addLines(chart, data);
@@ -76,7 +76,7 @@ QChart* TChartBuilder::Build(const TChartPageData& data, const QString& title) {
     return chart;
 }
 
-void TChartBuilder::applyBaseLook(QChart* chart) {
+void ChartBuilder::applyBaseLook(QChart* chart) {
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setDropShadowEnabled(false);
     chart->setBackgroundRoundness(0);
@@ -98,10 +98,10 @@ void TChartBuilder::applyBaseLook(QChart* chart) {
     legend->setBorderColor(Qt::transparent);
 }
 
-void TChartBuilder::addLines(QChart* chart, const TChartPageData& data) {
-    const TChartPageDef& page = data.Page();
+void ChartBuilder::addLines(QChart* chart, const ChartPageData& data) {
+    const ChartPageDef& page = data.Page();
     for (int index = 0; index < page.series.size(); ++index) {
-        const TChartSeriesDef& def = page.series[index];
+        const ChartSeriesDef& def = page.series[index];
         auto* series = new QLineSeries;
         series->setObjectName(def.name);
         series->setProperty(kSeriesIndex, index);
@@ -109,7 +109,7 @@ void TChartBuilder::addLines(QChart* chart, const TChartPageData& data) {
         const QColor color = data.Color(index);
         QPen pen(color, kLineWidth, def.lineStyle);
         series->setPen(pen);
-        if (def.pointer != TPointerStyle::None) {
+        if (def.pointer != PointerStyle::None) {
             const QImage mark = pointerImage(def.pointer, def.pointerSize, color);
             series->setLightMarker(mark);
             series->setMarkerSize(mark.width());
@@ -130,7 +130,7 @@ void TChartBuilder::addLines(QChart* chart, const TChartPageData& data) {
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     dates->setStartValue(axisValue(data.AxisStart()));
     for (const QDateTime& date : data.DateLabelPositions()) {
-        dates->append(TChartPageData::DateText(date), axisValue(date));
+        dates->append(ChartPageData::DateText(date), axisValue(date));
     }
     dates->setRange(axisValue(data.AxisStart()), axisValue(data.AxisEnd()));
     dates->setGridLineVisible(false);
@@ -140,13 +140,13 @@ void TChartBuilder::addLines(QChart* chart, const TChartPageData& data) {
     }
 }
 
-void TChartBuilder::addBars(QChart* chart, const TChartPageData& data) {
-    const TChartPageDef& page = data.Page();
+void ChartBuilder::addBars(QChart* chart, const ChartPageData& data) {
+    const ChartPageDef& page = data.Page();
     auto* bars = new QBarSeries;
     bars->setObjectName(page.chartName + QStringLiteral("Bars"));
     bars->setLabelsVisible(false);
     for (int index = 0; index < page.series.size(); ++index) {
-        const TChartSeriesDef& def = page.series[index];
+        const ChartSeriesDef& def = page.series[index];
         auto* set = new QBarSet(def.title);
         set->setObjectName(def.name);
         set->setProperty(kSeriesIndex, index);
@@ -174,9 +174,9 @@ void TChartBuilder::addBars(QChart* chart, const TChartPageData& data) {
     }
 }
 
-void TChartBuilder::addLimit(QChart* chart, const TChartPageData& data, QBarSeries* bars,
-                             QAbstractAxis* dates) {
-    const TChartLimit& limit = *data.Limit();
+void ChartBuilder::addLimit(QChart* chart, const ChartPageData& data, QBarSeries* bars,
+                            QAbstractAxis* dates) {
+    const ChartLimit& limit = *data.Limit();
     for (QBarSet* set : bars->barSets()) {
         set->setSelectedColor(kWarning);
         for (int index = 0; index < limit.outside.size() && index < set->count(); ++index) {
@@ -198,9 +198,9 @@ void TChartBuilder::addLimit(QChart* chart, const TChartPageData& data, QBarSeri
     line->attachAxis(dates);
 }
 
-void TChartBuilder::addValueAxis(QChart* chart, const TChartPageData& data) {
-    const TChartPageDef& page = data.Page();
-    const TChartScale scale = data.ValueScale();
+void ChartBuilder::addValueAxis(QChart* chart, const ChartPageData& data) {
+    const ChartPageDef& page = data.Page();
+    const ChartScale scale = data.ValueScale();
     // Labels written by the program's display format, at round values.
     auto* values = new QCategoryAxis;
     values->setObjectName(QStringLiteral("ValueAxis"));

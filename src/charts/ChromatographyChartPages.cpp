@@ -1,4 +1,4 @@
-#include "charts/TGCromatoPages.h"
+#include "charts/ChromatographyChartPages.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kAutomatic;  // the first palette colour the chart does not use yet
 
-TChartSeriesDef series(const char* name, const QString& title, const char* column,
-                       const QColor& color, TPointerStyle pointer, int pointerSize = 3) {
-    TChartSeriesDef def;
+ChartSeriesDef series(const char* name, const QString& title, const char* column,
+                      const QColor& color, PointerStyle pointer, int pointerSize = 3) {
+    ChartSeriesDef def;
     def.name = QString::fromLatin1(name);
     def.title = title;
     def.column = QString::fromLatin1(column);
@@ -25,14 +25,14 @@ TChartSeriesDef series(const char* name, const QString& title, const char* colum
     return def;
 }
 
-constexpr auto kTriangle = TPointerStyle::Triangle;
-constexpr auto kRectangle = TPointerStyle::Rectangle;
+constexpr auto kTriangle = PointerStyle::Triangle;
+constexpr auto kRectangle = PointerStyle::Rectangle;
 constexpr int kDefaultPointer = 4;
 
 }  // namespace
 
-TChartPageDef TGCromatoPages::allGases() {
-    TChartPageDef page;
+ChartPageDef ChromatographyChartPages::allGases() {
+    ChartPageDef page;
     page.chartName = QStringLiteral("DBChart13");
     page.caption = QStringLiteral("Evolução Cromatográfica - Todos os Gases");
     page.dataSet = QStringLiteral("gCromato");
@@ -40,7 +40,7 @@ TChartPageDef TGCromatoPages::allGases() {
     page.leftAxisTitle = QStringLiteral("Medições em PPM");
     page.series = {
         series("LineSeries14", QStringLiteral("Metano - CH4"), "AAN_METANO", kLime,
-               TPointerStyle::Diamond, kDefaultPointer),
+               PointerStyle::Diamond, kDefaultPointer),
         series("LineSeries15", QStringLiteral("Etileno - C2H4"), "AAN_ETILENO", kOrange, kTriangle),
         series("LineSeries16", QStringLiteral("Etano - C2H6"), "AAN_ETANO", kGrey, kTriangle),
         series("LineSeries17", QStringLiteral("Acetileno - C2H2"), "AAN_ACETILENO", kAqua,
@@ -59,9 +59,9 @@ TChartPageDef TGCromatoPages::allGases() {
     return page;
 }
 
-TChartPageDef TGCromatoPages::comparison(const QString& chartName, const QString& caption,
-                                         const QList<TChartSeriesDef>& series) {
-    TChartPageDef page;
+ChartPageDef ChromatographyChartPages::comparison(const QString& chartName, const QString& caption,
+                                                  const QList<ChartSeriesDef>& series) {
+    ChartPageDef page;
     page.chartName = chartName;
     page.caption = caption;
     page.dataSet = QStringLiteral("Croma");
@@ -71,9 +71,9 @@ TChartPageDef TGCromatoPages::comparison(const QString& chartName, const QString
     return page;
 }
 
-QList<TChartPageDef> TGCromatoPages::Pages() {
-    TChartSeriesDef oxygen = series("Series1", QStringLiteral("Oxigênio (O2)"), "AAN_OXIGENIO",
-                                    kBlue, kTriangle, kDefaultPointer);
+QList<ChartPageDef> ChromatographyChartPages::Pages() {
+    ChartSeriesDef oxygen = series("Series1", QStringLiteral("Oxigênio (O2)"), "AAN_OXIGENIO",
+                                   kBlue, kTriangle, kDefaultPointer);
     oxygen.lineStyle = Qt::DashDotDotLine;
     return {
         allGases(),

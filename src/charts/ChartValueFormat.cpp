@@ -1,10 +1,10 @@
-#include "charts/TChartValueFormat.h"
+#include "charts/ChartValueFormat.h"
 
 #include "platform/DisplayFormat.h"
 
 #include <algorithm>
 
-TChartValueFormat::TChartValueFormat(const QString& format) {
+ChartValueFormat::ChartValueFormat(const QString& format) {
     const qsizetype point = format.indexOf(QLatin1Char('.'));
     m_integerPart = point < 0 ? format : format.left(point);
     if (point >= 0) {
@@ -14,7 +14,7 @@ TChartValueFormat::TChartValueFormat(const QString& format) {
     }
 }
 
-int TChartValueFormat::decimalsOf(double value) const {
+int ChartValueFormat::decimalsOf(double value) const {
     QString digits = QString::number(value, 'f', m_maxDecimals);
     if (!digits.contains(QLatin1Char('.'))) {
         return 0;
@@ -25,18 +25,18 @@ int TChartValueFormat::decimalsOf(double value) const {
     return static_cast<int>(digits.size() - digits.indexOf(QLatin1Char('.')) - 1);
 }
 
-QString TChartValueFormat::withDecimals(double value, int decimals) const {
+QString ChartValueFormat::withDecimals(double value, int decimals) const {
     const QString format =
         decimals > 0 ? m_integerPart + QLatin1Char('.') + QString(decimals, QLatin1Char('0'))
                      : m_integerPart;
     return DisplayFormat::FormatFloat(format, value);
 }
 
-QString TChartValueFormat::Text(double value) const {
+QString ChartValueFormat::Text(double value) const {
     return withDecimals(value, decimalsOf(value));
 }
 
-QStringList TChartValueFormat::Texts(const QList<double>& values) const {
+QStringList ChartValueFormat::Texts(const QList<double>& values) const {
     int decimals = 0;
     for (double value : values) {
         decimals = std::max(decimals, decimalsOf(value));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charts/TChartLimit.h"
-#include "charts/TChartPageDef.h"
-#include "charts/TChartScale.h"
+#include "charts/ChartLimit.h"
+#include "charts/ChartPageDef.h"
+#include "charts/ChartScale.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -17,14 +17,14 @@ class Query;
 // What one chart draws, read from its dataset and computed without widgets: the test dates in
 // ascending order (rows of the same date keep their dataset order), one value per row for each
 // series, the resolved series colours, the value scale and the texts of the date labels.
-class TChartPageData {
+class ChartPageData {
 public:
-    TChartPageData() = default;
+    ChartPageData() = default;
     // Reads the visible rows of `dataSet` (none when it is missing or closed) without moving its
     // current row.
-    static TChartPageData Read(const TChartPageDef& page, const Query* dataSet);
+    static ChartPageData Read(const ChartPageDef& page, const Query* dataSet);
 
-    const TChartPageDef& Page() const { return m_page; }
+    const ChartPageDef& Page() const { return m_page; }
     int PointCount() const { return static_cast<int>(m_dates.size()); }
     const QList<QDateTime>& Dates() const { return m_dates; }
     // Values of series `series` (position in the page's series list), in date order.
@@ -36,8 +36,8 @@ public:
     const QList<int>& SourceRows() const { return m_rows; }
 
     // A limit to draw across the chart; the value scale then includes it.
-    const std::optional<TChartLimit>& Limit() const { return m_limit; }
-    void SetLimit(const TChartLimit& limit) { m_limit = limit; }
+    const std::optional<ChartLimit>& Limit() const { return m_limit; }
+    void SetLimit(const ChartLimit& limit) { m_limit = limit; }
 
     // One label per point, "dd/mm/yyyy"; a date that repeats gets " (2)", " (3)"... so that
     // each bar keeps a category of its own.
@@ -49,11 +49,11 @@ public:
     QDateTime AxisStart() const;
     QDateTime AxisEnd() const;
 
-    TChartScale ValueScale() const;
+    ChartScale ValueScale() const;
     // The value in the page's value format, with the decimals it has ("1.234,5", "160").
     QString ValueText(double value) const;
     // The labels of the value axis: the format's grouping, one number of decimals for all.
-    QStringList AxisTexts(const TChartScale& scale) const;
+    QStringList AxisTexts(const ChartScale& scale) const;
     // The hover tip of a point: the series title, then "15/02/2025: 2,500".
     QString PointText(int series, int index) const;
     // The point of `series` nearest to `when`, and among points of that date the one nearest
@@ -68,10 +68,10 @@ private:
     void resolveColors();
     qint64 axisMargin() const;
 
-    TChartPageDef m_page;
+    ChartPageDef m_page;
     QList<QDateTime> m_dates;
     QList<QList<double>> m_values;
     QList<QColor> m_colors;
     QList<int> m_rows;
-    std::optional<TChartLimit> m_limit;
+    std::optional<ChartLimit> m_limit;
 };

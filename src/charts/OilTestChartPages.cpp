@@ -1,10 +1,10 @@
-#include "charts/TGFisicoPages.h"
+#include "charts/OilTestChartPages.h"
 
 namespace {
 
-TChartSeriesDef bars(const char* name, const QString& title, const char* column,
-                     const QColor& color) {
-    TChartSeriesDef def;
+ChartSeriesDef bars(const char* name, const QString& title, const char* column,
+                    const QColor& color) {
+    ChartSeriesDef def;
     def.name = QString::fromLatin1(name);
     def.title = title;
     def.column = QString::fromLatin1(column);
@@ -28,21 +28,21 @@ const QString kDensidade = QStringLiteral("Densidade");
 
 }  // namespace
 
-TChartPageDef TGFisicoPages::barPage(const QString& chartName, const QString& caption,
-                                     const QList<TChartSeriesDef>& series) {
-    TChartPageDef page;
+ChartPageDef OilTestChartPages::barPage(const QString& chartName, const QString& caption,
+                                        const QList<ChartSeriesDef>& series) {
+    ChartPageDef page;
     page.chartName = chartName;
     page.caption = caption;
     page.dataSet = QStringLiteral("Fisico");
     page.dateColumn = QStringLiteral("AAO_DTENSAIO");
-    page.kind = TChartKind::Bar;
+    page.kind = ChartKind::Bar;
     page.valueFormat = QStringLiteral("0.#0");
     page.series = series;
     return page;
 }
 
-QList<TChartPageDef> TGFisicoPages::Pages() {
-    QList<TChartPageDef> pages = {
+QList<ChartPageDef> OilTestChartPages::Pages() {
+    QList<ChartPageDef> pages = {
         barPage(QStringLiteral("DBChart1"), QStringLiteral("Evolução Físico-Química"),
                 {bars("Series2", kRigidez1, "AAO_RIGIDEZ1", kTeal),
                  bars("Series5", kTensao, "AAO_TENSAOINTERFACIAL", kOrange),

@@ -1,8 +1,8 @@
-#include "charts/TChartScale.h"
+#include "charts/ChartScale.h"
 
 #include <cmath>
 
-TChartScale TChartScale::Covering(double low, double high, bool fromZero, int maxTicks) {
+ChartScale ChartScale::Covering(double low, double high, bool fromZero, int maxTicks) {
     if (low > high) {
         std::swap(low, high);
     }
@@ -16,14 +16,14 @@ TChartScale TChartScale::Covering(double low, double high, bool fromZero, int ma
         low = fromZero && low >= 0 ? 0.0 : low - margin;
         high = high + margin;
     }
-    TChartScale scale;
+    ChartScale scale;
     scale.m_step = roundStep((high - low) / std::max(1, maxTicks));
     scale.m_min = std::floor(low / scale.m_step) * scale.m_step;
     scale.m_max = std::ceil(high / scale.m_step) * scale.m_step;
     return scale;
 }
 
-double TChartScale::roundStep(double rough) {
+double ChartScale::roundStep(double rough) {
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
     for (double factor : {1.0, 2.0, 2.5, 5.0}) {
         if (rough <= factor * magnitude) {
@@ -33,7 +33,7 @@ double TChartScale::roundStep(double rough) {
     return 10.0 * magnitude;
 }
 
-QList<double> TChartScale::Ticks() const {
+QList<double> ChartScale::Ticks() const {
     QList<double> ticks;
     const int count = static_cast<int>(std::lround((m_max - m_min) / m_step));
     for (int i = 0; i <= count; ++i) {

@@ -1,6 +1,6 @@
-#include "charts/TFisicoChartLimit.h"
+#include "charts/OilTestChartLimit.h"
 
-#include "charts/TChartPageData.h"
+#include "charts/ChartPageData.h"
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -35,14 +35,13 @@ const ColumnLimit* columnLimit(const QString& column) {
 
 }  // namespace
 
-QString TFisicoChartLimit::UnitOf(const QString& column) {
+QString OilTestChartLimit::UnitOf(const QString& column) {
     const ColumnLimit* entry = columnLimit(column);
     return entry != nullptr ? QString::fromUtf8(entry->unit) : QString();
 }
 
-std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
-                                                  const OilTestLimits& limits,
-                                                  const Query& fisico) {
+std::optional<ChartLimit> OilTestChartLimit::For(const ChartPageData& data,
+                                                 const OilTestLimits& limits, const Query& fisico) {
     if (data.Page().series.size() != 1) {
         return std::nullopt;
     }
@@ -56,7 +55,7 @@ std::optional<TChartLimit> TFisicoChartLimit::For(const TChartPageData& data,
         return std::nullopt;
     }
     const OilTestLimitEntry& row = OilTestLimits::Entry(entry->property);
-    TChartLimit limit;
+    ChartLimit limit;
     limit.value = *value;
     limit.title =
         QStringLiteral("%1 %2 %3")

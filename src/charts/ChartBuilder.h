@@ -5,7 +5,7 @@
 class QAbstractAxis;
 class QBarSeries;
 class QChart;
-class TChartPageData;
+class ChartPageData;
 
 // Builds the chart of a page from its computed data, with the program's chart look: white, a
 // light gradient from the centre, silver grid, value labels in the page's display format
@@ -17,9 +17,9 @@ class TChartPageData;
 //
 // Each line series, or bar set, carries the series' name as object name and its position in the
 // page's series list as the property "seriesIndex".
-class TChartBuilder {
+class ChartBuilder {
 public:
-    static QChart* Build(const TChartPageData& data, const QString& title);
+    static QChart* Build(const ChartPageData& data, const QString& title);
 
     static constexpr const char* kSeriesIndex = "seriesIndex";
     // Object name of the dashed line of a chart's limit.
@@ -27,9 +27,9 @@ public:
 
 private:
     static void applyBaseLook(QChart* chart);
-    static void addLines(QChart* chart, const TChartPageData& data);
-    static void addBars(QChart* chart, const TChartPageData& data);
-    static void addLimit(QChart* chart, const TChartPageData& data, QBarSeries* bars,
+    static void addLines(QChart* chart, const ChartPageData& data);
+    static void addBars(QChart* chart, const ChartPageData& data);
+    static void addLimit(QChart* chart, const ChartPageData& data, QBarSeries* bars,
                          QAbstractAxis* dates);
-    static void addValueAxis(QChart* chart, const TChartPageData& data);
+    static void addValueAxis(QChart* chart, const ChartPageData& data);
 };

@@ -1,6 +1,6 @@
-#include "charts/TDBChart.h"
+#include "charts/QueryChartView.h"
 
-#include "charts/TChartBuilder.h"
+#include "charts/ChartBuilder.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -14,34 +14,34 @@ namespace {
 constexpr double kPointReach = 8.0;  // pixels around a point that still show its tip
 }  // namespace
 
-TDBChart::TDBChart(const TChartPageDef& page, QWidget* parent) : QChartView(parent) {
+QueryChartView::QueryChartView(const ChartPageDef& page, QWidget* parent) : QChartView(parent) {
     setObjectName(page.chartName);
     setRenderHint(QPainter::Antialiasing);
-    m_data = TChartPageData::Read(page, nullptr);
-    setChart(TChartBuilder::Build(m_data, QString()));
+    m_data = ChartPageData::Read(page, nullptr);
+    setChart(ChartBuilder::Build(m_data, QString()));
 }
 
-void TDBChart::Load(const Query* dataSet) {
-    SetData(TChartPageData::Read(m_data.Page(), dataSet));
+void QueryChartView::Load(const Query* dataSet) {
+    SetData(ChartPageData::Read(m_data.Page(), dataSet));
 }
 
-void TDBChart::SetData(const TChartPageData& data) {
+void QueryChartView::SetData(const ChartPageData& data) {
     const QString title = Title();
     m_data = data;
     QChart* previous = chart();
-    setChart(TChartBuilder::Build(m_data, title));
+    setChart(ChartBuilder::Build(m_data, title));
     delete previous;  // the view gives up a replaced chart without freeing it
 }
 
-QString TDBChart::Title() const {
+QString QueryChartView::Title() const {
     return chart()->title();
 }
 
-void TDBChart::SetTitle(const QString& title) {
+void QueryChartView::SetTitle(const QString& title) {
     chart()->setTitle(title);
 }
 
-bool TDBChart::viewportEvent(QEvent* event) {
+bool QueryChartView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         showHover(TipAt(help->pos()), help->globalPos());
@@ -53,7 +53,7 @@ bool TDBChart::viewportEvent(QEvent* event) {
     return QChartView::viewportEvent(event);
 }
 
-QString TDBChart::TipAt(const QPoint& position) const {
+QString QueryChartView::TipAt(const QPoint& position) const {
     // From the viewport to the chart item's own coordinates.
     const QPointF inChart = chart()->mapFromScene(mapToScene(position));
     if (!chart()
@@ -62,16 +62,16 @@ QString TDBChart::TipAt(const QPoint& position) const {
              .contains(inChart)) {
         return QString();
     }
-    return m_data.Page().kind == TChartKind::Bar ? barTipAt(inChart) : lineTipAt(inChart);
+    return m_data.Page().kind == ChartKind::Bar ? barTipAt(inChart) : lineTipAt(inChart);
 }
 
-QString TDBChart::lineTipAt(const QPointF& position) const {
+QString QueryChartView::lineTipAt(const QPointF& position) const {
     QString tip;
     double nearest = kPointReach + 1e-9;
     for (QAbstractSeries* series : chart()->series()) {
         auto* line = qobject_cast<QLineSeries*>(series);
         const QVariant index =
-            line != nullptr ? line->property(TChartBuilder::kSeriesIndex) : QVariant();
+            line != nullptr ? line->property(ChartBuilder::kSeriesIndex) : QVariant();
         if (!index.isValid() || !line->isVisible()) {
             continue;  // a limit line: no result behind it
         }
@@ -87,7 +87,7 @@ QString TDBChart::lineTipAt(const QPointF& position) const {
     return tip;
 }
 
-QString TDBChart::barTipAt(const QPointF& position) const {
+QString QueryChartView::barTipAt(const QPointF& position) const {
     for (QAbstractSeries* series : chart()->series()) {
         auto* bars = qobject_cast<QBarSeries*>(series);
         if (bars == nullptr || bars->count() == 0) {
@@ -105,13 +105,13 @@ QString TDBChart::barTipAt(const QPointF& position) const {
         QBarSet* bar = bars->barSets().at(set);
         const double top = bar->at(category);
         if (value.y() >= std::min(0.0, top) && value.y() <= std::max(0.0, top)) {
-            return m_data.PointText(bar->property(TChartBuilder::kSeriesIndex).toInt(), category);
+            return m_data.PointText(bar->property(ChartBuilder::kSeriesIndex).toInt(), category);
         }
     }
     return QString();
 }
 
-void TDBChart::showHover(const QString& text, const QPoint& globalPosition) {
+void QueryChartView::showHover(const QString& text, const QPoint& globalPosition) {
     m_hoverText = text;
     if (text.isEmpty()) {
         QToolTip::hideText();

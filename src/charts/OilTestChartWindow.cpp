@@ -1,18 +1,18 @@
-#include "charts/uGFisicoQuimico.h"
+#include "charts/OilTestChartWindow.h"
 
-#include "charts/TDBChart.h"
-#include "charts/TFisicoChartLimit.h"
-#include "charts/TGFisicoPages.h"
+#include "charts/OilTestChartLimit.h"
+#include "charts/OilTestChartPages.h"
+#include "charts/QueryChartView.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "results/AnalysesManagerData.h"
 #include "results/OilTestLimits.h"
 
-TGFisicoQuimico::TGFisicoQuimico(AnalysesManagerData* source, QWidget* parent)
-    : TIDefChart(source, parent) {
+OilTestChartWindow::OilTestChartWindow(AnalysesManagerData* source, QWidget* parent)
+    : ChartWindow(source, parent) {
     setObjectName(QStringLiteral("GFisicoQuimico"));
     setWindowTitle(QStringLiteral("Evolução Físico-Química"));
-    SetPages(TGFisicoPages::Pages());
+    SetPages(OilTestChartPages::Pages());
     DBChart2 = Chart(QStringLiteral("DBChart2"));
     DBChart3 = Chart(QStringLiteral("DBChart3"));
     DBChart4 = Chart(QStringLiteral("DBChart4"));
@@ -22,7 +22,7 @@ TGFisicoQuimico::TGFisicoQuimico(AnalysesManagerData* source, QWidget* parent)
     applyLimits();
 }
 
-void TGFisicoQuimico::applyLimits() {
+void OilTestChartWindow::applyLimits() {
     const AnalysesManagerData* source = Source();
     Query* fisico = DataSetNamed(QStringLiteral("Fisico"));
     if (source == nullptr || fisico == nullptr || !fisico->Active() || source->IBrwSrc->IsEmpty()) {
@@ -33,16 +33,16 @@ void TGFisicoQuimico::applyLimits() {
         return;
     }
     const OilTestLimits limits = OilTestLimits::Load(fisico->Connection(), category->AsString());
-    for (TDBChart* chart : Charts()) {
-        if (const auto limit = TFisicoChartLimit::For(chart->Data(), limits, *fisico)) {
-            TChartPageData data = chart->Data();
+    for (QueryChartView* chart : Charts()) {
+        if (const auto limit = OilTestChartLimit::For(chart->Data(), limits, *fisico)) {
+            ChartPageData data = chart->Data();
             data.SetLimit(*limit);
             chart->SetData(data);
         }
     }
 }
 
-void TGFisicoQuimico::FormActivate() {
-    TIDefChart::FormActivate();
+void OilTestChartWindow::FormActivate() {
+    ChartWindow::FormActivate();
     ApplyEquipmentTitle();
 }

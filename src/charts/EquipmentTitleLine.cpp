@@ -1,14 +1,14 @@
-#include "charts/TEquipmentTitle.h"
+#include "charts/EquipmentTitleLine.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
 
-QString TEquipmentTitle::text(const Query* equipment, const QString& field) {
+QString EquipmentTitleLine::text(const Query* equipment, const QString& field) {
     const Field* found = equipment->FindField(field);
     return found == nullptr || found->IsNull() ? QString() : found->AsString();
 }
 
-QString TEquipmentTitle::Of(const Query* equipment) {
+QString EquipmentTitleLine::Of(const Query* equipment) {
     if (equipment == nullptr || !equipment->Active() || equipment->IsEmpty()) {
         return QString();
     }

@@ -1,4 +1,4 @@
-#include "charts/TChartPicture.h"
+#include "charts/ChartPicture.h"
 
 #include <QAbstractSeries>
 #include <QChart>
@@ -35,7 +35,7 @@ double entryWidth(const QFontMetricsF& metrics, const QString& label) {
 }
 }  // namespace
 
-QList<TChartPicture::LegendRow> TChartPicture::LegendRows(QChart* chart, double width) {
+QList<ChartPicture::LegendRow> ChartPicture::LegendRows(QChart* chart, double width) {
     QList<LegendRow> rows;
     if (!chart->legend()->isVisible()) {
         return rows;
@@ -62,12 +62,12 @@ QList<TChartPicture::LegendRow> TChartPicture::LegendRows(QChart* chart, double 
     return rows;
 }
 
-double TChartPicture::legendHeight(int rows) {
+double ChartPicture::legendHeight(int rows) {
     return rows == 0 ? 0.0 : rows * kScreenDpi / 4.0 + 2 * kLegendPadding;
 }
 
-void TChartPicture::paintLegend(const QChart* chart, QPainter* painter,
-                                const QList<LegendRow>& rows, double top, double width) {
+void ChartPicture::paintLegend(const QChart* chart, QPainter* painter, const QList<LegendRow>& rows,
+                               double top, double width) {
     const QFont font = legendFont(chart);
     const QFontMetricsF metrics(font);
     const double rowHeight = legendHeight(1) - 2 * kLegendPadding;
@@ -97,8 +97,8 @@ void TChartPicture::paintLegend(const QChart* chart, QPainter* painter,
     }
 }
 
-QSizeF TChartPicture::layoutSizeFor(QChart* chart, QPainter* painter, const QRectF& target,
-                                    const QSizeF& requested) {
+QSizeF ChartPicture::layoutSizeFor(QChart* chart, QPainter* painter, const QRectF& target,
+                                   const QSizeF& requested) {
     if (!requested.isEmpty()) {
         return requested;
     }
@@ -111,8 +111,8 @@ QSizeF TChartPicture::layoutSizeFor(QChart* chart, QPainter* painter, const QRec
     return target.size() * (kScreenDpi / dpi);
 }
 
-void TChartPicture::Render(QChart* chart, QPainter* painter, const QRectF& target,
-                           const QSizeF& layoutSize) {
+void ChartPicture::Render(QChart* chart, QPainter* painter, const QRectF& target,
+                          const QSizeF& layoutSize) {
     const QSizeF size = layoutSizeFor(chart, painter, target, layoutSize);
     QGraphicsScene* scene = chart->scene();
     // A chart of a view keeps its scene; a stand-alone chart borrows one for the drawing.
@@ -146,7 +146,7 @@ void TChartPicture::Render(QChart* chart, QPainter* painter, const QRectF& targe
     }
 }
 
-bool TChartPicture::Save(QChart* chart, const QString& fileName, const QSizeF& size) {
+bool ChartPicture::Save(QChart* chart, const QString& fileName, const QSizeF& size) {
     QSizeF pictureSize = size.isEmpty() ? chart->size() : size;
     if (pictureSize.isEmpty()) {
         pictureSize = kDefaultSize;

@@ -13,7 +13,7 @@ class QPainter;
 // Draws a chart onto any painter (printer, PDF, picture) and saves it as a PNG or SVG file.
 // The chart may be shown in a view or stand alone (as built for a report). On paper the legend
 // is laid out in as many rows as its entries need, each entry whole, below the chart.
-class TChartPicture {
+class ChartPicture {
 public:
     // An entry of the drawn legend: its text and the look of its series.
     struct LegendEntry {

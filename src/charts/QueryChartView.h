@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/TChartPageData.h"
+#include "charts/ChartPageData.h"
 
 #include <QChartView>
 #include <QPointer>
@@ -10,19 +10,19 @@ class Query;
 // A chart bound to a dataset: it draws the page's series from the dataset's rows when it is
 // loaded, keeps its title, and shows the date and value of the point or bar under the resting
 // mouse.
-class TDBChart : public QChartView {
+class QueryChartView : public QChartView {
     Q_OBJECT
 
 public:
-    TDBChart(const TChartPageDef& page, QWidget* parent = nullptr);
+    QueryChartView(const ChartPageDef& page, QWidget* parent = nullptr);
 
-    const TChartPageDef& Page() const { return m_data.Page(); }
-    const TChartPageData& Data() const { return m_data; }
+    const ChartPageDef& Page() const { return m_data.Page(); }
+    const ChartPageData& Data() const { return m_data; }
 
     // Reads the dataset's rows again and rebuilds the chart, keeping its title.
     void Load(const Query* dataSet);
     // Draws data computed elsewhere (the same data with a limit, for instance).
-    void SetData(const TChartPageData& data);
+    void SetData(const ChartPageData& data);
     QString Title() const;
     void SetTitle(const QString& title);
 
@@ -40,6 +40,6 @@ private:
     QString barTipAt(const QPointF& position) const;
     void showHover(const QString& text, const QPoint& globalPosition);
 
-    TChartPageData m_data;
+    ChartPageData m_data;
     QString m_hoverText;
 };

@@ -8,7 +8,7 @@ class QChart;
 class QWidget;
 
 // The print preview of one chart (the report layer's preview, with printing and "Salvar PDF...").
-class TChartPreview {
+class ChartPreview {
 public:
     using Previewer = std::function<void(QWidget* owner, QChart* chart)>;
 

@@ -1,6 +1,6 @@
-#include "charts/TChartPageData.h"
+#include "charts/ChartPageData.h"
 
-#include "charts/TChartValueFormat.h"
+#include "charts/ChartValueFormat.h"
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -21,8 +21,8 @@ QDateTime dateTimeOf(const QVariant& value) {
 
 }  // namespace
 
-TChartPageData TChartPageData::Read(const TChartPageDef& page, const Query* dataSet) {
-    TChartPageData data;
+ChartPageData ChartPageData::Read(const ChartPageDef& page, const Query* dataSet) {
+    ChartPageData data;
     data.m_page = page;
     data.m_values.resize(page.series.size());
     data.resolveColors();
@@ -32,7 +32,7 @@ TChartPageData TChartPageData::Read(const TChartPageDef& page, const Query* data
 
     const int dateIndex = dataSet->FieldByName(page.dateColumn)->Index();
     QList<int> valueIndexes;
-    for (const TChartSeriesDef& series : page.series) {
+    for (const ChartSeriesDef& series : page.series) {
         valueIndexes << dataSet->FieldByName(series.column)->Index();
     }
 
@@ -62,7 +62,7 @@ TChartPageData TChartPageData::Read(const TChartPageDef& page, const Query* data
     return data;
 }
 
-const QList<QColor>& TChartPageData::AutomaticPalette() {
+const QList<QColor>& ChartPageData::AutomaticPalette() {
     static const QList<QColor> palette = {
         QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
         QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(128, 128, 0),
@@ -70,8 +70,8 @@ const QList<QColor>& TChartPageData::AutomaticPalette() {
     return palette;
 }
 
-void TChartPageData::resolveColors() {
-    for (const TChartSeriesDef& series : m_page.series) {
+void ChartPageData::resolveColors() {
+    for (const ChartSeriesDef& series : m_page.series) {
         m_colors << series.color;
     }
     for (QColor& color : m_colors) {
@@ -87,7 +87,7 @@ void TChartPageData::resolveColors() {
     }
 }
 
-QList<double> TChartPageData::ValuesOf(const QString& name) const {
+QList<double> ChartPageData::ValuesOf(const QString& name) const {
     for (int series = 0; series < m_page.series.size(); ++series) {
         if (m_page.series[series].name == name) {
             return m_values[series];
@@ -96,11 +96,11 @@ QList<double> TChartPageData::ValuesOf(const QString& name) const {
     return {};
 }
 
-QString TChartPageData::DateText(const QDateTime& date) {
+QString ChartPageData::DateText(const QDateTime& date) {
     return DisplayFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy"), date);
 }
 
-QStringList TChartPageData::PointLabels() const {
+QStringList ChartPageData::PointLabels() const {
     QStringList labels;
     QHash<QString, int> seen;
     for (const QDateTime& date : m_dates) {
@@ -111,7 +111,7 @@ QStringList TChartPageData::PointLabels() const {
     return labels;
 }
 
-QList<QDateTime> TChartPageData::DateLabelPositions(int maxLabels) const {
+QList<QDateTime> ChartPageData::DateLabelPositions(int maxLabels) const {
     QList<QDateTime> positions;
     if (m_dates.isEmpty()) {
         return positions;
@@ -127,26 +127,26 @@ QList<QDateTime> TChartPageData::DateLabelPositions(int maxLabels) const {
     return positions;
 }
 
-qint64 TChartPageData::axisMargin() const {
+qint64 ChartPageData::axisMargin() const {
     if (m_dates.isEmpty()) {
         return kHalfDay;
     }
     return std::max(kHalfDay, m_dates.first().msecsTo(m_dates.last()) / 25);
 }
 
-QDateTime TChartPageData::AxisStart() const {
+QDateTime ChartPageData::AxisStart() const {
     const QDateTime first =
         m_dates.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : m_dates.first();
     return first.addMSecs(-axisMargin());
 }
 
-QDateTime TChartPageData::AxisEnd() const {
+QDateTime ChartPageData::AxisEnd() const {
     const QDateTime last =
         m_dates.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : m_dates.last();
     return last.addMSecs(axisMargin());
 }
 
-TChartScale TChartPageData::ValueScale() const {
+ChartScale ChartPageData::ValueScale() const {
     double low = 0;
     double high = 0;
     bool any = false;
@@ -165,8 +165,8 @@ TChartScale TChartPageData::ValueScale() const {
     }
     // Fewer, wider steps until every label reads differently in the value format.
     for (int maxTicks = 8;; --maxTicks) {
-        const TChartScale scale =
-            TChartScale::Covering(low, high, m_page.kind == TChartKind::Bar, maxTicks);
+        const ChartScale scale =
+            ChartScale::Covering(low, high, m_page.kind == ChartKind::Bar, maxTicks);
         QStringList labels = AxisTexts(scale);
         if (maxTicks == 1 || labels.removeDuplicates() == 0) {
             return scale;
@@ -174,21 +174,21 @@ TChartScale TChartPageData::ValueScale() const {
     }
 }
 
-QString TChartPageData::ValueText(double value) const {
-    return TChartValueFormat(m_page.valueFormat).Text(value);
+QString ChartPageData::ValueText(double value) const {
+    return ChartValueFormat(m_page.valueFormat).Text(value);
 }
 
-QStringList TChartPageData::AxisTexts(const TChartScale& scale) const {
-    return TChartValueFormat(m_page.valueFormat).Texts(scale.Ticks());
+QStringList ChartPageData::AxisTexts(const ChartScale& scale) const {
+    return ChartValueFormat(m_page.valueFormat).Texts(scale.Ticks());
 }
 
-QString TChartPageData::PointText(int series, int index) const {
+QString ChartPageData::PointText(int series, int index) const {
     return QStringLiteral("%1\n%2: %3")
         .arg(m_page.series.at(series).title, DateText(m_dates.at(index)),
              ValueText(m_values.at(series).at(index)));
 }
 
-int TChartPageData::NearestPoint(int series, const QDateTime& when, double value) const {
+int ChartPageData::NearestPoint(int series, const QDateTime& when, double value) const {
     int nearest = -1;
     qint64 bestGap = 0;
     double bestDifference = 0;

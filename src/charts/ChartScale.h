@@ -3,11 +3,11 @@
 #include <QList>
 
 // A value axis with round bounds and a round step between its labels.
-class TChartScale {
+class ChartScale {
 public:
     // Covers [low, high] with at most `maxTicks` intervals; an empty or single-valued range
     // still gets a visible extent. With `fromZero` the axis always includes zero (bars).
-    static TChartScale Covering(double low, double high, bool fromZero, int maxTicks = 8);
+    static ChartScale Covering(double low, double high, bool fromZero, int maxTicks = 8);
 
     double Min() const { return m_min; }
     double Max() const { return m_max; }

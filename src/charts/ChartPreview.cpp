@@ -1,6 +1,6 @@
-#include "charts/TChartPreview.h"
+#include "charts/ChartPreview.h"
 
-#include "charts/TChartPicture.h"
+#include "charts/ChartPicture.h"
 #include "platform/ReportPreview.h"
 
 #include <QChart>
@@ -8,8 +8,8 @@
 
 namespace {
 
-TChartPreview::Previewer& previewer() {
-    static TChartPreview::Previewer instance;
+ChartPreview::Previewer& previewer() {
+    static ChartPreview::Previewer instance;
     return instance;
 }
 
@@ -18,11 +18,11 @@ constexpr double kLayoutWidth = 1100.0;
 
 }  // namespace
 
-void TChartPreview::SetPreviewer(Previewer replacement) {
+void ChartPreview::SetPreviewer(Previewer replacement) {
     previewer() = std::move(replacement);
 }
 
-void TChartPreview::Show(QWidget* owner, QChart* chart) {
+void ChartPreview::Show(QWidget* owner, QChart* chart) {
     if (previewer()) {
         previewer()(owner, chart);
         return;
@@ -30,7 +30,7 @@ void TChartPreview::Show(QWidget* owner, QChart* chart) {
     ReportPreview::Show(Document(chart), owner);
 }
 
-ReportDocument TChartPreview::Document(QChart* chart) {
+ReportDocument ChartPreview::Document(QChart* chart) {
     ReportDocument document;
     document.Title = chart->title();
     document.PaperSize = QPageSize::A4;
@@ -47,7 +47,7 @@ ReportDocument TChartPreview::Document(QChart* chart) {
     element.text = chart->title();
     const QSizeF layout(kLayoutWidth, kLayoutWidth * area.height() / area.width());
     element.chart = [chart, layout](QPainter& painter, const QRectF& box) {
-        TChartPicture::Render(chart, &painter, box, layout);
+        ChartPicture::Render(chart, &painter, box, layout);
     };
     ReportPage page(1);
     page.Append(element);
