@@ -15,9 +15,9 @@
 #include "platform/QueryTableModel.h"
 #include "platform/ReportPreview.h"
 #include "platform/StatusBar.h"
-#include "reports/uQRCromatoHist.h"
-#include "reports/uQREquipList.h"
-#include "reports/uQRFisicoHist.h"
+#include "reports/ChromatographyHistoryReport.h"
+#include "reports/EquipmentListReport.h"
+#include "reports/OilTestHistoryReport.h"
 #include "results/AnalysesManagerData.h"
 #include "results/Criticality.h"
 #include "results/DgaGridColumns.h"
@@ -436,7 +436,7 @@ void AnalysesManager::actChartFisicoExecute() {
 void AnalysesManager::actQREquipListExecute() {
     const int recNo = IBrwSrc->RecNo();
     const auto restore = qScopeGuard([this, recNo] { IBrwSrc->SetRecNo(recNo); });
-    TQREquipList report(IBrwSrc, services->Info.Name());
+    EquipmentListReport report(IBrwSrc, services->Info.Name());
     ReportPreview::Show(report.Prepare(), this);
 }
 
@@ -447,14 +447,14 @@ void AnalysesManager::actQRHistCromaExecute() {
         Croma->SetRecNo(recNo);
         gCromato->Close();
     });
-    TQRCromatoHist report(IBrwSrc, Croma, gCromato);
+    ChromatographyHistoryReport report(IBrwSrc, Croma, gCromato);
     ReportPreview::Show(report.Prepare(), this);
 }
 
 void AnalysesManager::actQRHistFisicoExecute() {
     const int recNo = Fisico->RecNo();
     const auto restore = qScopeGuard([this, recNo] { Fisico->SetRecNo(recNo); });
-    TQRFisicoHist report(IBrwSrc, Fisico);
+    OilTestHistoryReport report(IBrwSrc, Fisico);
     ReportPreview::Show(report.Prepare(), this);
 }
 

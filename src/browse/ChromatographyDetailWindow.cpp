@@ -6,7 +6,7 @@
 #include "browse/DgaOpinionPage.h"
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
-#include "reports/uQRCromato.h"
+#include "reports/ChromatographyForm.h"
 #include "results/DgaHistory.h"
 
 #include <QAction>
@@ -62,5 +62,6 @@ void ChromatographyDetailWindow::actPrintExecute() {
     if (CEquip == nullptr) {
         return;
     }
-    ReportPreview::Show(TQRCromato::Produce(CEquip->IBrwSrc, CEquip->Croma, *CromaHisto), this);
+    ReportPreview::Show(ChromatographyForm::Produce(CEquip->IBrwSrc, CEquip->Croma, *CromaHisto),
+                        this);
 }

@@ -10,7 +10,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReportPreview.h"
-#include "reports/TQRFleet.h"
+#include "reports/FleetReport.h"
 #include "results/CollectionPolicy.h"
 #include "results/Criticality.h"
 #include "results/FleetColumns.h"
@@ -241,7 +241,7 @@ void FleetWindow::actExcelExecute() {
 }
 
 void FleetWindow::actPrintExecute() {
-    TQRFleet report(m_model->ShownRows(), m_client, m_day,
-                    FleetList::TagCaption(services->Info.Code()));
+    FleetReport report(m_model->ShownRows(), m_client, m_day,
+                       FleetList::TagCaption(services->Info.Code()));
     ReportPreview::Show(report.Prepare(), this);
 }

@@ -5,7 +5,7 @@
 #include "platform/FieldEdit.h"
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
-#include "reports/uQRFisico.h"
+#include "reports/OilTestForm.h"
 #include "results/AnalysesManagerData.h"
 
 #include <QAction>
@@ -62,7 +62,7 @@ void OilTestDetailWindow::actPrintExecute() {
     if (CEquip == nullptr) {
         return;
     }
-    ReportPreview::Show(TQRFisico::Produce(CEquip->IBrwSrc, CEquip->Fisico, *Valores), this);
+    ReportPreview::Show(OilTestForm::Produce(CEquip->IBrwSrc, CEquip->Fisico, *Valores), this);
 }
 
 void OilTestDetailWindow::markLimits() {

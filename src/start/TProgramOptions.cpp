@@ -2,8 +2,8 @@
 
 #include "app/Helpers.h"
 #include "infra/TXlsxCommand.h"
-#include "reports/TFleetCommand.h"
-#include "reports/TReportCommand.h"
+#include "reports/FleetCommand.h"
+#include "reports/ReportCommand.h"
 #include "sync/TSyncCommand.h"
 
 #include <QTextStream>
@@ -318,7 +318,7 @@ QString TProgramOptions::HelpText() const {
     }
     out << u"\nFormas completas:\n"_s;
     for (const QString& usage : {TSyncCommand::UsageText(), TXlsxCommand::Usage(),
-                                 TReportCommand::Usage(), TFleetCommand::Usage()}) {
+                                 ReportCommand::Usage(), FleetCommand::Usage()}) {
         out << u"  leitor-ensaios "_s << usage << u'\n';
     }
     out << u"\nSem comando e com --pdf valem as opções do próprio Qt (por exemplo -platform "_s

@@ -18,8 +18,8 @@
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/StopSignals.h"
-#include "reports/TFleetCommand.h"
-#include "reports/TReportCommand.h"
+#include "reports/FleetCommand.h"
+#include "reports/ReportCommand.h"
 #include "settings/TSetServerCommand.h"
 #include "start/TProgramOptions.h"
 #include "sync/TImportCommand.h"
@@ -105,10 +105,10 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         return TSyncCommand::Main(parser);
     }
     if (command == QLatin1String("pdf") || command == QLatin1String("frota")) {
-        TReportCommand::PreferOffscreen();
+        ReportCommand::PreferOffscreen();
         QApplication app(argc, argv);
-        return command == QLatin1String("pdf") ? TReportCommand::Main(parser)
-                                               : TFleetCommand::Main(parser);
+        return command == QLatin1String("pdf") ? ReportCommand::Main(parser)
+                                               : FleetCommand::Main(parser);
     }
     QCoreApplication app(argc, argv);
     if (command == QLatin1String("setup")) {

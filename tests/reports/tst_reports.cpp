@@ -9,12 +9,12 @@
 #include "platform/Query.h"
 #include "platform/ReportPreview.h"
 #include "platform/ReportTextFit.h"
-#include "reports/TReportCommand.h"
-#include "reports/uQRCromato.h"
-#include "reports/uQRCromatoHist.h"
-#include "reports/uQREquipList.h"
-#include "reports/uQRFisico.h"
-#include "reports/uQRFisicoHist.h"
+#include "reports/ChromatographyForm.h"
+#include "reports/ChromatographyHistoryReport.h"
+#include "reports/EquipmentListReport.h"
+#include "reports/OilTestForm.h"
+#include "reports/OilTestHistoryReport.h"
+#include "reports/ReportCommand.h"
 #include "results/AnalysesManagerData.h"
 #include "results/OilTestLimits.h"
 #include "start/TProgramOptions.h"
@@ -239,13 +239,13 @@ private:
     static ReportDocument cromato(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Croma, QStringLiteral("AAN_RELATORIO"), serie, report);
         Query history(connections->fbConn);
-        return TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, history);
+        return ChromatographyForm::Produce(m.data.IBrwSrc, m.data.Croma, history);
     }
 
     static ReportDocument fisico(Manager& m, const QString& serie, const QString& report) {
         m.selectResult(m.data.Fisico, QStringLiteral("AAO_RELATORIO"), serie, report);
         Query valores(connections->fbConn);
-        return TQRFisico::Produce(m.data.IBrwSrc, m.data.Fisico, valores);
+        return OilTestForm::Produce(m.data.IBrwSrc, m.data.Fisico, valores);
     }
 
     void importText(const QString& text) {
@@ -291,7 +291,7 @@ private slots:
     }
 
     void historySqlQuotesSerialsAndTheDate() {
-        QCOMPARE(TQRCromato::HistorySql("O'B", 12, QDate(2025, 3, 1), 7),
+        QCOMPARE(ChromatographyForm::HistorySql("O'B", 12, QDate(2025, 3, 1), 7),
                  QString("SELECT aan_data, aan_hidrogenio, aan_oxigenio, aan_nitrogenio, "
                          "aan_metano, aan_monoxido, aan_dioxido, aan_etileno, aan_etano, "
                          "aan_acetileno FROM aan a join aac b on b.aac_amostra = a.aac_amostra "
@@ -438,13 +438,13 @@ private slots:
         m.selectResult(m.data.Croma, "AAN_RELATORIO", "S100", "C-SAMEDAY");
         const int recNo = m.data.Croma->RecNo();
         Query history(connections->fbConn);
-        TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, history);
+        ChromatographyForm::Produce(m.data.IBrwSrc, m.data.Croma, history);
         QCOMPARE(m.data.Croma->RecNo(), recNo);
         QVERIFY(!history.Active());
         // A history query without a database fails to open: the error passes, the row stays.
         Query broken(nullptr);
         QVERIFY_THROWS_EXCEPTION(AppError,
-                                 TQRCromato::Produce(m.data.IBrwSrc, m.data.Croma, broken));
+                                 ChromatographyForm::Produce(m.data.IBrwSrc, m.data.Croma, broken));
         QCOMPARE(m.data.Croma->RecNo(), recNo);
         QVERIFY(!broken.Active());
     }
@@ -561,7 +561,7 @@ private slots:
         Manager m(7);
         m.select("S100");
         m.data.gCromato->Open();
-        TQRCromatoHist report(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
+        ChromatographyHistoryReport report(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
         const ReportDocument document = report.Prepare();
         QCOMPARE(document.Orientation, QPageLayout::Landscape);
         QCOMPARE(document.Pages.size(), 1);
@@ -593,7 +593,7 @@ private slots:
     void historyLineSumsOfStoredValues() {
         Manager m(7);
         m.select("S300");
-        TQRCromatoHist report(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
+        ChromatographyHistoryReport report(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
         const ReportPage page = report.Prepare().Pages.first();
         QCOMPARE(textOf(page, "qrSUBTOTAL"), QString("1"));
         QCOMPARE(textOf(page, "qrTOTAL"), QString("1"));
@@ -610,13 +610,13 @@ private slots:
         QFETCH(bool, chromatography);
         Manager m(7, QDate(2020, 1, 1), QDate(2020, 12, 31));
         m.select("S100");
-        std::unique_ptr<TQrHistory> report;
+        std::unique_ptr<HistoryReport> report;
         if (chromatography) {
             m.data.gCromato->Open();
-            report =
-                std::make_unique<TQRCromatoHist>(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
+            report = std::make_unique<ChromatographyHistoryReport>(m.data.IBrwSrc, m.data.Croma,
+                                                                   m.data.gCromato);
         } else {
-            report = std::make_unique<TQRFisicoHist>(m.data.IBrwSrc, m.data.Fisico);
+            report = std::make_unique<OilTestHistoryReport>(m.data.IBrwSrc, m.data.Fisico);
         }
         const ReportDocument document = report->Prepare();
         QCOMPARE(document.Pages.size(), 1);
@@ -633,7 +633,7 @@ private slots:
     void fisicoHistoryLines() {
         Manager m(7);
         m.select("S100");
-        TQRFisicoHist report(m.data.IBrwSrc, m.data.Fisico);
+        OilTestHistoryReport report(m.data.IBrwSrc, m.data.Fisico);
         const ReportPage page = report.Prepare().Pages.first();
         QCOMPARE(textOf(page, "qrTitulo"), QString("Histórico Físico-Químico"));
         QCOMPARE(page.FindAll("qrAAO_RIGIDEZ2").at(0)->text, QString("42"));
@@ -649,7 +649,7 @@ private slots:
         Manager seven(7);
         seven.select("S200");
         const int recNo = seven.data.IBrwSrc->RecNo();
-        TQREquipList report(seven.data.IBrwSrc, QStringLiteral("Cliente Sete"));
+        EquipmentListReport report(seven.data.IBrwSrc, QStringLiteral("Cliente Sete"));
         const ReportDocument document = report.Prepare();
         seven.data.IBrwSrc->SetRecNo(recNo);
         const ReportPage& page = document.Pages.first();
@@ -666,7 +666,7 @@ private slots:
         QCOMPARE(page.FindAll("qrAAA_UNIDPOT").first()->rect.left(), 211.7);
 
         Manager eight(8);
-        QCOMPARE(textOf(TQREquipList(eight.data.IBrwSrc, QString()).Prepare().Pages.first(),
+        QCOMPARE(textOf(EquipmentListReport(eight.data.IBrwSrc, QString()).Prepare().Pages.first(),
                         "qrhAAA_TAG"),
                  QString("Série Cliente"));
     }
@@ -674,14 +674,14 @@ private slots:
     // A client without equipment prints the headers; longer lists repeat them on every page.
     void longReportsRepeatTheirHeaders() {
         Manager none(99);
-        const ReportDocument empty = TQREquipList(none.data.IBrwSrc, QString()).Prepare();
+        const ReportDocument empty = EquipmentListReport(none.data.IBrwSrc, QString()).Prepare();
         QCOMPARE(empty.Pages.size(), 1);
         QVERIFY(empty.Pages.first().Find("qrhAAA_SERIE") != nullptr);
         QVERIFY(empty.Pages.first().Find("qrAAA_SERIE") == nullptr);
 
         importText(generatedImport(80, 100));
         Manager m(9);
-        const ReportDocument list = TQREquipList(m.data.IBrwSrc, QString()).Prepare();
+        const ReportDocument list = EquipmentListReport(m.data.IBrwSrc, QString()).Prepare();
         QCOMPARE(list.Pages.size(), 3);  // 81 lines, 35 per page
         int lines = 0;
         for (const ReportPage& page : list.Pages) {
@@ -694,7 +694,7 @@ private slots:
 
         m.select("LONGO");
         m.data.gCromato->Open();
-        TQRCromatoHist history(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
+        ChromatographyHistoryReport history(m.data.IBrwSrc, m.data.Croma, m.data.gCromato);
         const ReportDocument pages = history.Prepare();
         QCOMPARE(pages.Pages.size(), 4);  // 100 lines, 36 per page, then the chart
         int charts = 0;
@@ -725,16 +725,17 @@ private slots:
         m.select("LONGA-01");
         ReportDocument document;
         if (report == "equipamentos") {
-            document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
+            document = EquipmentListReport(m.data.IBrwSrc, kLongClient).Prepare();
         } else if (report == "cromatografia") {
             document = cromato(m, "LONGA-01", "CR-LONGO");
         } else if (report == "fisico-quimico") {
             document = fisico(m, "LONGA-01", "FQ-LONGO");
         } else if (report == "historico-cromatografia") {
             m.data.gCromato->Open();
-            document = TQRCromatoHist(m.data.IBrwSrc, m.data.Croma, m.data.gCromato).Prepare();
+            document = ChromatographyHistoryReport(m.data.IBrwSrc, m.data.Croma, m.data.gCromato)
+                           .Prepare();
         } else {
-            document = TQRFisicoHist(m.data.IBrwSrc, m.data.Fisico).Prepare();
+            document = OilTestHistoryReport(m.data.IBrwSrc, m.data.Fisico).Prepare();
         }
         QVERIFY(!document.Pages.isEmpty());
         for (const ReportPage& page : document.Pages) {
@@ -748,7 +749,7 @@ private slots:
     void equipmentListWrapsLongValues() {
         importLongValues();
         Manager m(11);
-        const ReportDocument document = TQREquipList(m.data.IBrwSrc, kLongClient).Prepare();
+        const ReportDocument document = EquipmentListReport(m.data.IBrwSrc, kLongClient).Prepare();
         const ReportPage& page = document.Pages.first();
         QCOMPARE(kLongMaker.size(), 60);
         QCOMPARE(kLongSubstation.size(), 80);
@@ -886,7 +887,7 @@ private slots:
         QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments +
                                QStringList{"--saida", fileName}),
                  qPrintable(options.ErrorText()));
-        const int result = TReportCommand::Run(options.Parser(), out, err);
+        const int result = ReportCommand::Run(options.Parser(), out, err);
         QCOMPARE(result, exitCode);
         if (exitCode == 0) {
             QVERIFY2(pdfText(fileName).contains(expected), qPrintable(pdfText(fileName).left(600)));
@@ -904,7 +905,7 @@ private slots:
         TProgramOptions options;
         QVERIFY(options.Parse({"leitor-ensaios", "--pdf", "equipamentos", "--cliente", "7",
                                "--saida", "/nonexistent-dir/x.pdf"}));
-        QCOMPARE(TReportCommand::Run(options.Parser(), out, err), 1);
+        QCOMPARE(ReportCommand::Run(options.Parser(), out, err), 1);
         QVERIFY2(errText.contains("Não foi possível gravar o arquivo"), qPrintable(errText));
     }
 };

@@ -6,8 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/Query.h"
 #include "platform/ReportPage.h"
-#include "reports/TFleetCommand.h"
-#include "reports/TQRFleet.h"
+#include "reports/FleetCommand.h"
+#include "reports/FleetReport.h"
 #include "results/CollectionPolicy.h"
 #include "results/CommandArguments.h"
 #include "results/FleetCondition.h"
@@ -109,7 +109,7 @@ private:
             m_err = options.ErrorText();
             return TProgramOptions::UsageError;
         }
-        return TFleetCommand::Run(options.Parser(), out, err);
+        return FleetCommand::Run(options.Parser(), out, err);
     }
 
     QStringList csvOf(int client, const QDate& day) {
@@ -475,7 +475,7 @@ private slots:
                 FleetCondition::Assess(std::nullopt, std::nullopt, CollectionPolicy(), kDay);
             rows << row;
         }
-        TQRFleet report(rows, QStringLiteral("Cliente"), kDay, QStringLiteral("Série Cliente"));
+        FleetReport report(rows, QStringLiteral("Cliente"), kDay, QStringLiteral("Série Cliente"));
         const ReportDocument document = report.Prepare();
         QCOMPARE(document.Pages.size(), 1);
         QVERIFY(report.RowsPrinted() > 20 && report.RowsPrinted() < 100);

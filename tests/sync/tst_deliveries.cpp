@@ -3,7 +3,7 @@
 #include "infra/TXlsxCommand.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "reports/TReportCommand.h"
+#include "reports/ReportCommand.h"
 #include "results/AnalysesManagerData.h"
 #include "results/DgaHistory.h"
 #include "start/TProgramOptions.h"
@@ -314,9 +314,9 @@ private slots:
         QCOMPARE(dates, (QList<QDate>{QDate(2025, 6, 30), QDate(2026, 1, 24), QDate(2026, 4, 2)}));
 
         const QString pdf = m_files.filePath("historico-103.pdf");
-        QCOMPARE(command<TReportCommand>({"--pdf", "historico-cromatografia", "--cliente", "103",
-                                          "--serie", "TP10317", "--de", "2020-01-01", "--ate",
-                                          "2030-12-31", "--saida", pdf}),
+        QCOMPARE(command<ReportCommand>({"--pdf", "historico-cromatografia", "--cliente", "103",
+                                         "--serie", "TP10317", "--de", "2020-01-01", "--ate",
+                                         "2030-12-31", "--saida", pdf}),
                  0);
         QProcess text;
         text.start("pdftotext", {"-layout", pdf, "-"});

@@ -11,7 +11,7 @@
 #include "../support/BenchSession.h"
 #include "app/AppServices.h"
 #include "browse/FleetWindow.h"
-#include "reports/TFleetCommand.h"
+#include "reports/FleetCommand.h"
 #include "results/CollectionPolicy.h"
 #include "results/FleetList.h"
 #include "start/TProgramOptions.h"
@@ -94,7 +94,7 @@ int measureCommand(int argc, char** argv) {
     QTextStream sink(&text);
     int exitCode = -1;
     const double ms =
-        BenchMillis([&] { exitCode = TFleetCommand::Run(options.Parser(), sink, sink); });
+        BenchMillis([&] { exitCode = FleetCommand::Run(options.Parser(), sink, sink); });
     report(QStringLiteral("--frota --saida %1").arg(QFileInfo(file).fileName()), ms,
            kCommandGoalMs);
     return exitCode;

@@ -18,8 +18,8 @@
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"
-#include "reports/uQRCromatoHist.h"
-#include "reports/uQREquipList.h"
+#include "reports/ChromatographyHistoryReport.h"
+#include "reports/EquipmentListReport.h"
 #include "results/AnalysesManagerData.h"
 
 #include <QApplication>
@@ -143,14 +143,14 @@ int main(int argc, char** argv) {
         data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
         data.IBrwSrc->Open();
         data.gCromato->Open();
-        TQRCromatoHist history(data.IBrwSrc, data.Croma, data.gCromato);
+        ChromatographyHistoryReport history(data.IBrwSrc, data.Croma, data.gCromato);
         measure(QStringLiteral("chromatography history, %1 results").arg(data.Croma->RecordCount()),
                 history, dir.filePath("historico.pdf"));
     }
     AnalysesManagerData data;
     data.IBrwSrc->SetSortedFields(QStringLiteral("AAA_SERIE"));
     data.IBrwSrc->Open();
-    TQREquipList list(data.IBrwSrc, QStringLiteral("Cliente"));
+    EquipmentListReport list(data.IBrwSrc, QStringLiteral("Cliente"));
     measure(QStringLiteral("equipment list, %1 transformers").arg(data.IBrwSrc->RecordCount()),
             list, dir.filePath("equipamentos.pdf"));
     return 0;

@@ -1,4 +1,4 @@
-#include "reports/TReportCommand.h"
+#include "reports/ReportCommand.h"
 
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
@@ -7,11 +7,11 @@
 #include "platform/AppError.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"
-#include "reports/uQRCromato.h"
-#include "reports/uQRCromatoHist.h"
-#include "reports/uQREquipList.h"
-#include "reports/uQRFisico.h"
-#include "reports/uQRFisicoHist.h"
+#include "reports/ChromatographyForm.h"
+#include "reports/ChromatographyHistoryReport.h"
+#include "reports/EquipmentListReport.h"
+#include "reports/OilTestForm.h"
+#include "reports/OilTestHistoryReport.h"
 #include "results/AnalysesManagerData.h"
 #include "results/CommandArguments.h"
 
@@ -62,7 +62,7 @@ ReportDocument produce(const QString& kind, AnalysesManagerData& data,
     const QString serie = parser.value(QStringLiteral("serie"));
     const QString number = parser.value(QStringLiteral("relatorio"));
     if (kind == QLatin1String("equipamentos")) {
-        TQREquipList report(data.IBrwSrc, services->Info.Name());
+        EquipmentListReport report(data.IBrwSrc, services->Info.Name());
         return report.Prepare();
     }
     if (kind == QLatin1String("cromatografia") || kind == QLatin1String("fisico-quimico")) {
@@ -72,10 +72,10 @@ ReportDocument produce(const QString& kind, AnalysesManagerData& data,
         Query query(connections->fbConn);
         if (kind == QLatin1String("cromatografia")) {
             selectReport(data, data.Croma, QStringLiteral("AAN_RELATORIO"), number, serie);
-            return TQRCromato::Produce(data.IBrwSrc, data.Croma, query);
+            return ChromatographyForm::Produce(data.IBrwSrc, data.Croma, query);
         }
         selectReport(data, data.Fisico, QStringLiteral("AAO_RELATORIO"), number, serie);
-        return TQRFisico::Produce(data.IBrwSrc, data.Fisico, query);
+        return OilTestForm::Produce(data.IBrwSrc, data.Fisico, query);
     }
     if (serie.isEmpty()) {
         throw AppError(QStringLiteral("Informe a série do equipamento em --serie."));
@@ -83,34 +83,34 @@ ReportDocument produce(const QString& kind, AnalysesManagerData& data,
     selectEquipment(data, serie);
     if (kind == QLatin1String("historico-cromatografia")) {
         data.gCromato->Open();
-        TQRCromatoHist report(data.IBrwSrc, data.Croma, data.gCromato);
+        ChromatographyHistoryReport report(data.IBrwSrc, data.Croma, data.gCromato);
         return report.Prepare();
     }
-    TQRFisicoHist report(data.IBrwSrc, data.Fisico);
+    OilTestHistoryReport report(data.IBrwSrc, data.Fisico);
     return report.Prepare();
 }
 
 }  // namespace
 
-QString TReportCommand::Usage() {
+QString ReportCommand::Usage() {
     return QStringLiteral(
         "--pdf cromatografia|fisico-quimico|historico-cromatografia|historico-fisico-quimico|"
         "equipamentos --cliente CÓDIGO [--serie SÉRIE] [--relatorio NÚMERO] "
         "[--de aaaa-mm-dd --ate aaaa-mm-dd] --saida ARQUIVO.pdf");
 }
 
-void TReportCommand::PreferOffscreen() {
+void ReportCommand::PreferOffscreen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 }
 
-int TReportCommand::Main(const QCommandLineParser& parser) {
+int ReportCommand::Main(const QCommandLineParser& parser) {
     return HeadlessRun::Run(
         [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
-int TReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+int ReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const QString kind = parser.value(QStringLiteral("pdf"));
     const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     if (!kKinds.contains(kind) || !code) {

@@ -9,7 +9,7 @@ class ReportDocument;
 // The command `leitor-ensaios --pdf KIND --cliente CODE [--serie SERIAL] [--relatorio NUMBER]
 // [--de yyyy-mm-dd --ate yyyy-mm-dd] --saida FILE.pdf`: exactly the pages the print preview would
 // show, written as a PDF without any window (for scripts that file or mail reports).
-class TReportCommand {
+class ReportCommand {
 public:
     // Reports draw text and charts, which need a GUI application, but never a display: call
     // before that application object is created.

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "reports/TQrResultForm.h"
+#include "reports/ResultForm.h"
 
 #include <QDate>
 
 // "Ensaio Cromatográfico": the one-page laboratory form of one dissolved-gas result, with the nine
 // gases of this result beside up to three earlier results of the same equipment and the totals of
 // each column over the printed, rounded integers.
-class TQRCromato : public TQrResultForm {
+class ChromatographyForm : public ResultForm {
 public:
-    TQRCromato(Query* equipment, Query* croma);
+    ChromatographyForm(Query* equipment, Query* croma);
 
     // The history query's text: the other results of the equipment issued on or before this one's
     // date, and up to three rows of its stored history, newest first.

@@ -1,6 +1,6 @@
-#include "reports/uQRFisicoHist.h"
+#include "reports/OilTestHistoryReport.h"
 
-#include "reports/TQrHistoryChart.h"
+#include "reports/HistoryReportChart.h"
 
 namespace {
 const QString kFootnotes = QStringLiteral(
@@ -11,8 +11,8 @@ const QString kFootnotes = QStringLiteral(
     "(3) Conforme a NBR-8371, considera-se óleo não contaminado, valores inferiores a 50 mg/kg.");
 }  // namespace
 
-TQRFisicoHist::TQRFisicoHist(Query* equipment, Query* fisico)
-    : TQrHistory(equipment, fisico, QStringLiteral("Histórico Físico-Químico"), "AAO") {
+OilTestHistoryReport::OilTestHistoryReport(Query* equipment, Query* fisico)
+    : HistoryReport(equipment, fisico, QStringLiteral("Histórico Físico-Químico"), "AAO") {
     qrPagina->Rect.moveTop(4.8);
     AddEquipmentBlock({{25.9, 0.0, 117.5, "Cliente", "AAE_RAZAO"},
                        {25.9, 117.2, 48.2, "Equipamento", "AAB_DESCRI"},
@@ -51,5 +51,6 @@ TQRFisicoHist::TQRFisicoHist(Query* equipment, Query* fisico)
     notes->Rect.setHeight(9.5);
     notes->WordWrap = true;
     AddChartSlot(13.5, QStringLiteral(" Evolução Físico-Química"), 18.0,
-                 QStringLiteral("Evolução Físico-Química"), TQrHistoryChart::FisicoPage(), fisico);
+                 QStringLiteral("Evolução Físico-Química"), HistoryReportChart::FisicoPage(),
+                 fisico);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "reports/TQrHistory.h"
+#include "reports/HistoryReport.h"
 
 // "Histórico Físico-Químico": one line per physico-chemical result of the equipment in the
 // manager's interval, footnotes, and the bar chart of six values at the end.
-class TQRFisicoHist : public TQrHistory {
+class OilTestHistoryReport : public HistoryReport {
 public:
-    TQRFisicoHist(Query* equipment, Query* fisico);
+    OilTestHistoryReport(Query* equipment, Query* fisico);
 };

@@ -8,7 +8,7 @@ class QTextStream;
 // The command `leitor-ensaios --frota --cliente CODE --saida FILE [--data-base yyyy-mm-dd]`: the
 // fleet list of the window, without windows, as CSV, a spreadsheet or the printed summary by the
 // file's extension.
-class TFleetCommand {
+class FleetCommand {
 public:
     // The whole command in the GUI application object in place (the summary draws text).
     static int Main(const QCommandLineParser& parser);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reports/TQrResultForm.h"
+#include "reports/ResultForm.h"
 #include "results/OilTestLimits.h"
 
 // "Ensaio Físico-Químico": the one-page laboratory form of one physico-chemical result, with
 // unit, method, the category's specified limit and the result of each property, and footnotes.
-class TQRFisico : public TQrResultForm {
+class OilTestForm : public ResultForm {
 public:
-    TQRFisico(Query* equipment, Query* fisico);
+    OilTestForm(Query* equipment, Query* fisico);
 
     // The limits of the equipment's category, read from an open parameter query `Valores`.
     void SetValores(Query& valores);

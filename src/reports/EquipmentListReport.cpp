@@ -1,4 +1,4 @@
-#include "reports/uQREquipList.h"
+#include "reports/EquipmentListReport.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -13,7 +13,8 @@ struct Column {
 };
 }  // namespace
 
-TQREquipList::TQREquipList(Query* equipment, const QString& client) : IBrwSrc(equipment) {
+EquipmentListReport::EquipmentListReport(Query* equipment, const QString& client)
+    : IBrwSrc(equipment) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Landscape;
     Margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
@@ -60,6 +61,6 @@ TQREquipList::TQREquipList(Query* equipment, const QString& client) : IBrwSrc(eq
     QRLabel5->OnPrint = [this](ReportElement&, QString& text, bool&) { QRLabel5Print(text); };
 }
 
-void TQREquipList::QRLabel5Print(QString& text) {
+void EquipmentListReport::QRLabel5Print(QString& text) {
     qrlTagPrint(IBrwSrc, text);
 }

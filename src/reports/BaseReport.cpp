@@ -1,13 +1,13 @@
-#include "reports/uQrDef.h"
+#include "reports/BaseReport.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
 
 #include <QImage>
 
-const QColor TIQrDef::kHeadingBackground(237, 242, 250);
-const QColor TIQrDef::kTotalBackground(240, 240, 240);
-const QColor TIQrDef::kCaptionGrey(128, 128, 128);
+const QColor BaseReport::kHeadingBackground(237, 242, 250);
+const QColor BaseReport::kTotalBackground(240, 240, 240);
+const QColor BaseReport::kCaptionGrey(128, 128, 128);
 
 namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
@@ -22,7 +22,7 @@ QImage logo() {
 }
 }  // namespace
 
-TIQrDef::TIQrDef() {
+BaseReport::BaseReport() {
     PaperSize = QPageSize::A4;
     Orientation = QPageLayout::Portrait;
     Margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
@@ -59,12 +59,12 @@ TIQrDef::TIQrDef() {
     FitHeaderToPage();
 }
 
-void TIQrDef::SetTitle(const QString& title) {
+void BaseReport::SetTitle(const QString& title) {
     Title = title;
     qrTitulo->Caption = title;
 }
 
-void TIQrDef::FitHeaderToPage() {
+void BaseReport::FitHeaderToPage() {
     const double width = PageWidth();
     qrTitulo->Rect = QRectF(0, qrTitulo->Rect.top(), width, qrTitulo->Rect.height());
     qrSubtitulo->Rect = QRectF(0, qrSubtitulo->Rect.top(), width, qrSubtitulo->Rect.height());
@@ -73,7 +73,7 @@ void TIQrDef::FitHeaderToPage() {
     }
 }
 
-QColor TIQrDef::CriticalityColor(int code, int highestColoured) {
+QColor BaseReport::CriticalityColor(int code, int highestColoured) {
     static const QColor colours[] = {QColor(0, 128, 0), QColor(255, 255, 0), QColor(255, 128, 0),
                                      QColor(255, 0, 0)};
     if (code < 1 || code > highestColoured || code > 4) {
@@ -82,13 +82,13 @@ QColor TIQrDef::CriticalityColor(int code, int highestColoured) {
     return colours[code - 1];
 }
 
-void TIQrDef::qrlTagPrint(Query* equipment, QString& text) {
+void BaseReport::qrlTagPrint(Query* equipment, QString& text) {
     const Field* tag =
         equipment != nullptr ? equipment->FindField(QStringLiteral("AAA_TAG")) : nullptr;
     text = tag != nullptr ? tag->DisplayLabel() : QStringLiteral("Série Cliente");
 }
 
-void TIQrDef::qrlPotPrint(Query* equipment, QString& text) {
+void BaseReport::qrlPotPrint(Query* equipment, QString& text) {
     const Field* unit = equipment != nullptr && !equipment->IsEmpty()
                             ? equipment->FindField(QStringLiteral("AAA_UNIDPOT"))
                             : nullptr;
@@ -96,12 +96,12 @@ void TIQrDef::qrlPotPrint(Query* equipment, QString& text) {
            QStringLiteral(")");
 }
 
-double TIQrDef::LineHeight(double pointSize) {
+double BaseReport::LineHeight(double pointSize) {
     return pointSize * kMmPerPoint * 1.2;
 }
 
-ReportElement* TIQrDef::AddLabel(ReportBand* band, const QString& name, double left, double top,
-                                 double width, const QString& caption, double size, bool bold) {
+ReportElement* BaseReport::AddLabel(ReportBand* band, const QString& name, double left, double top,
+                                    double width, const QString& caption, double size, bool bold) {
     ReportElement* label =
         band->Add(ReportElementKind::Label, name, QRectF(left, top, width, LineHeight(size)));
     label->Caption = caption;
@@ -110,9 +110,9 @@ ReportElement* TIQrDef::AddLabel(ReportBand* band, const QString& name, double l
     return label;
 }
 
-ReportElement* TIQrDef::AddDataText(ReportBand* band, const QString& name, double left, double top,
-                                    double width, Query* dataSet, const QString& field,
-                                    double size) {
+ReportElement* BaseReport::AddDataText(ReportBand* band, const QString& name, double left,
+                                       double top, double width, Query* dataSet,
+                                       const QString& field, double size) {
     ReportElement* text =
         band->Add(ReportElementKind::DataText, name, QRectF(left, top, width, LineHeight(size)));
     text->DataSet = dataSet;
@@ -121,23 +121,23 @@ ReportElement* TIQrDef::AddDataText(ReportBand* band, const QString& name, doubl
     return text;
 }
 
-ReportElement* TIQrDef::AddShape(ReportBand* band, const QString& name, const QRectF& rect,
-                                 const QColor& outline) {
+ReportElement* BaseReport::AddShape(ReportBand* band, const QString& name, const QRectF& rect,
+                                    const QColor& outline) {
     ReportElement* shape = band->Add(ReportElementKind::Shape, name, rect);
     shape->OutlineColor = outline;
     return shape;
 }
 
-ReportElement* TIQrDef::AddLine(ReportBand* band, const QString& name, double left, double top,
-                                double width, const QColor& color) {
+ReportElement* BaseReport::AddLine(ReportBand* band, const QString& name, double left, double top,
+                                   double width, const QColor& color) {
     ReportElement* line = band->Add(ReportElementKind::Line, name, QRectF(left, top, width, 0.3));
     line->OutlineColor = color;
     return line;
 }
 
-ReportElement* TIQrDef::AddSectionHeading(ReportBand* band, const QString& name, double top,
-                                          const QString& caption, double left, double width,
-                                          double height) {
+ReportElement* BaseReport::AddSectionHeading(ReportBand* band, const QString& name, double top,
+                                             const QString& caption, double left, double width,
+                                             double height) {
     ReportElement* heading = AddLabel(band, name, left, top, width, caption, 10);
     heading->Rect.setHeight(height);
     heading->Color = kHeadingBackground;
@@ -145,7 +145,8 @@ ReportElement* TIQrDef::AddSectionHeading(ReportBand* band, const QString& name,
     return heading;
 }
 
-ReportElement* TIQrDef::AddCell(ReportBand* band, const Cell& cell, Query* dataSet, double inset) {
+ReportElement* BaseReport::AddCell(ReportBand* band, const Cell& cell, Query* dataSet,
+                                   double inset) {
     const QString& field = cell.field;
     AddShape(band, QStringLiteral("qrs") + field,
              QRectF(cell.left, cell.top, cell.width, kCellHeight), kCaptionGrey);
@@ -160,8 +161,8 @@ ReportElement* TIQrDef::AddCell(ReportBand* band, const Cell& cell, Query* dataS
     return caption;
 }
 
-void TIQrDef::AddEquipmentCells(ReportBand* band, std::initializer_list<Cell> cells,
-                                Query* equipment, double inset) {
+void BaseReport::AddEquipmentCells(ReportBand* band, std::initializer_list<Cell> cells,
+                                   Query* equipment, double inset) {
     for (const Cell& cell : cells) {
         ReportElement* caption = AddCell(band, cell, equipment, inset);
         const QString& field = cell.field;

@@ -1,9 +1,9 @@
-#include "reports/TQrHistory.h"
+#include "reports/HistoryReport.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "platform/ReportTextFit.h"
-#include "reports/TQrHistoryChart.h"
+#include "reports/HistoryReportChart.h"
 #include "results/Criticality.h"
 
 namespace {
@@ -14,7 +14,8 @@ constexpr double kBandWidth = 259.3;
 constexpr double kMarkGap = 0.6;  // between a heading and its footnote mark
 }  // namespace
 
-TQrHistory::TQrHistory(Query* equipment, Query* results, const QString& title, const char* prefix)
+HistoryReport::HistoryReport(Query* equipment, Query* results, const QString& title,
+                             const char* prefix)
     : IBrwSrc(equipment), Results(results), m_prefix(QString::fromLatin1(prefix)) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Landscape;
@@ -34,15 +35,15 @@ TQrHistory::TQrHistory(Query* equipment, Query* results, const QString& title, c
                       QStringLiteral(" Dados do Equipamento"), 0, kBandWidth, 4.5);
 }
 
-QString TQrHistory::Column(const char* suffix) const {
+QString HistoryReport::Column(const char* suffix) const {
     return m_prefix + QLatin1Char('_') + QString::fromLatin1(suffix);
 }
 
-void TQrHistory::AddEquipmentBlock(std::initializer_list<Cell> cells) {
+void HistoryReport::AddEquipmentBlock(std::initializer_list<Cell> cells) {
     AddEquipmentCells(TitleBand1, cells, IBrwSrc, 2.1);
 }
 
-void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
+void HistoryReport::AddColumns(const QList<LineColumn>& columns) {
     for (const LineColumn& column : columns) {
         ReportElement* heading =
             AddLabel(TitleBand1, QStringLiteral("qrh") + column.field, column.left, kHeadingTop,
@@ -71,7 +72,7 @@ void TQrHistory::AddColumns(const QList<LineColumn>& columns) {
     }
 }
 
-void TQrHistory::AddHeadingMark(const QString& mark, const QString& field) {
+void HistoryReport::AddHeadingMark(const QString& mark, const QString& field) {
     ReportElement* heading = TitleBand1->ElementByName(QStringLiteral("qrh") + field);
     ReportElement* label =
         AddLabel(TitleBand1, QStringLiteral("qrMarca") + mark, 0, 46.3, 0, mark, 7, true);
@@ -83,7 +84,7 @@ void TQrHistory::AddHeadingMark(const QString& mark, const QString& field) {
                          label->Rect.height());
 }
 
-double TQrHistory::textWidth(const ReportElement& element, const QString& text) const {
+double HistoryReport::textWidth(const ReportElement& element, const QString& text) const {
     PlacedElement placed;
     placed.kind = element.Kind;
     placed.text = text;
@@ -93,9 +94,9 @@ double TQrHistory::textWidth(const ReportElement& element, const QString& text) 
     return ReportTextFit::Measure(placed, PageWidth()).width();
 }
 
-void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double frameTop,
-                              const QString& chartTitle, const ChartPageDef& page,
-                              Query* chartData) {
+void HistoryReport::AddChartSlot(double headingTop, const QString& heading, double frameTop,
+                                 const QString& chartTitle, const ChartPageDef& page,
+                                 Query* chartData) {
     AddSectionHeading(SummaryBand1, QStringLiteral("qrhEvolucao"), headingTop, heading, 0,
                       kBandWidth);
     AddShape(SummaryBand1, QStringLiteral("qrsGrafico"), QRectF(0, frameTop, kBandWidth, 60.6),
@@ -105,11 +106,11 @@ void TQrHistory::AddChartSlot(double headingTop, const QString& heading, double 
     qrChart->ChartTitle = chartTitle;
     qrChart->OnPrint = [this, page, chartData](ReportElement& chart, QString&, bool&) {
         m_chartData = ChartPageData::Read(page, chartData);
-        chart.ChartPainter = TQrHistoryChart::PainterFor(m_chartData);
+        chart.ChartPainter = HistoryReportChart::PainterFor(m_chartData);
     };
 }
 
-void TQrHistory::DetailBand1BeforePrint(ReportBand&, bool&) {
+void HistoryReport::DetailBand1BeforePrint(ReportBand&, bool&) {
     const Field* code = Results != nullptr && !Results->IsEmpty()
                             ? Results->FindField(Column("CRITICIDADE"))
                             : nullptr;

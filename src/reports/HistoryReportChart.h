@@ -6,7 +6,7 @@
 
 // The evolution charts that end the history reports: their series as data, read when the summary
 // prints, and the drawing of that data into the report's chart box.
-class TQrHistoryChart {
+class HistoryReportChart {
 public:
     // The line chart of the chromatography history, from the manager's chart query gCromato.
     static ChartPageDef CromatoPage();

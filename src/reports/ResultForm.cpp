@@ -1,4 +1,4 @@
-#include "reports/TQrResultForm.h"
+#include "reports/ResultForm.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -15,7 +15,7 @@ const QString kNote = QStringLiteral(
     "amostra trazida pelo interessado.\n");
 }  // namespace
 
-TQrResultForm::TQrResultForm(Query* equipment, Query* results, const TQrResultFormLayout& layout)
+ResultForm::ResultForm(Query* equipment, Query* results, const ResultFormLayout& layout)
     : IBrwSrc(equipment), Results(results), m_layout(layout) {
     PaperSize = QPageSize::Letter;
     Orientation = QPageLayout::Portrait;
@@ -52,17 +52,17 @@ TQrResultForm::TQrResultForm(Query* equipment, Query* results, const TQrResultFo
     };
 }
 
-QString TQrResultForm::Column(const char* suffix) const {
+QString ResultForm::Column(const char* suffix) const {
     return QString::fromLatin1(m_layout.prefix) + QLatin1Char('_') + QString::fromLatin1(suffix);
 }
 
-QString TQrResultForm::ResultText(const QString& field) const {
+QString ResultForm::ResultText(const QString& field) const {
     const Field* column =
         Results != nullptr && !Results->IsEmpty() ? Results->FindField(field) : nullptr;
     return column != nullptr ? column->AsString() : QString();
 }
 
-void TQrResultForm::addCorner() {
+void ResultForm::addCorner() {
     const double valueWidth = PageWidth() - kCornerValueLeft;
     AddLabel(TitleBand1, QStringLiteral("qrlRelatorio"), kCornerCaptionLeft, 0.8, 15,
              QStringLiteral("Relatório"), 8)
@@ -78,7 +78,7 @@ void TQrResultForm::addCorner() {
         ->Alignment = Qt::AlignRight | Qt::AlignTop;
 }
 
-void TQrResultForm::addSampleSection() {
+void ResultForm::addSampleSection() {
     AddSectionHeading(TitleBand1, QStringLiteral("qrhEnsaio"), 67.5, QStringLiteral(" Ensaio"));
     for (const Cell& cell : {
              Cell{72.2, 0.0, 63.2, "Amostragem", "AAC_AMOSTRAGEM"},
@@ -93,8 +93,8 @@ void TQrResultForm::addSampleSection() {
     }
 }
 
-ReportElement* TQrResultForm::addMemo(const QString& name, const QRectF& box, const QRectF& text,
-                                      const QString& field) {
+ReportElement* ResultForm::addMemo(const QString& name, const QRectF& box, const QRectF& text,
+                                   const QString& field) {
     AddShape(TitleBand1, QStringLiteral("qrs") + name, box, kCaptionGrey);
     ReportElement* memo =
         TitleBand1->Add(ReportElementKind::RichText, QStringLiteral("qr") + name, text);
@@ -104,7 +104,7 @@ ReportElement* TQrResultForm::addMemo(const QString& name, const QRectF& box, co
     return memo;
 }
 
-void TQrResultForm::addLowerPart() {
+void ResultForm::addLowerPart() {
     AddSectionHeading(TitleBand1, QStringLiteral("qrhDiagnostico"), m_layout.diagnosisTop,
                       QStringLiteral(" Diagnóstico"));
     addMemo(QStringLiteral("Diagnostico"), m_layout.diagnosisBox, m_layout.diagnosisText,
@@ -120,7 +120,7 @@ void TQrResultForm::addLowerPart() {
             QStringLiteral("AAC_OBS"));
 }
 
-void TQrResultForm::addSignatureAndNote() {
+void ResultForm::addSignatureAndNote() {
     const QRectF& heading = m_layout.responsible;
     qrResp = AddSectionHeading(TitleBand1, QStringLiteral("qrResp"), heading.top(),
                                QStringLiteral(" Responsável Técnico"), heading.left(),
@@ -141,7 +141,7 @@ void TQrResultForm::addSignatureAndNote() {
     note->WordWrap = true;
 }
 
-void TQrResultForm::TitleBand1BeforePrint(ReportBand&, bool&) {
+void ResultForm::TitleBand1BeforePrint(ReportBand&, bool&) {
     const Field* codeField = Results != nullptr && !Results->IsEmpty()
                                  ? Results->FindField(Column("CRITICIDADE"))
                                  : nullptr;

@@ -1,4 +1,4 @@
-#include "reports/uQRFisico.h"
+#include "reports/OilTestForm.h"
 
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -16,7 +16,7 @@ constexpr double kLimitWidth = 25.7;
 constexpr double kResultLeft = 149.8;
 constexpr double kResultWidth = 37.8;
 
-const TQrResultFormLayout kLayout{
+const ResultFormLayout kLayout{
     .prefix = "AAO",
     .margin = 10.0,
     .highestColoured = 3,
@@ -43,13 +43,13 @@ const QString kFootnotes = QStringLiteral(
     "(4) Conforme a NBR-8371, considera-se óleo não contaminado, valores inferiores a 50 mg/kg.");
 }  // namespace
 
-TQRFisico::TQRFisico(Query* equipment, Query* fisico) : TQrResultForm(equipment, fisico, kLayout) {
+OilTestForm::OilTestForm(Query* equipment, Query* fisico) : ResultForm(equipment, fisico, kLayout) {
     SetTitle(QStringLiteral("Ensaio Físico-Químico"));
     addValuesTable();
     addFootnotes();
 }
 
-void TQRFisico::addValuesTable() {
+void OilTestForm::addValuesTable() {
     AddSectionHeading(TitleBand1, QStringLiteral("qrhValores"), 93.9,
                       QStringLiteral(" Valores Obtidos"));
     AddShape(TitleBand1, QStringLiteral("qrsTabela"), QRectF(0, 98.7, 190.2, 62.4), kCaptionGrey);
@@ -91,7 +91,7 @@ void TQRFisico::addValuesTable() {
     }
 }
 
-void TQRFisico::addRow(const Row& row) {
+void OilTestForm::addRow(const Row& row) {
     const QString field =
         row.field != nullptr ? QString::fromLatin1(row.field) : QStringLiteral("AAO_RIGIDEZ");
     const auto cell = [this, &row](ReportElement* element) {
@@ -132,7 +132,7 @@ void TQRFisico::addRow(const Row& row) {
     }
 }
 
-void TQRFisico::addFootnotes() {
+void OilTestForm::addFootnotes() {
     AddLine(TitleBand1, QStringLiteral("qrlnNotas"), 1.6, 142.1, 185.7, kCaptionGrey);
     ReportElement* notes =
         AddLabel(TitleBand1, QStringLiteral("qrNotas"), 1.6, 143.4, 185.7, kFootnotes, 7);
@@ -140,16 +140,16 @@ void TQRFisico::addFootnotes() {
     notes->WordWrap = true;
 }
 
-void TQRFisico::SetValores(Query& valores) {
+void OilTestForm::SetValores(Query& valores) {
     m_limits = OilTestLimits::FromQuery(valores);
 }
 
-void TQRFisico::_15Print(ReportElement& cell, QString& text) {
+void OilTestForm::_15Print(ReportElement& cell, QString& text) {
     text = m_limits.LimitText(static_cast<OilTestProperty>(cell.Tag));
 }
 
-void TQRFisico::TitleBand1BeforePrint(ReportBand& band, bool& print) {
-    TQrResultForm::TitleBand1BeforePrint(band, print);
+void OilTestForm::TitleBand1BeforePrint(ReportBand& band, bool& print) {
+    ResultForm::TitleBand1BeforePrint(band, print);
     const Field* rigidez1 = Results != nullptr && !Results->IsEmpty()
                                 ? Results->FindField(QStringLiteral("AAO_RIGIDEZ1"))
                                 : nullptr;
@@ -161,7 +161,7 @@ void TQRFisico::TitleBand1BeforePrint(ReportBand& band, bool& print) {
     qrMetodoRigidez->Caption = OilTestLimits::DielectricMethod(first);
 }
 
-ReportDocument TQRFisico::Produce(Query* equipment, Query* fisico, Query& valores) {
+ReportDocument OilTestForm::Produce(Query* equipment, Query* fisico, Query& valores) {
     const int recNo = fisico->RecNo();
     const auto restore = qScopeGuard([&] {
         valores.Close();
@@ -170,7 +170,7 @@ ReportDocument TQRFisico::Produce(Query* equipment, Query* fisico, Query& valore
     valores.SetSQL(
         OilTestLimits::SqlFor(equipment->FieldByName(QStringLiteral("AAL_CAT"))->AsString()));
     valores.Open();
-    TQRFisico report(equipment, fisico);
+    OilTestForm report(equipment, fisico);
     report.SetValores(valores);
     return report.Prepare();
 }

@@ -1,9 +1,9 @@
-#include "reports/uQRCromatoHist.h"
+#include "reports/ChromatographyHistoryReport.h"
 
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
-#include "reports/TQrHistoryChart.h"
+#include "reports/HistoryReportChart.h"
 
 namespace {
 // Stored values, decimals included; a missing value counts as 0.
@@ -19,8 +19,9 @@ double sumOf(const Query& croma, std::initializer_list<const char*> fields) {
 }
 }  // namespace
 
-TQRCromatoHist::TQRCromatoHist(Query* equipment, Query* croma, Query* chart)
-    : TQrHistory(equipment, croma, QStringLiteral("Histórico Cromatográfico"), "AAN"),
+ChromatographyHistoryReport::ChromatographyHistoryReport(Query* equipment, Query* croma,
+                                                         Query* chart)
+    : HistoryReport(equipment, croma, QStringLiteral("Histórico Cromatográfico"), "AAN"),
       gCromato(chart) {
     qrPagina->Rect.moveTop(4.5);
     AddEquipmentBlock({{25.9, 0.0, 110.1, "Cliente", "AAE_RAZAO"},
@@ -53,20 +54,21 @@ TQRCromatoHist::TQRCromatoHist(Query* equipment, Query* croma, Query* chart)
     });
     SummaryBand1->Height = 68.0;
     AddChartSlot(2.9, QStringLiteral(" Evolução Cromatográfica"), 7.4,
-                 QStringLiteral("Evolução Cromatográfica"), TQrHistoryChart::CromatoPage(), chart);
+                 QStringLiteral("Evolução Cromatográfica"), HistoryReportChart::CromatoPage(),
+                 chart);
 }
 
-double TQRCromatoHist::CombustibleSum(const Query& croma) {
+double ChromatographyHistoryReport::CombustibleSum(const Query& croma) {
     return sumOf(croma, {"AAN_HIDROGENIO", "AAN_MONOXIDO", "AAN_METANO", "AAN_ETILENO", "AAN_ETANO",
                          "AAN_ACETILENO"});
 }
 
-double TQRCromatoHist::DissolvedSum(const Query& croma) {
+double ChromatographyHistoryReport::DissolvedSum(const Query& croma) {
     return CombustibleSum(croma) + sumOf(croma, {"AAN_DIOXIDO", "AAN_NITROGENIO", "AAN_OXIGENIO"});
 }
 
-void TQRCromatoHist::DetailBand1BeforePrint(ReportBand& band, bool& print) {
-    TQrHistory::DetailBand1BeforePrint(band, print);
+void ChromatographyHistoryReport::DetailBand1BeforePrint(ReportBand& band, bool& print) {
+    HistoryReport::DetailBand1BeforePrint(band, print);
     Element(QStringLiteral("qrSUBTOTAL"))->Caption =
         DisplayFormat::FormatFloat(QStringLiteral(",0"), CombustibleSum(*Results));
     Element(QStringLiteral("qrTOTAL"))->Caption =

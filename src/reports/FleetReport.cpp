@@ -1,4 +1,4 @@
-#include "reports/TQRFleet.h"
+#include "reports/FleetReport.h"
 
 #include "results/Criticality.h"
 #include "results/FleetColumns.h"
@@ -33,7 +33,7 @@ QColor conditionColor(int condition) {
 }
 }  // namespace
 
-const QList<TQRFleet::Column>& TQRFleet::columns() {
+const QList<FleetReport::Column>& FleetReport::columns() {
     using C = FleetColumns;
     static const QList<Column> all{
         {C::Condition, 16}, {C::Serial, 19},         {C::Tag, 17},     {C::SubStation, 24},
@@ -44,8 +44,8 @@ const QList<TQRFleet::Column>& TQRFleet::columns() {
     return all;
 }
 
-TQRFleet::TQRFleet(const QList<FleetRow>& rows, const QString& client, const QDate& day,
-                   const QString& tagCaption) {
+FleetReport::FleetReport(const QList<FleetRow>& rows, const QString& client, const QDate& day,
+                         const QString& tagCaption) {
     Orientation = QPageLayout::Landscape;
     SetTitle(QStringLiteral("Situação da Frota"));
     qrSubtitulo->Caption = QStringLiteral("%1 — em %2").arg(client, FleetColumns::DateText(day));
@@ -83,7 +83,7 @@ TQRFleet::TQRFleet(const QList<FleetRow>& rows, const QString& client, const QDa
     }
 }
 
-void TQRFleet::addTiles(const QList<FleetRow>& rows, double top) {
+void FleetReport::addTiles(const QList<FleetRow>& rows, double top) {
     const FleetCounts counts = FleetCounts::Of(rows);
     const double width = (PageWidth() - 4 * kTileGap) / 5;
     for (int tile = 0; tile < 5; ++tile) {
@@ -106,7 +106,7 @@ void TQRFleet::addTiles(const QList<FleetRow>& rows, double top) {
     }
 }
 
-void TQRFleet::addHeadings(double top, const QString& tagCaption) {
+void FleetReport::addHeadings(double top, const QString& tagCaption) {
     double left = 0;
     ReportElement* band = AddShape(DetailBand1, QStringLiteral("qrCabecalho"),
                                    QRectF(0, top, PageWidth(), kHeadingHeight), kCaptionGrey);
@@ -120,7 +120,7 @@ void TQRFleet::addHeadings(double top, const QString& tagCaption) {
     }
 }
 
-void TQRFleet::addRow(const FleetRow& row, int index, double top) {
+void FleetReport::addRow(const FleetRow& row, int index, double top) {
     double left = 0;
     if (index % 2 == 1) {
         ReportElement* stripe = AddShape(DetailBand1, QStringLiteral("qrFaixa%1").arg(index),
@@ -153,7 +153,7 @@ void TQRFleet::addRow(const FleetRow& row, int index, double top) {
     }
 }
 
-void TQRFleet::addTrend(const FleetRow& row, const QString& name, const QRectF& box) {
+void FleetReport::addTrend(const FleetRow& row, const QString& name, const QRectF& box) {
     if (row.Trend.size() < 2) {
         return;
     }

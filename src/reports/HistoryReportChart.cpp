@@ -1,4 +1,4 @@
-#include "reports/TQrHistoryChart.h"
+#include "reports/HistoryReportChart.h"
 
 #include "charts/ChartBuilder.h"
 #include "charts/ChartPicture.h"
@@ -26,7 +26,7 @@ ChartSeriesDef series(const char* name, const QString& title, const char* column
 constexpr double kLayoutPixelsPerMm = 5.5;
 }  // namespace
 
-ChartPageDef TQrHistoryChart::CromatoPage() {
+ChartPageDef HistoryReportChart::CromatoPage() {
     ChartPageDef page;
     page.chartName = QStringLiteral("qrChartCromato");
     page.dataSet = QStringLiteral("gCromato");
@@ -53,7 +53,7 @@ ChartPageDef TQrHistoryChart::CromatoPage() {
     return page;
 }
 
-ChartPageDef TQrHistoryChart::FisicoPage() {
+ChartPageDef HistoryReportChart::FisicoPage() {
     ChartPageDef page;
     page.chartName = QStringLiteral("qrChartFisico");
     page.dataSet = QStringLiteral("Fisico");
@@ -75,7 +75,7 @@ ChartPageDef TQrHistoryChart::FisicoPage() {
     return page;
 }
 
-ReportChartPainter TQrHistoryChart::PainterFor(const ChartPageData& data) {
+ReportChartPainter HistoryReportChart::PainterFor(const ChartPageData& data) {
     const auto shared = std::make_shared<ChartPageData>(data);
     return [shared](QPainter& painter, const QRectF& box) {
         std::unique_ptr<QChart> chart(ChartBuilder::Build(*shared, QString()));

@@ -1,4 +1,4 @@
-#include "reports/uQRCromato.h"
+#include "reports/ChromatographyForm.h"
 
 #include "platform/DisplayFormat.h"
 #include "platform/Field.h"
@@ -12,7 +12,7 @@ constexpr double kColumnWidth = 30.2;
 constexpr double kColumnLefts[4] = {63.5, 94.7, 126.5, 158.0};
 const QColor kBlack(0, 0, 0);
 
-const TQrResultFormLayout kLayout{
+const ResultFormLayout kLayout{
     .prefix = "AAN",
     .margin = 9.91,
     .highestColoured = 4,
@@ -48,13 +48,14 @@ qint64 printedInteger(const QString& text) {
 }
 }  // namespace
 
-TQRCromato::TQRCromato(Query* equipment, Query* croma) : TQrResultForm(equipment, croma, kLayout) {
+ChromatographyForm::ChromatographyForm(Query* equipment, Query* croma)
+    : ResultForm(equipment, croma, kLayout) {
     SetTitle(QStringLiteral("Ensaio Cromatográfico"));
     TitleBand1->Height = 259.0;
     addResultTable();
 }
 
-void TQRCromato::addResultTable() {
+void ChromatographyForm::addResultTable() {
     AddLabel(TitleBand1, QStringLiteral("qrhValores"), 0, 95.0, 93.7,
              QStringLiteral(" Valores Obtidos"), 10)
         ->Alignment = Qt::AlignHCenter | Qt::AlignTop;
@@ -106,7 +107,7 @@ void TQRCromato::addResultTable() {
                 QStringLiteral("t"));
 }
 
-void TQRCromato::addGasRow(const Gas& gas) {
+void ChromatographyForm::addGasRow(const Gas& gas) {
     ReportElement* name = AddLabel(TitleBand1, QStringLiteral("qrGas%1").arg(gas.index), 1.6,
                                    gas.top, 41.5, QString::fromUtf8(gas.name));
     name->Rect.setHeight(kRowHeight);
@@ -142,8 +143,8 @@ void TQRCromato::addGasRow(const Gas& gas) {
     }
 }
 
-void TQRCromato::addTotalRow(double top, const QString& caption, double left, double width,
-                             const QString& prefix) {
+void ChromatographyForm::addTotalRow(double top, const QString& caption, double left, double width,
+                                     const QString& prefix) {
     ReportElement* label =
         AddLabel(TitleBand1, QStringLiteral("qrl") + prefix, left, top, width, caption);
     label->Rect.setHeight(kRowHeight);
@@ -159,8 +160,8 @@ void TQRCromato::addTotalRow(double top, const QString& caption, double left, do
     }
 }
 
-QString TQRCromato::HistorySql(const QString& serie, int amostra, const QDate& issued,
-                               int cliente) {
+QString ChromatographyForm::HistorySql(const QString& serie, int amostra, const QDate& issued,
+                                       int cliente) {
     return QStringLiteral(
                "SELECT aan_data, aan_hidrogenio, aan_oxigenio, aan_nitrogenio, aan_metano, "
                "aan_monoxido, aan_dioxido, aan_etileno, aan_etano, aan_acetileno FROM aan a join "
@@ -178,7 +179,7 @@ QString TQRCromato::HistorySql(const QString& serie, int amostra, const QDate& i
            QStringLiteral("order by 1 desc");
 }
 
-void TQRCromato::FillHistory(Query& cromaHisto) {
+void ChromatographyForm::FillHistory(Query& cromaHisto) {
     cromaHisto.First();
     for (int r = 1; r <= 3 && !cromaHisto.Eof(); ++r, cromaHisto.Next()) {
         Element(QStringLiteral("_%1").arg(r * 10))->Caption =
@@ -190,7 +191,7 @@ void TQRCromato::FillHistory(Query& cromaHisto) {
     }
 }
 
-ReportDocument TQRCromato::Produce(Query* equipment, Query* croma, Query& cromaHisto) {
+ReportDocument ChromatographyForm::Produce(Query* equipment, Query* croma, Query& cromaHisto) {
     const int recNo = croma->RecNo();
     const auto restore = qScopeGuard([&] {
         cromaHisto.Close();
@@ -201,30 +202,30 @@ ReportDocument TQRCromato::Produce(Query* equipment, Query* croma, Query& cromaH
                                  croma->FieldByName(QStringLiteral("AAN_DATA"))->AsDate(),
                                  equipment->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger()));
     cromaHisto.Open();
-    TQRCromato report(equipment, croma);
+    ChromatographyForm report(equipment, croma);
     report.FillHistory(cromaHisto);
     return report.Prepare();
 }
 
-void TQRCromato::TitleBand1BeforePrint(ReportBand& band, bool& print) {
-    TQrResultForm::TitleBand1BeforePrint(band, print);
+void ChromatographyForm::TitleBand1BeforePrint(ReportBand& band, bool& print) {
+    ResultForm::TitleBand1BeforePrint(band, print);
     for (int column = 1; column <= 4; ++column) {
         Element(QStringLiteral("st%1").arg(column))->Caption = QStringLiteral("0");
         Element(QStringLiteral("t%1").arg(column))->Caption = QStringLiteral("0");
     }
 }
 
-void TQRCromato::addToCell(const QString& name, const QString& printed) {
+void ChromatographyForm::addToCell(const QString& name, const QString& printed) {
     ReportElement* sum = Element(name);
     sum->Caption = DisplayFormat::FormatFloat(
         QStringLiteral(",0"), double(printedInteger(printed) + printedInteger(sum->Caption)));
 }
 
-void TQRCromato::SubTotalPrint(ReportElement& cell, QString& text) {
+void ChromatographyForm::SubTotalPrint(ReportElement& cell, QString& text) {
     addToCell(QStringLiteral("st%1").arg(cell.Tag), text);
     TotalPrint(cell, text);
 }
 
-void TQRCromato::TotalPrint(ReportElement& cell, QString& text) {
+void ChromatographyForm::TotalPrint(ReportElement& cell, QString& text) {
     addToCell(QStringLiteral("t%1").arg(cell.Tag), text);
 }

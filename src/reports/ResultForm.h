@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reports/uQrDef.h"
+#include "reports/BaseReport.h"
 
 #include <QPointF>
 #include <QRectF>
 
 // What differs between the one-page laboratory forms of a chromatography and of a
-// physico-chemical result; everything else they share is laid out by TQrResultForm.
-struct TQrResultFormLayout {
+// physico-chemical result; everything else they share is laid out by ResultForm.
+struct ResultFormLayout {
     const char* prefix;   // the result table's column prefix: "AAN" or "AAO"
     double margin;        // on all four sides
     int highestColoured;  // criticality codes 1..this colour the subtitle
@@ -29,9 +29,9 @@ struct TQrResultFormLayout {
 // in the top corner, the equipment and sample sections, the diagnosis, recommendation and
 // observation boxes, the technician's signature and the note. Every element lies on the page
 // header; the criticality subtitle and the signature are set before it prints.
-class TQrResultForm : public TIQrDef {
+class ResultForm : public BaseReport {
 public:
-    TQrResultForm(Query* equipment, Query* results, const TQrResultFormLayout& layout);
+    ResultForm(Query* equipment, Query* results, const ResultFormLayout& layout);
 
     Query* IBrwSrc;  // not owned
     Query* Results;  // not owned: Croma or Fisico
@@ -56,5 +56,5 @@ private:
     ReportElement* addMemo(const QString& name, const QRectF& box, const QRectF& text,
                            const QString& field);
 
-    TQrResultFormLayout m_layout;
+    ResultFormLayout m_layout;
 };

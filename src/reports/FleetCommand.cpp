@@ -1,9 +1,9 @@
-#include "reports/TFleetCommand.h"
+#include "reports/FleetCommand.h"
 
 #include "app/ErrorGuard.h"
 #include "app/HeadlessRun.h"
 #include "platform/AppError.h"
-#include "reports/TQRFleet.h"
+#include "reports/FleetReport.h"
 #include "results/CollectionPolicy.h"
 #include "results/CommandArguments.h"
 #include "results/FleetFile.h"
@@ -29,17 +29,17 @@ Format formatOf(const QString& fileName) {
 }
 }  // namespace
 
-QString TFleetCommand::Usage() {
+QString FleetCommand::Usage() {
     return QStringLiteral(
         "--frota --cliente CÓDIGO --saida ARQUIVO.csv|.xlsx|.pdf [--data-base aaaa-mm-dd]");
 }
 
-int TFleetCommand::Main(const QCommandLineParser& parser) {
+int FleetCommand::Main(const QCommandLineParser& parser) {
     return HeadlessRun::Run(
         [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
-int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+int FleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     const QString fileName = QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath();
     const Format format = formatOf(fileName);
@@ -65,7 +65,7 @@ int TFleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QText
         } else if (format == Format::Xlsx) {
             FleetFile::WriteXlsx(rows, fileName, tagCaption);
         } else {
-            TQRFleet(rows, client, day, tagCaption).Prepare().SavePdf(fileName);
+            FleetReport(rows, client, day, tagCaption).Prepare().SavePdf(fileName);
         }
         out << fileName << ": " << rows.size() << " equipamento(s)" << Qt::endl;
         return 0;

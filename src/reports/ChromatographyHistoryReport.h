@@ -1,14 +1,14 @@
 #pragma once
 
-#include "reports/TQrHistory.h"
+#include "reports/HistoryReport.h"
 
 // "Histórico Cromatográfico": one line per chromatography result of the equipment in the
 // manager's interval, with the subtotal of the combustible gases and the total of all nine summed
 // as stored, and the evolution chart of the gases at the end.
-class TQRCromatoHist : public TQrHistory {
+class ChromatographyHistoryReport : public HistoryReport {
 public:
     // `chart` is the manager's chart query (gCromato) of the same equipment and interval.
-    TQRCromatoHist(Query* equipment, Query* croma, Query* chart);
+    ChromatographyHistoryReport(Query* equipment, Query* croma, Query* chart);
 
     Query* gCromato;  // not owned
 

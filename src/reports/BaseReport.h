@@ -14,9 +14,9 @@ class Query;
 // number, a subtitle (not printed unless a report enables it), "Brasil" and the company line. It
 // also holds the styles the forms share: section headings, captioned cells and the equipment
 // captions that depend on the client.
-class TIQrDef : public Report {
+class BaseReport : public Report {
 public:
-    TIQrDef();
+    BaseReport();
 
     ReportBand* TitleBand1;
     ReportBand* DetailBand1;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "charts/ChartPageData.h"
-#include "reports/uQrDef.h"
+#include "reports/BaseReport.h"
 
 #include <QList>
 
 // The base of the two history reports: Letter landscape, the equipment block and the column
 // headings on every page (page header), one line per result of the result query with its
 // criticality marker, and a summary band that ends with the evolution chart.
-class TQrHistory : public TIQrDef {
+class HistoryReport : public BaseReport {
 public:
     // A column: heading, position, the value's field (or a name for a computed value), its
     // alignment, and where the value sits when not under its heading.
@@ -24,7 +24,7 @@ public:
         bool computed = false;   // a label filled before each line prints
     };
 
-    TQrHistory(Query* equipment, Query* results, const QString& title, const char* prefix);
+    HistoryReport(Query* equipment, Query* results, const QString& title, const char* prefix);
 
     Query* IBrwSrc;  // not owned
     Query* Results;  // not owned: the report's dataset

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/uQrDef.h"
+#include "reports/BaseReport.h"
 #include "results/FleetRow.h"
 
 #include <QDate>
@@ -9,10 +9,10 @@
 // "Situação da Frota": one A4 landscape page with the tiles of the counts per condition and of
 // the overdue samples, then the list in its order, as many rows as the page holds; a last line
 // says how many more the spreadsheet lists.
-class TQRFleet : public TIQrDef {
+class FleetReport : public BaseReport {
 public:
-    TQRFleet(const QList<FleetRow>& rows, const QString& client, const QDate& day,
-             const QString& tagCaption);
+    FleetReport(const QList<FleetRow>& rows, const QString& client, const QDate& day,
+                const QString& tagCaption);
 
     // The rows the page holds.
     int RowsPrinted() const { return m_printed; }
