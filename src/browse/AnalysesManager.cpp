@@ -8,7 +8,7 @@
 #include "browse/OilTestDetailWindow.h"
 #include "charts/ChromatographyChartWindow.h"
 #include "charts/OilTestChartWindow.h"
-#include "infra/uCEquipExcel.h"
+#include "export/ExcelExportDialog.h"
 #include "platform/Field.h"
 #include "platform/Help.h"
 #include "platform/Query.h"
@@ -46,7 +46,7 @@ constexpr double kResultShare = 0.4;  // the result pages take 40 % of the grids
 
 // The export list editor over one of the manager's queries; it frees itself when closed.
 void showExcelEditor(const QString& listName, Query* query) {
-    QPointer<TCEquipExcel> editor = new TCEquipExcel;
+    QPointer<ExcelExportDialog> editor = new ExcelExportDialog;
     const auto drop = qScopeGuard([&editor] { delete editor; });
     editor->SetListName(listName);
     editor->SetQuery(query);

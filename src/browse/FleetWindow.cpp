@@ -4,7 +4,7 @@
 #include "browse/AnalysesManager.h"
 #include "browse/FleetModel.h"
 #include "browse/FleetTrendDelegate.h"
-#include "infra/TExcelExport.h"
+#include "export/ExcelExport.h"
 #include "platform/ActionButton.h"
 #include "platform/Clock.h"
 #include "platform/Help.h"
@@ -229,11 +229,11 @@ void FleetWindow::actAnalysesExecute() {
 }
 
 void FleetWindow::actExcelExecute() {
-    const QString fileName = TExcelExport::NewFileName(
-        TExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
+    const QString fileName = ExcelExport::NewFileName(
+        ExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
     FleetFile::WriteXlsx(m_model->ShownRows(), fileName,
                          FleetList::TagCaption(services->Info.Code()));
-    if (!TExcelExport::OpenWithDesktop(fileName)) {
+    if (!ExcelExport::OpenWithDesktop(fileName)) {
         MessageBoxes::Show({QStringLiteral("Informação"),
                             QStringLiteral("Planilha gravada em %1.").arg(fileName),
                             BoxIcon::Information});

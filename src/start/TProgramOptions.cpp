@@ -1,7 +1,7 @@
 #include "start/TProgramOptions.h"
 
 #include "app/Helpers.h"
-#include "infra/TXlsxCommand.h"
+#include "export/XlsxCommand.h"
 #include "reports/FleetCommand.h"
 #include "reports/ReportCommand.h"
 #include "sync/TSyncCommand.h"
@@ -317,7 +317,7 @@ QString TProgramOptions::HelpText() const {
         }
     }
     out << u"\nFormas completas:\n"_s;
-    for (const QString& usage : {TSyncCommand::UsageText(), TXlsxCommand::Usage(),
+    for (const QString& usage : {TSyncCommand::UsageText(), XlsxCommand::Usage(),
                                  ReportCommand::Usage(), FleetCommand::Usage()}) {
         out << u"  leitor-ensaios "_s << usage << u'\n';
     }

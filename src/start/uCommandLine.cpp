@@ -12,9 +12,9 @@
 #include "db/SchemaUpgrade.h"
 #include "db/ServerDatabase.h"
 #include "dga/DgaCsvCommand.h"
+#include "export/XlsxCommand.h"
 #include "forms/DatabaseClearing.h"
 #include "forms/MainWindow.h"
-#include "infra/TXlsxCommand.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/StopSignals.h"
@@ -127,7 +127,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         return SetDatabaseCommand::Main(parser);
     }
     // The options allow no other command here.
-    return TXlsxCommand::Main(parser);
+    return XlsxCommand::Main(parser);
 }
 
 int TCommandLine::runSetup() {

@@ -695,7 +695,7 @@ private slots:
                                                       << "OilTestChartWindow"
                                                       << "graficos";
         QTest::newRow("MS-Excel > Equipamentos...") << "actXlsEquip"
-                                                    << "TCEquipExcel"
+                                                    << "ExcelExportDialog"
                                                     << "planilhas";
     }
 

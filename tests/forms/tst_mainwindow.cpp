@@ -2,13 +2,13 @@
 #include "app/Helpers.h"
 #include "app/ProgramConnections.h"
 #include "browse/AnalysesManager.h"
+#include "export/ExcelExportDialog.h"
 #include "forms/AboutDialog.h"
 #include "forms/ClientList.h"
 #include "forms/DatabaseClearing.h"
 #include "forms/MainWindow.h"
 #include "forms/PasswordPrompt.h"
 #include "forms/WaitDialog.h"
-#include "infra/uCEquipExcel.h"
 #include "platform/DataGrid.h"
 #include "platform/Field.h"
 #include "platform/FilenameEdit.h"
@@ -522,7 +522,7 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     windows.emplace_back(new TConnConfig);
     windows.emplace_back(new TMailConfig);
     windows.emplace_back(new TSyncFile);
-    windows.emplace_back(new TCEquipExcel);
+    windows.emplace_back(new ExcelExportDialog);
     auto* progress = new TIWebUpdtProgress;
     windows.emplace_back(progress);
     QStringList withoutPicture;

@@ -1,6 +1,6 @@
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
-#include "infra/TXlsxCommand.h"
+#include "export/XlsxCommand.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "reports/ReportCommand.h"
@@ -328,9 +328,9 @@ private slots:
 
         for (const Client& client : {k101, k103}) {
             const QString sheet = m_files.filePath(QString("croma-%1.xlsx").arg(client.code));
-            QCOMPARE(command<TXlsxCommand>({"--xlsx", "cromatografia", "--cliente",
-                                            QString::number(client.code), "--de", "2020-01-01",
-                                            "--ate", "2030-12-31", "--saida", sheet}),
+            QCOMPARE(command<XlsxCommand>({"--xlsx", "cromatografia", "--cliente",
+                                           QString::number(client.code), "--de", "2020-01-01",
+                                           "--ate", "2030-12-31", "--saida", sheet}),
                      0);
             QProcess python;
             python.start("/usr/bin/python3",

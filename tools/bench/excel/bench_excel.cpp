@@ -102,14 +102,14 @@ QString benchSql(int rows) {
 }
 
 // The same cells straight through the library, as the export writes them.
-void writeDirect(Query& query, const TExcelColumnList& list, const QString& fileName) {
+void writeDirect(Query& query, const ExcelColumnList& list, const QString& fileName) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Referencia");
     std::vector<lxw_format*> formats;
     std::vector<int> indexes;
-    for (TExcelColumn* column : list) {
+    for (ExcelColumn* column : list) {
         lxw_format* format = workbook_add_format(book);
         format_set_num_format(
             format, XlsxWriter::FileFormatCode(column->NumberFormat()).toUtf8().constData());
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     query->setObjectName(QStringLiteral("bench"));
     query->SetSQL(benchSql(rows));
     report("fetch the query (25 columns)", rows, measure([&] { query->Open(); }));
-    TExcelColumnList list;
+    ExcelColumnList list;
     list.SetCaption(QStringLiteral("Exportação"));
     for (Field* field : query->Fields()) {
         list.AddField(field);
@@ -168,13 +168,13 @@ int main(int argc, char** argv) {
     report("libxlsxwriter alone, same cells (reference)", rows,
            measure([&] { writeDirect(*query, list, reference); }));
 
-    TExcelExport exporter;
+    ExcelExport exporter;
     exporter.SetDataSet(query.get());
     exporter.SetColumns(&list);
     exporter.SetTargetFile(dir.filePath("export.xlsx"));
     exporter.SetOpenWhenDone(false);
     long reports = 0;
-    exporter.SetOnProgress([&reports](TExcelExport*, const QString&, float) { ++reports; });
+    exporter.SetOnProgress([&reports](ExcelExport*, const QString&, float) { ++reports; });
     report("export engine (fonts, formats, fitted widths)", rows,
            measure([&] { exporter.GenerateSheet(); }));
     out << QStringLiteral("file sizes: reference %1 MB, export %2 MB; progress reports %3\n")

@@ -8,7 +8,7 @@ class QTextStream;
 // The command `leitor-ensaios --xlsx KIND --cliente CODE [--lista CAPTION] [--de yyyy-mm-dd
 // --ate yyyy-mm-dd] --saida FILE.xlsx`: the sheet the export list editor would write, without any
 // window and without opening the file.
-class TXlsxCommand {
+class XlsxCommand {
 public:
     // The whole command on the program's parsed options, in the application object in place:
     // data module, message boxes on standard error.

@@ -1,6 +1,6 @@
-#include "infra/TExcelExport.h"
+#include "export/ExcelExport.h"
 
-#include "infra/TExcelColumn.h"
+#include "export/ExcelColumn.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/DisplayFormat.h"
@@ -33,8 +33,8 @@ QString& exportFolderSetting() {
     return folder;
 }
 
-TExcelExport::FileOpener& fileOpener() {
-    static TExcelExport::FileOpener opener;
+ExcelExport::FileOpener& fileOpener() {
+    static ExcelExport::FileOpener opener;
     return opener;
 }
 
@@ -116,7 +116,7 @@ int longestLine(const QString& text) {
 
 // What the widest cell of a column needs. Numbers are measured once at the end: with a fixed
 // number of decimals the widest text belongs to the largest or the most negative value.
-struct TExcelExport::Width {
+struct ExcelExport::Width {
     int characters = 0;
     std::optional<double> lowest;
     std::optional<double> highest;
@@ -161,13 +161,13 @@ struct TExcelExport::Width {
     }
 };
 
-TExcelExport::TExcelExport() = default;
+ExcelExport::ExcelExport() = default;
 
-TExcelExport::~TExcelExport() {
+ExcelExport::~ExcelExport() {
     m_columns.Clear();
 }
 
-QString TExcelExport::ExportFolder() {
+QString ExcelExport::ExportFolder() {
     if (!exportFolderSetting().isEmpty()) {
         return exportFolderSetting();
     }
@@ -178,20 +178,20 @@ QString TExcelExport::ExportFolder() {
     return QDir(documents).filePath(QStringLiteral("Planilhas Quenara"));
 }
 
-void TExcelExport::SetExportFolder(const QString& folder) {
+void ExcelExport::SetExportFolder(const QString& folder) {
     exportFolderSetting() = folder;
 }
 
-bool TExcelExport::OpenWithDesktop(const QString& fileName) {
+bool ExcelExport::OpenWithDesktop(const QString& fileName) {
     return openWithDesktop(fileName);
 }
 
-void TExcelExport::SetFileOpener(FileOpener opener) {
+void ExcelExport::SetFileOpener(FileOpener opener) {
     fileOpener() = std::move(opener);
 }
 
-QString TExcelExport::NewFileName(const QString& folder, const QString& caption,
-                                  const QDateTime& moment) {
+QString ExcelExport::NewFileName(const QString& folder, const QString& caption,
+                                 const QDateTime& moment) {
     const QString base = fileNamePart(caption) + QLatin1Char(' ') +
                          moment.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
     QString fileName = QDir(folder).filePath(base + QStringLiteral(".xlsx"));
@@ -201,19 +201,19 @@ QString TExcelExport::NewFileName(const QString& folder, const QString& caption,
     return fileName;
 }
 
-void TExcelExport::SetColumns(const TExcelColumnList* list) {
+void ExcelExport::SetColumns(const ExcelColumnList* list) {
     m_columns.Clear();
     if (list == nullptr) {
         return;
     }
-    for (TExcelColumn* column : *list) {
+    for (ExcelColumn* column : *list) {
         m_columns.Insert(m_columns.Count(), column);
     }
     m_columns.SetCaption(list->Caption());
     m_columns.SetId(list->Id());
 }
 
-void TExcelExport::progress(const QString& step, double fraction) {
+void ExcelExport::progress(const QString& step, double fraction) {
     if (!step.isEmpty()) {
         m_message = step;
     }
@@ -224,7 +224,7 @@ void TExcelExport::progress(const QString& step, double fraction) {
 
 // Reads every row once without moving the user's grid: the query keeps its rows, so the export
 // reads them by position while display updates are suspended and the position is kept.
-int TExcelExport::prepareData() {
+int ExcelExport::prepareData() {
     progress(QStringLiteral("Preparando Informações"), 0);
     progress(0.25);
     std::optional<int> recNo;
@@ -254,9 +254,9 @@ int TExcelExport::prepareData() {
     return m_dataSet->RecordCount();
 }
 
-std::vector<TExcelExport::Source> TExcelExport::sources() const {
+std::vector<ExcelExport::Source> ExcelExport::sources() const {
     std::vector<Source> result;
-    for (TExcelColumn* column : m_columns) {
+    for (ExcelColumn* column : m_columns) {
         Field* field = column->BoundField() != nullptr
                            ? m_dataSet->FindField(column->BoundField()->FieldName())
                            : nullptr;
@@ -269,7 +269,7 @@ std::vector<TExcelExport::Source> TExcelExport::sources() const {
     return result;
 }
 
-QString TExcelExport::outputFileName() const {
+QString ExcelExport::outputFileName() const {
     if (!m_targetFile.isEmpty()) {
         return m_targetFile;
     }
@@ -280,7 +280,7 @@ QString TExcelExport::outputFileName() const {
     return NewFileName(folder, m_columns.Caption(), Clock::Now());
 }
 
-void TExcelExport::GenerateSheet() {
+void ExcelExport::GenerateSheet() {
     if (m_columns.IsEmpty()) {
         throw AppError(QStringLiteral("Nenhum campo informado para processamento."));
     }
@@ -320,8 +320,8 @@ void TExcelExport::GenerateSheet() {
     finishSheet(*writer, widths);
 }
 
-void TExcelExport::writeHeadings(XlsxWriter& writer, std::vector<Width>& widths) {
-    for (TExcelColumn* column : m_columns) {
+void ExcelExport::writeHeadings(XlsxWriter& writer, std::vector<Width>& widths) {
+    for (ExcelColumn* column : m_columns) {
         const int c = column->ColumnIndex();
         writer.WriteCell(0, c, column->Title(), QString(), column->TitleFont);
         widths[m_columns.IndexOf(column)].characters = longestLine(column->Title());
@@ -329,7 +329,7 @@ void TExcelExport::writeHeadings(XlsxWriter& writer, std::vector<Width>& widths)
 }
 
 // False when cancelled.
-bool TExcelExport::writeRows(XlsxWriter& writer, int rowCount, std::vector<Width>& widths) {
+bool ExcelExport::writeRows(XlsxWriter& writer, int rowCount, std::vector<Width>& widths) {
     const std::vector<Source> columns = sources();
     for (int row = 0; row < rowCount; ++row) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -351,9 +351,9 @@ bool TExcelExport::writeRows(XlsxWriter& writer, int rowCount, std::vector<Width
     return true;
 }
 
-void TExcelExport::finishSheet(XlsxWriter& writer, const std::vector<Width>& widths) {
+void ExcelExport::finishSheet(XlsxWriter& writer, const std::vector<Width>& widths) {
     for (int i = 0; i < m_columns.Count(); ++i) {
-        TExcelColumn* column = m_columns.At(i);
+        ExcelColumn* column = m_columns.At(i);
         const int characters = widths[i].shownCharacters(column->NumberFormat());
         const double scale =
             std::max(column->DataFont.size, column->TitleFont.size) / kDefaultFontSize;
@@ -366,6 +366,6 @@ void TExcelExport::finishSheet(XlsxWriter& writer, const std::vector<Width>& wid
     m_lastFileOpened = m_openWhenDone && openWithDesktop(m_lastFileName);
 }
 
-bool TExcelExport::OpenFolderOf(const QString& fileName) {
+bool ExcelExport::OpenFolderOf(const QString& fileName) {
     return openWithDesktop(QFileInfo(fileName).absolutePath());
 }

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "infra/TExcelColumnEnumerator.h"
+#include "export/ExcelColumnEnumerator.h"
 
 #include <QList>
 #include <QString>
 
-class TExcelColumn;
-class TExcelExport;
+class ExcelColumn;
+class ExcelExport;
 class Field;
 
 // An ordered list of sheet columns with the sheet name (Caption) and the name of the query it was
 // made for (Id). A list of the editor owns its columns; the working list of an export (one with
 // an Exporter) only refers to columns owned elsewhere.
-class TExcelColumnList {
+class ExcelColumnList {
 public:
-    TExcelColumnList() = default;
-    explicit TExcelColumnList(TExcelExport* exporter) : m_exporter(exporter) {}
-    ~TExcelColumnList();
-    TExcelColumnList(const TExcelColumnList&) = delete;
-    TExcelColumnList& operator=(const TExcelColumnList&) = delete;
+    ExcelColumnList() = default;
+    explicit ExcelColumnList(ExcelExport* exporter) : m_exporter(exporter) {}
+    ~ExcelColumnList();
+    ExcelColumnList(const ExcelColumnList&) = delete;
+    ExcelColumnList& operator=(const ExcelColumnList&) = delete;
 
-    TExcelExport* Exporter() const { return m_exporter; }
+    ExcelExport* Exporter() const { return m_exporter; }
     bool OwnsColumns() const { return m_exporter == nullptr; }
     const QString& Caption() const { return m_caption; }
     void SetCaption(const QString& caption) { m_caption = caption; }
@@ -28,10 +28,10 @@ public:
     void SetId(const QString& id) { m_id = id; }
 
     // Appends and records the new position as the column's StoredIndex.
-    void AddColumn(TExcelColumn* column);
+    void AddColumn(ExcelColumn* column);
     // A new column of this list bound to the field; a refused type appends nothing.
-    TExcelColumn* AddField(Field* field);
-    TExcelColumn* FindByField(const Field* field) const;
+    ExcelColumn* AddField(Field* field);
+    ExcelColumn* FindByField(const Field* field) const;
     // Destroys the owned columns (only refers to the others) and empties the list.
     void FreeColumns();
     // Empties the list without destroying anything.
@@ -39,18 +39,18 @@ public:
 
     int Count() const { return static_cast<int>(m_items.size()); }
     bool IsEmpty() const { return m_items.isEmpty(); }
-    TExcelColumn* At(int index) const { return m_items.at(index); }
-    int IndexOf(const TExcelColumn* column) const;
-    void Insert(int index, TExcelColumn* column);
+    ExcelColumn* At(int index) const { return m_items.at(index); }
+    int IndexOf(const ExcelColumn* column) const;
+    void Insert(int index, ExcelColumn* column);
     // Removes the entry; the column is not destroyed.
-    void Remove(TExcelColumn* column);
+    void Remove(ExcelColumn* column);
 
-    TExcelColumnEnumerator begin() const { return TExcelColumnEnumerator(m_items, 0); }
-    TExcelColumnEnumerator end() const { return TExcelColumnEnumerator(m_items, Count()); }
+    ExcelColumnEnumerator begin() const { return ExcelColumnEnumerator(m_items, 0); }
+    ExcelColumnEnumerator end() const { return ExcelColumnEnumerator(m_items, Count()); }
 
 private:
-    QList<TExcelColumn*> m_items;
-    TExcelExport* m_exporter = nullptr;
+    QList<ExcelColumn*> m_items;
+    ExcelExport* m_exporter = nullptr;
     QString m_caption;
     QString m_id;
 };

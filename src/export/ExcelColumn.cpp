@@ -1,20 +1,20 @@
-#include "infra/TExcelColumn.h"
+#include "export/ExcelColumn.h"
 
-#include "infra/TExcelColumnList.h"
+#include "export/ExcelColumnList.h"
 #include "platform/AppError.h"
 
 #include <QRegularExpression>
 
-TExcelColumn::TExcelColumn(TExcelColumnList* ownerList)
+ExcelColumn::ExcelColumn(ExcelColumnList* ownerList)
     : DataFont(DefaultFont()), TitleFont(DefaultFont()), m_ownerList(ownerList) {
     TitleFont.bold = true;
 }
 
-TExcelColumn::Font TExcelColumn::DefaultFont() {
+ExcelColumn::Font ExcelColumn::DefaultFont() {
     return Font{.name = QStringLiteral("Tahoma"), .size = 8};
 }
 
-void TExcelColumn::AssignField(Field* field) {
+void ExcelColumn::AssignField(Field* field) {
     if (field != nullptr) {
         if (!Supported(field->DataType())) {
             throw AppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
@@ -31,7 +31,7 @@ void TExcelColumn::AssignField(Field* field) {
     m_size = field->DataType() == FieldType::String ? field->Size() : 0;
 }
 
-void TExcelColumn::SetDataType(FieldType type) {
+void ExcelColumn::SetDataType(FieldType type) {
     if (!Supported(type)) {
         throw AppError(QStringLiteral("Tipo de dado no campo %1 não é suportado!")
                            .arg(m_field != nullptr ? m_field->FieldName() : QString()));
@@ -39,15 +39,15 @@ void TExcelColumn::SetDataType(FieldType type) {
     m_dataType = type;
 }
 
-bool TExcelColumn::Supported(FieldType type) {
+bool ExcelColumn::Supported(FieldType type) {
     return DataTypeName(type) != QLatin1String("Desconhecido");
 }
 
-QString TExcelColumn::DataTypeName() const {
+QString ExcelColumn::DataTypeName() const {
     return DataTypeName(m_dataType);
 }
 
-QString TExcelColumn::DataTypeName(FieldType type) {
+QString ExcelColumn::DataTypeName(FieldType type) {
     switch (type) {
         case FieldType::String:
             return QStringLiteral("Texto");
@@ -68,7 +68,7 @@ QString TExcelColumn::DataTypeName(FieldType type) {
     return QStringLiteral("Desconhecido");
 }
 
-QString TExcelColumn::DefaultNumberFormat() const {
+QString ExcelColumn::DefaultNumberFormat() const {
     switch (m_dataType) {
         case FieldType::String:
             return QStringLiteral("@");
@@ -99,7 +99,7 @@ QString TExcelColumn::DefaultNumberFormat() const {
 // ",0.#0" -> "#.##0,00;-#.##0,00" and ",0.0" -> "#.##0,0;-#.##0,0": as many decimals as the
 // display format has places after its ".", so that a value keeps the decimals the program shows.
 // Formats without decimals ("0", ",0") give "0"; an empty one "#.0,00;0#.0,00".
-QString TExcelColumn::FloatFormat(const QString& displayFormat) {
+QString ExcelColumn::FloatFormat(const QString& displayFormat) {
     if (displayFormat.isEmpty()) {
         return QStringLiteral("#.0,00;0#.0,00");
     }
@@ -116,6 +116,6 @@ QString TExcelColumn::FloatFormat(const QString& displayFormat) {
     return QStringLiteral("#.##0,%1;-#.##0,%1").arg(decimals);
 }
 
-int TExcelColumn::ColumnIndex() const {
+int ExcelColumn::ColumnIndex() const {
     return m_ownerList != nullptr ? m_ownerList->IndexOf(this) : m_storedIndex;
 }

@@ -52,9 +52,9 @@ QByteArray columnXml(const QByteArray& fieldName, const QByteArray& fontSize = "
 }
 
 struct OwnedLists {
-    TExcelPersistList persist;
+    ExcelListFile persist;
     ~OwnedLists() {
-        for (TExcelColumnList* list : persist) {
+        for (ExcelColumnList* list : persist) {
             delete list;
         }
     }
@@ -64,7 +64,7 @@ struct OwnedLists {
 
 // The export lists in their XML file: the exact document, the round trip, and what loading does
 // with names in other letter cases, missing fields and bad files.
-class TestExcelPersist : public QObject {
+class TestExcelListFile : public QObject {
     Q_OBJECT
 
 private:
@@ -89,11 +89,11 @@ private slots:
 
     // The document of one list with the column of AAA_SERIE, character by character (Latin-1).
     void documentFormat() {
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetId("IBrwSrc");
         list.SetCaption("Lista Excel 0");
         list.AddField(m_data->IBrwSrc->FieldByName("AAA_SERIE"));
-        TExcelPersistList persist;
+        ExcelListFile persist;
         persist.SetFileName(fileName());
         persist.AddList(&list);
         persist.SaveLists();
@@ -130,18 +130,18 @@ private slots:
 
     // Accented headings and captions, formats and fonts come back as they were saved.
     void roundTrip() {
-        TExcelColumnList first;
+        ExcelColumnList first;
         first.SetId("IBrwSrc");
         first.SetCaption("Relação \"Técnica\" & <Série>");
-        TExcelColumn* serie = first.AddField(m_data->IBrwSrc->FieldByName("AAA_SERIE"));
+        ExcelColumn* serie = first.AddField(m_data->IBrwSrc->FieldByName("AAA_SERIE"));
         serie->SetTitle("Nº Série – ç");
-        TExcelColumn* volume = first.AddField(m_data->IBrwSrc->FieldByName("AAA_VOL"));
+        ExcelColumn* volume = first.AddField(m_data->IBrwSrc->FieldByName("AAA_VOL"));
         volume->SetNumberFormat("#.##0,0");
         volume->DataFont = {.name = "Arial", .size = 12, .italic = true, .underline = true};
-        TExcelColumnList second;
+        ExcelColumnList second;
         second.SetId("IBrwSrc");
         second.SetCaption("Vazia");
-        TExcelPersistList saved;
+        ExcelListFile saved;
         saved.SetFileName(fileName());
         saved.AddList(&first);
         saved.AddList(&second);
@@ -152,7 +152,7 @@ private slots:
         OwnedLists loaded;
         loaded.persist.SetFileName(fileName());
         QCOMPARE(loaded.persist.LoadLists(m_data->IBrwSrc), 2);
-        TExcelColumnList* list = loaded.persist.At(0);
+        ExcelColumnList* list = loaded.persist.At(0);
         QCOMPARE(list->Caption(), first.Caption());
         QCOMPARE(list->Id(), QString("IBrwSrc"));
         QCOMPARE(list->Count(), 2);
@@ -177,7 +177,7 @@ private slots:
         OwnedLists loaded;
         loaded.persist.SetFileName(fileName());
         QCOMPARE(loaded.persist.LoadLists(m_data->IBrwSrc), 2);
-        TExcelColumnList* list = loaded.persist.At(0);
+        ExcelColumnList* list = loaded.persist.At(0);
         QCOMPARE(list->Count(), 2);
         QCOMPARE(list->At(0)->BoundField()->FieldName(), QString("AAA_FABRICANTE"));
         QCOMPARE(list->At(1)->BoundField()->FieldName(), QString("AAA_SERIE"));
@@ -187,9 +187,9 @@ private slots:
         QCOMPARE(list->At(1)->NumberFormat(), QString("#.##0,0"));
         QCOMPARE(
             list->At(1)->DataFont,
-            (TExcelColumn::Font{.name = "Arial", .size = 8, .italic = true, .underline = true}));
+            (ExcelColumn::Font{.name = "Arial", .size = 8, .italic = true, .underline = true}));
         QCOMPARE(list->At(1)->TitleFont,
-                 (TExcelColumn::Font{.name = "Verdana", .size = 9, .bold = true}));
+                 (ExcelColumn::Font{.name = "Verdana", .size = 9, .bold = true}));
         // Same caption twice: two lists; a missing id reads as empty.
         QCOMPARE(loaded.persist.At(1)->Caption(), QString("A"));
         QCOMPARE(loaded.persist.At(1)->Id(), QString());
@@ -198,7 +198,7 @@ private slots:
 
     void emptyCollectionDeletesFile() {
         writeFile(fileName(), "<lists/>");
-        TExcelPersistList persist;
+        ExcelListFile persist;
         persist.SetFileName(fileName());
         persist.SaveLists();
         QVERIFY(!QFile::exists(fileName()));
@@ -243,7 +243,7 @@ private slots:
     }
 
     void noFileName() {
-        TExcelPersistList persist;
+        ExcelListFile persist;
         QVERIFY_THROWS_EXCEPTION(AppError, persist.LoadLists(m_data->IBrwSrc));
         try {
             persist.LoadLists(m_data->IBrwSrc);
@@ -265,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExcelPersist)
-#include "tst_excelpersist.moc"
+QTEST_MAIN(TestExcelListFile)
+#include "tst_excellistfile.moc"

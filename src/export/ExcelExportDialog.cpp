@@ -1,4 +1,4 @@
-#include "infra/uCEquipExcel.h"
+#include "export/ExcelExportDialog.h"
 
 #include "app/AppServices.h"
 #include "app/Environment.h"
@@ -8,7 +8,6 @@
 #include "export/ExcelColumnList.h"
 #include "export/ExcelExport.h"
 #include "forms/ProgressDialog.h"
-#include "infra/TExcelExport.h"
 #include "platform/Field.h"
 #include "platform/Help.h"
 #include "platform/MessageBoxes.h"
@@ -67,8 +66,8 @@ T* dataOf(const QListWidgetItem* item) {
     return item != nullptr ? static_cast<T*>(item->data(kDataRole).value<void*>()) : nullptr;
 }
 
-TExcelColumn* columnOf(const QTreeWidgetItem* item) {
-    return item != nullptr ? static_cast<TExcelColumn*>(item->data(0, kDataRole).value<void*>())
+ExcelColumn* columnOf(const QTreeWidgetItem* item) {
+    return item != nullptr ? static_cast<ExcelColumn*>(item->data(0, kDataRole).value<void*>())
                            : nullptr;
 }
 
@@ -91,7 +90,7 @@ QWidget* captionedPanel(const QString& caption, QWidget* content, QWidget* paren
 }
 }  // namespace
 
-TCEquipExcel::TCEquipExcel(QWidget* parent) : BaseDialog(parent) {
+ExcelExportDialog::ExcelExportDialog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("CEquipExcel"));
     setWindowTitle(QStringLiteral("Exportar para Excel"));
     Label1->setText(QStringLiteral("Seleção de Campos"));
@@ -147,7 +146,7 @@ TCEquipExcel::TCEquipExcel(QWidget* parent) : BaseDialog(parent) {
     UpdateActionStates();
 }
 
-TCEquipExcel::~TCEquipExcel() {
+ExcelExportDialog::~ExcelExportDialog() {
     // Whatever way the window closes, the lists go back to their file; a file that could not be
     // read whole is left as it is.
     if (m_loaded) {
@@ -157,13 +156,13 @@ TCEquipExcel::~TCEquipExcel() {
             ErrorGuard::ShowError(ErrorGuard::CurrentExceptionMessage());
         }
     }
-    for (TExcelColumnList* list : Lists) {
+    for (ExcelColumnList* list : Lists) {
         delete list;
     }
     Lists.Clear();
 }
 
-void TCEquipExcel::buildToolBar() {
+void ExcelExportDialog::buildToolBar() {
     ToolBar1 = new QToolBar(Body());
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -172,7 +171,7 @@ void TCEquipExcel::buildToolBar() {
     ToolBar1->addAction(actCancel);
 }
 
-QToolButton* TCEquipExcel::stripButton(QAction* action, QWidget* parent) {
+QToolButton* ExcelExportDialog::stripButton(QAction* action, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("bt") + action->objectName().mid(3));
     button->setDefaultAction(action);
@@ -181,7 +180,7 @@ QToolButton* TCEquipExcel::stripButton(QAction* action, QWidget* parent) {
     return button;
 }
 
-QWidget* TCEquipExcel::buildFieldsPanel() {
+QWidget* ExcelExportDialog::buildFieldsPanel() {
     lsFSrc = new QListWidget(Body());
     lsFSrc->setObjectName(QStringLiteral("lsFSrc"));
     lsFSrc->setViewMode(QListView::ListMode);
@@ -194,7 +193,7 @@ QWidget* TCEquipExcel::buildFieldsPanel() {
     return panel;
 }
 
-QWidget* TCEquipExcel::buildListsPanel() {
+QWidget* ExcelExportDialog::buildListsPanel() {
     auto* splitter = new QSplitter(Qt::Vertical, Body());
 
     auto* top = new QWidget(splitter);
@@ -262,7 +261,7 @@ QWidget* TCEquipExcel::buildListsPanel() {
     return captionedPanel(QStringLiteral("Listas Exportáveis"), splitter, Body());
 }
 
-void TCEquipExcel::SetQuery(Query* query) {
+void ExcelExportDialog::SetQuery(Query* query) {
     SourceQuery = query;
     lsFSrc->clear();
     if (query != nullptr) {
@@ -275,13 +274,13 @@ void TCEquipExcel::SetQuery(Query* query) {
                       QStringLiteral(".xml"));
     Lists.LoadLists(query);
     m_loaded = true;
-    for (TExcelColumnList* list : Lists) {
+    for (ExcelColumnList* list : Lists) {
         AddListItem(list);
     }
     UpdateActionStates();
 }
 
-void TCEquipExcel::AddListItem(TExcelColumnList* list) {
+void ExcelExportDialog::AddListItem(ExcelColumnList* list) {
     const QSignalBlocker quiet(lsFTrg);
     auto* item = new QListWidgetItem(ImageIcon(221), list->Caption());
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
@@ -291,7 +290,7 @@ void TCEquipExcel::AddListItem(TExcelColumnList* list) {
     lsFTrgClick();
 }
 
-QList<QListWidgetItem*> TCEquipExcel::selectedListItems() const {
+QList<QListWidgetItem*> ExcelExportDialog::selectedListItems() const {
     QList<QListWidgetItem*> items;
     for (int row = 0; row < lsFTrg->count(); ++row) {
         if (lsFTrg->item(row)->isSelected()) {
@@ -301,16 +300,16 @@ QList<QListWidgetItem*> TCEquipExcel::selectedListItems() const {
     return items;
 }
 
-TExcelColumnList* TCEquipExcel::ActiveList() const {
+ExcelColumnList* ExcelExportDialog::ActiveList() const {
     const QList<QListWidgetItem*> selected = selectedListItems();
-    return selected.isEmpty() ? nullptr : dataOf<TExcelColumnList>(selected.first());
+    return selected.isEmpty() ? nullptr : dataOf<ExcelColumnList>(selected.first());
 }
 
-TExcelColumnList* TCEquipExcel::ListOfItem(QListWidgetItem* item) {
+ExcelColumnList* ExcelExportDialog::ListOfItem(QListWidgetItem* item) {
     if (item != nullptr) {
-        return dataOf<TExcelColumnList>(item);
+        return dataOf<ExcelColumnList>(item);
     }
-    auto list = std::make_unique<TExcelColumnList>();
+    auto list = std::make_unique<ExcelColumnList>();
     list->SetId(SourceQuery != nullptr ? SourceQuery->objectName() : QString());
     list->SetCaption(QStringLiteral("Lista Excel %1").arg(lsFTrg->count()));
     Lists.AddList(list.get());
@@ -318,13 +317,13 @@ TExcelColumnList* TCEquipExcel::ListOfItem(QListWidgetItem* item) {
     return list.release();
 }
 
-void TCEquipExcel::addField(TExcelColumnList* list, Field* field) {
+void ExcelExportDialog::addField(ExcelColumnList* list, Field* field) {
     if (list->FindByField(field) == nullptr) {
         list->AddField(field);
     }
 }
 
-void TCEquipExcel::AddSelectedFields(TExcelColumnList* list) {
+void ExcelExportDialog::AddSelectedFields(ExcelColumnList* list) {
     if (list == nullptr) {
         return;
     }
@@ -337,12 +336,12 @@ void TCEquipExcel::AddSelectedFields(TExcelColumnList* list) {
     }
 }
 
-void TCEquipExcel::lsFTrgClick() {
+void ExcelExportDialog::lsFTrgClick() {
     {
         const QSignalBlocker quiet(lsFTrgItems);
         lsFTrgItems->clear();
-        if (TExcelColumnList* list = ActiveList()) {
-            for (TExcelColumn* column : *list) {
+        if (ExcelColumnList* list = ActiveList()) {
+            for (ExcelColumn* column : *list) {
                 auto* item = new QTreeWidgetItem(lsFTrgItems);
                 item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
                 item->setData(0, kDataRole, pointer(column));
@@ -361,7 +360,7 @@ void TCEquipExcel::lsFTrgClick() {
     UpdateActionStates();
 }
 
-void TCEquipExcel::UpdateActionStates() {
+void ExcelExportDialog::UpdateActionStates() {
     const bool listSelected = !selectedListItems().isEmpty();
     actExport->setEnabled(listSelected);
     actDelList->setEnabled(listSelected);
@@ -372,8 +371,8 @@ void TCEquipExcel::UpdateActionStates() {
 
 // The caption names the sheet: a name the sheet cannot take is refused as typed, with the rule,
 // and the list keeps its name.
-void TCEquipExcel::listCaptionEdited(QListWidgetItem* item) {
-    TExcelColumnList* list = dataOf<TExcelColumnList>(item);
+void ExcelExportDialog::listCaptionEdited(QListWidgetItem* item) {
+    ExcelColumnList* list = dataOf<ExcelColumnList>(item);
     if (list == nullptr) {
         return;
     }
@@ -389,28 +388,28 @@ void TCEquipExcel::listCaptionEdited(QListWidgetItem* item) {
     services->Out.Warn(refused);
 }
 
-void TCEquipExcel::columnTitleEdited(QTreeWidgetItem* item, int column) {
-    if (TExcelColumn* excelColumn = columnOf(item); excelColumn != nullptr && column == 0) {
+void ExcelExportDialog::columnTitleEdited(QTreeWidgetItem* item, int column) {
+    if (ExcelColumn* excelColumn = columnOf(item); excelColumn != nullptr && column == 0) {
         excelColumn->SetTitle(item->text(0));
     }
 }
 
-void TCEquipExcel::actSendExecute() {
+void ExcelExportDialog::actSendExecute() {
     const QList<QListWidgetItem*> selected = selectedListItems();
     AddSelectedFields(ListOfItem(selected.isEmpty() ? nullptr : selected.first()));
 }
 
-void TCEquipExcel::actSendAllExecute() {
+void ExcelExportDialog::actSendAllExecute() {
     const QList<QListWidgetItem*> selected = selectedListItems();
-    TExcelColumnList* target = ListOfItem(selected.isEmpty() ? nullptr : selected.first());
+    ExcelColumnList* target = ListOfItem(selected.isEmpty() ? nullptr : selected.first());
     const auto refresh = qScopeGuard([this] { lsFTrgClick(); });
     for (int row = 0; row < lsFSrc->count(); ++row) {
         addField(target, dataOf<Field>(lsFSrc->item(row)));
     }
 }
 
-QList<TExcelColumn*> TCEquipExcel::selectedColumns() const {
-    QList<TExcelColumn*> columns;  // last to first
+QList<ExcelColumn*> ExcelExportDialog::selectedColumns() const {
+    QList<ExcelColumn*> columns;  // last to first
     for (int row = lsFTrgItems->topLevelItemCount() - 1; row >= 0; --row) {
         if (lsFTrgItems->topLevelItem(row)->isSelected()) {
             columns << columnOf(lsFTrgItems->topLevelItem(row));
@@ -419,19 +418,19 @@ QList<TExcelColumn*> TCEquipExcel::selectedColumns() const {
     return columns;
 }
 
-void TCEquipExcel::actDelColumnExecute() {
-    TExcelColumnList* list = ActiveList();
+void ExcelExportDialog::actDelColumnExecute() {
+    ExcelColumnList* list = ActiveList();
     if (list == nullptr) {
         return;
     }
-    for (TExcelColumn* column : selectedColumns()) {
+    for (ExcelColumn* column : selectedColumns()) {
         list->Remove(column);
         delete column;
     }
     lsFTrgClick();
 }
 
-void TCEquipExcel::actDelListExecute() {
+void ExcelExportDialog::actDelListExecute() {
     const QList<QListWidgetItem*> selected = selectedListItems();
     if (selected.isEmpty()) {
         return;
@@ -447,7 +446,7 @@ void TCEquipExcel::actDelListExecute() {
     {
         const QSignalBlocker quiet(lsFTrg);
         for (QListWidgetItem* item : selected) {
-            std::unique_ptr<TExcelColumnList> list(dataOf<TExcelColumnList>(item));
+            std::unique_ptr<ExcelColumnList> list(dataOf<ExcelColumnList>(item));
             Lists.RemoveList(list.get());
             delete item;
         }
@@ -455,7 +454,7 @@ void TCEquipExcel::actDelListExecute() {
     lsFTrgClick();
 }
 
-void TCEquipExcel::RequestStop() {
+void ExcelExportDialog::RequestStop() {
     StopRequested = true;
     if (ActiveExport != nullptr) {
         ActiveExport->Cancel();
@@ -463,8 +462,8 @@ void TCEquipExcel::RequestStop() {
 }
 
 // The progress window repaints only when what it shows changes.
-void TCEquipExcel::actExportExecute() {
-    TExcelExport exporter;
+void ExcelExportDialog::actExportExecute() {
+    ExcelExport exporter;
     ActiveExport = &exporter;
     const auto done = qScopeGuard([this] {
         ActiveExport = nullptr;
@@ -474,7 +473,7 @@ void TCEquipExcel::actExportExecute() {
     exporter.SetDataSet(SourceQuery);
     QString shownStep;
     int shownPercent = -1;
-    exporter.SetOnProgress([&](TExcelExport*, const QString& step, float fraction) {
+    exporter.SetOnProgress([&](ExcelExport*, const QString& step, float fraction) {
         const int percent = static_cast<int>(std::lround(fraction * 100));
         if (step == shownStep && percent == shownPercent) {
             return;
@@ -484,7 +483,7 @@ void TCEquipExcel::actExportExecute() {
         SetTask(step, fraction);
         SetCancel([this](QObject*) { RequestStop(); });
     });
-    exporter.SetOnFinish([&](TExcelExport*) {
+    exporter.SetOnFinish([&](ExcelExport*) {
         CloseProgress();
         shownPercent = -1;
     });
@@ -492,11 +491,11 @@ void TCEquipExcel::actExportExecute() {
         if (StopRequested) {
             break;
         }
-        exportList(dataOf<TExcelColumnList>(item));
+        exportList(dataOf<ExcelColumnList>(item));
     }
 }
 
-void TCEquipExcel::exportList(TExcelColumnList* list) {
+void ExcelExportDialog::exportList(ExcelColumnList* list) {
     if (list == nullptr || list->IsEmpty()) {
         return;
     }
@@ -511,7 +510,7 @@ void TCEquipExcel::exportList(TExcelColumnList* list) {
     }
 }
 
-void TCEquipExcel::reportWritten() {
+void ExcelExportDialog::reportWritten() {
     const QString written = ActiveExport->LastFileName();
     if (written.isEmpty()) {
         return;
@@ -522,13 +521,13 @@ void TCEquipExcel::reportWritten() {
     }
     if (MessageBoxes::Show(
             {QStringLiteral("Informação"), text, BoxIcon::Information, BoxButtons::OkOpenFolder}) &&
-        !TExcelExport::OpenFolderOf(written)) {
+        !ExcelExport::OpenFolderOf(written)) {
         services->Out.Warn(QStringLiteral("A pasta %1 não pôde ser aberta.")
                                .arg(QDir::toNativeSeparators(QFileInfo(written).absolutePath())));
     }
 }
 
-bool TCEquipExcel::AcceptsDrop(QObject* source, QObject* target) const {
+bool ExcelExportDialog::AcceptsDrop(QObject* source, QObject* target) const {
     if (source == lsFSrc) {
         return target == lsFTrg->viewport() ||
                (target == lsFTrgItems->viewport() && ActiveList() != nullptr);
@@ -543,7 +542,7 @@ bool TCEquipExcel::AcceptsDrop(QObject* source, QObject* target) const {
     return false;
 }
 
-void TCEquipExcel::DropOn(QObject* source, QObject* target, const QPoint& position) {
+void ExcelExportDialog::DropOn(QObject* source, QObject* target, const QPoint& position) {
     if (!AcceptsDrop(source, target)) {
         return;
     }
@@ -564,21 +563,21 @@ void TCEquipExcel::DropOn(QObject* source, QObject* target, const QPoint& positi
 
 // The selected columns move, in their order, in front of the column dropped on (to the top when
 // dropped on empty space). Dropped on one of themselves, the order stays as it was.
-void TCEquipExcel::reorderColumns(const QPoint& position) {
-    TExcelColumnList* list = ActiveList();
+void ExcelExportDialog::reorderColumns(const QPoint& position) {
+    ExcelColumnList* list = ActiveList();
     if (list == nullptr) {
         return;
     }
-    TExcelColumn* target = columnOf(lsFTrgItems->itemAt(position));
-    const QList<TExcelColumn*> moved = selectedColumns();  // last to first
+    ExcelColumn* target = columnOf(lsFTrgItems->itemAt(position));
+    const QList<ExcelColumn*> moved = selectedColumns();  // last to first
     if (target != nullptr && moved.contains(target)) {
         return;
     }
-    for (TExcelColumn* column : moved) {
+    for (ExcelColumn* column : moved) {
         list->Remove(column);
     }
     const int position_ = target != nullptr ? list->IndexOf(target) : 0;
-    for (TExcelColumn* column : moved) {
+    for (ExcelColumn* column : moved) {
         list->Insert(position_, column);
     }
     lsFTrgClick();
@@ -588,7 +587,7 @@ void TCEquipExcel::reorderColumns(const QPoint& position) {
     }
 }
 
-bool TCEquipExcel::eventFilter(QObject* watched, QEvent* event) {
+bool ExcelExportDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -1,4 +1,4 @@
-#include "infra/TXlsxCommand.h"
+#include "export/XlsxCommand.h"
 
 #include "app/AppServices.h"
 #include "app/Environment.h"
@@ -47,9 +47,9 @@ Query* queryOf(AnalysesManagerData& data, const Kind& kind) {
 }
 
 // The saved list of that caption, or every field of the query in its order.
-std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, Query* query,
-                                             const QString& caption) {
-    auto all = std::make_unique<TExcelColumnList>();
+std::unique_ptr<ExcelColumnList> columnsFor(const Kind& kind, Query* query,
+                                            const QString& caption) {
+    auto all = std::make_unique<ExcelColumnList>();
     if (caption.isNull()) {
         all->SetCaption(QString::fromLatin1(kind.listName));
         all->SetId(query->objectName());
@@ -58,12 +58,12 @@ std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, Query* query,
         }
         return all;
     }
-    TExcelPersistList lists;
+    ExcelListFile lists;
     lists.SetFileName(Environment::AppDir() + QStringLiteral("Data/") +
                       QString::fromLatin1(kind.listName) + QStringLiteral(".xml"));
-    std::unique_ptr<TExcelColumnList> found;
+    std::unique_ptr<ExcelColumnList> found;
     const auto freeOthers = [&lists, &found] {
-        for (TExcelColumnList* list : lists) {
+        for (ExcelColumnList* list : lists) {
             if (list != found.get()) {
                 delete list;
             }
@@ -75,7 +75,7 @@ std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, Query* query,
         freeOthers();
         throw;
     }
-    for (TExcelColumnList* list : lists) {
+    for (ExcelColumnList* list : lists) {
         if (!found && list->Caption() == caption) {
             found.reset(list);
         }
@@ -90,18 +90,18 @@ std::unique_ptr<TExcelColumnList> columnsFor(const Kind& kind, Query* query,
 
 }  // namespace
 
-QString TXlsxCommand::Usage() {
+QString XlsxCommand::Usage() {
     return QStringLiteral(
         "--xlsx equipamentos|cromatografia|fisico-quimico --cliente CÓDIGO [--lista NOME] "
         "[--de aaaa-mm-dd --ate aaaa-mm-dd] --saida ARQUIVO.xlsx");
 }
 
-int TXlsxCommand::Main(const QCommandLineParser& parser) {
+int XlsxCommand::Main(const QCommandLineParser& parser) {
     return HeadlessRun::Run(
         [&parser](QTextStream& out, QTextStream& err) { return Run(parser, out, err); });
 }
 
-int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+int XlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     const Kind* kind = kindOf(parser.value(QStringLiteral("xlsx")));
     const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     if (kind == nullptr || !code) {
@@ -120,7 +120,7 @@ int TXlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextS
                                     ? parser.value(QStringLiteral("lista"))
                                     : QString();
         const auto columns = columnsFor(*kind, query, caption);
-        TExcelExport exporter;
+        ExcelExport exporter;
         exporter.SetDataSet(query);
         exporter.SetTargetFile(QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath());
         exporter.SetOpenWhenDone(false);

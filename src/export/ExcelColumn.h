@@ -5,15 +5,15 @@
 
 #include <QString>
 
-class TExcelColumnList;
+class ExcelColumnList;
 
 // One sheet column: bound to a field of the exported query, with its heading, the number format
 // of its data cells (in the program's Brazilian form) and the fonts of heading and data.
-class TExcelColumn {
+class ExcelColumn {
 public:
     using Font = XlsxWriter::Font;
 
-    explicit TExcelColumn(TExcelColumnList* ownerList = nullptr);
+    explicit ExcelColumn(ExcelColumnList* ownerList = nullptr);
 
     // Binds the column to a field: type (may fail), default number format, heading and size.
     void AssignField(Field* field);
@@ -36,7 +36,7 @@ public:
     int Size() const { return m_size; }
     int StoredIndex() const { return m_storedIndex; }
     void SetStoredIndex(int index) { m_storedIndex = index; }
-    TExcelColumnList* OwnerList() const { return m_ownerList; }
+    ExcelColumnList* OwnerList() const { return m_ownerList; }
 
     Font DataFont;
     Font TitleFont;
@@ -53,5 +53,5 @@ private:
     FieldType m_dataType = FieldType::String;
     int m_size = 0;
     int m_storedIndex = -1;
-    TExcelColumnList* m_ownerList;
+    ExcelColumnList* m_ownerList;
 };

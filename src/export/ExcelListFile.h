@@ -3,25 +3,25 @@
 #include <QList>
 #include <QString>
 
-class TExcelColumnList;
+class ExcelColumnList;
 class Query;
 
-using TExcelPersistEnumerator = QList<TExcelColumnList*>::const_iterator;
+using ExcelListFileEnumerator = QList<ExcelColumnList*>::const_iterator;
 
 // The column lists of one kind of export, kept in an XML file between sessions. The collection
 // refers to its lists without owning them.
-class TExcelPersistList {
+class ExcelListFile {
 public:
-    using Enumerator = TExcelPersistEnumerator;
+    using Enumerator = ExcelListFileEnumerator;
 
     const QString& FileName() const { return m_fileName; }
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
 
-    void AddList(TExcelColumnList* list) { m_items.append(list); }
+    void AddList(ExcelColumnList* list) { m_items.append(list); }
     // Removes the entry; the list itself is not destroyed.
-    void RemoveList(TExcelColumnList* list) { m_items.removeOne(list); }
+    void RemoveList(ExcelColumnList* list) { m_items.removeOne(list); }
     int Count() const { return static_cast<int>(m_items.size()); }
-    TExcelColumnList* At(int index) const { return m_items.at(index); }
+    ExcelColumnList* At(int index) const { return m_items.at(index); }
     // Empties the collection without destroying the lists.
     void Clear() { m_items.clear(); }
     Enumerator begin() const { return m_items.cbegin(); }
@@ -37,6 +37,6 @@ public:
     QByteArray ToXml() const;
 
 private:
-    QList<TExcelColumnList*> m_items;
+    QList<ExcelColumnList*> m_items;
     QString m_fileName;
 };

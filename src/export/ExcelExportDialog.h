@@ -1,7 +1,7 @@
 #pragma once
 
+#include "export/ExcelListFile.h"
 #include "forms/BaseDialog.h"
-#include "infra/TExcelPersistList.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,9 +15,9 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TExcelColumn;
-class TExcelColumnList;
-class TExcelExport;
+class ExcelColumn;
+class ExcelColumnList;
+class ExcelExport;
 class Field;
 class Query;
 
@@ -26,12 +26,12 @@ class Query;
 // reordered by dragging, captions and headings are edited in place (F2), and every selected list
 // is exported to a spreadsheet file; F1 opens the help at the export's section. The lists are read
 // when the query is given and written back when the window is destroyed.
-class TCEquipExcel : public BaseDialog {
+class ExcelExportDialog : public BaseDialog {
     Q_OBJECT
 
 public:
-    explicit TCEquipExcel(QWidget* parent = nullptr);
-    ~TCEquipExcel() override;
+    explicit ExcelExportDialog(QWidget* parent = nullptr);
+    ~ExcelExportDialog() override;
 
     void SetListName(const QString& name) { ListName = name; }
     // Offers the query's fields and loads the saved lists of ListName (failures pass out).
@@ -39,8 +39,8 @@ public:
 
     QString ListName;
     Query* SourceQuery = nullptr;
-    TExcelPersistList Lists;
-    TExcelExport* ActiveExport = nullptr;
+    ExcelListFile Lists;
+    ExcelExport* ActiveExport = nullptr;
     bool StopRequested = false;
 
     QToolBar* ToolBar1;
@@ -57,11 +57,11 @@ public:
     QAction* actHelp;
 
     // The list of the first selected list item in view order, or none.
-    TExcelColumnList* ActiveList() const;
+    ExcelColumnList* ActiveList() const;
     // The list of an item, or a new list ("Lista Excel N") with its item, selected.
-    TExcelColumnList* ListOfItem(QListWidgetItem* item);
-    void AddListItem(TExcelColumnList* list);
-    void AddSelectedFields(TExcelColumnList* list);
+    ExcelColumnList* ListOfItem(QListWidgetItem* item);
+    void AddListItem(ExcelColumnList* list);
+    void AddSelectedFields(ExcelColumnList* list);
     void UpdateActionStates();
     // Refreshes the columns view from the active list.
     void lsFTrgClick();
@@ -88,11 +88,11 @@ private:
     QWidget* buildFieldsPanel();
     QWidget* buildListsPanel();
     QToolButton* stripButton(QAction* action, QWidget* parent);
-    void addField(TExcelColumnList* list, Field* field);
+    void addField(ExcelColumnList* list, Field* field);
     void reorderColumns(const QPoint& position);
     QList<QListWidgetItem*> selectedListItems() const;
-    QList<TExcelColumn*> selectedColumns() const;
-    void exportList(TExcelColumnList* list);
+    QList<ExcelColumn*> selectedColumns() const;
+    void exportList(ExcelColumnList* list);
     // Says where the finished sheet was written, whether a program opened it, and offers its
     // folder.
     void reportWritten();

@@ -1,7 +1,7 @@
-#include "infra/TExcelPersistList.h"
+#include "export/ExcelListFile.h"
 
-#include "infra/TExcelColumn.h"
-#include "infra/TExcelColumnList.h"
+#include "export/ExcelColumn.h"
+#include "export/ExcelColumnList.h"
 #include "platform/AppError.h"
 #include "platform/Query.h"
 
@@ -108,7 +108,7 @@ bool toBoolean(const QString& text) {
 }
 
 // Styles are only added: a style stored off keeps what the font was created with.
-void readFont(const Node* node, TExcelColumn::Font& font) {
+void readFont(const Node* node, ExcelColumn::Font& font) {
     const Node empty;
     const Node& source = node != nullptr ? *node : empty;
     font.name = source.childText(QStringLiteral("name"));
@@ -118,14 +118,14 @@ void readFont(const Node* node, TExcelColumn::Font& font) {
     font.underline = toBoolean(source.childText(QStringLiteral("underline"))) || font.underline;
 }
 
-void readColumn(const Node& node, TExcelColumnList& list, Query* query) {
+void readColumn(const Node& node, ExcelColumnList& list, Query* query) {
     Field* field = query != nullptr
                        ? query->FindField(node.childText(QStringLiteral("fieldname")).trimmed())
                        : nullptr;
     if (field == nullptr) {
         return;
     }
-    TExcelColumn* column = list.AddField(field);
+    ExcelColumn* column = list.AddField(field);
     column->SetTitle(node.childText(QStringLiteral("displaylabel")));
     column->SetNumberFormat(node.childText(QStringLiteral("numberformat")));
     readFont(node.child(QStringLiteral("font")), column->DataFont);
@@ -142,7 +142,7 @@ public:
         line(depth, value.isEmpty() ? QStringLiteral("<%1/>").arg(name)
                                     : QStringLiteral("<%1>%2</%1>").arg(name, escaped(value)));
     }
-    void font(int depth, const QString& name, const TExcelColumn::Font& font) {
+    void font(int depth, const QString& name, const ExcelColumn::Font& font) {
         line(depth, QStringLiteral("<%1>").arg(name));
         element(depth + 1, QStringLiteral("name"), font.name);
         element(depth + 1, QStringLiteral("size"), QString::number(font.size));
@@ -177,7 +177,7 @@ private:
 
 }  // namespace
 
-int TExcelPersistList::LoadLists(Query* query) {
+int ExcelListFile::LoadLists(Query* query) {
     if (m_fileName.isEmpty()) {
         throw AppError(QStringLiteral("É necessário fornecer o nome do arquivo!"));
     }
@@ -203,7 +203,7 @@ int TExcelPersistList::LoadLists(Query* query) {
         if (listNode.name != QLatin1String("list")) {
             continue;
         }
-        auto* list = new TExcelColumnList;
+        auto* list = new ExcelColumnList;
         list->SetId(listNode.attributes.value(QStringLiteral("id")).toString());
         list->SetCaption(listNode.attributes.value(QStringLiteral("caption")).toString());
         AddList(list);
@@ -214,14 +214,14 @@ int TExcelPersistList::LoadLists(Query* query) {
     return Count();
 }
 
-QByteArray TExcelPersistList::ToXml() const {
+QByteArray ExcelListFile::ToXml() const {
     XmlText xml;
     xml.line(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
     xml.line(0, QStringLiteral("<lists>"));
-    for (const TExcelColumnList* list : m_items) {
+    for (const ExcelColumnList* list : m_items) {
         xml.line(1, QStringLiteral("<list id=\"%1\" caption=\"%2\">")
                         .arg(XmlText::escaped(list->Id()), XmlText::escaped(list->Caption())));
-        for (const TExcelColumn* column : *list) {
+        for (const ExcelColumn* column : *list) {
             xml.line(2, QStringLiteral("<column>"));
             const Field* field = column->BoundField();
             xml.element(3, QStringLiteral("displaylabel"), column->Title());
@@ -243,7 +243,7 @@ QByteArray TExcelPersistList::ToXml() const {
 }
 
 // The new file replaces the old one whole, or not at all.
-void TExcelPersistList::SaveLists() const {
+void ExcelListFile::SaveLists() const {
     if (m_items.isEmpty()) {
         if (QFile::exists(m_fileName) && !QFile::remove(m_fileName)) {
             throw AppError(

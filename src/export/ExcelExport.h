@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infra/TExcelColumnList.h"
+#include "export/ExcelColumnList.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,20 +17,20 @@ class XlsxWriter;
 // number format and font, columns fitted to their content and A1 selected. The finished file is
 // then opened by the desktop. Runs on the user-interface thread and lets it process pending
 // events every 100 rows, so that a progress window can repaint and cancel.
-class TExcelExport {
+class ExcelExport {
 public:
-    using Notification = std::function<void(TExcelExport* sender)>;
+    using Notification = std::function<void(ExcelExport* sender)>;
     using ProgressHandler =
-        std::function<void(TExcelExport* sender, const QString& step, float fraction)>;
+        std::function<void(ExcelExport* sender, const QString& step, float fraction)>;
     using FileOpener = std::function<bool(const QString& fileName)>;
 
-    TExcelExport();
-    ~TExcelExport();
-    TExcelExport(const TExcelExport&) = delete;
-    TExcelExport& operator=(const TExcelExport&) = delete;
+    ExcelExport();
+    ~ExcelExport();
+    ExcelExport(const ExcelExport&) = delete;
+    ExcelExport& operator=(const ExcelExport&) = delete;
 
     const QString& Message() const { return m_message; }
-    TExcelColumnList& Columns() { return m_columns; }
+    ExcelColumnList& Columns() { return m_columns; }
     Query* DataSet() const { return m_dataSet; }
     void SetDataSet(Query* dataSet) { m_dataSet = dataSet; }
     bool Cancelled() const { return m_cancelled; }
@@ -41,7 +41,7 @@ public:
 
     // Copies the column references of the list, its caption and id (empties the working list
     // first; a null list leaves it empty).
-    void SetColumns(const TExcelColumnList* list);
+    void SetColumns(const ExcelColumnList* list);
     // Requests cancellation; every later run stops at its first check.
     void Cancel() { m_cancelled = true; }
     // Runs the export of the current working list.
@@ -73,7 +73,7 @@ public:
 
 private:
     struct Source {
-        TExcelColumn* column;
+        ExcelColumn* column;
         int fieldIndex;
         int sheetColumn;
     };
@@ -89,7 +89,7 @@ private:
     void finishSheet(XlsxWriter& writer, const std::vector<Width>& widths);
 
     QString m_message;
-    TExcelColumnList m_columns{this};
+    ExcelColumnList m_columns{this};
     Query* m_dataSet = nullptr;
     bool m_cancelled = false;
     Notification m_onStart;

@@ -4,7 +4,7 @@
 #include "export/ExcelColumnList.h"
 #include "export/ExcelExport.h"
 #include "export/ExcelListFile.h"
-#include "infra/TXlsxCommand.h"
+#include "export/XlsxCommand.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Field.h"
@@ -48,10 +48,10 @@ QStringList filesIn(const QString& folder) {
 // Everything an export tells its handlers, in order.
 struct Recorder {
     QStringList events;
-    void attach(TExcelExport& exporter) {
-        exporter.SetOnStart([this](TExcelExport*) { events << QStringLiteral("start"); });
-        exporter.SetOnFinish([this](TExcelExport*) { events << QStringLiteral("finish"); });
-        exporter.SetOnProgress([this](TExcelExport*, const QString& step, float fraction) {
+    void attach(ExcelExport& exporter) {
+        exporter.SetOnStart([this](ExcelExport*) { events << QStringLiteral("start"); });
+        exporter.SetOnFinish([this](ExcelExport*) { events << QStringLiteral("finish"); });
+        exporter.SetOnProgress([this](ExcelExport*, const QString& step, float fraction) {
             events << QStringLiteral("%1 %2").arg(step).arg(double(fraction));
         });
     }
@@ -61,7 +61,7 @@ struct Recorder {
 
 // The export engine on a real database: the columns and their formats, the sheet written and read
 // back as the spreadsheet program reads it, the order of notifications, cancellation and refusals.
-class TestExcel : public QObject {
+class TestExcelExport : public QObject {
     Q_OBJECT
 
 private:
@@ -70,7 +70,7 @@ private:
     QTemporaryDir m_exports;
     QStringList m_opened;
 
-    TExcelColumnList* equipmentList(TExcelColumnList& list) {
+    ExcelColumnList* equipmentList(ExcelColumnList& list) {
         list.SetCaption(QStringLiteral("Equipamentos"));
         for (const char* name :
              {"AAA_SERIE", "AAA_FABRICANTE", "AAA_FABRICACAO", "AAA_TENSAOP", "AAA_DATA"}) {
@@ -105,16 +105,16 @@ private slots:
         m_data->IBrwSrc->Open();
         QVERIFY(m_data->ChangeInterval(QDateTime(QDate(1800, 1, 1), QTime(0, 0)),
                                        QDateTime(QDate(2800, 12, 31), QTime(0, 0))));
-        TExcelExport::SetExportFolder(m_exports.path());
-        TExcelExport::SetFileOpener([this](const QString& fileName) {
+        ExcelExport::SetExportFolder(m_exports.path());
+        ExcelExport::SetFileOpener([this](const QString& fileName) {
             m_opened << fileName;
             return true;
         });
     }
 
     void cleanupTestCase() {
-        TExcelExport::SetFileOpener({});
-        TExcelExport::SetExportFolder(QString());
+        ExcelExport::SetFileOpener({});
+        ExcelExport::SetExportFolder(QString());
         m_data.reset();
     }
 
@@ -139,7 +139,7 @@ private slots:
     void floatFormat() {
         QFETCH(QString, display);
         QFETCH(QString, sheet);
-        QCOMPARE(TExcelColumn::FloatFormat(display), sheet);
+        QCOMPARE(ExcelColumn::FloatFormat(display), sheet);
     }
 
     // Type names, default formats, headings and sizes come from the field.
@@ -172,23 +172,22 @@ private slots:
     }
     void columnFromField() {
         QFETCH(QString, field);
-        TExcelColumnList list;
-        TExcelColumn* column = list.AddField(m_data->IBrwSrc->FieldByName(field));
+        ExcelColumnList list;
+        ExcelColumn* column = list.AddField(m_data->IBrwSrc->FieldByName(field));
         QTEST(column->DataTypeName(), "typeName");
         QTEST(column->NumberFormat(), "format");
         QTEST(column->Title(), "title");
         QTEST(column->Size(), "size");
         QCOMPARE(column->OwnerList(), &list);
         QCOMPARE(column->ColumnIndex(), 0);
-        QCOMPARE(column->DataFont, (TExcelColumn::Font{.name = "Tahoma", .size = 8}));
-        QCOMPARE(column->TitleFont,
-                 (TExcelColumn::Font{.name = "Tahoma", .size = 8, .bold = true}));
+        QCOMPARE(column->DataFont, (ExcelColumn::Font{.name = "Tahoma", .size = 8}));
+        QCOMPARE(column->TitleFont, (ExcelColumn::Font{.name = "Tahoma", .size = 8, .bold = true}));
     }
 
     void memoColumn() {
         m_data->xlsCroma->Open();
-        TExcelColumnList list;
-        TExcelColumn* column = list.AddField(m_data->xlsCroma->FieldByName("AAN_PARECER"));
+        ExcelColumnList list;
+        ExcelColumn* column = list.AddField(m_data->xlsCroma->FieldByName("AAN_PARECER"));
         QCOMPARE(column->DataTypeName(), QString("Memo"));
         QCOMPARE(column->NumberFormat(), QString("General"));
         m_data->xlsCroma->Close();
@@ -223,7 +222,7 @@ private slots:
     }
 
     void noColumnsFails() {
-        TExcelExport exporter;
+        ExcelExport exporter;
         Recorder recorder;
         recorder.attach(exporter);
         exporter.SetDataSet(m_data->IBrwSrc);
@@ -238,11 +237,11 @@ private slots:
 
     // The whole sheet as the spreadsheet program reads it.
     void sheetReadBack() {
-        TExcelColumnList list;
+        ExcelColumnList list;
         equipmentList(list);
         list.At(0)->SetTitle(QStringLiteral("Nº de Série"));
         list.At(1)->DataFont = {.name = "Arial", .size = 10, .italic = true, .underline = true};
-        TExcelExport exporter;
+        ExcelExport exporter;
         Recorder recorder;
         recorder.attach(exporter);
         exporter.SetDataSet(m_data->IBrwSrc);
@@ -311,10 +310,10 @@ private slots:
         auto query = services->RunSql(
             0, "select cast(1.3 as double precision) as cor from rdb$database", false);
         query->FieldByName("COR")->SetDisplayFormat(QStringLiteral(",0.0"));
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetCaption(QStringLiteral("Cor"));
         list.AddField(query->FieldByName("COR"));
-        TExcelExport exporter;
+        ExcelExport exporter;
         exporter.SetDataSet(query.get());
         exporter.SetColumns(&list);
         exporter.GenerateSheet();
@@ -328,10 +327,10 @@ private slots:
         AnalysesManagerData data;
         data.IBrwSrc->Open();
         QVERIFY(data.IBrwSrc->IsEmpty());
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetCaption(QStringLiteral("Vazia"));
         list.AddField(data.IBrwSrc->FieldByName("AAA_SERIE"));
-        TExcelExport exporter;
+        ExcelExport exporter;
         exporter.SetDataSet(data.IBrwSrc);
         exporter.SetColumns(&list);
         exporter.GenerateSheet();
@@ -346,12 +345,12 @@ private slots:
     void resultsWithLongTextsAndCriticality() {
         m_data->xlsCroma->Open();
         const auto close = qScopeGuard([this] { m_data->xlsCroma->Close(); });
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetCaption(QStringLiteral("Croma"));
         for (const char* name : {"AAN_RELATORIO", "AAN_CRITICIDADE_DESC", "AAN_PARECER"}) {
             list.AddField(m_data->xlsCroma->FieldByName(QString::fromLatin1(name)));
         }
-        TExcelExport exporter;
+        ExcelExport exporter;
         exporter.SetDataSet(m_data->xlsCroma);
         exporter.SetColumns(&list);
         exporter.GenerateSheet();
@@ -377,11 +376,11 @@ private slots:
     // later run stops at its first check.
     void cancelDuringRows() {
         auto query = numbers();
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetCaption(QStringLiteral("Números"));
         list.AddField(query->FieldByName("I"));
         list.AddField(query->FieldByName("TEXTO"));
-        TExcelExport exporter;
+        ExcelExport exporter;
         Recorder recorder;
         recorder.attach(exporter);
         exporter.SetDataSet(query.get());
@@ -406,10 +405,10 @@ private slots:
     // Pending events are processed every 100 rows: twice for 250 rows.
     void eventsProcessedEvery100Rows() {
         auto query = numbers();
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetCaption(QStringLiteral("Números"));
         list.AddField(query->FieldByName("I"));
-        TExcelExport exporter;
+        ExcelExport exporter;
         exporter.SetDataSet(query.get());
         exporter.SetColumns(&list);
         int turns = 0;
@@ -448,10 +447,10 @@ private slots:
     }
     void refusedSheetName() {
         QFETCH(QString, caption);
-        TExcelColumnList list;
+        ExcelColumnList list;
         equipmentList(list);
         list.SetCaption(caption);
-        TExcelExport exporter;
+        ExcelExport exporter;
         Recorder recorder;
         recorder.attach(exporter);
         exporter.SetDataSet(m_data->IBrwSrc);
@@ -470,10 +469,10 @@ private slots:
 
     void closedDataSetFails() {
         AnalysesManagerData data;
-        TExcelColumnList list;
+        ExcelColumnList list;
         list.SetCaption(QStringLiteral("Fechada"));
         list.AddField(data.xlsCroma->FieldByName("AAN_RELATORIO"));
-        TExcelExport exporter;
+        ExcelExport exporter;
         Recorder recorder;
         recorder.attach(exporter);
         exporter.SetDataSet(data.xlsCroma);
@@ -490,12 +489,12 @@ private slots:
         QFile plain(blocked.filePath("arquivo"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
-        TExcelExport::SetExportFolder(blocked.filePath("arquivo/planilhas"));
+        ExcelExport::SetExportFolder(blocked.filePath("arquivo/planilhas"));
         const auto restore =
-            qScopeGuard([this] { TExcelExport::SetExportFolder(m_exports.path()); });
-        TExcelColumnList list;
+            qScopeGuard([this] { ExcelExport::SetExportFolder(m_exports.path()); });
+        ExcelColumnList list;
         equipmentList(list);
-        TExcelExport exporter;
+        ExcelExport exporter;
         exporter.SetDataSet(m_data->IBrwSrc);
         exporter.SetColumns(&list);
         try {
@@ -537,12 +536,12 @@ private slots:
     void xlsxCommand() {
         QFETCH(QStringList, arguments);
         // A saved list of the equipment export.
-        TExcelColumnList saved;
+        ExcelColumnList saved;
         saved.SetCaption("Séries");
         saved.SetId("IBrwSrc");
         saved.AddField(m_data->IBrwSrc->FieldByName("AAA_SERIE"))->SetTitle("Nº de Série");
         saved.AddField(m_data->IBrwSrc->FieldByName("AAA_FABRICANTE"));
-        TExcelPersistList lists;
+        ExcelListFile lists;
         QDir(m_dir->path()).mkpath("Data");
         lists.SetFileName(m_dir->file("Data/Equipamentos.xml"));
         lists.AddList(&saved);
@@ -558,7 +557,7 @@ private slots:
         QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments +
                                QStringList{"--saida", output}),
                  qPrintable(options.ErrorText()));
-        const int code = TXlsxCommand::Run(options.Parser(), out, err);
+        const int code = XlsxCommand::Run(options.Parser(), out, err);
         QTEST(code, "exitCode");
         QFETCH(QString, error);
         QVERIFY2(errText.contains(error), qPrintable(errText));
@@ -588,23 +587,23 @@ private slots:
         program.start(QStringLiteral(QN_APP_EXECUTABLE), {QStringLiteral("--help")});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(TXlsxCommand::Usage()));
+        QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(XlsxCommand::Usage()));
     }
 
     // One file per list and run: an existing file is never replaced.
     void newFileNames() {
         QTemporaryDir folder;
         const QDateTime moment(QDate(2025, 5, 15), QTime(10, 0));
-        const QString first = TExcelExport::NewFileName(folder.path(), "Croma: 1/2", moment);
+        const QString first = ExcelExport::NewFileName(folder.path(), "Croma: 1/2", moment);
         QCOMPARE(QFileInfo(first).fileName(), QString("Croma_ 1_2 2025-05-15 10-00-00.xlsx"));
         QFile taken(first);
         QVERIFY(taken.open(QIODevice::WriteOnly));
         taken.close();
         QCOMPARE(
-            QFileInfo(TExcelExport::NewFileName(folder.path(), "Croma: 1/2", moment)).fileName(),
+            QFileInfo(ExcelExport::NewFileName(folder.path(), "Croma: 1/2", moment)).fileName(),
             QString("Croma_ 1_2 2025-05-15 10-00-00 (2).xlsx"));
     }
 };
 
-QTEST_MAIN(TestExcel)
-#include "tst_excel.moc"
+QTEST_MAIN(TestExcelExport)
+#include "tst_excelexport.moc"

@@ -4,7 +4,7 @@
 #include "export/ExcelColumnEnumerator.h"
 #include "export/ExcelColumnList.h"
 #include "export/ExcelExport.h"
-#include "infra/uCEquipExcel.h"
+#include "export/ExcelExportDialog.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
@@ -72,7 +72,7 @@ void selectRows(QAbstractItemView* view, std::initializer_list<int> rows) {
 // The export list editor in-process on a real database: the views, the commands, dragging,
 // editing in place, the export of the selected lists, the list file written on closing, and the
 // analyses manager's commands that open it.
-class TestCEquipExcel : public QObject {
+class TestExcelExportDialog : public QObject {
     Q_OBJECT
 
 private:
@@ -81,12 +81,12 @@ private:
     QTemporaryDir m_exports;
     QStringList m_opened;
     bool m_programOpens = true;  // what the desktop answers when a file is handed to it
-    QPointer<TCEquipExcel> m_editor;
+    QPointer<ExcelExportDialog> m_editor;
 
     QString listFile() const { return m_dir->file("Data/Equipamentos.xml"); }
 
-    TCEquipExcel* openEditor() {
-        m_editor = new TCEquipExcel;
+    ExcelExportDialog* openEditor() {
+        m_editor = new ExcelExportDialog;
         m_editor->SetListName("Equipamentos");
         m_editor->SetQuery(m_data->IBrwSrc);
         m_editor->show();
@@ -96,8 +96,8 @@ private:
     // Destroying the window writes the lists back.
     void closeEditor() { delete m_editor; }
 
-    TExcelColumnList* listAt(int row) const {
-        return static_cast<TExcelColumnList*>(
+    ExcelColumnList* listAt(int row) const {
+        return static_cast<ExcelColumnList*>(
             m_editor->lsFTrg->item(row)->data(Qt::UserRole).value<void*>());
     }
 
@@ -124,16 +124,16 @@ private slots:
         services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());
         m_data = std::make_unique<AnalysesManagerData>();
         m_data->IBrwSrc->Open();
-        TExcelExport::SetExportFolder(m_exports.path());
-        TExcelExport::SetFileOpener([this](const QString& fileName) {
+        ExcelExport::SetExportFolder(m_exports.path());
+        ExcelExport::SetFileOpener([this](const QString& fileName) {
             m_opened << fileName;
             return m_programOpens || QFileInfo(fileName).isDir();
         });
     }
 
     void cleanupTestCase() {
-        TExcelExport::SetFileOpener({});
-        TExcelExport::SetExportFolder(QString());
+        ExcelExport::SetFileOpener({});
+        ExcelExport::SetExportFolder(QString());
         m_data.reset();
     }
 
@@ -384,7 +384,7 @@ private slots:
     void memoColumnFormatReadsGeral() {
         m_data->xlsCroma->Open();
         const auto close = qScopeGuard([this] { m_data->xlsCroma->Close(); });
-        m_editor = new TCEquipExcel;
+        m_editor = new ExcelExportDialog;
         m_editor->SetListName("Cromatografia");
         m_editor->SetQuery(m_data->xlsCroma);
         m_editor->show();
@@ -401,7 +401,7 @@ private slots:
     void listsSavedOnClosing() {
         openEditor();
         newListWith(2);
-        QPointer<TCEquipExcel> window = m_editor;
+        QPointer<ExcelExportDialog> window = m_editor;
         m_editor->actCancel->trigger();
         QTRY_VERIFY(window.isNull());
         QVERIFY(QFile::exists(listFile()));
@@ -428,7 +428,7 @@ private slots:
             QFile f(listFile());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        m_editor = new TCEquipExcel;
+        m_editor = new ExcelExportDialog;
         m_editor->SetListName("Equipamentos");
         QVERIFY_THROWS_EXCEPTION(AppError, m_editor->SetQuery(m_data->IBrwSrc));
         closeEditor();
@@ -468,7 +468,7 @@ private slots:
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, [&] {
-            auto* editor = qobject_cast<TCEquipExcel*>(QApplication::activeModalWidget());
+            auto* editor = qobject_cast<ExcelExportDialog*>(QApplication::activeModalWidget());
             if (editor == nullptr) {
                 return;
             }
@@ -490,5 +490,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCEquipExcel)
-#include "tst_cequipexcel.moc"
+QTEST_MAIN(TestExcelExportDialog)
+#include "tst_excelexportdialog.moc"
