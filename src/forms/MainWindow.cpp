@@ -19,10 +19,10 @@
 #include "platform/Help.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StatusBar.h"
-#include "settings/uCollectionPolicy.h"
-#include "settings/uConnConfig.h"
-#include "settings/uConnError.h"
-#include "settings/uMailConfig.h"
+#include "settings/CollectionPolicyDialog.h"
+#include "settings/ConnectionErrorDialog.h"
+#include "settings/ConnectionSettingsDialog.h"
+#include "settings/MailSettingsDialog.h"
 #include "sync/uIWebUpdt.h"
 #include "sync/uSyncFile.h"
 
@@ -273,7 +273,7 @@ void MainWindow::actFleetExecute() {
 }
 
 void MainWindow::actPolicyExecute() {
-    auto* policy = new TCollectionPolicyDialog;
+    auto* policy = new CollectionPolicyDialog;
     policy->ShowModal();
 }
 
@@ -297,7 +297,7 @@ void MainWindow::actSyncExecute() {
     } catch (...) {
         // The error's own text is not shown: the dialog tells what the program needs.
         HideWait();
-        auto* failure = new TConnError;
+        auto* failure = new ConnectionErrorDialog;
         failure->ShowModal();
         return;
     }
@@ -306,12 +306,12 @@ void MainWindow::actSyncExecute() {
 }
 
 void MainWindow::actConnExecute() {
-    auto* settings = new TConnConfig;
+    auto* settings = new ConnectionSettingsDialog;
     settings->ShowModal();
 }
 
 void MainWindow::actMailExecute() {
-    auto* settings = new TMailConfig;
+    auto* settings = new MailSettingsDialog;
     settings->ShowModal();
 }
 

@@ -20,7 +20,7 @@
 #include "platform/StopSignals.h"
 #include "reports/FleetCommand.h"
 #include "reports/ReportCommand.h"
-#include "settings/TSetServerCommand.h"
+#include "settings/SetServerCommand.h"
 #include "start/TProgramOptions.h"
 #include "sync/TImportCommand.h"
 #include "sync/TSyncCommand.h"
@@ -121,7 +121,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
         return DatabaseClearing::SetPasswordCommand(parser.value(command));
     }
     if (command == QLatin1String("set-server")) {
-        return TSetServerCommand::Main(parser);
+        return SetServerCommand::Main(parser);
     }
     if (command == QLatin1String("set-database")) {
         return SetDatabaseCommand::Main(parser);

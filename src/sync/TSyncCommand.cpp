@@ -7,7 +7,7 @@
 #include "platform/Query.h"
 #include "platform/RemoteCancel.h"
 #include "platform/StopSignals.h"
-#include "settings/uConnError.h"
+#include "settings/ConnectionErrorDialog.h"
 #include "sync/uWebDownload.h"
 #include "sync/uWebUpdtData.h"
 #include "sync/usync.h"
@@ -106,7 +106,8 @@ int TSyncCommand::run(int code, const QString& cnpj, const QString& password, QT
         connections->myConn->Connect();
     } catch (...) {
         err << "Servidor Quenara inacessível ("
-            << TConnError::AddressLine(connections->myConn->HostName(), connections->myConn->Port())
+            << ConnectionErrorDialog::AddressLine(connections->myConn->HostName(),
+                                                  connections->myConn->Port())
             << "): " << forConsole(ErrorGuard::CurrentExceptionMessage()) << Qt::endl;
         return Unreachable;
     }

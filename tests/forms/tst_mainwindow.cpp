@@ -17,8 +17,8 @@
 #include "platform/Query.h"
 #include "platform/QueryTableModel.h"
 #include "platform/StatusBar.h"
-#include "settings/uConnConfig.h"
-#include "settings/uMailConfig.h"
+#include "settings/ConnectionSettingsDialog.h"
+#include "settings/MailSettingsDialog.h"
 #include "support/TestSupport.h"
 #include "sync/uIWebUpdtProgress.h"
 #include "sync/uSyncFile.h"
@@ -519,8 +519,8 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.emplace_back(new AnalysesManager);
     windows.emplace_back(new ClientList);
-    windows.emplace_back(new TConnConfig);
-    windows.emplace_back(new TMailConfig);
+    windows.emplace_back(new ConnectionSettingsDialog);
+    windows.emplace_back(new MailSettingsDialog);
     windows.emplace_back(new TSyncFile);
     windows.emplace_back(new ExcelExportDialog);
     auto* progress = new TIWebUpdtProgress;
@@ -551,7 +551,7 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     }
     QVERIFY2(withoutPicture.isEmpty(), qPrintable(withoutPicture.join(QStringLiteral(", "))));
     QVERIFY(checked > 20);
-    auto* mail = static_cast<TMailConfig*>(windows.at(3).get());
+    auto* mail = static_cast<MailSettingsDialog*>(windows.at(3).get());
     QCOMPARE(mail->actTest->icon().name(), QStringLiteral("network-connect"));
     QCOMPARE(progress->TreeView1->topLevelItem(1)->icon(0).name(), QStringLiteral("dialog-ok"));
 }

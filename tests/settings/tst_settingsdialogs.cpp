@@ -3,8 +3,8 @@
 #include "app/ProgramConnections.h"
 #include "app/RemoteSettings.h"
 #include "platform/DatabaseConnection.h"
-#include "settings/uConnConfig.h"
-#include "settings/uMailConfig.h"
+#include "settings/ConnectionSettingsDialog.h"
+#include "settings/MailSettingsDialog.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 
@@ -23,17 +23,17 @@ private:
     std::unique_ptr<QnTest::ProgramDir> m_dir;
     QnTest::PgServer m_pg;
     QnTest::SmtpServer m_smtp;
-    QPointer<TConnConfig> m_conn;
-    QPointer<TMailConfig> m_mail;
+    QPointer<ConnectionSettingsDialog> m_conn;
+    QPointer<MailSettingsDialog> m_mail;
 
-    TConnConfig* openConn() {
-        m_conn = new TConnConfig;
+    ConnectionSettingsDialog* openConn() {
+        m_conn = new ConnectionSettingsDialog;
         m_conn->show();
         return m_conn;
     }
 
-    TMailConfig* openMail() {
-        m_mail = new TMailConfig;
+    MailSettingsDialog* openMail() {
+        m_mail = new MailSettingsDialog;
         m_mail->show();
         return m_mail;
     }

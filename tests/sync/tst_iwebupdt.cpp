@@ -7,7 +7,7 @@
 #include "platform/Field.h"
 #include "platform/MaskEdit.h"
 #include "platform/Query.h"
-#include "settings/uConnError.h"
+#include "settings/ConnectionErrorDialog.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 #include "sync/TDigestList.h"
@@ -294,7 +294,7 @@ private slots:
         QString address;
         onNextModal([&](QWidget* modal) {
             caption = modal->windowTitle();
-            if (auto* failure = qobject_cast<TConnError*>(modal)) {
+            if (auto* failure = qobject_cast<ConnectionErrorDialog*>(modal)) {
                 address = failure->lbAddress->text();
             }
         });
@@ -305,7 +305,8 @@ private slots:
     }
 
     void addressLine() {
-        QCOMPARE(TConnError::AddressLine("db.local", 5432), QString("IP: db.local Porta: 5432"));
+        QCOMPARE(ConnectionErrorDialog::AddressLine("db.local", 5432),
+                 QString("IP: db.local Porta: 5432"));
     }
 };
 

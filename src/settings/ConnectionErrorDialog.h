@@ -7,11 +7,11 @@ class QPushButton;
 
 // Shown when the online update cannot reach the laboratory's server: the address and port the
 // program needs and what to check.
-class TConnError : public BaseDialog {
+class ConnectionErrorDialog : public BaseDialog {
     Q_OBJECT
 
 public:
-    explicit TConnError(QWidget* parent = nullptr);
+    explicit ConnectionErrorDialog(QWidget* parent = nullptr);
 
     // "IP: host Porta: port".
     static QString AddressLine(const QString& host, int port);

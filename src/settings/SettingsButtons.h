@@ -6,8 +6,8 @@ class QPushButton;
 class QWidget;
 
 // The button row of the settings dialogs: the test on the left, "Ok" and "Cancelar" on the right.
-struct TSettingsButtons {
-    TSettingsButtons(QAction* test, QAction* ok, QAction* cancel, QWidget* parent);
+struct SettingsButtons {
+    SettingsButtons(QAction* test, QAction* ok, QAction* cancel, QWidget* parent);
 
     QHBoxLayout* Row;
     QPushButton* Test;

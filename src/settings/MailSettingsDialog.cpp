@@ -1,4 +1,4 @@
-#include "settings/uMailConfig.h"
+#include "settings/MailSettingsDialog.h"
 
 #include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
@@ -6,7 +6,7 @@
 #include "app/Helpers.h"
 #include "app/MailSettings.h"
 #include "app/ProgramConnections.h"
-#include "settings/TSettingsButtons.h"
+#include "settings/SettingsButtons.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -51,7 +51,7 @@ bool isPortKey(const QKeyEvent* key) {
 }
 }  // namespace
 
-TMailConfig::TMailConfig(QWidget* parent) : BaseDialog(parent) {
+MailSettingsDialog::MailSettingsDialog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("MailConfig"));
     setWindowTitle(QStringLiteral("Configurar E-mail"));
     Label1->setText(QStringLiteral("Envio de email"));
@@ -85,7 +85,7 @@ TMailConfig::TMailConfig(QWidget* parent) : BaseDialog(parent) {
     edPass = addRow(QStringLiteral("Senha"), QStringLiteral("edPass"));
     edPass->setEchoMode(QLineEdit::Password);
 
-    const TSettingsButtons buttons(actTest, actOk, actCancel, Body());
+    const SettingsButtons buttons(actTest, actOk, actCancel, Body());
     auto* layout = new QVBoxLayout(Body());
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(form);
@@ -101,7 +101,7 @@ TMailConfig::TMailConfig(QWidget* parent) : BaseDialog(parent) {
     edNome->setText(connections->MSG.FromName);
 }
 
-bool TMailConfig::eventFilter(QObject* watched, QEvent* event) {
+bool MailSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edPort && event->type() == QEvent::KeyPress &&
         !isPortKey(static_cast<QKeyEvent*>(event))) {
         return true;
@@ -109,7 +109,7 @@ bool TMailConfig::eventFilter(QObject* watched, QEvent* event) {
     return BaseDialog::eventFilter(watched, event);
 }
 
-void TMailConfig::ApplyMailFields() {
+void MailSettingsDialog::ApplyMailFields() {
     connections->SMTP.Host = edHost->text();
     connections->SMTP.Port = DecimalToInt(edPort->text());
     connections->SMTP.UserName = edUser->text();
@@ -118,7 +118,7 @@ void TMailConfig::ApplyMailFields() {
     connections->MSG.FromName = edNome->text();
 }
 
-bool TMailConfig::PortAccepted() {
+bool MailSettingsDialog::PortAccepted() {
     bool number = false;
     const int port = edPort->text().toInt(&number);
     if (number && port >= kLowestPort && port <= kHighestPort) {
@@ -130,13 +130,13 @@ bool TMailConfig::PortAccepted() {
     return false;
 }
 
-QString TMailConfig::PortRule() {
+QString MailSettingsDialog::PortRule() {
     return QStringLiteral("A porta deve ser um número de %1 a %2.")
         .arg(kLowestPort)
         .arg(kHighestPort);
 }
 
-void TMailConfig::actTestExecute() {
+void MailSettingsDialog::actTestExecute() {
     if (!PortAccepted()) {
         return;
     }
@@ -156,7 +156,7 @@ void TMailConfig::actTestExecute() {
     services->Out.Inform(QStringLiteral("Conexão realizada!"));
 }
 
-void TMailConfig::actOkExecute() {
+void MailSettingsDialog::actOkExecute() {
     if (!PortAccepted()) {
         return;
     }

@@ -5,7 +5,7 @@
 // saves it, without testing it. Used by the scripts that set up a server.
 class QCommandLineParser;
 
-class TSetServerCommand {
+class SetServerCommand {
 public:
     // On the program's parsed options. Exit code 0 when saved, 1 when not, 2 for no address.
     static int Main(const QCommandLineParser& parser);

@@ -6,11 +6,11 @@ class QLineEdit;
 
 // The mail server settings of the password reminder: server, port, sender and login, a
 // connection test, and saving into the configuration file.
-class TMailConfig : public BaseDialog {
+class MailSettingsDialog : public BaseDialog {
     Q_OBJECT
 
 public:
-    explicit TMailConfig(QWidget* parent = nullptr);
+    explicit MailSettingsDialog(QWidget* parent = nullptr);
 
     QLineEdit* edHost;
     QLineEdit* edPort;

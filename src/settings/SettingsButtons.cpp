@@ -1,4 +1,4 @@
-#include "settings/TSettingsButtons.h"
+#include "settings/SettingsButtons.h"
 
 #include "platform/ActionButton.h"
 
@@ -13,7 +13,7 @@ QPushButton* button(QAction* action, QWidget* parent) {
 }
 }  // namespace
 
-TSettingsButtons::TSettingsButtons(QAction* test, QAction* ok, QAction* cancel, QWidget* parent)
+SettingsButtons::SettingsButtons(QAction* test, QAction* ok, QAction* cancel, QWidget* parent)
     : Row(new QHBoxLayout),
       Test(button(test, parent)),
       Ok(button(ok, parent)),

@@ -1,4 +1,4 @@
-#include "settings/uConnConfig.h"
+#include "settings/ConnectionSettingsDialog.h"
 
 #include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
@@ -7,7 +7,7 @@
 #include "app/ProgramConnections.h"
 #include "app/RemoteSettings.h"
 #include "platform/DatabaseConnection.h"
-#include "settings/TSettingsButtons.h"
+#include "settings/SettingsButtons.h"
 
 #include <QPushButton>
 
@@ -35,7 +35,7 @@ QLineEdit* labelledEdit(const QString& caption, const QString& name, QWidget* pa
 }
 }  // namespace
 
-TConnConfig::TConnConfig(QWidget* parent) : BaseDialog(parent) {
+ConnectionSettingsDialog::ConnectionSettingsDialog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("ConnConfig"));
     setWindowTitle(QStringLiteral("Configuração"));
     Label1->setText(QStringLiteral("Parâmetro de Conexão"));
@@ -57,7 +57,7 @@ TConnConfig::TConnConfig(QWidget* parent) : BaseDialog(parent) {
     lePass = labelledEdit(QStringLiteral("Senha"), QStringLiteral("lePass"), Body(), grid, 1, 1);
     lePass->setEchoMode(QLineEdit::Password);
 
-    const TSettingsButtons buttons(actConn, actOk, actCancel, Body());
+    const SettingsButtons buttons(actConn, actOk, actCancel, Body());
     auto* layout = new QVBoxLayout(Body());
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(grid);
@@ -81,12 +81,12 @@ TConnConfig::TConnConfig(QWidget* parent) : BaseDialog(parent) {
     leConnChange();
 }
 
-void TConnConfig::leConnChange() {
+void ConnectionSettingsDialog::leConnChange() {
     actConn->setEnabled(!leConn->text().trimmed().isEmpty());
     actOk->setEnabled(false);
 }
 
-void TConnConfig::applyServerText() {
+void ConnectionSettingsDialog::applyServerText() {
     QString text = leConn->text();
     if (!text.contains(QLatin1Char(':'))) {
         text += QStringLiteral(":5432");
@@ -104,7 +104,7 @@ void TConnConfig::applyServerText() {
     }
 }
 
-void TConnConfig::actConnExecute() {
+void ConnectionSettingsDialog::actConnExecute() {
     actCancel->setEnabled(false);
     actConn->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -123,7 +123,7 @@ void TConnConfig::actConnExecute() {
     }
 }
 
-void TConnConfig::actOkExecute() {
+void ConnectionSettingsDialog::actOkExecute() {
     RemoteSettings settings;
     settings.HostName = connections->myConn->HostName();
     settings.Port = connections->myConn->Port();
@@ -137,7 +137,7 @@ void TConnConfig::actOkExecute() {
     close();
 }
 
-void TConnConfig::actCancelExecute() {
+void ConnectionSettingsDialog::actCancelExecute() {
     connections->myConn->SetHostName(SavedHost);
     connections->myConn->SetPort(SavedPort);
     BaseDialog::actCancelExecute();

@@ -9,11 +9,11 @@ class QSpinBox;
 
 // "Periodicidade de Coleta": the months until the next sample of each kind by the condition the
 // latest result left the equipment in. The policy is kept in the local database.
-class TCollectionPolicyDialog : public BaseWindow {
+class CollectionPolicyDialog : public BaseWindow {
     Q_OBJECT
 
 public:
-    explicit TCollectionPolicyDialog(QWidget* parent = nullptr);
+    explicit CollectionPolicyDialog(QWidget* parent = nullptr);
 
     // The policy the boxes show.
     CollectionPolicy Edited() const;

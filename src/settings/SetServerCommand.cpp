@@ -1,4 +1,4 @@
-#include "settings/TSetServerCommand.h"
+#include "settings/SetServerCommand.h"
 
 #include "app/ConnectionSettingsFile.h"
 #include "app/ErrorGuard.h"
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-int TSetServerCommand::Main(const QCommandLineParser& parser) {
+int SetServerCommand::Main(const QCommandLineParser& parser) {
     QTextStream err(stderr);
     if (parser.value(QStringLiteral("set-server")).isEmpty()) {
         err << "uso: leitor-ensaios --set-server HOST[:PORTA] [--server-user NOME]" << Qt::endl;

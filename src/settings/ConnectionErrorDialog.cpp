@@ -1,4 +1,4 @@
-#include "settings/uConnError.h"
+#include "settings/ConnectionErrorDialog.h"
 
 #include "app/ProgramConnections.h"
 #include "platform/ActionButton.h"
@@ -25,7 +25,7 @@ QLabel* textLine(const QString& text, QWidget* parent, Qt::Alignment alignment =
 }
 }  // namespace
 
-TConnError::TConnError(QWidget* parent) : BaseDialog(parent) {
+ConnectionErrorDialog::ConnectionErrorDialog(QWidget* parent) : BaseDialog(parent) {
     setObjectName(QStringLiteral("ConnError"));
     setWindowTitle(QStringLiteral("Falha de Conexão"));
     QFont base = font();
@@ -76,16 +76,16 @@ TConnError::TConnError(QWidget* parent) : BaseDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString TConnError::AddressLine(const QString& host, int port) {
+QString ConnectionErrorDialog::AddressLine(const QString& host, int port) {
     return QStringLiteral("IP: ") + host + QStringLiteral(" Porta: ") + QString::number(port);
 }
 
-void TConnError::FormShow() {
+void ConnectionErrorDialog::FormShow() {
     BaseDialog::FormShow();
     lbAddress->setText(AddressLine(connections->myConn->HostName(), connections->myConn->Port()));
 }
 
-void TConnError::actOkExecute() {
+void ConnectionErrorDialog::actOkExecute() {
     BaseDialog::actOkExecute();
     close();
 }

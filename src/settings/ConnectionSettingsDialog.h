@@ -6,11 +6,11 @@ class QLineEdit;
 
 // The remote connection settings: host:port, optional user and password, a connection test,
 // and saving into the configuration file once the test succeeded.
-class TConnConfig : public BaseDialog {
+class ConnectionSettingsDialog : public BaseDialog {
     Q_OBJECT
 
 public:
-    explicit TConnConfig(QWidget* parent = nullptr);
+    explicit ConnectionSettingsDialog(QWidget* parent = nullptr);
 
     // The remote connection's host and port when the dialog was created.
     QString SavedHost;

@@ -1,7 +1,7 @@
-#include "settings/uCollectionPolicy.h"
+#include "settings/CollectionPolicyDialog.h"
 
 #include "results/FleetCondition.h"
-#include "settings/TSettingsButtons.h"
+#include "settings/SettingsButtons.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@ using Kind = CollectionPolicy::Kind;
 constexpr Kind kKinds[] = {Kind::Gases, Kind::Oil};
 }  // namespace
 
-TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : BaseWindow(parent) {
+CollectionPolicyDialog::CollectionPolicyDialog(QWidget* parent) : BaseWindow(parent) {
     setObjectName(QStringLiteral("CollectionPolicy"));
     setWindowTitle(QStringLiteral("Periodicidade de Coleta"));
     actDefaults = NewAction(QStringLiteral("actDefaults"), QStringLiteral("Restaurar padrão"), -1,
@@ -44,12 +44,12 @@ TCollectionPolicyDialog::TCollectionPolicyDialog(QWidget* parent) : BaseWindow(p
     }
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addLayout(TSettingsButtons(actDefaults, actOk, actCancel, this).Row);
+    layout->addLayout(SettingsButtons(actDefaults, actOk, actCancel, this).Row);
     Show(CollectionPolicy::Load());
     setFixedSize(sizeHint().expandedTo(QSize(600, 0)));
 }
 
-void TCollectionPolicyDialog::Show(const CollectionPolicy& policy) {
+void CollectionPolicyDialog::Show(const CollectionPolicy& policy) {
     for (int kind = 0; kind < 2; ++kind) {
         for (int condition = 1; condition <= CollectionPolicy::Conditions; ++condition) {
             Boxes[kind][condition - 1]->setValue(policy.Months(kKinds[kind], condition));
@@ -57,7 +57,7 @@ void TCollectionPolicyDialog::Show(const CollectionPolicy& policy) {
     }
 }
 
-CollectionPolicy TCollectionPolicyDialog::Edited() const {
+CollectionPolicy CollectionPolicyDialog::Edited() const {
     CollectionPolicy policy;
     for (int kind = 0; kind < 2; ++kind) {
         for (int condition = 1; condition <= CollectionPolicy::Conditions; ++condition) {
@@ -67,7 +67,7 @@ CollectionPolicy TCollectionPolicyDialog::Edited() const {
     return policy;
 }
 
-void TCollectionPolicyDialog::actOkExecute() {
+void CollectionPolicyDialog::actOkExecute() {
     Edited().Save();
     BaseWindow::actOkExecute();
 }
