@@ -1,5 +1,5 @@
-#include "start/uCommandLine.h"
+#include "start/CommandLine.h"
 
 int main(int argc, char** argv) {
-    return TCommandLine::Run(argc, argv);
+    return CommandLine::Run(argc, argv);
 }

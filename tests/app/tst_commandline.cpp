@@ -1,5 +1,5 @@
 #include "dga/DgaCsvCommand.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         const Result result = run(m_bare, arguments);
-        QCOMPARE(result.exitCode, TProgramOptions::UsageError);
+        QCOMPARE(result.exitCode, ProgramOptions::UsageError);
         QCOMPARE(result.out, QString());
         QCOMPARE(result.err, message + "\nUse --help para ver as opções.\n");
         QVERIFY(!QDir(m_bare.filePath("Data")).exists());
@@ -215,7 +215,7 @@ private slots:
     }
     void commandOfLine() {
         QFETCH(QStringList, arguments);
-        TProgramOptions options;
+        ProgramOptions options;
         QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments),
                  qPrintable(options.ErrorText()));
         QTEST(options.Command(), "command");

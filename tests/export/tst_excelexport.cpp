@@ -10,7 +10,7 @@
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "results/AnalysesManagerData.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 
@@ -553,7 +553,7 @@ private slots:
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        TProgramOptions options;
+        ProgramOptions options;
         QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments +
                                QStringList{"--saida", output}),
                  qPrintable(options.ErrorText()));

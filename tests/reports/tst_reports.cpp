@@ -17,7 +17,7 @@
 #include "reports/ReportCommand.h"
 #include "results/AnalysesManagerData.h"
 #include "results/OilTestLimits.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 #include "support/TestSupport.h"
 #include "sync/uFileImport.h"
 
@@ -883,7 +883,7 @@ private slots:
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        TProgramOptions options;
+        ProgramOptions options;
         QVERIFY2(options.Parse(QStringList{"leitor-ensaios"} + arguments +
                                QStringList{"--saida", fileName}),
                  qPrintable(options.ErrorText()));
@@ -902,7 +902,7 @@ private slots:
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        TProgramOptions options;
+        ProgramOptions options;
         QVERIFY(options.Parse({"leitor-ensaios", "--pdf", "equipamentos", "--cliente", "7",
                                "--saida", "/nonexistent-dir/x.pdf"}));
         QCOMPARE(ReportCommand::Run(options.Parser(), out, err), 1);

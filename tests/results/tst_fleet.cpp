@@ -14,7 +14,7 @@
 #include "results/FleetFile.h"
 #include "results/FleetList.h"
 #include "results/SerialFilter.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 #include "support/LabFile.h"
 #include "support/TestSupport.h"
 #include "sync/TImportCommand.h"
@@ -102,12 +102,12 @@ private:
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        TProgramOptions options;
+        ProgramOptions options;
         if (!options.Parse(
                 QStringList{QStringLiteral("leitor-ensaios"), QStringLiteral("--frota")} +
                 arguments)) {
             m_err = options.ErrorText();
-            return TProgramOptions::UsageError;
+            return ProgramOptions::UsageError;
         }
         return FleetCommand::Run(options.Parser(), out, err);
     }

@@ -6,7 +6,7 @@
 #include "reports/ReportCommand.h"
 #include "results/AnalysesManagerData.h"
 #include "results/DgaHistory.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
@@ -83,7 +83,7 @@ private:
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        TProgramOptions options;
+        ProgramOptions options;
         if (!options.Parse(QStringList{QStringLiteral("leitor-ensaios")} + arguments)) {
             qWarning("%s", qPrintable(options.ErrorText()));
             return -1;

@@ -14,7 +14,7 @@
 #include "reports/FleetCommand.h"
 #include "results/CollectionPolicy.h"
 #include "results/FleetList.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 
 #include <QApplication>
 #include <QDate>
@@ -86,7 +86,7 @@ int measureCommand(int argc, char** argv) {
         return 1;
     }
     const QString file = QString::fromLocal8Bit(argv[3]);
-    TProgramOptions options;
+    ProgramOptions options;
     options.Parse({QStringLiteral("leitor-ensaios"), QStringLiteral("--frota"),
                    QStringLiteral("--cliente"), QStringLiteral("1"), QStringLiteral("--saida"),
                    file});

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-class TProgramOptions;
+class ProgramOptions;
 
 // The program's entry: start-up in its fixed order, the window, or a command without windows.
-class TCommandLine {
+class CommandLine {
 public:
     static int Run(int argc, char** argv);
 
@@ -13,7 +13,7 @@ public:
     static constexpr int kServerUnreachable = 4;
 
 private:
-    static int runInProgramDirectory(const TProgramOptions& options, int argc, char** argv);
+    static int runInProgramDirectory(const ProgramOptions& options, int argc, char** argv);
     static int runSetup();
     static int runCreateDatabase(const QString& fileName);
     static int runWindows(int argc, char** argv);

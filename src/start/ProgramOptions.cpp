@@ -1,4 +1,4 @@
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 
 #include "app/Helpers.h"
 #include "export/XlsxCommand.h"
@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-struct TProgramOptions::Entry {
+struct ProgramOptions::Entry {
     enum Kind { Command, Info, Option, QtOption };
     Kind kind;
     QStringList names;  // the long name last
@@ -22,7 +22,7 @@ struct TProgramOptions::Entry {
     bool takesValue() const { return !valueName.isEmpty(); }
 };
 
-const QString TProgramOptions::HelpHint = u"Use --help para ver as opções."_s;
+const QString ProgramOptions::HelpHint = u"Use --help para ver as opções."_s;
 
 namespace {
 const QStringList kWindowAndPdf{QString(), u"pdf"_s};
@@ -55,7 +55,7 @@ QString commandList(const QStringList& commands) {
 }  // namespace
 
 // Qt's own options of a window application: it reads them itself.
-QList<TProgramOptions::Entry> TProgramOptions::withQtOptions(QList<Entry> entries) {
+QList<ProgramOptions::Entry> ProgramOptions::withQtOptions(QList<Entry> entries) {
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qmljsdebugger", "qwindowgeometry", "qwindowicon", "qwindowtitle",
                              "session", "display", "geometry", "style", "stylesheet"}) {
@@ -68,7 +68,7 @@ QList<TProgramOptions::Entry> TProgramOptions::withQtOptions(QList<Entry> entrie
     return entries;
 }
 
-const QList<TProgramOptions::Entry>& TProgramOptions::entries() {
+const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
     static const QList<Entry> all = withQtOptions({
         {Entry::Command, {u"setup"_s}, {}, u"cria o que faltar no diretório do programa"_s, {}},
         {Entry::Command,
@@ -178,7 +178,7 @@ const QList<TProgramOptions::Entry>& TProgramOptions::entries() {
     return all;
 }
 
-const TProgramOptions::Entry* TProgramOptions::entryNamed(const QString& name) {
+const ProgramOptions::Entry* ProgramOptions::entryNamed(const QString& name) {
     for (const Entry& entry : entries()) {
         if (entry.names.contains(name)) {
             return &entry;
@@ -187,7 +187,7 @@ const TProgramOptions::Entry* TProgramOptions::entryNamed(const QString& name) {
     return nullptr;
 }
 
-TProgramOptions::TProgramOptions() {
+ProgramOptions::ProgramOptions() {
     // "-platform offscreen" is Qt's form; short options are never written together.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const Entry& entry : entries()) {
@@ -199,7 +199,7 @@ TProgramOptions::TProgramOptions() {
     }
 }
 
-bool TProgramOptions::Parse(const QStringList& arguments) {
+bool ProgramOptions::Parse(const QStringList& arguments) {
     m_arguments = arguments;
     m_command.clear();
     m_error.clear();
@@ -215,7 +215,7 @@ bool TProgramOptions::Parse(const QStringList& arguments) {
 }
 
 // Qt's own texts are in English and name no option the way the user typed it.
-QString TProgramOptions::errorOfParser() const {
+QString ProgramOptions::errorOfParser() const {
     const QStringList unknown = m_parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         QStringList typedOnes;
@@ -241,7 +241,7 @@ QString TProgramOptions::errorOfParser() const {
 }
 
 // The option as it was written ("-platform", "--sync").
-QString TProgramOptions::typed(const QString& name) const {
+QString ProgramOptions::typed(const QString& name) const {
     for (const QString& argument : m_arguments.mid(1)) {
         if (argument.startsWith(u'-') && withoutDashes(argument) == name) {
             return argument.section(u'=', 0, 0);
@@ -250,7 +250,7 @@ QString TProgramOptions::typed(const QString& name) const {
     return spelled(name);
 }
 
-bool TProgramOptions::checkOptions() {
+bool ProgramOptions::checkOptions() {
     QStringList seen;
     QStringList commands;
     bool info = false;
@@ -290,11 +290,11 @@ bool TProgramOptions::checkOptions() {
     return true;
 }
 
-QString TProgramOptions::wrongPlaceText(const Entry& entry) const {
+QString ProgramOptions::wrongPlaceText(const Entry& entry) const {
     return u"A opção %1 só vale %2."_s.arg(typed(entry.name()), commandList(entry.commands));
 }
 
-QString TProgramOptions::HelpText() const {
+QString ProgramOptions::HelpText() const {
     QString text;
     QTextStream out(&text);
     out << u"Uso: leitor-ensaios [COMANDO] [OPÇÕES DO COMANDO]\n\n"_s
@@ -327,7 +327,7 @@ QString TProgramOptions::HelpText() const {
 }
 
 // "  --import ARQUIVO     description", the description wrapped under its column.
-QString TProgramOptions::helpLine(const QString& indent, const Entry& entry) {
+QString ProgramOptions::helpLine(const QString& indent, const Entry& entry) {
     QStringList names;
     for (const QString& name : entry.names) {
         names << spelled(name);
@@ -349,6 +349,6 @@ QString TProgramOptions::helpLine(const QString& indent, const Entry& entry) {
     return lines.join(u'\n') + u'\n';
 }
 
-QString TProgramOptions::VersionText() {
+QString ProgramOptions::VersionText() {
     return u"leitor-ensaios "_s + ProgramVersionText();
 }

@@ -1,4 +1,4 @@
-#include "start/uCommandLine.h"
+#include "start/CommandLine.h"
 
 #include "app/AppServices.h"
 #include "app/Application.h"
@@ -21,7 +21,7 @@
 #include "reports/FleetCommand.h"
 #include "reports/ReportCommand.h"
 #include "settings/SetServerCommand.h"
-#include "start/TProgramOptions.h"
+#include "start/ProgramOptions.h"
 #include "sync/TImportCommand.h"
 #include "sync/TSyncCommand.h"
 
@@ -52,11 +52,11 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 }  // namespace
 
-int TCommandLine::Run(int argc, char** argv) {
-    TProgramOptions options;
+int CommandLine::Run(int argc, char** argv) {
+    ProgramOptions options;
     if (!options.Parse(argumentsOf(argc, argv))) {
-        QTextStream(stderr) << options.ErrorText() << '\n' << TProgramOptions::HelpHint << Qt::endl;
-        return TProgramOptions::UsageError;
+        QTextStream(stderr) << options.ErrorText() << '\n' << ProgramOptions::HelpHint << Qt::endl;
+        return ProgramOptions::UsageError;
     }
     const QString command = options.Command();
     if (command == QLatin1String("help")) {
@@ -64,7 +64,7 @@ int TCommandLine::Run(int argc, char** argv) {
         return 0;
     }
     if (command == QLatin1String("version")) {
-        QTextStream(stdout) << TProgramOptions::VersionText() << Qt::endl;
+        QTextStream(stdout) << ProgramOptions::VersionText() << Qt::endl;
         return 0;
     }
     // Reading gas results from a file needs neither the program directory nor a database.
@@ -87,7 +87,7 @@ int TCommandLine::Run(int argc, char** argv) {
 
 // Each command gets the application object it needs. Where the stop signals are read, they are
 // blocked before the application object and the database client start any thread.
-int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc, char** argv) {
+int CommandLine::runInProgramDirectory(const ProgramOptions& options, int argc, char** argv) {
     const QString command = options.Command();
     const QCommandLineParser& parser = options.Parser();
     if (command.isEmpty()) {
@@ -130,7 +130,7 @@ int TCommandLine::runInProgramDirectory(const TProgramOptions& options, int argc
     return XlsxCommand::Main(parser);
 }
 
-int TCommandLine::runSetup() {
+int CommandLine::runSetup() {
     try {
         for (const QString& line : ProgramSetup::Run()) {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
@@ -145,7 +145,7 @@ int TCommandLine::runSetup() {
     }
 }
 
-int TCommandLine::runCreateDatabase(const QString& fileName) {
+int CommandLine::runCreateDatabase(const QString& fileName) {
     try {
         DatabaseCreator::Create(QFileInfo(fileName).absoluteFilePath(),
                                 InstallSettings::DatabasePassword());
@@ -158,7 +158,7 @@ int TCommandLine::runCreateDatabase(const QString& fileName) {
 
 // A database file of a newer build ends the program before any window opens. Other failures to
 // open the file are shown by the first query, as everywhere else.
-bool TCommandLine::localDatabaseUsable() {
+bool CommandLine::localDatabaseUsable() {
     try {
         connections->fbConn->Connect();
     } catch (const SchemaTooNew& error) {
@@ -169,7 +169,7 @@ bool TCommandLine::localDatabaseUsable() {
     return true;
 }
 
-int TCommandLine::runWindows(int argc, char** argv) {
+int CommandLine::runWindows(int argc, char** argv) {
     Application app(argc, argv);
     app.InstallTranslations();
     ProgramConnections dataModule;

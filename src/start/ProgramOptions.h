@@ -8,16 +8,16 @@
 // (it needs no application object). A run is the window program or exactly one command; each
 // other option belongs to certain commands. Qt's own window options (-platform, -style...) are
 // accepted where a window application is created and left for it to read.
-class TProgramOptions {
+class ProgramOptions {
 public:
     // The exit code of a wrong command line.
     static constexpr int UsageError = 2;
     // The line added to every error, on its own line.
     static const QString HelpHint;
 
-    TProgramOptions();
-    TProgramOptions(const TProgramOptions&) = delete;
-    TProgramOptions& operator=(const TProgramOptions&) = delete;
+    ProgramOptions();
+    ProgramOptions(const ProgramOptions&) = delete;
+    ProgramOptions& operator=(const ProgramOptions&) = delete;
 
     // Reads the arguments (the first one is the program). False with ErrorText() when they are
     // not a valid command line.
