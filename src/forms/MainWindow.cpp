@@ -23,8 +23,8 @@
 #include "settings/ConnectionErrorDialog.h"
 #include "settings/ConnectionSettingsDialog.h"
 #include "settings/MailSettingsDialog.h"
-#include "sync/uIWebUpdt.h"
-#include "sync/uSyncFile.h"
+#include "sync/ImportWindow.h"
+#include "sync/OnlineUpdateWizard.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -292,7 +292,7 @@ void MainWindow::actSyncExecute() {
         QCoreApplication::processEvents();
         connections->myConn->Connect();
         HideWait();
-        auto* wizard = new TIWebUpdt;
+        auto* wizard = new OnlineUpdateWizard;
         wizard->ShowModal();
     } catch (...) {
         // The error's own text is not shown: the dialog tells what the program needs.
@@ -317,7 +317,7 @@ void MainWindow::actMailExecute() {
 
 void MainWindow::actImportExecute() {
     const int clientsBefore = ActiveClient::ClientCount();
-    auto* import = new TSyncFile;
+    auto* import = new ImportWindow;
     import->ShowModal();
     ChooseClientAfterDelivery(clientsBefore);
     FormActivate();

@@ -22,8 +22,8 @@
 #include "reports/ReportCommand.h"
 #include "settings/SetServerCommand.h"
 #include "start/ProgramOptions.h"
-#include "sync/TImportCommand.h"
-#include "sync/TSyncCommand.h"
+#include "sync/ImportCommand.h"
+#include "sync/SyncCommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,12 +97,12 @@ int CommandLine::runInProgramDirectory(const ProgramOptions& options, int argc, 
     if (command == QLatin1String("import")) {
         StopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
-        return TImportCommand::Main(parser.value(command), TDeliveryAlert::FromOptions(parser));
+        return ImportCommand::Main(parser.value(command), DeliveryAlert::FromOptions(parser));
     }
     if (command == QLatin1String("sync")) {
         StopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
-        return TSyncCommand::Main(parser);
+        return SyncCommand::Main(parser);
     }
     if (command == QLatin1String("pdf") || command == QLatin1String("frota")) {
         ReportCommand::PreferOffscreen();

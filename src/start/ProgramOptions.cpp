@@ -4,7 +4,7 @@
 #include "export/XlsxCommand.h"
 #include "reports/FleetCommand.h"
 #include "reports/ReportCommand.h"
-#include "sync/TSyncCommand.h"
+#include "sync/SyncCommand.h"
 
 #include <QTextStream>
 
@@ -317,7 +317,7 @@ QString ProgramOptions::HelpText() const {
         }
     }
     out << u"\nFormas completas:\n"_s;
-    for (const QString& usage : {TSyncCommand::UsageText(), XlsxCommand::Usage(),
+    for (const QString& usage : {SyncCommand::UsageText(), XlsxCommand::Usage(),
                                  ReportCommand::Usage(), FleetCommand::Usage()}) {
         out << u"  leitor-ensaios "_s << usage << u'\n';
     }

@@ -24,7 +24,7 @@
 #include "results/AnalysesManagerData.h"
 #include "results/Criticality.h"
 #include "support/TestSupport.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,7 +204,7 @@ private slots:
         recordHelpUrls();
 
         for (const char* fixture : {"/browse/manager.sql", "/browse/serial-blanks.sql"}) {
-            TFileImport import;
+            FileImport import;
             QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR) + fixture));
             QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
         }

@@ -11,7 +11,7 @@
 #include "results/AnalysesManagerData.h"
 #include "results/OilTestLimitCache.h"
 #include "support/TestSupport.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -65,7 +65,7 @@ private Q_SLOTS:
         Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        TFileImport import;
+        FileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/browse/limits.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
         services->Info.Activate(5, QStringLiteral("Energia Cinco"), QString());

@@ -12,7 +12,7 @@
 #include "results/AnalysesManagerData.h"
 #include "start/ProgramOptions.h"
 #include "support/TestSupport.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -97,7 +97,7 @@ private slots:
         Clock::SetSource([] { return QDateTime(QDate(2025, 5, 15), QTime(10, 0)); });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        TFileImport import;
+        FileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/export.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
         services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());

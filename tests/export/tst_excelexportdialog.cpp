@@ -11,7 +11,7 @@
 #include "platform/Query.h"
 #include "results/AnalysesManagerData.h"
 #include "support/TestSupport.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,7 +118,7 @@ private slots:
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
         QDir(m_dir->path()).mkpath("Data");
-        TFileImport import;
+        FileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/export.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
         services->Info.Activate(7, QStringLiteral("Companhia Elétrica Sete"), QString());

@@ -20,8 +20,8 @@
 #include "settings/ConnectionSettingsDialog.h"
 #include "settings/MailSettingsDialog.h"
 #include "support/TestSupport.h"
-#include "sync/uIWebUpdtProgress.h"
-#include "sync/uSyncFile.h"
+#include "sync/ImportWindow.h"
+#include "sync/OnlineUpdateProgressWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -456,7 +456,7 @@ void TestMainWindow::importChoosesTheNewClient() {
         "(15, 'Companhia El\xe9trica', '12.345.678/0001-99');\r\n");
     file.close();
     QnTest::BoxRecorder boxes;
-    onModal<TSyncFile>([&](TSyncFile* window) {
+    onModal<ImportWindow>([&](ImportWindow* window) {
         window->FilenameEdit1->setText(file.fileName());
         window->actimport->trigger();
         window->actCancel->trigger();
@@ -521,9 +521,9 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     windows.emplace_back(new ClientList);
     windows.emplace_back(new ConnectionSettingsDialog);
     windows.emplace_back(new MailSettingsDialog);
-    windows.emplace_back(new TSyncFile);
+    windows.emplace_back(new ImportWindow);
     windows.emplace_back(new ExcelExportDialog);
-    auto* progress = new TIWebUpdtProgress;
+    auto* progress = new OnlineUpdateProgressWindow;
     windows.emplace_back(progress);
     QStringList withoutPicture;
     int checked = 0;
@@ -543,10 +543,12 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
             check(action->objectName(), image.toInt(), action->icon());
         }
     }
-    for (int image : {TIWebUpdtProgress::kRunningImage, TIWebUpdtProgress::kFinishedImage,
-                      TIWebUpdtProgress::kTransfersDoneImage, TIWebUpdtProgress::kRunEndedImage}) {
+    for (int image :
+         {OnlineUpdateProgressWindow::kRunningImage, OnlineUpdateProgressWindow::kFinishedImage,
+          OnlineUpdateProgressWindow::kTransfersDoneImage,
+          OnlineUpdateProgressWindow::kRunEndedImage}) {
         auto* node = new QTreeWidgetItem(progress->TreeView1, {QStringLiteral("Tarefa")});
-        TIWebUpdtProgress::SetNodeImage(node, image);
+        OnlineUpdateProgressWindow::SetNodeImage(node, image);
         check(QStringLiteral("nó"), image, node->icon(0));
     }
     QVERIFY2(withoutPicture.isEmpty(), qPrintable(withoutPicture.join(QStringLiteral(", "))));

@@ -19,7 +19,7 @@
 #include "results/OilTestLimits.h"
 #include "start/ProgramOptions.h"
 #include "support/TestSupport.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,7 +254,7 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text.toLatin1());
         file.close();
-        TFileImport import;
+        FileImport import;
         QVERIFY(import.Execute(name));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
     }
@@ -280,7 +280,7 @@ private slots:
         Clock::SetSource([] { return kNow; });
         m_dir = std::make_unique<QnTest::ProgramDir>();
         QVERIFY(m_dir->createDataModule());
-        TFileImport import;
+        FileImport import;
         QVERIFY(import.Execute(QStringLiteral(QN_TEST_FIXTURES_DIR "/reports/reports.sql")));
         QVERIFY2(import.Log().isEmpty(), qPrintable(import.Log().join('\n')));
     }

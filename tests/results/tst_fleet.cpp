@@ -17,7 +17,7 @@
 #include "start/ProgramOptions.h"
 #include "support/LabFile.h"
 #include "support/TestSupport.h"
-#include "sync/TImportCommand.h"
+#include "sync/ImportCommand.h"
 
 #include <QFile>
 #include <QJsonArray>

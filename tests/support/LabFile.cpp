@@ -1,6 +1,6 @@
 #include "support/LabFile.h"
 
-#include "sync/TImportCommand.h"
+#include "sync/ImportCommand.h"
 
 #include <QDate>
 #include <QFile>
@@ -159,7 +159,7 @@ QString LabFile::write(const QTemporaryDir& dir) const {
 int LabFile::import(const QTemporaryDir& dir, QString* output) const {
     QString text;
     QTextStream out(&text);
-    const int result = TImportCommand::Run(write(dir), out, out);
+    const int result = ImportCommand::Run(write(dir), out, out);
     if (result != 0) {
         qWarning("%s", qPrintable(text));
     }

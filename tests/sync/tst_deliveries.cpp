@@ -10,8 +10,8 @@
 #include "support/LabFile.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
-#include "sync/TImportCommand.h"
-#include "sync/TSyncCommand.h"
+#include "sync/ImportCommand.h"
+#include "sync/SyncCommand.h"
 
 #include <QFile>
 #include <QProcess>
@@ -68,7 +68,7 @@ private:
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        return TSyncCommand::Run(client.code, client.cnpj, client.password, out, err);
+        return SyncCommand::Run(client.code, client.cnpj, client.password, out, err);
     }
 
     int import(const LabFile& file) {
@@ -154,7 +154,7 @@ private slots:
     // Reports released on the server after their sample was stored reach the user with the
     // next update, and only once; the stored sample and equipment stay as they are.
     void lateReleaseReachesTheNextUpdate() {
-        QCOMPARE(sync(k101), TSyncCommand::Success);
+        QCOMPARE(sync(k101), SyncCommand::Success);
         QCOMPARE(local("select list(aac_amostra) from (select aac_amostra from aac order by 1)")
                      .toString(),
                  QString("24001,24002,24005"));
@@ -164,7 +164,7 @@ private slots:
             "update tb_entrada_amostra set local = 'Outro Local', temp_amb = 99 where "
             "numeroid = 24005");
 
-        QCOMPARE(sync(k101), TSyncCommand::Success);
+        QCOMPARE(sync(k101), SyncCommand::Success);
         QVERIFY2(m_out.contains("Amostra 24005: cromatografia CR-9B/2026 adicionada"),
                  qPrintable(m_out));
         QVERIFY2(m_out.contains("Amostra 24001: físico-químico FQ-5/2026 adicionado"),
@@ -177,7 +177,7 @@ private slots:
                  QString("Alimentador 12"));
 
         // The server keeps offering them: a third update stores nothing twice.
-        QCOMPARE(sync(k101), TSyncCommand::Success);
+        QCOMPARE(sync(k101), SyncCommand::Success);
         QVERIFY2(m_out.contains("Amostra 24005: nada novo"), qPrintable(m_out));
         QCOMPARE(count("select count(*) from aan"), 4);
         QCOMPARE(count("select count(*) from aao"), 2);
@@ -238,12 +238,12 @@ private slots:
         QCOMPARE(import(LabFile()
                             .sample(24002, "TP10317", 101, "Físico-Químico")
                             .physicoChemical(24002, "FQ-3/2026", "'vinte'")),
-                 TImportCommand::CompletedWithRejections);
+                 ImportCommand::CompletedWithRejections);
         QVERIFY2(m_out.contains("ERRO: "), qPrintable(m_out));
         QCOMPARE(count("select count(*) from aac where aac_amostra = 24002"), 1);
         QCOMPARE(reportsOf("aao", 24002), QString());
 
-        QCOMPARE(sync(k101), TSyncCommand::Success);
+        QCOMPARE(sync(k101), SyncCommand::Success);
         QCOMPARE(reportsOf("aao", 24002), QString("FQ-3/2026"));
         QCOMPARE(local("select aao_teoragua from aao where aao_relatorio = 'FQ-3/2026'").toDouble(),
                  28.6);
@@ -270,8 +270,8 @@ private slots:
             "'Cromatografia', 'TP10317', 'Transformador de Potência', 'WEG', 'Subestação "
             "Hospitalar', '25', 230.0, '2026-05-02', 18500.0, 'MVA', 'HNSC-9', 'A', '1992', 103)");
         releaseChromatography(25002, "CR-11/2026");
-        QCOMPARE(sync(k101), TSyncCommand::Success);
-        QCOMPARE(sync(k103), TSyncCommand::Success);
+        QCOMPARE(sync(k101), SyncCommand::Success);
+        QCOMPARE(sync(k103), SyncCommand::Success);
 
         QCOMPARE(local("select list(aae_cli || ':' || aaa_subest, '|') from (select * from aaa "
                        "where aaa_serie = 'TP10317' order by aae_cli)")

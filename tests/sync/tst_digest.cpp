@@ -4,8 +4,8 @@
 #include "support/LabFile.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
-#include "sync/TDeliveryAlert.h"
-#include "sync/TSyncCommand.h"
+#include "sync/DeliveryAlert.h"
+#include "sync/SyncCommand.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
@@ -27,13 +27,13 @@ private:
 
     QnTest::LabDatabase& lab() { return m_fixture.lab(); }
 
-    int sync(const TDeliveryAlert& alert = {}) {
+    int sync(const DeliveryAlert& alert = {}) {
         m_out.clear();
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        return TSyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("quenara"),
-                                 out, err, alert);
+        return SyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("quenara"),
+                                out, err, alert);
     }
 
     // The lines after "Resumo:".
@@ -118,7 +118,7 @@ private slots:
     // Two online updates in a row: the second brings a worse result for one transformer, a
     // result that changes nothing for another and a new transformer.
     void twoUpdatesInARow() {
-        QCOMPARE(sync(), TSyncCommand::Success);
+        QCOMPARE(sync(), SyncCommand::Success);
         QCOMPARE(digest(),
                  QStringList({"Novos resultados: RG-7781: CR-9/2026, CR-9A/2026",
                               "Novos resultados: TP10317: CR-1/2026, FQ-3/2026",
@@ -129,9 +129,9 @@ private slots:
         newTransformer(24010, QStringLiteral("TP30001"));
         const QString address =
             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@cliente.example");
-        TDeliveryAlert alert;
+        DeliveryAlert alert;
         alert.Recipients = {address};
-        QCOMPARE(sync(alert), TSyncCommand::Success);
+        QCOMPARE(sync(alert), SyncCommand::Success);
         const QStringList expected{
             "Novos resultados: RG-7781: CR-9B/2026", "Novos resultados: TP10317: CR-1B/2026",
             "Novos resultados: TP30001: CR-20/2026",
@@ -149,10 +149,10 @@ private slots:
         QCOMPARE(QnTest::MessageBodyLines(message), body);
 
         // Nothing new: the digest says so, and only --alerta-sempre mails it.
-        QCOMPARE(sync(alert), TSyncCommand::Success);
+        QCOMPARE(sync(alert), SyncCommand::Success);
         QCOMPARE(digest(), QStringList{"Nenhum resultado novo."});
         alert.Always = true;
-        QCOMPARE(sync(alert), TSyncCommand::Success);
+        QCOMPARE(sync(alert), SyncCommand::Success);
         QTRY_COMPARE(messagesTo(address).size(), 2);
     }
 
@@ -160,10 +160,10 @@ private slots:
     // error and the exit code is 5; a failed update keeps its own code.
     void unreachableMailServer() {
         configureMail(QStringLiteral("127.0.0.1"), 1);
-        TDeliveryAlert alert;
+        DeliveryAlert alert;
         alert.Recipients = {QStringLiteral("eng@cliente.example")};
         alert.Always = true;
-        QCOMPARE(sync(alert), TDeliveryAlert::MailFailed);
+        QCOMPARE(sync(alert), DeliveryAlert::MailFailed);
         QVERIFY2(m_err.startsWith(QStringLiteral(
                      "O alerta por e-mail não foi enviado (servidor 127.0.0.1:1): ")),
                  qPrintable(m_err));
@@ -172,15 +172,15 @@ private slots:
         m_out.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        QCOMPARE(TSyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("errada"),
-                                   out, err, alert),
-                 TSyncCommand::Refused);
+        QCOMPARE(SyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("errada"),
+                                  out, err, alert),
+                 SyncCommand::Refused);
     }
 
     // An import touching two clients names each equipment with its client; a physico-chemical
     // result outside its limits and a disagreement are listed.
     void importOfTwoClients() {
-        QCOMPARE(sync(), TSyncCommand::Success);
+        QCOMPARE(sync(), SyncCommand::Success);
         LabFile::Sample mine;
         mine.number = 31001;
         mine.serial = QStringLiteral("TP10317");

@@ -6,8 +6,8 @@
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "support/TestSupport.h"
-#include "sync/TImportCommand.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
+#include "sync/ImportCommand.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -84,7 +84,7 @@ private:
         QString failure;
     };
 
-    static Outcome runImport(TFileImport& import, const QString& fileName) {
+    static Outcome runImport(FileImport& import, const QString& fileName) {
         Outcome outcome;
         try {
             outcome.opened = import.Execute(fileName);
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, lines);
         QFETCH(QString, stored);
-        TFileImport import;
+        FileImport import;
         const Outcome outcome = runImport(import, writeFile(content));
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
         QVERIFY(outcome.opened);
@@ -151,7 +151,7 @@ private slots:
     // Each byte of the file stands for its character in the Windows Latin code page, which is the
     // local database's character set.
     void bytesArePassedOnAsTheirCharacters() {
-        TFileImport import;
+        FileImport import;
         runImport(import,
                   writeFile(technician(1,
                                        "Jos\xe9 Concei\xe7\xe3o \x93\xc1gua\x94 \x96 10\x80 "
@@ -178,7 +178,7 @@ private slots:
     void statementsRunAsWritten() {
         QFETCH(QByteArray, line);
         QFETCH(QString, stored);
-        TFileImport import;
+        FileImport import;
         runImport(import, writeFile(line + "\r\n"));
         QCOMPARE(import.Log(), QStringList());
         QCOMPARE(technicianNames(), stored);
@@ -189,10 +189,10 @@ private slots:
                                    technician(2, "B") + "\n" +
                                    "insert into tbfuncionarios (idcodigo, nome) values (3, '" +
                                    QByteArray(101, 'x') + "');\n" + technician(4, "D") + "\n";
-        TFileImport import;
-        QSignalSpy progress(&import, &TFileImport::ProgressChanged);
-        QSignalSpy logged(&import, &TFileImport::LogEntryAdded);
-        QSignalSpy steps(&import, &TFileImport::StepChanged);
+        FileImport import;
+        QSignalSpy progress(&import, &FileImport::ProgressChanged);
+        QSignalSpy logged(&import, &FileImport::LogEntryAdded);
+        QSignalSpy steps(&import, &FileImport::StepChanged);
         const Outcome outcome = runImport(import, writeFile(content));
         QVERIFY(outcome.failure.isEmpty());
         QCOMPARE(import.LineCount(), 5);
@@ -220,8 +220,8 @@ private slots:
     }
 
     void everyLineFails() {
-        TFileImport import;
-        QSignalSpy steps(&import, &TFileImport::StepChanged);
+        FileImport import;
+        QSignalSpy steps(&import, &FileImport::StepChanged);
         runImport(import, writeFile("um\ndois\r\ntrês\r"));
         QCOMPARE(import.LineCount(), 3);
         QCOMPARE(import.ProcessedCount(), 3);
@@ -270,8 +270,8 @@ private slots:
                 file.write(content);
             }
         }
-        TFileImport import;
-        QSignalSpy steps(&import, &TFileImport::StepChanged);
+        FileImport import;
+        QSignalSpy steps(&import, &FileImport::StepChanged);
         const Outcome outcome = runImport(import, fileName);
         QVERIFY(!outcome.opened);
         QVERIFY(outcome.failure.isEmpty());
@@ -320,12 +320,12 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, rejected);
         // A sample stored before the bad file.
-        TFileImport first;
+        FileImport first;
         runImport(first, writeFile(clearStaging() + sampleLines(1)));
         QCOMPARE(first.Log(), QStringList());
         QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
 
-        TFileImport import;
+        FileImport import;
         const Outcome outcome =
             runImport(import, writeFile(content + technician(99, "Depois") + "\n"));
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
@@ -405,12 +405,12 @@ private slots:
                        "gen_id(qn_schema_version, 0) from rdb$database")
                 .toString();
         };
-        TFileImport first;
+        FileImport first;
         runImport(first, writeFile(clearStaging() + sampleLines(1)));
         const QString rowsBefore = storedRows();
         const QString schemaBefore = schema();
 
-        TFileImport import;
+        FileImport import;
         runImport(import, writeFile(line + "\r\n" + technician(99, "Depois") + "\r\n"));
         QCOMPARE(import.Log().size(), 1);
         QVERIFY2(import.Log().first().startsWith("ERRO: linha 1: "),
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(schema(), schemaBefore);
 
         // A later import works as before.
-        TFileImport later;
+        FileImport later;
         runImport(later, writeFile(clearStaging() + sampleLines(1) + sampleLines(2)));
         QCOMPARE(later.Log(), QStringList());
         QCOMPARE(count("select count(*) from aan"), 2);
@@ -452,7 +452,7 @@ private slots:
     void laboratoryFormsRun() {
         QFETCH(QByteArray, line);
         QFETCH(QString, stored);
-        TFileImport import;
+        FileImport import;
         runImport(import, writeFile(technician(1, "A") + "\n" + technician(2, "B") + "\n" +
                                     "insert into tbfuncionarios (idcodigo, nome, crq) values (3, "
                                     "'C', '1.5E3');\n" +
@@ -484,7 +484,7 @@ private slots:
     void encodings() {
         QFETCH(QByteArray, content);
         QFETCH(QString, stored);
-        TFileImport import;
+        FileImport import;
         runImport(import, writeFile(content));
         QCOMPARE(import.Log(), QStringList());
         QCOMPARE(technicianNames(), stored);
@@ -523,7 +523,7 @@ private slots:
         QFETCH(QByteArray, lines);
         QFETCH(QString, query);
         QFETCH(double, expected);
-        TFileImport import;
+        FileImport import;
         const Outcome outcome = runImport(import, writeFile(clearStaging() + lines));
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
         QCOMPARE(import.Log(), QStringList());
@@ -591,7 +591,7 @@ private slots:
             return rows;
         };
         const QByteArray clear = "Delete from " + table.toLatin1() + ";\r\n";
-        TFileImport import;
+        FileImport import;
         runImport(import, writeFile(clear + line + "\r\n"));
         const QStringList imported = stagedRows();
 
@@ -614,7 +614,7 @@ private slots:
     // never read as another number. The sample's other lines are processed as usual, so the
     // sample is stored without that report.
     void quotedBrazilianNumberIsRefused() {
-        TFileImport import;
+        FileImport import;
         const Outcome outcome =
             runImport(import, writeFile(clearStaging() + sampleLines(1, "1998", "'1.234,5'")));
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
@@ -646,7 +646,7 @@ private slots:
         QFETCH(QByteArray, badSample);
         QFETCH(QString, failure);
         const QByteArray content = clearStaging() + sampleLines(2) + badSample + "bad line\n";
-        TFileImport import;
+        FileImport import;
         const Outcome outcome = runImport(import, writeFile(content));
         QCOMPARE(outcome.failure, failure);
         QCOMPARE(import.LineCount(), 7);
@@ -668,10 +668,10 @@ private slots:
 
     void redeliveredSamplesAreReplaced() {
         QFETCH(QByteArray, second);
-        TFileImport first;
+        FileImport first;
         runImport(first, writeFile(clearStaging() + sampleLines(1)));
         services->RunSql(0, "update aan set aan_metano = 999", true);
-        TFileImport import;
+        FileImport import;
         const Outcome outcome = runImport(import, writeFile(second));
         QVERIFY(outcome.opened);
         QCOMPARE(scalar("select aan_metano from aan").toDouble(), 12.5);
@@ -721,7 +721,7 @@ private slots:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        QCOMPARE(TImportCommand::Run(fileName, outStream, errStream), exitCode);
+        QCOMPARE(ImportCommand::Run(fileName, outStream, errStream), exitCode);
         QCOMPARE(out, output);
         QCOMPARE(err, errors.contains("%1") ? errors.arg(fileName) : errors);
     }
@@ -729,7 +729,7 @@ private slots:
     // The sample data shipped for people imports without a rejected line and brings every kind
     // of result.
     void sampleDataImportsCleanly() {
-        TFileImport import;
+        FileImport import;
         const Outcome outcome = runImport(
             import, QStringLiteral(QN_SOURCE_DIR "/tools/sample-data/amostras-exemplo.sql"));
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));

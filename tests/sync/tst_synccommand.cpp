@@ -5,7 +5,7 @@
 #include "platform/Query.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
-#include "sync/TSyncCommand.h"
+#include "sync/SyncCommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ private:
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        return TSyncCommand::Run(code, cnpj, password, out, err);
+        return SyncCommand::Run(code, cnpj, password, out, err);
     }
 
     int localSamples() { return QnTest::LocalValue("select count(*) from aac").toInt(); }
@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, cnpj);
         QFETCH(QString, password);
         QFETCH(QString, message);
-        QCOMPARE(run(code, cnpj, password), TSyncCommand::Refused);
+        QCOMPARE(run(code, cnpj, password), SyncCommand::Refused);
         QVERIFY2(m_err.startsWith("Autenticação falhou. Erro: ") && m_err.contains(message),
                  qPrintable(m_err));
         QCOMPARE(localSamples(), 0);
@@ -86,7 +86,7 @@ private slots:
 
     void downloadsThenFindsNothingNew() {
         QnTest::BoxRecorder boxes;
-        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Success);
         QCOMPARE(localSamples(), 3);
         QVERIFY(m_out.startsWith("Atualizando informações cadastrais da empresa\n"));
         QVERIFY(m_out.contains("Processo finalizado\nResumo:\nNovos resultados: "));
@@ -94,7 +94,7 @@ private slots:
         lab().exec(
             "update tb_relatorio_cromatografia set last_download = now(); update "
             "tb_relatorio_fisico_quimico set last_download = now()");
-        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Success);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Success);
         QCOMPARE(boxes.texts(), QStringList({"Não há novos ensaios para download."}));
         QCOMPARE(localSamples(), 3);
     }
@@ -103,13 +103,13 @@ private slots:
         lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
             "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
-        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::CompletedWithRejections);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::CompletedWithRejections);
         QVERIFY2(m_out.contains("ERRO: Tabela tb_entrada_amostra\n"), qPrintable(m_out));
     }
 
     void failingDownload() {
         lab().exec("alter table tb_fisico_quimico rename to tb_fisico_quimico_antiga");
-        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Failed);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Failed);
         QVERIFY2(m_err.contains("tb_fisico_quimico"), qPrintable(m_err));
     }
 
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         connections->myConn->SetPort(probe.serverPort());
         probe.close();
-        QCOMPARE(run(101, "12345678000199", "quenara"), TSyncCommand::Unreachable);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Unreachable);
         QVERIFY2(m_err.startsWith("Servidor Quenara inacessível (IP: "), qPrintable(m_err));
     }
 
@@ -194,7 +194,7 @@ private slots:
         QProcess program;
         program.start(QStringLiteral(QN_APP_EXECUTABLE), arguments);
         QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitCode(), TSyncCommand::Usage);
+        QCOMPARE(program.exitCode(), SyncCommand::Usage);
         QVERIFY(!program.readAllStandardError().isEmpty());
     }
 };

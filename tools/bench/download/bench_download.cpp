@@ -15,11 +15,11 @@
 #include "platform/Field.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Query.h"
-#include "sync/TSyncReporter.h"
-#include "sync/uFileImport.h"
-#include "sync/uWebDownload.h"
-#include "sync/uWebUpdtData.h"
-#include "sync/usync.h"
+#include "sync/FileImport.h"
+#include "sync/LabDownload.h"
+#include "sync/OnlineUpdateData.h"
+#include "sync/ProcessingReporter.h"
+#include "sync/StagingProcessor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,14 +36,14 @@ namespace {
 QTextStream out(stdout);
 
 // The console of the benchmark: the work is timed, not shown.
-class QuietReporter : public TSyncReporter {
+class QuietReporter : public ProcessingReporter {
 public:
     void TaskStarted(const QString&) override {}
     void SubTaskStarted(const QString&) override {}
-    TProgressSink TaskProgress() override { return {}; }
+    ProgressSink TaskProgress() override { return {}; }
     void ResetTaskProgress() override {}
     void TransfersDone() override {}
-    void PrepareProcessing(TSync&) override {}
+    void PrepareProcessing(StagingProcessor&) override {}
     void ShowErrors(const QStringList& errors) override { Errors += errors; }
     QStringList Errors;
 };
@@ -66,14 +66,14 @@ void restoreEmptyDatabase(const QString& emptyCopy) {
 
 struct DownloadRun {
     double total = 0;  // seconds
-    TWebDownload::Timings timings;
+    LabDownload::Timings timings;
 };
 
 DownloadRun download(int client) {
     QuietReporter reporter;
     QStringList errors;
     DownloadRun run;
-    TWebUpdtData data;
+    OnlineUpdateData data;
     data.ClientCode = client;
     run.total = BenchMillis([&] {
                     const auto row = services->RunSql(
@@ -84,7 +84,7 @@ DownloadRun download(int client) {
                     data.Cnpj = row->Fields().at(0)->AsString();
                     data.CompanyName = row->Fields().at(1)->AsString();
                     data.RegisterLocalClient();
-                    TWebDownload web(client, reporter, errors);
+                    LabDownload web(client, reporter, errors);
                     web.DownloadNewResults();
                     run.timings = web.LastTimings();
                 }) /
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
                count(QStringLiteral("tbfuncionarios"));
         restoreEmptyDatabase(emptyCopy);
         imports.push_back(BenchMillis([&] {
-                              TFileImport import;
+                              FileImport import;
                               import.Execute(file);
                           }) /
                           1000.0);

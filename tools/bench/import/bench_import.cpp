@@ -8,7 +8,7 @@
 #include "../support/BenchMeasure.h"
 #include "../support/BenchProgramDir.h"
 #include "../support/BenchSession.h"
-#include "sync/uFileImport.h"
+#include "sync/FileImport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,7 +45,7 @@ struct Phases {
 };
 
 Phases timeImport(const QString& file, int& samples) {
-    TFileImport import;
+    FileImport import;
     QElapsedTimer clock;
     double cpuStart = 0;
     const auto now = [&] {
@@ -54,20 +54,20 @@ Phases timeImport(const QString& file, int& samples) {
     Phases phases;
     bool processing = false;
     int progressResets = 0;
-    QObject::connect(&import, &TFileImport::ProgressChanged, [&](int position, int) {
+    QObject::connect(&import, &FileImport::ProgressChanged, [&](int position, int) {
         // The progress goes back to 0 once the lines are all executed and committed.
         if (position == 0 && ++progressResets == 2) {
             phases.linesDone = now();
         }
     });
-    QObject::connect(&import, &TFileImport::StepChanged, [&](const QString&) {
+    QObject::connect(&import, &FileImport::StepChanged, [&](const QString&) {
         if (!processing) {
             processing = true;
             phases.processingFrom = now();
         }
     });
     samples = 0;
-    QObject::connect(&import, &TFileImport::SampleProcessed, [&](const QString&) {
+    QObject::connect(&import, &FileImport::SampleProcessed, [&](const QString&) {
         phases.lastSample = now();
         ++samples;
     });

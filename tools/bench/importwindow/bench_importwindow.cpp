@@ -15,8 +15,8 @@
 #include "db/DatabaseCreator.h"
 #include "platform/FilenameEdit.h"
 #include "platform/MessageBoxes.h"
-#include "sync/uFileImport.h"
-#include "sync/uSyncFile.h"
+#include "sync/FileImport.h"
+#include "sync/ImportWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     MessageBoxes::SetHandler([](const BoxRequest&) { return true; });
-    auto* window = new TSyncFile;
+    auto* window = new ImportWindow;
     window->show();
     QApplication::processEvents();
     window->FilenameEdit1->setText(file);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     int lines = 0;
     for (int run = 0; run < 4; ++run) {
         headless.push_back(BenchMillis([&] {
-            TFileImport import;
+            FileImport import;
             import.Execute(file);
             lines = import.LineCount();
         }));

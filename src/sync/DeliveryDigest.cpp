@@ -1,0 +1,271 @@
+#include "sync/DeliveryDigest.h"
+
+#include "app/AppServices.h"
+#include "platform/AppError.h"
+#include "platform/Field.h"
+#include "platform/Query.h"
+#include "results/CollectionPolicy.h"
+#include "results/Criticality.h"
+#include "results/FleetCondition.h"
+#include "results/FleetList.h"
+
+#include <algorithm>
+
+const QString DeliveryDigest::Heading = QStringLiteral("Resumo:");
+const QString DeliveryDigest::NothingNew = QStringLiteral("Nenhum resultado novo.");
+
+namespace {
+using Source = FleetSignal::Source;
+
+const FleetSignal* signalOf(const FleetRow* row, Source source) {
+    if (row == nullptr) {
+        return nullptr;
+    }
+    for (const FleetSignal& signal : row->Assessment.Signals) {
+        if (signal.From == source) {
+            return &signal;
+        }
+    }
+    return nullptr;
+}
+
+int levelOf(const FleetRow* row, Source source) {
+    const FleetSignal* signal = signalOf(row, source);
+    return signal != nullptr ? signal->Level : FleetCondition::Normal;
+}
+
+// "C2H2 +3,2 ppm/ano" of "C2H2 +3,2 ppm/ano (limite 0,5)".
+QString rateWithoutLimit(const QString& rate) {
+    const qsizetype limit = rate.indexOf(QStringLiteral(" (limite"));
+    return limit < 0 ? rate : rate.left(limit);
+}
+
+QString ieeeStatus(const FleetRow* row) {
+    return row != nullptr && row->Gases && row->Gases->IeeeStatus > 0
+               ? QString::number(row->Gases->IeeeStatus)
+               : QStringLiteral("—");
+}
+
+QString sectionCaption(DeliveryDigest::Section section) {
+    switch (section) {
+        case DeliveryDigest::Section::NewResults:
+            return QStringLiteral("Novos resultados");
+        case DeliveryDigest::Section::Worse:
+            return QStringLiteral("Pioraram");
+        case DeliveryDigest::Section::Disagreement:
+            return QStringLiteral("Discordâncias novas");
+        case DeliveryDigest::Section::OutOfSpec:
+            return QStringLiteral("Fora do especificado");
+    }
+    return QString();
+}
+}  // namespace
+
+QHash<QString, FleetRow> DeliveryDigest::load(int client, const QStringList& serials,
+                                              const QDate& day, const CollectionPolicy& policy) {
+    QHash<QString, FleetRow> rows;
+    for (FleetRow& row : FleetList::Load(client, serials, day, policy)) {
+        rows.insert(row.Serial, std::move(row));
+    }
+    return rows;
+}
+
+void DeliveryDigest::TakeBefore(const QDate& day) {
+    m_before.clear();
+    m_fleetClients.clear();
+    // Only the equipment the delivery names: a small delivery into a large fleet reads little.
+    QMap<int, QStringList> staged;
+    const auto samples = services->RunSql(
+        0, QStringLiteral("select distinct clienteid, numeroserie from tb_entrada_amostra"), false);
+    for (samples->First(); !samples->Eof(); samples->Next()) {
+        bool ok = false;
+        const int client = samples->Fields().at(0)->AsString().trimmed().toInt(&ok);
+        if (ok) {
+            staged[client] << samples->Fields().at(1)->AsString().trimmed();
+        }
+    }
+    const CollectionPolicy policy = CollectionPolicy::Load();
+    for (auto it = staged.begin(); it != staged.end(); ++it) {
+        it->removeDuplicates();
+        m_fleetClients << it.key();
+        m_before.insert(it.key(), load(it.key(), *it, day, policy));
+    }
+}
+
+void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& day) {
+    m_arrived.clear();
+    m_entries.clear();
+    m_day = day;
+    QMap<int, QStringList> arrivedSerials;
+    for (const SampleOutcome& outcome : outcomes) {
+        if (!outcome.ChangedAnything()) {
+            continue;
+        }
+        Arrived& arrived = m_arrived[{outcome.Client, outcome.Serial}];
+        arrived.Chromatography << outcome.AddedChromatography << outcome.ReplacedChromatography;
+        arrived.PhysicoChemical << outcome.AddedPhysicoChemical << outcome.ReplacedPhysicoChemical;
+        arrivedSerials[outcome.Client] << outcome.Serial;
+    }
+    m_arrivedClients = arrivedSerials.keys();
+    for (int client : m_arrivedClients) {
+        if (!m_fleetClients.contains(client)) {
+            m_fleetClients << client;
+        }
+    }
+    std::sort(m_fleetClients.begin(), m_fleetClients.end());
+    const CollectionPolicy policy = CollectionPolicy::Load();
+    QHash<int, QHash<QString, FleetRow>> after;
+    for (auto it = arrivedSerials.begin(); it != arrivedSerials.end(); ++it) {
+        it->removeDuplicates();
+        after.insert(it.key(), load(it.key(), *it, day, policy));
+    }
+    for (auto it = m_arrived.cbegin(); it != m_arrived.cend(); ++it) {
+        const auto& [client, serial] = it.key();
+        const auto found = after[client].constFind(serial);
+        if (found == after[client].cend()) {
+            continue;
+        }
+        const QHash<QString, FleetRow>& before = m_before[client];
+        const auto previous = before.constFind(serial);
+        addEntries(it.key(), it.value(), previous == before.cend() ? nullptr : &previous.value(),
+                   found.value());
+    }
+    sortEntries();
+}
+
+void DeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,
+                                const FleetRow& after) {
+    const QString name = EquipmentName(key.first, key.second);
+    const int condition = after.Assessment.Condition;
+    const auto add = [&](Section section, int rise, const QString& text) {
+        m_entries.append(
+            {section, key.first, key.second, condition, rise,
+             sectionCaption(section) + QStringLiteral(": ") + name + QStringLiteral(": ") + text});
+    };
+    QStringList reports = arrived.Chromatography + arrived.PhysicoChemical;
+    reports.removeDuplicates();
+    if (!reports.isEmpty()) {
+        add(Section::NewResults, 0, reports.join(QStringLiteral(", ")));
+    }
+    const int previous = before != nullptr ? before->Assessment.Condition : FleetCondition::Normal;
+    if (condition > previous) {
+        add(Section::Worse, condition - previous,
+            QStringLiteral("%1 → %2 (%3)")
+                .arg(FleetCondition::Name(previous), FleetCondition::Name(condition),
+                     MovedSignal(before, after)));
+    }
+    if (after.Gases && after.Disagreement && arrived.Chromatography.contains(after.Gases->Report)) {
+        add(Section::Disagreement, 0,
+            QStringLiteral("%1 (laboratório %2, IEEE %3)")
+                .arg(after.Gases->Report, after.GasCriticalityText(), ieeeStatus(&after)));
+    }
+    if (after.Oil && !after.Oil->Outside.isEmpty() &&
+        arrived.PhysicoChemical.contains(after.Oil->Report)) {
+        add(Section::OutOfSpec, 0,
+            after.Oil->Report + QStringLiteral(": ") +
+                after.Oil->Outside.join(QStringLiteral(", ")));
+    }
+}
+
+QString DeliveryDigest::MovedSignal(const FleetRow* before, const FleetRow& after) {
+    for (const FleetSignal& signal : after.Assessment.Deciding()) {
+        if (signal.Level <= levelOf(before, signal.From)) {
+            continue;
+        }
+        const bool gases = signal.From == Source::LabGases || signal.From == Source::Ieee;
+        const bool hadKind =
+            before != nullptr && (gases ? before->Gases.has_value() : before->Oil.has_value());
+        if (!hadKind) {
+            return signal.Text;  // the first result of its kind
+        }
+        switch (signal.From) {
+            case Source::Ieee: {
+                QString text =
+                    QStringLiteral("IEEE %1 → %2").arg(ieeeStatus(before), ieeeStatus(&after));
+                if (!after.MaxRate.isEmpty()) {
+                    text += QStringLiteral(": ") + rateWithoutLimit(after.MaxRate);
+                }
+                return text;
+            }
+            case Source::LabGases:
+                return QStringLiteral("Cromatografia %1 → %2")
+                    .arg(before->GasCriticalityText(), after.GasCriticalityText());
+            case Source::LabOil:
+                return QStringLiteral("Físico-químico %1 → %2")
+                    .arg(before->OilCriticalityText(), after.OilCriticalityText());
+            case Source::OilLimits:
+                return signal.Text;
+        }
+    }
+    return after.Assessment.ReasonText();
+}
+
+void DeliveryDigest::sortEntries() {
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.Kind != b.Kind) {
+            return a.Kind < b.Kind;
+        }
+        if (a.Kind == Section::Worse) {
+            if (a.Condition != b.Condition) {
+                return a.Condition > b.Condition;
+            }
+            if (a.Rise != b.Rise) {
+                return a.Rise > b.Rise;
+            }
+        }
+        return std::make_pair(a.Client, a.Serial) < std::make_pair(b.Client, b.Serial);
+    });
+}
+
+bool DeliveryDigest::NothingArrived() const {
+    return m_entries.isEmpty();
+}
+
+int DeliveryDigest::WorseCount() const {
+    return static_cast<int>(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                                          [](const Entry& e) { return e.Kind == Section::Worse; }));
+}
+
+QList<int> DeliveryDigest::Clients() const {
+    return m_arrivedClients;
+}
+
+QString DeliveryDigest::EquipmentName(int client, const QString& serial) const {
+    return m_arrivedClients.size() > 1 ? QStringLiteral("%1 (cliente %2)").arg(serial).arg(client)
+                                       : serial;
+}
+
+QStringList DeliveryDigest::Lines() const {
+    QStringList lines;
+    for (const Entry& entry : m_entries) {
+        lines << entry.Text;
+    }
+    return lines.isEmpty() ? QStringList{NothingNew} : lines;
+}
+
+QStringList DeliveryDigest::ReadFleetCountLines() const {
+    try {
+        return fleetCountLines();
+    } catch (const AppError&) {
+        return QStringList();  // the counts only complete the mail; it goes without them
+    }
+}
+
+QStringList DeliveryDigest::fleetCountLines() const {
+    QStringList lines;
+    const CollectionPolicy policy = CollectionPolicy::Load();
+    for (int client : m_fleetClients) {
+        const FleetCounts counts = FleetCounts::Of(FleetList::Load(client, m_day, policy));
+        QStringList parts;
+        for (int condition = 1; condition <= 4; ++condition) {
+            parts << QStringLiteral("%1 %2")
+                         .arg(FleetCondition::Name(condition))
+                         .arg(counts.ByCondition[condition]);
+        }
+        lines << QStringLiteral("Frota do cliente %1: %2; coletas atrasadas %3")
+                     .arg(client)
+                     .arg(parts.join(QStringLiteral(", ")))
+                     .arg(counts.Overdue);
+    }
+    return lines;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "results/CollectionPolicy.h"
+#include "results/FleetRow.h"
+#include "sync/SampleOutcome.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What changed with one delivery: the reports that arrived per equipment, the equipment whose
+// condition (the fleet view's rules) rose, new results where the laboratory and the IEEE reading
+// disagree and new physico-chemical results outside their category's limits. The conditions of
+// the delivery's clients are read before the processing and again after it.
+class DeliveryDigest {
+public:
+    enum class Section { NewResults, Worse, Disagreement, OutOfSpec };
+    struct Entry {
+        Section Kind = Section::NewResults;
+        int Client = 0;
+        QString Serial;
+        int Condition = 1;  // after the delivery
+        int Rise = 0;       // of the condition
+        QString Text;       // the entry's line, with its section's caption
+    };
+
+    static const QString Heading;     // "Resumo:"
+    static const QString NothingNew;  // "Nenhum resultado novo."
+
+    // Before the processing: the conditions of the equipment of every client in the staged
+    // samples, on that day.
+    void TakeBefore(const QDate& day);
+    // After it: what the processed samples brought.
+    void Finish(const QList<SampleOutcome>& outcomes, const QDate& day);
+
+    const QList<Entry>& Entries() const { return m_entries; }
+    bool NothingArrived() const;
+    int WorseCount() const;
+    // The clients the delivery brought results for, in order.
+    QList<int> Clients() const;
+
+    // One line per entry (or NothingNew), in the fixed form the commands print after Heading.
+    QStringList Lines() const;
+    // "Frota do cliente 101: Normal 3, Atenção 1, Alerta 0, Crítico 1; coletas atrasadas 2", one
+    // line per client of the delivery, read from the database now (the whole fleet of each);
+    // none when it cannot be read.
+    QStringList ReadFleetCountLines() const;
+
+    // "TP10317", or "TP10317 (cliente 103)" when the delivery spans several clients.
+    QString EquipmentName(int client, const QString& serial) const;
+    // The signal that moved a condition: "IEEE 1 → 2: C2H2 +3,2 ppm/ano".
+    static QString MovedSignal(const FleetRow* before, const FleetRow& after);
+
+private:
+    using Key = QPair<int, QString>;
+    struct Arrived {
+        QStringList Chromatography;
+        QStringList PhysicoChemical;
+    };
+    static QHash<QString, FleetRow> load(int client, const QStringList& serials, const QDate& day,
+                                         const CollectionPolicy& policy);
+    QStringList fleetCountLines() const;
+    void addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,
+                    const FleetRow& after);
+    void sortEntries();
+
+    // The conditions before of the equipment in the staged samples, per client.
+    QHash<int, QHash<QString, FleetRow>> m_before;
+    QList<int> m_arrivedClients;  // the clients results arrived for, in order
+    QList<int> m_fleetClients;    // those and the clients only staged, in order
+    QDate m_day;
+    QMap<Key, Arrived> m_arrived;
+    QList<Entry> m_entries;
+};

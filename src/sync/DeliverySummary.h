@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class SampleOutcome;
+
+// What one delivery brought, counted over the processed samples: the samples and the reports of
+// each kind that entered the local database.
+class DeliverySummary {
+public:
+    void Add(const SampleOutcome& outcome);
+
+    int Samples() const { return m_samples; }
+    int Chromatographies() const { return m_chromatographies; }
+    int PhysicoChemicals() const { return m_physicoChemicals; }
+
+    // "Amostras recebidas: 3\nCromatografias: 2\nFísico-químicos: 1", or
+    // "Nenhum ensaio novo recebido." when nothing arrived.
+    QString Text() const;
+
+private:
+    int m_samples = 0;
+    int m_chromatographies = 0;
+    int m_physicoChemicals = 0;
+};
