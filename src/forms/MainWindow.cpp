@@ -19,6 +19,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StatusBar.h"
+#include "results/CommandArguments.h"
 #include "settings/CollectionPolicyDialog.h"
 #include "settings/ConnectionErrorDialog.h"
 #include "settings/ConnectionSettingsDialog.h"
@@ -267,6 +268,15 @@ void MainWindow::actEquipExecute() {
     manager->ShowModal();
 }
 
+void MainWindow::OpenEquipment(int client, const QString& serial) {
+    if (client != services->Info.Code()) {
+        CommandArguments::ActivateClient(client);
+    }
+    auto* manager = new AnalysesManager;
+    manager->ShowSerial(serial);
+    manager->ShowModal();
+}
+
 void MainWindow::actFleetExecute() {
     auto* fleet = new FleetWindow;
     fleet->ShowModal();
@@ -293,6 +303,7 @@ void MainWindow::actSyncExecute() {
         connections->myConn->Connect();
         HideWait();
         auto* wizard = new OnlineUpdateWizard;
+        connect(wizard, &OnlineUpdateWizard::EquipmentRequested, this, &MainWindow::OpenEquipment);
         wizard->ShowModal();
     } catch (...) {
         // The error's own text is not shown: the dialog tells what the program needs.
@@ -318,6 +329,7 @@ void MainWindow::actMailExecute() {
 void MainWindow::actImportExecute() {
     const int clientsBefore = ActiveClient::ClientCount();
     auto* import = new ImportWindow;
+    connect(import, &ImportWindow::EquipmentRequested, this, &MainWindow::OpenEquipment);
     import->ShowModal();
     ChooseClientAfterDelivery(clientsBefore);
     FormActivate();

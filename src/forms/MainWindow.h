@@ -50,6 +50,9 @@ public:
     QAction* actMail;
     QAction* actEscape;  // Esc: asks, then closes like actCancel
 
+    // Opens the analyses manager on an equipment of a client, making the client the active one.
+    static void OpenEquipment(int client, const QString& serial);
+
     // "dd/mm/yyyy hh:nn:ss", the clock of panel 1.
     static QString ClockText(const QDateTime& moment);
 

@@ -1,9 +1,6 @@
 #include "sync/DigestList.h"
 
-#include "app/AppServices.h"
 #include "app/ErrorGuard.h"
-#include "browse/AnalysesManager.h"
-#include "results/CommandArguments.h"
 #include "results/Criticality.h"
 #include "sync/DeliveryDigest.h"
 
@@ -39,11 +36,5 @@ void DigestList::OpenEquipment(int row) {
     if (entry == nullptr || entry->data(SerialRole).toString().isEmpty()) {
         return;
     }
-    const int client = entry->data(ClientRole).toInt();
-    if (client != services->Info.Code()) {
-        CommandArguments::ActivateClient(client);
-    }
-    auto* manager = new AnalysesManager;
-    manager->ShowSerial(entry->data(SerialRole).toString());
-    manager->ShowModal();
+    Q_EMIT EquipmentRequested(entry->data(ClientRole).toInt(), entry->data(SerialRole).toString());
 }

@@ -5,8 +5,8 @@
 class DeliveryDigest;
 
 // The digest of a delivery on the last page of the online update and of the import window: one
-// line per entry, "Nenhum resultado novo." when nothing arrived. A double-click opens the
-// analyses manager on the entry's equipment (making its client the active one).
+// line per entry, "Nenhum resultado novo." when nothing arrived. A double-click asks for the
+// entry's equipment (EquipmentRequested); the main window opens it.
 class DigestList : public QListWidget {
     Q_OBJECT
 
@@ -17,6 +17,9 @@ public:
     explicit DigestList(QWidget* parent = nullptr);
 
     void SetDigest(const DeliveryDigest& digest);
-    // Opens the manager on the equipment of the row.
+    // Asks for the equipment of the row; nothing for a row without one.
     void OpenEquipment(int row);
+
+Q_SIGNALS:
+    void EquipmentRequested(int client, const QString& serial);
 };

@@ -83,6 +83,7 @@ ImportWindow::ImportWindow(QWidget* parent) : BaseDialog(parent) {
     GroupBox4 = new QGroupBox(QStringLiteral(" Resumo da Entrega "), TabSheet1);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
     lstDigest = new DigestList(GroupBox4);
+    connect(lstDigest, &DigestList::EquipmentRequested, this, &ImportWindow::EquipmentRequested);
     (new QVBoxLayout(GroupBox4))->addWidget(lstDigest);
     GroupBox4->hide();
 

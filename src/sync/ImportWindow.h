@@ -48,6 +48,10 @@ public:
     QPushButton* btStop;
     QAction* actHelp;
 
+Q_SIGNALS:
+    // A line of the digest asks for its equipment.
+    void EquipmentRequested(int client, const QString& serial);
+
 protected:
     void FilenameEdit1Change();
     void Memo1Change();

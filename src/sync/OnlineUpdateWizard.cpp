@@ -215,6 +215,8 @@ QWidget* OnlineUpdateWizard::buildUpdatePage() {
     lbSummary->setWordWrap(true);
     // The digest of the delivery goes below the counts; empty until one is given.
     lstDigest = new DigestList(group);
+    connect(lstDigest, &DigestList::EquipmentRequested, this,
+            &OnlineUpdateWizard::EquipmentRequested);
     lstDigest->hide();
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(lbTask);

@@ -56,6 +56,11 @@ public:
     QAction* actSendPass;
     QAction* actHelp;
 
+Q_SIGNALS:
+    // A line of the digest asks for its equipment.
+    void EquipmentRequested(int client, const QString& serial);
+
+public:
     // Runs the handlers of the page now shown.
     void PageControl1Change();
     void AuthChange();

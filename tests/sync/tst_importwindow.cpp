@@ -2,6 +2,7 @@
 #include <QTimer>
 #include "app/AppServices.h"
 #include "browse/AnalysesManager.h"
+#include "forms/MainWindow.h"
 #include "platform/Field.h"
 #include "platform/FilenameEdit.h"
 #include "platform/Help.h"
@@ -83,6 +84,7 @@ void TestImportWindow::init() {
     m_dir = std::make_unique<QnTest::ProgramDir>();
     QVERIFY(m_dir->createDataModule());
     m_window = new ImportWindow;
+    connect(m_window, &ImportWindow::EquipmentRequested, &MainWindow::OpenEquipment);
     m_window->show();
 }
 
