@@ -6,6 +6,7 @@
 #include "platform/DatabaseConnection.h"
 #include "platform/EngineMessage.h"
 #include "platform/StopSignals.h"
+#include "sync/DeliveryStaging.h"
 #include "sync/ImportFileReader.h"
 #include "sync/ImportStatement.h"
 #include "sync/StagingInserts.h"
@@ -73,6 +74,7 @@ bool FileImport::Execute(const QString& fileName) {
     reader.Rewind();
     emit ProgressChanged(0, m_lineCount);
     try {
+        const DeliveryStaging staging;
         executeLines(reader);
         emit ProgressChanged(0, m_lineCount);
         reader.Close();

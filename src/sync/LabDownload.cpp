@@ -8,6 +8,7 @@
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "platform/StopSignals.h"
+#include "sync/DeliveryStaging.h"
 #include "sync/ProcessingReporter.h"
 #include "sync/StagingProcessor.h"
 #include "sync/StagingWriter.h"
@@ -228,8 +229,13 @@ void LabDownload::process() {
     StageClock clock(m_timings.Processing);
     StagingProcessor sync;
     sync.ReplaceExisting = false;
+    // Nothing is marked as downloaded on the server: what the processing refused comes back
+    // with the next update, corrected once the laboratory corrects it.
     sync.OnRowRejected = [this](StagingProcessor&, const QString& message) {
-        m_errors << QStringLiteral("Processamento\n\r") + message;
+        m_errors << QStringLiteral("Processamento\n\r") + message +
+                        QStringLiteral(
+                            " Não foi marcado como baixado: volta na próxima "
+                            "atualização, depois que o laboratório o corrigir.");
     };
     m_reporter.PrepareProcessing(sync);
     sync.Execute();
@@ -243,6 +249,7 @@ void LabDownload::DownloadNewResults() {
     const QString session = m_sessionId;
     std::exception_ptr failure;
     try {
+        const DeliveryStaging staging;
         m_foundNew = markNewReports();
         if (!m_foundNew) {
             services->Out.Inform(QStringLiteral("Não há novos ensaios para download."));

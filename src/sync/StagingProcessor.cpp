@@ -11,6 +11,7 @@
 #include "sync/ProcessingStatement.h"
 #include "sync/SampleOutcome.h"
 #include "sync/StagedSampleRows.h"
+#include "sync/StagedValueCheck.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -50,6 +52,24 @@ public:
 private:
     QString m_engineText;
 };
+
+// A value that its column cannot take: a text too long, a text that is no number, a number out of
+// range, a missing value where one is required. Only the sample that carries it is refused.
+bool isValueRefusal(const DatabaseError& error) {
+    static const QStringList kValueFaults{QStringLiteral("conversion error"),
+                                          QStringLiteral("string right truncation"),
+                                          QStringLiteral("numeric value is out of range"),
+                                          QStringLiteral("numeric overflow"),
+                                          QStringLiteral("arithmetic exception"),
+                                          QStringLiteral("validation error for column"),
+                                          QStringLiteral("Cannot transliterate"),
+                                          QStringLiteral("Malformed string")};
+    const auto* refused = dynamic_cast<const SampleRefused*>(&error);
+    const QString& engineText = refused != nullptr ? refused->EngineText() : error.Message();
+    return std::any_of(kValueFaults.cbegin(), kValueFaults.cend(), [&engineText](const QString& t) {
+        return engineText.contains(t, Qt::CaseInsensitive);
+    });
+}
 
 bool isConflict(const DatabaseError& error) {
     if (dynamic_cast<const StoredMeanwhile*>(&error) != nullptr) {
@@ -160,6 +180,24 @@ QString gasValues() {
     }
     return values.join(QStringLiteral(", "));
 }
+
+// Every sample number the batch names: its samples' and its reports' (a report may come
+// without its sample's line).
+const QString kStagedSampleNumbers = QStringLiteral(
+    "(select numeroid as numero from tb_entrada_amostra union select amostra from "
+    "tb_cromatografia union select numeroamostra from tb_fisico_quimico) s");
+
+// The staged report columns the processing reads.
+QString chromatographyColumns() {
+    return QStringLiteral(
+               "c.amostra, c.dt_ensaio, c.relatorio, c.dt_relatorio, %1, c.criticidade, c.ideng")
+        .arg(gasColumns(QStringLiteral("c.")));
+}
+
+const QString kPhysicoChemicalColumns = QStringLiteral(
+    "f.numeroamostra, f.ensaio, f.numerorelatorio, f.datarelatorio, f.cor, f.densidade, "
+    "f.teor_agua, f.rigidez1, f.rigidez2, f.acidez, f.tensaointerfacial, f.fatorpotencia, "
+    "f.teor_pcb, f.tensao_lida, f.criticidade, f.ideng");
 
 // The staged samples numbered in their own order: the walk and the statements that read the
 // rows of each sample number them alike.
@@ -272,6 +310,8 @@ private:
         QList<StagedRow> Chromatography;
         QList<StagedRow> PhysicoChemical;
         QList<StagedRow> History;
+        // The number of a sample whose reports came without its line (Row is then empty).
+        int WithoutSampleLine = 0;
     };
 
     void storeClientsAndTechnicians();
@@ -289,7 +329,17 @@ private:
     void walkSamples();
     // False when the sample was rejected (and nothing of it stored).
     bool processSample(const StagedSample& sample, SampleOutcome& outcome);
+    bool refusedAsOtherEquipment(const SampleOutcome& outcome);
+    bool refusedForValues(const StagedRow& sample, int number);
+    void refuseSample(const DatabaseError& error, int number);
     void storeSampleAndEquipment(const StagedRow& sample, SampleOutcome& outcome);
+    void storeEquipment(const StagedRow& sample);
+    void walkReportsWithoutSample();
+    QList<int> sampleNumbersOfReportsAlone();
+    QList<StagedRow> stagedReports(const QString& sql, int sampleNumber);
+    bool processReportsWithoutSample(const StagedSample& staged, SampleOutcome& outcome);
+    void refuseReportsAlone(int sampleNumber, const QList<StagedRow>& reports,
+                            const QString& numberColumn);
     int fluidCode(const QString& fluid);
     int typeCode(const QString& type);
     int referenceCode(QHash<QString, int>& known, ProcessingStatement& find,
@@ -311,10 +361,12 @@ private:
     bool m_sampleUndone = true;
     QElapsedTimer m_batchClock;  // since the open batch began
 
-    QSet<QString> m_equipment;               // (aae_cli, aaa_serie)
-    QHash<QString, int> m_types;             // aab_descri -> aab_tipo (first row wins)
-    QHash<QString, int> m_fluids;            // aad_descri -> aad_fluido (first row wins)
-    QSet<int> m_samples;                     // aac_amostra
+    QSet<QString> m_equipment;     // (aae_cli, aaa_serie)
+    QHash<QString, int> m_types;   // aab_descri -> aab_tipo (first row wins)
+    QHash<QString, int> m_fluids;  // aad_descri -> aad_fluido (first row wins)
+    QSet<int> m_samples;           // aac_amostra
+    // The stored samples' equipment: aac_amostra -> (aaa_serie, aae_cli).
+    QHash<int, QPair<QString, QString>> m_sampleEquipment;
     QSet<int> m_samplesDone;                 // staged samples already walked in this run
     QSet<QString> m_categories;              // aal_cat
     QSet<QPair<QString, QString>> m_params;  // (aal_cat, aah_ensaio)
@@ -558,17 +610,21 @@ void StagingProcessor::Run::readLists() {
     }
 }
 
-// The stored samples among the staged ones: the walk asks for no other.
+// The stored samples among the staged ones, with their equipment: the walk asks for no other.
 void StagingProcessor::Run::readSampleNumbers() {
     m_samples.clear();
-    auto samples =
-        services->RunSql(0,
-                         QStringLiteral("select distinct a.aac_amostra from "
-                                        "tb_entrada_amostra s join aac a on a.aac_amostra = "
-                                        "s.numeroid"),
-                         false);
+    m_sampleEquipment.clear();
+    auto samples = services->RunSql(
+        0,
+        QStringLiteral("select a.aac_amostra, a.aaa_serie, a.aae_cli from %1 join aac a on "
+                       "a.aac_amostra = s.numero")
+            .arg(kStagedSampleNumbers),
+        false);
     for (samples->First(); !samples->Eof(); samples->Next()) {
-        m_samples.insert(samples->Fields().at(0)->AsInteger());
+        const int number = samples->Fields().at(0)->AsInteger();
+        m_samples.insert(number);
+        m_sampleEquipment.insert(
+            number, {samples->Fields().at(1)->AsString(), samples->Fields().at(2)->AsString()});
     }
 }
 
@@ -577,9 +633,9 @@ void StagingProcessor::Run::readStoredReports(const QString& table,
                                               QHash<int, QSet<QString>>& stored) {
     auto reports = services->RunSql(
         0,
-        QStringLiteral("select distinct r.aac_amostra, r.%1_relatorio from "
-                       "tb_entrada_amostra s join %1 r on r.aac_amostra = s.numeroid")
-            .arg(table),
+        QStringLiteral("select distinct r.aac_amostra, r.%1_relatorio from %2 join %1 r on "
+                       "r.aac_amostra = s.numero")
+            .arg(table, kStagedSampleNumbers),
         false);
     for (reports->First(); !reports->Eof(); reports->Next()) {
         stored[reports->Fields().at(0)->AsInteger()].insert(reports->Fields().at(1)->AsString());
@@ -722,21 +778,13 @@ void StagingProcessor::Run::walkSamples() {
             "tb_entrada_amostra a"));
     StagedSampleRows chromatography(
         m_conn,
-        stagedRowsSql(QStringLiteral("c.amostra, c.dt_ensaio, c.relatorio, c.dt_relatorio, "
-                                     "%1, c.criticidade, c.ideng")
-                          .arg(gasColumns(QStringLiteral("c."))),
-                      QStringLiteral("tb_cromatografia c"),
+        stagedRowsSql(chromatographyColumns(), QStringLiteral("tb_cromatografia c"),
                       QStringLiteral("c.amostra = coalesce(s.numeroid, 0)")),
         QStringLiteral("amostra"));
     StagedSampleRows physicoChemical(
         m_conn,
-        stagedRowsSql(
-            QStringLiteral("f.numeroamostra, f.ensaio, f.numerorelatorio, f.datarelatorio, "
-                           "f.cor, f.densidade, f.teor_agua, f.rigidez1, f.rigidez2, f.acidez, "
-                           "f.tensaointerfacial, f.fatorpotencia, f.teor_pcb, f.tensao_lida, "
-                           "f.criticidade, f.ideng"),
-            QStringLiteral("tb_fisico_quimico f"),
-            QStringLiteral("f.numeroamostra = coalesce(s.numeroid, 0)")),
+        stagedRowsSql(kPhysicoChemicalColumns, QStringLiteral("tb_fisico_quimico f"),
+                      QStringLiteral("f.numeroamostra = coalesce(s.numeroid, 0)")),
         QStringLiteral("numeroamostra"));
     // The history of the sample's serial under its client (no client reads as an empty one).
     StagedSampleRows history(
@@ -776,7 +824,95 @@ void StagingProcessor::Run::walkSamples() {
             commitBatch();
         }
     }
+    walkReportsWithoutSample();
     commitBatch();
+}
+
+// Reports that came without their sample's line: stored under the stored sample (as a report
+// released after its sample was downloaded), refused when the sample is not stored.
+void StagingProcessor::Run::walkReportsWithoutSample() {
+    const QString chromatography = QStringLiteral(
+                                       "select %1 from tb_cromatografia c where "
+                                       "c.amostra = :amostra")
+                                       .arg(chromatographyColumns());
+    const QString physicoChemical = QStringLiteral(
+                                        "select %1 from tb_fisico_quimico f where "
+                                        "f.numeroamostra = :amostra")
+                                        .arg(kPhysicoChemicalColumns);
+    for (const int number : sampleNumbersOfReportsAlone()) {
+        beginBatch();
+        const StagedSample staged{StagedRow(),
+                                  stagedReports(chromatography, number),
+                                  stagedReports(physicoChemical, number),
+                                  {},
+                                  number};
+        m_sync.SetStepText(QStringLiteral("Processando amostra: %1").arg(number));
+        SampleOutcome outcome;
+        if (storeSample(staged, outcome)) {
+            m_sync.sampleProcessed(outcome);
+        }
+    }
+}
+
+QList<int> StagingProcessor::Run::sampleNumbersOfReportsAlone() {
+    auto numbers = services->RunSql(
+        0,
+        QStringLiteral(
+            "select r.amostra from (select amostra from tb_cromatografia union select "
+            "numeroamostra from tb_fisico_quimico) r where r.amostra is not null and not exists "
+            "(select 1 from tb_entrada_amostra a where a.numeroid = r.amostra) order by 1"),
+        false);
+    QList<int> list;
+    for (numbers->First(); !numbers->Eof(); numbers->Next()) {
+        list << numbers->Fields().at(0)->AsInteger();
+    }
+    return list;
+}
+
+QList<StagedRow> StagingProcessor::Run::stagedReports(const QString& sql, int sampleNumber) {
+    ProcessingStatement statement(m_conn, sql);
+    statement.Bind(QStringLiteral("amostra"), sampleNumber);
+    statement.Exec();
+    QList<StagedRow> rows;
+    while (statement.Next()) {
+        rows << statement.Row();
+    }
+    return rows;
+}
+
+void StagingProcessor::Run::refuseReportsAlone(int sampleNumber, const QList<StagedRow>& reports,
+                                               const QString& numberColumn) {
+    QSet<QString> refused;
+    for (const StagedRow& report : reports) {
+        const QString name = report.Text(numberColumn);
+        if (!refused.contains(name)) {
+            refused.insert(name);
+            m_sync.rowRejected(QStringLiteral("amostra %1, relatório %2: a entrega não traz a "
+                                              "amostra, que não está gravada; o relatório não "
+                                              "foi gravado.")
+                                   .arg(sampleNumber)
+                                   .arg(name));
+        }
+    }
+}
+
+bool StagingProcessor::Run::processReportsWithoutSample(const StagedSample& staged,
+                                                        SampleOutcome& outcome) {
+    const int number = staged.WithoutSampleLine;
+    outcome.Sample = number;
+    const auto stored = m_sampleEquipment.constFind(number);
+    if (stored == m_sampleEquipment.constEnd()) {
+        refuseReportsAlone(number, staged.Chromatography, QStringLiteral("relatorio"));
+        refuseReportsAlone(number, staged.PhysicoChemical, QStringLiteral("numerorelatorio"));
+        return false;
+    }
+    m_sync.m_currentClient = stored->second;
+    outcome.Serial = stored->first.trimmed();
+    outcome.Client = clientKey(stored->second).toInt();
+    m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
+    storeChromatography(staged, number, outcome);
+    storePhysicoChemical(staged, number, outcome);
+    return true;
 }
 
 // Everything a sample creates is stored together or not at all. When it conflicts with another
@@ -793,8 +929,12 @@ bool StagingProcessor::Run::storeSample(const StagedSample& sample, SampleOutcom
             m_releaseSavepoint->Exec();
             return processed;
         } catch (const DatabaseError& error) {
-            if (!undoSample() || !isConflict(error)) {
+            if (!undoSample() || !(isConflict(error) || isValueRefusal(error))) {
                 rethrowNaming(QStringLiteral("amostra %1").arg(outcome.Sample));
+            }
+            if (!isConflict(error)) {
+                refuseSample(error, outcome.Sample);
+                return false;
             }
             commitBatch();
             refreshLists();
@@ -814,6 +954,20 @@ bool StagingProcessor::Run::storeSample(const StagedSample& sample, SampleOutcom
     }
 }
 
+// A value the checks did not foresee and the database refused: the sample, undone, is refused
+// alone with the database's reason; the samples before it are kept, and the lists are read again
+// so that they forget what it put into them.
+void StagingProcessor::Run::refuseSample(const DatabaseError& error, int number) {
+    const auto* refused = dynamic_cast<const SampleRefused*>(&error);
+    m_sync.rowRejected(refused != nullptr
+                           ? refused->Message()
+                           : QStringLiteral("amostra %1: %2; a amostra não foi gravada.")
+                                 .arg(number)
+                                 .arg(EngineMessage::Clause(error.Message())));
+    commitBatch();
+    refreshLists();
+}
+
 bool StagingProcessor::Run::undoSample() {
     try {
         m_conn->ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT S1"));
@@ -824,26 +978,33 @@ bool StagingProcessor::Run::undoSample() {
 }
 
 bool StagingProcessor::Run::processSample(const StagedSample& staged, SampleOutcome& outcome) {
+    if (staged.WithoutSampleLine != 0) {
+        return processReportsWithoutSample(staged, outcome);
+    }
     const StagedRow& sample = staged.Row;
     const int number = sample.Value(QStringLiteral("numeroid")).toInt();
     m_sync.m_currentClient = sample.Text(QStringLiteral("clienteid"));
     outcome.Sample = number;
     outcome.Client = clientKey(m_sync.m_currentClient).toInt();
     outcome.Serial = sample.Text(QStringLiteral("numeroserie")).trimmed();
+    if (refusedAsOtherEquipment(outcome)) {
+        return false;
+    }
     const bool stored = m_samples.contains(number);
     if (!stored || m_sync.ReplaceExisting) {
-        static const QStringList kSampleNumbers{
-            "tensao", "volume", "temp_amb", "temp_oleo", "temp_oleo_amostra", "umidade_rel_ar"};
-        const QString invalid = invalidNumber(sample, kSampleNumbers);
-        if (!invalid.isEmpty()) {
-            m_sync.rowRejected(
-                QStringLiteral("amostra %1: valor inválido em %2; a amostra não foi gravada.")
-                    .arg(number)
-                    .arg(invalid));
+        if (refusedForValues(sample, number)) {
             return false;
         }
         storeSampleAndEquipment(sample, outcome);
     } else {
+        // A stored sample whose equipment row went missing (an earlier run cut short) gets it
+        // back from any delivery that brings the sample again.
+        if (!m_equipment.contains(equipmentKey(m_sync.m_currentClient, outcome.Serial))) {
+            if (refusedForValues(sample, number)) {
+                return false;
+            }
+            storeEquipment(sample);
+        }
         m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
     }
     storeChromatography(staged, number, outcome);
@@ -852,9 +1013,65 @@ bool StagingProcessor::Run::processSample(const StagedSample& staged, SampleOutc
     return true;
 }
 
+// A sample number stored for one equipment is never taken over by another: the staged sample is
+// refused whole, and the stored one keeps its reports.
+bool StagingProcessor::Run::refusedAsOtherEquipment(const SampleOutcome& outcome) {
+    const auto stored = m_sampleEquipment.constFind(outcome.Sample);
+    if (stored == m_sampleEquipment.constEnd()) {
+        return false;
+    }
+    const QString& storedSerial = stored->first;
+    const QString storedClient = clientKey(stored->second);
+    const QString stagedClient = clientKey(m_sync.m_currentClient);
+    if (storedSerial.trimmed() == outcome.Serial &&
+        (storedClient.isEmpty() || storedClient == stagedClient)) {
+        return false;
+    }
+    m_sync.rowRejected(
+        QStringLiteral("amostra %1: já gravada para o equipamento %2 do cliente "
+                       "%3; a entrega a traz para %4 do cliente %5; nada foi "
+                       "gravado")
+            .arg(outcome.Sample)
+            .arg(storedSerial.trimmed(), storedClient, outcome.Serial, stagedClient));
+    return true;
+}
+
+// A sample with a value that its equipment or sample row cannot take is refused, naming it.
+bool StagingProcessor::Run::refusedForValues(const StagedRow& sample, int number) {
+    static const QStringList kSampleNumbers{
+        "tensao", "volume", "temp_amb", "temp_oleo", "temp_oleo_amostra", "umidade_rel_ar"};
+    const QString invalid = invalidNumber(sample, kSampleNumbers);
+    const QString fault = invalid.isEmpty() ? StagedValueCheck::SampleFault(sample)
+                                            : QStringLiteral("valor inválido em %1").arg(invalid);
+    if (fault.isEmpty()) {
+        return false;
+    }
+    m_sync.rowRejected(
+        QStringLiteral("amostra %1: %2; a amostra não foi gravada.").arg(number).arg(fault));
+    return true;
+}
+
 // What a sample needs (fluid, type, category, parameters, equipment) and its own row.
 void StagingProcessor::Run::storeSampleAndEquipment(const StagedRow& sample,
                                                     SampleOutcome& outcome) {
+    storeEquipment(sample);
+
+    m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
+    const int number = outcome.Sample;
+    if (m_samples.contains(number)) {
+        writeSample(sample, *m_updateSample);
+        outcome.State = SampleOutcome::SampleState::Replaced;
+    } else {
+        m_insertSample->Bind(QStringLiteral("data"), QDate::currentDate());
+        writeSample(sample, *m_insertSample);
+        m_samples.insert(number);
+        m_sampleEquipment.insert(number, {outcome.Serial, m_sync.m_currentClient});
+        outcome.State = SampleOutcome::SampleState::Stored;
+    }
+}
+
+// The equipment of a sample, with what it needs: fluid, type, category and parameters.
+void StagingProcessor::Run::storeEquipment(const StagedRow& sample) {
     m_sync.SetSubStepText(QStringLiteral("Atualizando Fluidos"));
     processPendingMessages();
     const int fluid = fluidCode(sample.Text(QStringLiteral("fluido")));
@@ -878,18 +1095,6 @@ void StagingProcessor::Run::storeSampleAndEquipment(const StagedRow& sample,
 
     m_sync.SetSubStepText(QStringLiteral("Atualizando cadastro de equipamentos"));
     updateEquipment(sample, fluid, type);
-
-    m_sync.SetSubStepText(QStringLiteral("Atualizando ensaios"));
-    const int number = outcome.Sample;
-    if (m_samples.contains(number)) {
-        writeSample(sample, *m_updateSample);
-        outcome.State = SampleOutcome::SampleState::Replaced;
-    } else {
-        m_insertSample->Bind(QStringLiteral("data"), QDate::currentDate());
-        writeSample(sample, *m_insertSample);
-        m_samples.insert(number);
-        outcome.State = SampleOutcome::SampleState::Stored;
-    }
 }
 
 int StagingProcessor::Run::fluidCode(const QString& fluid) {
@@ -1030,11 +1235,14 @@ void StagingProcessor::Run::storeReports(const ReportKind& kind, int sampleNumbe
         }
         handled.insert(report);
         const QString invalid = invalidNumber(staged, kind.valueColumns);
-        if (!invalid.isEmpty()) {
-            m_sync.rowRejected(QStringLiteral("amostra %1, relatório %2: valor inválido em %3; o "
-                                              "relatório não foi gravado.")
-                                   .arg(sampleNumber)
-                                   .arg(report, invalid));
+        const QString fault = invalid.isEmpty()
+                                  ? StagedValueCheck::ReportFault(staged, kind.stagedNumberColumn)
+                                  : QStringLiteral("valor inválido em %1").arg(invalid);
+        if (!fault.isEmpty()) {
+            m_sync.rowRejected(
+                QStringLiteral("amostra %1, relatório %2: %3; o relatório não foi gravado.")
+                    .arg(sampleNumber)
+                    .arg(report, fault));
             continue;
         }
         try {
@@ -1097,11 +1305,14 @@ void StagingProcessor::Run::storeHistory(const QList<StagedRow>& history, Sample
             continue;
         }
         const QString invalid = invalidNumber(staged, kGases);
-        if (!invalid.isEmpty()) {
-            m_sync.rowRejected(QStringLiteral("histórico da série %1, controle %2: valor inválido "
-                                              "em %3; o histórico não foi gravado.")
+        const QString fault = invalid.isEmpty()
+                                  ? StagedValueCheck::HistoryFault(staged)
+                                  : QStringLiteral("valor inválido em %1").arg(invalid);
+        if (!fault.isEmpty()) {
+            m_sync.rowRejected(QStringLiteral("histórico da série %1, controle %2: %3; o "
+                                              "histórico não foi gravado.")
                                    .arg(staged.Text(QStringLiteral("numserial")),
-                                        staged.Text(QStringLiteral("ctrl")), invalid));
+                                        staged.Text(QStringLiteral("ctrl")), fault));
             continue;
         }
         insert.Bind(QStringLiteral("serie"), staged.Value(QStringLiteral("numserial")));

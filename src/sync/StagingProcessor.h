@@ -24,9 +24,13 @@
 // other workstations on the same database see the stored samples soon. A sample that conflicts
 // with another workstation's writes (a lock conflict or deadlock, a row stored or changed by the
 // other one meanwhile) is undone and tried again on what the database holds then; one that keeps
-// conflicting is reported through OnRowRejected and left out. Any other failing statement rolls
-// back what its sample created, keeps every sample stored before it, and ends the run with the
-// database's message.
+// conflicting is reported through OnRowRejected and left out. A value that its column cannot
+// take (a text too long, a code that is no number, a missing criticality) refuses its sample, or
+// its report, alone, naming the column in the user's words; so does a sample number stored for
+// another equipment or client. A report whose sample line did not come is stored under the
+// stored sample, or refused when there is none. Any other failing statement rolls back what its
+// sample created, keeps every sample stored before it, and ends the run with the database's
+// message.
 class StagingProcessor {
 public:
     using Event = std::function<void(StagingProcessor&)>;
@@ -40,8 +44,9 @@ public:
     Event OnSubStep;
     // Fired after each staged sample is stored, with what it brought.
     std::function<void(StagingProcessor&, const SampleOutcome&)> OnSampleProcessed;
-    // Fired for each staged row that is not stored because a value of it is no measurement (a
-    // number from 1E15 up), with the sample, the report and the column.
+    // Fired for each staged row that is refused (a value that is no measurement, a number from
+    // 1E15 up, or that its column cannot take; a sample number of another equipment; a report
+    // without its sample), with the sample, the report and the column.
     std::function<void(StagingProcessor&, const QString&)> OnRowRejected;
     // Fired once at the end of Execute (also when it fails), with the delivery's digest ready.
     Event OnDigest;

@@ -157,28 +157,28 @@ private slots:
         QCOMPARE(sync(k101), SyncCommand::Success);
         QCOMPARE(local("select list(aac_amostra) from (select aac_amostra from aac order by 1)")
                      .toString(),
-                 QString("24001,24002,24005"));
-        releaseChromatography(24005, "CR-9B/2026");
-        releasePhysicoChemical(24001, "FQ-5/2026");
+                 QString("26001,26002,26005"));
+        releaseChromatography(26005, "CR-9B/2026");
+        releasePhysicoChemical(26001, "FQ-5/2026");
         lab().exec(
             "update tb_entrada_amostra set local = 'Outro Local', temp_amb = 99 where "
-            "numeroid = 24005");
+            "numeroid = 26005");
 
         QCOMPARE(sync(k101), SyncCommand::Success);
-        QVERIFY2(m_out.contains("Amostra 24005: cromatografia CR-9B/2026 adicionada"),
+        QVERIFY2(m_out.contains("Amostra 26005: cromatografia CR-9B/2026 adicionada"),
                  qPrintable(m_out));
-        QVERIFY2(m_out.contains("Amostra 24001: físico-químico FQ-5/2026 adicionado"),
+        QVERIFY2(m_out.contains("Amostra 26001: físico-químico FQ-5/2026 adicionado"),
                  qPrintable(m_out));
-        QCOMPARE(reportsOf("aan", 24005), QString("CR-9/2026,CR-9A/2026,CR-9B/2026"));
-        QCOMPARE(reportsOf("aao", 24001), QString("FQ-5/2026"));
-        QCOMPARE(reportsOf("aan", 24001), QString("CR-1/2026"));
-        QCOMPARE(local("select aac_tempamb from aac where aac_amostra = 24005").toDouble(), 22.4);
+        QCOMPARE(reportsOf("aan", 26005), QString("CR-9/2026,CR-9A/2026,CR-9B/2026"));
+        QCOMPARE(reportsOf("aao", 26001), QString("FQ-5/2026"));
+        QCOMPARE(reportsOf("aan", 26001), QString("CR-1/2026"));
+        QCOMPARE(local("select aac_tempamb from aac where aac_amostra = 26005").toDouble(), 22.4);
         QCOMPARE(local("select aaa_subest from aaa where aaa_serie = 'RG-7781'").toString(),
                  QString("Alimentador 12"));
 
         // The server keeps offering them: a third update stores nothing twice.
         QCOMPARE(sync(k101), SyncCommand::Success);
-        QVERIFY2(m_out.contains("Amostra 24005: nada novo"), qPrintable(m_out));
+        QVERIFY2(m_out.contains("Amostra 26005: nada novo"), qPrintable(m_out));
         QCOMPARE(count("select count(*) from aan"), 4);
         QCOMPARE(count("select count(*) from aao"), 2);
         QCOMPARE(count("select count(*) from aac"), 3);
@@ -188,22 +188,22 @@ private slots:
     // A sample delivered again by a later file keeps the reports the later file does not carry.
     void redeliveredSampleKeepsItsReports() {
         QCOMPARE(import(LabFile()
-                            .sample(24001, "TP10317", 101, "Cromatografia")
-                            .chromatography(24001, "CR-1/2021", "15.1", 1)),
+                            .sample(26001, "TP10317", 101, "Cromatografia")
+                            .chromatography(26001, "CR-1/2021", "15.1", 1)),
                  0);
         QCOMPARE(import(LabFile()
-                            .sample(24001, "TP10317", 101, "Cromatografia")
-                            .physicoChemical(24001, "FQ-5/2021", "28.6")),
+                            .sample(26001, "TP10317", 101, "Cromatografia")
+                            .physicoChemical(26001, "FQ-5/2021", "28.6")),
                  0);
-        QVERIFY2(m_out.contains("Amostra 24001: amostra substituída; físico-químico FQ-5/2021 "
+        QVERIFY2(m_out.contains("Amostra 26001: amostra substituída; físico-químico FQ-5/2021 "
                                 "adicionado"),
                  qPrintable(m_out));
-        QCOMPARE(reportsOf("aan", 24001), QString("CR-1/2021"));
-        QCOMPARE(reportsOf("aao", 24001), QString("FQ-5/2021"));
+        QCOMPARE(reportsOf("aan", 26001), QString("CR-1/2021"));
+        QCOMPARE(reportsOf("aao", 26001), QString("FQ-5/2021"));
         // A third file of the first content changes nothing but the sample row.
         QCOMPARE(import(LabFile()
-                            .sample(24001, "TP10317", 101, "Cromatografia")
-                            .chromatography(24001, "CR-1/2021", "15.1", 1)),
+                            .sample(26001, "TP10317", 101, "Cromatografia")
+                            .chromatography(26001, "CR-1/2021", "15.1", 1)),
                  0);
         QCOMPARE(count("select count(*) from aan"), 1);
         QCOMPARE(count("select count(*) from aao"), 1);
@@ -214,15 +214,15 @@ private slots:
     // the corrected values.
     void correctedReportReplacesTheStoredOne() {
         QCOMPARE(import(LabFile()
-                            .sample(24001, "TP10317", 101, "Cromatografia")
-                            .chromatography(24001, "CR-1/2021", "15.1", 1)
-                            .chromatography(24001, "CR-2/2021", "16", 1)),
+                            .sample(26001, "TP10317", 101, "Cromatografia")
+                            .chromatography(26001, "CR-1/2021", "15.1", 1)
+                            .chromatography(26001, "CR-2/2021", "16", 1)),
                  0);
         QCOMPARE(import(LabFile()
-                            .sample(24001, "TP10317", 101, "Cromatografia")
-                            .chromatography(24001, "CR-1/2021", "151.5", 3)),
+                            .sample(26001, "TP10317", 101, "Cromatografia")
+                            .chromatography(26001, "CR-1/2021", "151.5", 3)),
                  0);
-        QVERIFY2(m_out.contains("Amostra 24001: amostra substituída; cromatografia CR-1/2021 "
+        QVERIFY2(m_out.contains("Amostra 26001: amostra substituída; cromatografia CR-1/2021 "
                                 "substituída"),
                  qPrintable(m_out));
         QCOMPARE(local("select aan_metano from aan where aan_relatorio = 'CR-1/2021'").toDouble(),
@@ -236,22 +236,22 @@ private slots:
     // delivery that carries it, also an online update, which replaces nothing.
     void reportRejectedOnceArrivesLater() {
         QCOMPARE(import(LabFile()
-                            .sample(24002, "TP10317", 101, "Físico-Químico")
-                            .physicoChemical(24002, "FQ-3/2026", "'vinte'")),
+                            .sample(26002, "TP10317", 101, "Físico-Químico")
+                            .physicoChemical(26002, "FQ-3/2026", "'vinte'")),
                  ImportCommand::CompletedWithRejections);
         QVERIFY2(m_out.contains("ERRO: "), qPrintable(m_out));
-        QCOMPARE(count("select count(*) from aac where aac_amostra = 24002"), 1);
-        QCOMPARE(reportsOf("aao", 24002), QString());
+        QCOMPARE(count("select count(*) from aac where aac_amostra = 26002"), 1);
+        QCOMPARE(reportsOf("aao", 26002), QString());
 
         QCOMPARE(sync(k101), SyncCommand::Success);
-        QCOMPARE(reportsOf("aao", 24002), QString("FQ-3/2026"));
+        QCOMPARE(reportsOf("aao", 26002), QString("FQ-3/2026"));
         QCOMPARE(local("select aao_teoragua from aao where aao_relatorio = 'FQ-3/2026'").toDouble(),
                  28.6);
     }
 
     // Sub-station and manufacturer keep their whole text.
     void namesAreKeptWhole() {
-        QCOMPARE(import(LabFile().sample(24001, "TP10317", 101, "Cromatografia",
+        QCOMPARE(import(LabFile().sample(26001, "TP10317", 101, "Cromatografia",
                                          QStringLiteral("SE Jardim América"),
                                          QStringLiteral("Trafo Equipamentos Elétricos"))),
                  0);
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(local("select list(aac_amostra || ':' || aae_cli) from (select * from aac where "
                        "aaa_serie = 'TP10317' order by 1)")
                      .toString(),
-                 QString("24001:101,24002:101,25001:103,25002:103"));
+                 QString("26001:101,26002:101,27001:103,25002:103"));
         QCOMPARE(count("select count(*) from aas where aaa_serie = 'TP10317' and aae_cli = 103"),
                  1);
 

@@ -124,8 +124,8 @@ private slots:
                               "Novos resultados: TP10317: CR-1/2026, FQ-3/2026",
                               "Pioraram: RG-7781: Normal → Crítico (Cromatografia: Acomp. 3)"}));
 
-        release(24001, QStringLiteral("CR-1B/2026"), kArcingGases, 4);
-        release(24005, QStringLiteral("CR-9B/2026"), kArcingGases, 4);
+        release(26001, QStringLiteral("CR-1B/2026"), kArcingGases, 4);
+        release(26005, QStringLiteral("CR-9B/2026"), kArcingGases, 4);
         newTransformer(24010, QStringLiteral("TP30001"));
         const QString address =
             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@cliente.example");

@@ -34,12 +34,22 @@ private:
 
     static int count(const QString& sql) { return scalar(sql).toInt(); }
 
-    static QString technicianNames() {
-        return scalar(
-                   "select list(nome, '|') from (select nome from tbfuncionarios order by "
-                   "idcodigo)")
-            .toString();
-    }
+    // What the staging tables held when the processing began (an import empties them when it
+    // ends), by the statements of kStagedViews.
+    QHash<QString, QVariant> m_staged;
+
+    static const inline QString kTechnicianNames = QStringLiteral(
+        "select list(nome, '|') from (select nome from tbfuncionarios order by idcodigo)");
+    static const inline QString kTechnician99 =
+        QStringLiteral("select nome from tbfuncionarios where idcodigo = 99");
+    static const inline QString kStagedSamples =
+        QStringLiteral("select count(*) from tb_entrada_amostra");
+    static const inline QString kStagedChromatography =
+        QStringLiteral("select count(*) from tb_cromatografia");
+
+    QVariant staged(const QString& sql) const { return m_staged.value(sql); }
+
+    QString technicianNames() const { return staged(kTechnicianNames).toString(); }
 
     QString writeFile(const QByteArray& bytes) {
         static int serial = 0;
@@ -84,13 +94,23 @@ private:
         QString failure;
     };
 
-    static Outcome runImport(FileImport& import, const QString& fileName) {
+    Outcome runImport(FileImport& import, const QString& fileName) {
+        m_staged.clear();
+        const auto snapshot = connect(&import, &FileImport::StepChanged, this, [this] {
+            if (m_staged.isEmpty()) {
+                for (const QString& sql :
+                     {kTechnicianNames, kTechnician99, kStagedSamples, kStagedChromatography}) {
+                    m_staged.insert(sql, scalar(sql));
+                }
+            }
+        });
         Outcome outcome;
         try {
             outcome.opened = import.Execute(fileName);
         } catch (const AppError& error) {
             outcome.failure = error.Message();
         }
+        disconnect(snapshot);
         return outcome;
     }
 
@@ -331,8 +351,7 @@ private slots:
         QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
         QCOMPARE(import.Log().size(), rejected);
         QCOMPARE(import.ProcessedCount(), import.LineCount());
-        QCOMPARE(scalar("select nome from tbfuncionarios where idcodigo = 99").toString(),
-                 QString("Depois"));
+        QCOMPARE(staged(kTechnician99).toString(), QString("Depois"));
         QCOMPARE(scalar("select aaa_serie from aac where aac_amostra = 1").toString(),
                  QString("TR-1"));
         QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
@@ -415,8 +434,7 @@ private slots:
         QCOMPARE(import.Log().size(), 1);
         QVERIFY2(import.Log().first().startsWith("ERRO: linha 1: "),
                  qPrintable(import.Log().first()));
-        QCOMPARE(scalar("select nome from tbfuncionarios where idcodigo = 99").toString(),
-                 QString("Depois"));
+        QCOMPARE(staged(kTechnician99).toString(), QString("Depois"));
         QCOMPARE(storedRows(), rowsBefore);
         QCOMPARE(schema(), schemaBefore);
 
@@ -592,8 +610,13 @@ private slots:
         };
         const QByteArray clear = "Delete from " + table.toLatin1() + ";\r\n";
         FileImport import;
+        QStringList imported;
+        connect(&import, &FileImport::StepChanged, this, [&] {
+            if (imported.isEmpty()) {
+                imported = stagedRows();
+            }
+        });
         runImport(import, writeFile(clear + line + "\r\n"));
-        const QStringList imported = stagedRows();
 
         connections->fbConn->StartTransaction();
         connections->fbConn->ExecuteDirect(QString::fromLatin1(clear).trimmed());
@@ -622,60 +645,123 @@ private slots:
         QCOMPARE(import.Log().at(0),
                  QString("ERRO: linha 4: o valor \"1.234,5\" não pôde ser convertido para o "
                          "tipo da sua coluna."));
-        QCOMPARE(count("select count(*) from tb_cromatografia"), 0);
+        QCOMPARE(staged(kStagedChromatography).toInt(), 0);
         QCOMPARE(count("select count(*) from aac where aac_amostra = 1"), 1);
         QCOMPARE(count("select count(*) from aan"), 0);
     }
 
-    // Staged values the processing rejects end the import after the lines, with the database's
-    // message; the lines stay, earlier samples stay, the failing one is not stored.
-    void processingFailureEndsTheImport_data() {
+    // A value that its column cannot take refuses its sample (or report) alone, naming the
+    // column in the user's words: the samples around it are stored and the command exits 6.
+    void badValueRefusesOnlyItsSample_data() {
         QTest::addColumn<QByteArray>("badSample");
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("ano not a number")
-            << sampleLines(3, "19x8")
-            << "amostra 3: o valor \"19x8\" não pôde ser convertido para o tipo da sua coluna; "
-               "a amostra não foi gravada.";
-        QTest::newRow("empty clienteid")
-            << QByteArray(sampleLines(3)).replace("null, '7');", "null, '');")
-            << "amostra 3: o valor \"\" não pôde ser convertido para o tipo da sua coluna; a "
-               "amostra não foi gravada.";
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("storedSamples");
+        const QByteArray bad = sampleLines(99001);
+        QTest::newRow("tag of 51 characters")
+            << QByteArray(bad).replace("'kVA', null,", "'kVA', '" + QByteArray(51, 't') + "',")
+            << "amostra 99001: identificação (tag) do equipamento: um texto de 51 caracteres "
+               "não cabe na sua coluna, que aceita 50; a amostra não foi gravada."
+            << 2;
+        QTest::newRow("client code with a letter")
+            << QByteArray(bad).replace("null, '7');", "null, '1O1');")
+            << "amostra 99001: código do cliente \"1O1\" não é um número; a amostra não foi "
+               "gravada."
+            << 2;
+        QTest::newRow("empty client code")
+            << QByteArray(bad).replace("null, '7');", "null, '');")
+            << "amostra 99001: código do cliente ausente; a amostra não foi gravada." << 2;
+        QTest::newRow("year not a number")
+            << sampleLines(99001, "19x8")
+            << "amostra 99001: ano de fabricação \"19x8\" não é um número; a amostra não foi "
+               "gravada."
+            << 2;
+        QTest::newRow("criticality missing")
+            << QByteArray(bad).replace("'Manter', '1', ''", "'Manter', null, ''")
+            << "amostra 99001, relatório CR-99001: criticidade ausente; o relatório não foi "
+               "gravado."
+            << 3;
     }
 
-    void processingFailureEndsTheImport() {
+    void badValueRefusesOnlyItsSample() {
         QFETCH(QByteArray, badSample);
-        QFETCH(QString, failure);
-        const QByteArray content = clearStaging() + sampleLines(2) + badSample + "bad line\n";
-        FileImport import;
-        const Outcome outcome = runImport(import, writeFile(content));
-        QCOMPARE(outcome.failure, failure);
-        QCOMPARE(import.LineCount(), 7);
-        QCOMPARE(import.ProcessedCount(), 7);
-        QCOMPARE(import.Log().size(), 1);
-        QCOMPARE(count("select count(*) from tb_entrada_amostra"), 2);
-        QCOMPARE(count("select count(*) from aan where aac_amostra = 2"), 1);
-        QCOMPARE(count("select count(*) from aac where aac_amostra = 3"), 0);
+        QFETCH(QString, refusal);
+        QFETCH(int, storedSamples);
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const QString file =
+            writeFile(clearStaging() + sampleLines(1) + badSample + sampleLines(2));
+        QCOMPARE(ImportCommand::Run(file, outStream, errStream), 6);
+        QCOMPARE(err, QString());
+        QVERIFY2(out.split('\n').contains("ERRO: " + refusal), qPrintable(out));
+        QVERIFY2(out.contains("Processamento concluído.\n"), qPrintable(out));
+        QVERIFY2(out.contains("Registros recusados no processamento: 1\n"), qPrintable(out));
+        QCOMPARE(count("select count(*) from aac"), storedSamples);
+        QCOMPARE(count("select count(*) from aan where aac_amostra in (1, 2)"), 2);
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 99001"), 0);
     }
 
-    // The processing replaces samples delivered again, also when the file does not touch the
-    // staged samples (an empty file processes the batch left there).
+    // A report line without its sample's line: stored under the stored sample, as a report
+    // released after its sample; refused, naming sample and report, when the sample is not.
+    void reportWithoutItsSampleLine_data() {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("storedReports");
+        QTest::newRow("sample stored")
+            << 24001 << 0 << "  Amostra 24001: cromatografia CR-24002 adicionada" << 2;
+        QTest::newRow("sample not stored")
+            << 24002 << 6
+            << "ERRO: amostra 24002, relatório CR-24002: a entrega não traz a amostra, que não "
+               "está gravada; o relatório não foi gravado."
+            << 1;
+    }
+
+    void reportWithoutItsSampleLine() {
+        QFETCH(int, sample);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+        QFETCH(int, storedReports);
+        FileImport first;
+        runImport(first, writeFile(clearStaging() + sampleLines(24001)));
+        QCOMPARE(count("select count(*) from aan"), 1);
+        // The report line of sample 24002's lines, numbered for the sample of the row.
+        const QByteArray report = sampleLines(24002).split('\n').at(1).replace(
+            "values (24002,", "values (" + QByteArray::number(sample) + ",");
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(ImportCommand::Run(writeFile(report + "\n"), outStream, errStream), exitCode);
+        QVERIFY2(out.split('\n').contains(line), qPrintable(out));
+        QCOMPARE(count("select count(*) from aan"), storedReports);
+        QCOMPARE(count("select count(*) from aac"), 1);
+    }
+
+    // The processing replaces samples delivered again; a file that does not bring them (an
+    // empty one, one without samples) leaves them as they are: an import processes its own
+    // lines, never those an earlier delivery staged.
     void redeliveredSamplesAreReplaced_data() {
         QTest::addColumn<QByteArray>("second");
-        QTest::newRow("delivered again") << clearStaging() + sampleLines(1);
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("file without samples") << technician(1, "A") + "\n";
+        QTest::addColumn<double>("methane");
+        QTest::newRow("delivered again") << clearStaging() + sampleLines(1) << 12.5;
+        QTest::newRow("empty file") << QByteArray() << 999.0;
+        QTest::newRow("file without samples") << technician(1, "A") + "\n" << 999.0;
     }
 
     void redeliveredSamplesAreReplaced() {
         QFETCH(QByteArray, second);
+        QFETCH(double, methane);
         FileImport first;
         runImport(first, writeFile(clearStaging() + sampleLines(1)));
         services->RunSql(0, "update aan set aan_metano = 999", true);
         FileImport import;
         const Outcome outcome = runImport(import, writeFile(second));
         QVERIFY(outcome.opened);
-        QCOMPARE(scalar("select aan_metano from aan").toDouble(), 12.5);
+        QCOMPARE(scalar("select aan_metano from aan").toDouble(), methane);
         QCOMPARE(count("select count(*) from aac"), 1);
+        QCOMPARE(count("select count(*) from tb_entrada_amostra"), 0);
     }
 
     void headlessCommand_data() {
@@ -702,12 +788,12 @@ private slots:
             << QByteArray() << true << 1
             << "Processamento não concluído.\nTotal de linhas: 0.\nLinhas processadas: 0\n"
             << "Não foi possível importar arquivo. Arquivo não encontrado: %1\n";
-        QTest::newRow("processing failure")
-            << clearStaging() + sampleLines(1, "abc") << false << 1
-            << "Processamento não concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
-               "Resumo:\nNenhum resultado novo.\n"
-            << "amostra 1: o valor \"abc\" não pôde ser convertido para o tipo da sua coluna; a "
-               "amostra não foi gravada.\n";
+        QTest::newRow("sample refused in the processing")
+            << clearStaging() + sampleLines(1, "abc") << false << 6
+            << "ERRO: amostra 1: ano de fabricação \"abc\" não é um número; a amostra não foi "
+               "gravada.\nProcessamento concluído.\nTotal de linhas: 4.\nLinhas processadas: 4\n"
+               "Registros recusados no processamento: 1\nResumo:\nNenhum resultado novo.\n"
+            << "";
     }
 
     void headlessCommand() {

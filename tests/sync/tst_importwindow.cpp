@@ -11,6 +11,7 @@
 #include "platform/StopSignals.h"
 #include "support/LabFile.h"
 #include "support/TestSupport.h"
+#include "sync/DeliveryDigest.h"
 #include "sync/DigestList.h"
 #include "sync/ImportWindow.h"
 
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -57,6 +59,7 @@ private slots:
     void designTexts();
     void importNeedsAFileName();
     void digestAfterTheImport();
+    void damagedFileAfterADeliveryProcessesNothingAgain();
     void import_data();
     void import();
     void missingFile();
@@ -168,6 +171,38 @@ void TestImportWindow::digestAfterTheImport() {
     QCOMPARE(services->Info.Code(), 101);
 }
 
+// The window's connection lives on from one delivery to the next; the rows a delivery staged do
+// not: a damaged file imported after a good one stores nothing and changes nothing.
+void TestImportWindow::damagedFileAfterADeliveryProcessesNothingAgain() {
+    QTemporaryDir files;
+    LabFile::Sample sample =
+        LabFile::SampleOf(24005, QStringLiteral("RG-7781"), 101, QStringLiteral("2026-03-15"),
+                          QStringLiteral("Cromatografia"));
+    QnTest::BoxRecorder boxes;
+    runImport(LabFile()
+                  .sample(sample)
+                  .chromatography(LabFile::ArcingGases(24005, QStringLiteral("CR-9/2026"),
+                                                       QStringLiteral("2026-03-17")))
+                  .write(files));
+    QCOMPARE(m_window->lstDigest->item(0)->text(),
+             QStringLiteral("Novos resultados: RG-7781: CR-9/2026"));
+    services->RunSql(0, QStringLiteral("update aan set aan_metano = 999"), true);
+    QByteArray damaged(3000, '\0');
+    QRandomGenerator random(33);
+    random.fillRange(reinterpret_cast<quint32*>(damaged.data()), damaged.size() / 4);
+    const QString damagedFile = writeFile(damaged);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        boxes.boxes.clear();
+        runImport(damagedFile);
+        QCOMPARE(m_window->lstDigest->count(), 1);
+        QCOMPARE(m_window->lstDigest->item(0)->text(), DeliveryDigest::NothingNew);
+        auto methane = services->RunSql(0, QStringLiteral("select aan_metano from aan"), false);
+        QCOMPARE(methane->Fields().at(0)->AsFloat(), 999.0);
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("Linhas rejeitadas: ")),
+                 qPrintable(boxes.texts().first()));
+    }
+}
+
 void TestImportWindow::import_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("lines");
@@ -252,14 +287,14 @@ void TestImportWindow::processingFailureReenablesTheCommands() {
     // The log holds the entries of the last import only; the caption counts them.
     QCOMPARE(m_window->Memo1->toPlainText().count(QStringLiteral("ERRO: ")), 1);
     QVERIFY(m_window->PageControl1->tabText(1).startsWith(QStringLiteral("Log - Mensagens: ")));
-    // The lines that ran stay in the database.
+    // The lines that ran are not left staged for a later delivery.
     QCOMPARE(
         services
             ->RunSql(0, QStringLiteral("select count(*) from tbclientes where codigo = 20"), false)
             ->Fields()
             .at(0)
             ->AsInteger(),
-        1);
+        0);
 }
 
 void TestImportWindow::helpOpensContext241() {

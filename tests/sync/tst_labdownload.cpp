@@ -18,10 +18,24 @@
 #include <memory>
 
 namespace {
+// The first column of every row of a statement on the local database.
+QVariantList localColumn(const QString& sql) {
+    QVariantList values;
+    const std::unique_ptr<Query> query = services->RunSql(0, sql, false);
+    for (query->First(); !query->Eof(); query->Next()) {
+        values << query->Fields().at(0)->Value();
+    }
+    return values;
+}
+
 // Records what an online update shows, in order.
 class RecordingReporter : public ProcessingReporter {
 public:
     QStringList events;
+    // Statements on the staging tables, run when the processing begins (a download empties
+    // them when it ends), with what they gave then.
+    QStringList stagedQueries;
+    QHash<QString, QVariantList> staged;
     QList<QStringList> shownErrors;
     std::function<void(const QString&)> onTask;
 
@@ -35,7 +49,12 @@ public:
     ProgressSink TaskProgress() override { return {}; }
     void ResetTaskProgress() override {}
     void TransfersDone() override { events << QStringLiteral("transfers done"); }
-    void PrepareProcessing(StagingProcessor&) override { events << QStringLiteral("processing"); }
+    void PrepareProcessing(StagingProcessor&) override {
+        events << QStringLiteral("processing");
+        for (const QString& sql : stagedQueries) {
+            staged.insert(sql, localColumn(sql));
+        }
+    }
     void ShowErrors(const QStringList& errors) override { shownErrors << errors; }
 };
 
@@ -60,14 +79,7 @@ private:
     QnTest::LabFixture m_fixture;
     QnTest::LabDatabase& lab() { return m_fixture.lab(); }
 
-    QVariantList local(const QString& sql) {
-        QVariantList values;
-        const std::unique_ptr<Query> query = services->RunSql(0, sql, false);
-        for (query->First(); !query->Eof(); query->Next()) {
-            values << query->Fields().at(0)->Value();
-        }
-        return values;
-    }
+    QVariantList local(const QString& sql) { return localColumn(sql); }
 
     // Authenticates client 101 (password "quenara") and runs the whole synchronisation.
     OnlineUpdateData synchronise(RecordingReporter& reporter, int code = 101,
@@ -205,28 +217,38 @@ private slots:
 
     void downloadEndToEnd() {
         RecordingReporter reporter;
+        const QString stagedReports =
+            "select relatorio from tb_cromatografia where amostra = 26005 order by 1";
+        const QString stagedHistory =
+            "select count(*) from tb_cromatografia_hist where numserial = 'RG-7781'";
+        reporter.stagedQueries = {stagedReports, stagedHistory};
         const OnlineUpdateData data = synchronise(reporter);
         QCOMPARE(data.LastFailure(), QString());
         QVERIFY(reporter.shownErrors.isEmpty());
         QCOMPARE(lab().logLines(101), kFullRunLog);
-        // Released and not yet downloaded only: 24003 is not released, 24004 was downloaded.
+        // Released and not yet downloaded only: 26003 is not released, 26004 was downloaded.
         QCOMPARE(local("select aac_amostra from aac order by 1"),
-                 QVariantList({24001, 24002, 24005}));
+                 QVariantList({26001, 26002, 26005}));
         QCOMPARE(local("select aan_relatorio from aan order by 1"),
                  QVariantList({"CR-1/2026", "CR-9/2026", "CR-9A/2026"}));
         QCOMPARE(local("select aao_relatorio from aao"), QVariantList({"FQ-3/2026"}));
         QCOMPARE(local("select aan_parecer from aan where aan_relatorio = 'CR-1/2026'"),
                  QVariantList({"Concentrações de gases dentro dos valores típicos.Sem indício "
                                "de falha d'arco."}));
-        QCOMPARE(local("select aac_obs from aac where aac_amostra = 24001"),
+        QCOMPARE(local("select aac_obs from aac where aac_amostra = 26001"),
                  QVariantList({"Nível de óleo abaixo do indicado.Válvula de amostragem com "
                                "vazamento."}));
-        // Sample 24005 is marked once per report, but each of its reports is staged once...
-        QCOMPARE(local("select relatorio from tb_cromatografia where amostra = 24005 order by 1"),
-                 QVariantList({"CR-9/2026", "CR-9A/2026"}));
+        // Sample 26005 is marked once per report, but each of its reports is staged once...
+        QCOMPARE(reporter.staged.value(stagedReports), QVariantList({"CR-9/2026", "CR-9A/2026"}));
         // ...and its serial's history is read once.
-        QCOMPARE(local("select count(*) from tb_cromatografia_hist where numserial = 'RG-7781'"),
-                 QVariantList({1}));
+        QCOMPARE(reporter.staged.value(stagedHistory), QVariantList({1}));
+        // The download leaves no staged row behind.
+        QCOMPARE(local("select (select count(*) from tb_entrada_amostra) + (select count(*) from "
+                       "tb_cromatografia) + (select count(*) from tb_cromatografia_hist) + "
+                       "(select count(*) from tb_fisico_quimico) + (select count(*) from "
+                       "tb_fisico_quimico_x) + (select count(*) from tbfuncionarios) from "
+                       "rdb$database"),
+                 QVariantList({0}));
         // The history of the serial keeps this client's entries, not client 103's.
         QCOMPARE(local("select aas_ctrl from aas where aaa_serie = 'TP10317' order by 1"),
                  QVariantList({5001, 5002}));
@@ -267,7 +289,7 @@ private slots:
     void noNewResults() {
         lab().exec(
             "update tb_relatorio_cromatografia set last_download = now() where amostra "
-            "= 25001");
+            "= 27001");
         services->RunSql(
             0, "insert into tbfuncionarios (idcodigo, nome, crq) values (99, 'x', 'y')", true);
         QnTest::BoxRecorder boxes;
@@ -279,8 +301,8 @@ private slots:
         QCOMPARE(lab().logLines(103),
                  QStringList({"Sincronizando", "Atualizando informações cadastrais da empresa",
                               "Verificando se há novos ensaios...", "Processo finalizado"}));
-        // The staging tables are left as they were and nothing was processed.
-        QCOMPARE(local("select nome from tbfuncionarios"), QVariantList({"x"}));
+        // Nothing was processed, and no row staged before the download is left.
+        QCOMPARE(local("select nome from tbfuncionarios"), QVariantList());
         QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
         QVERIFY(!reporter.events.contains("processing"));
     }
@@ -288,33 +310,37 @@ private slots:
     void remoteNumbersReachStagingUnquoted() {
         lab().exec(
             "update tb_entrada_amostra set tensao = 1234.5, temp_amb = -3.5 where "
-            "numeroid = 24001");
+            "numeroid = 26001");
         RecordingReporter reporter;
+        const QString tension = "select tensao from tb_entrada_amostra where numeroid = 26001";
+        const QString temperature =
+            "select temp_amb from tb_entrada_amostra where numeroid = 26001";
+        const QString samples = "select count(*) from tb_entrada_amostra";
+        reporter.stagedQueries = {tension, temperature, samples};
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
-        QCOMPARE(local("select tensao from tb_entrada_amostra where numeroid = 24001"),
-                 QVariantList({1234.5}));
-        QCOMPARE(local("select temp_amb from tb_entrada_amostra where numeroid = 24001"),
-                 QVariantList({0.0}));
-        QCOMPARE(local("select count(*) from tb_entrada_amostra"), QVariantList({3}));
+        QCOMPARE(reporter.staged.value(tension), QVariantList({1234.5}));
+        QCOMPARE(reporter.staged.value(temperature), QVariantList({0.0}));
+        QCOMPARE(reporter.staged.value(samples), QVariantList({3}));
     }
 
     void rejectedRowIsLoggedAndTheOthersStored() {
         // The laboratory's column is wider than the local one: this row breaks the local limit.
         lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
-            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
+            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 26005");
         RecordingReporter reporter;
+        const QString samples = "select numeroid from tb_entrada_amostra order by 1";
+        reporter.stagedQueries = {samples};
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
         QCOMPARE(reporter.shownErrors.size(), 1);
         QCOMPARE(reporter.shownErrors.first().size(), 1);
         const QString entry = reporter.shownErrors.first().first();
         // The engine's refusal told in Portuguese, with the sample it concerns.
-        QCOMPARE(entry, QString("Tabela tb_entrada_amostra\n\ramostra 24005: um texto de 150 "
+        QCOMPARE(entry, QString("Tabela tb_entrada_amostra\n\ramostra 26005: um texto de 150 "
                                 "caracteres não cabe na sua coluna, que aceita 100; a linha não "
                                 "foi copiada."));
-        QCOMPARE(local("select numeroid from tb_entrada_amostra order by 1"),
-                 QVariantList({24001, 24002}));
-        QCOMPARE(local("select aac_amostra from aac order by 1"), QVariantList({24001, 24002}));
+        QCOMPARE(reporter.staged.value(samples), QVariantList({26001, 26002}));
+        QCOMPARE(local("select aac_amostra from aac order by 1"), QVariantList({26001, 26002}));
     }
 
     // Staging writes bind their values: a laboratory text beyond the engine's statement limit
@@ -326,7 +352,7 @@ private slots:
             "'Raio ⚡ e 漢字 no texto' where relatorio = 'CR-9A/2026'");
         RecordingReporter reporter;
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
-        QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 24005 order by 1"),
+        QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 26005 order by 1"),
                  QVariantList({"CR-9/2026", "CR-9A/2026"}));
         QCOMPARE(local("select char_length(aan_parecer) from aan where aan_relatorio = "
                        "'CR-9/2026'"),
@@ -337,7 +363,7 @@ private slots:
         QCOMPARE(reporter.shownErrors.size(), 1);
         QVERIFY(!reporter.shownErrors.first().isEmpty());
         for (const QString& entry : reporter.shownErrors.first()) {
-            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\rAviso: amostra 24005, relatório "
+            QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\rAviso: amostra 26005, relatório "
                                       "CR-9A/2026: caracteres que o banco local não representa "
                                       "foram trocados por \"?\" em recomendacao."),
                      qPrintable(entry));
@@ -359,11 +385,11 @@ private slots:
                    " where relatorio = 'CR-9/2026'");
         RecordingReporter reporter;
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
-        QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 24005"),
+        QCOMPARE(local("select aan_relatorio from aan where aac_amostra = 26005"),
                  QVariantList({"CR-9A/2026"}));
         QCOMPARE(reporter.shownErrors.size(), 1);
         const QString entry = reporter.shownErrors.first().first();
-        QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\ramostra 24005, relatório "
+        QVERIFY2(entry.startsWith("Tabela tb_cromatografia\n\ramostra 26005, relatório "
                                   "CR-9/2026: valor inválido em acetileno ("),
                  qPrintable(entry));
     }

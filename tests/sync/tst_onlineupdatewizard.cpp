@@ -233,7 +233,7 @@ private slots:
     void progressTreeAndErrorLog() {
         lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
-            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
+            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 26005");
         openWizard();
         login("12345678000199", "101");
         m_wizard->actNext->trigger();

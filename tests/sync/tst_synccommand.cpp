@@ -3,6 +3,7 @@
 #include "platform/DatabaseConnection.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
+#include "support/LabFile.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 #include "sync/SyncCommand.h"
@@ -39,6 +40,27 @@ private:
     }
 
     int localSamples() { return QnTest::LocalValue("select count(*) from aac").toInt(); }
+
+    // 50 released samples of client 101, one chromatography report each; the report of sample
+    // 100010 has no criticality.
+    void releaseFiftySamplesOneWithoutCriticality() {
+        lab().exec(
+            "insert into tb_entrada_amostra (numeroid, fluido, ensaio, numeroserie, equipamento, "
+            "potencia, tensao, amostragem, volume, unidpot, categoria, ano, clienteid) select n, "
+            "'Óleo Mineral', 'Cromatografia', 'TS-' || n, 'Transformador', '500', 13.8, "
+            "'2026-04-01', 1200, 'kVA', 'A', '2001', 101 from generate_series(100001, 100050) n; "
+            "insert into tb_relatorio_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
+            "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, etano, "
+            "acetileno, criticidade, ideng, disponivel) select n, '2026-04-02', 'CR-' || n || "
+            "'-0', '2026-04-03', 10, 2000, 50000, 5, 300, 1500, 2, 3, 0, case when n = 100010 "
+            "then null else 1 end, 11, 1 from generate_series(100001, 100050) n");
+    }
+
+    int storedReportsOf(int sample) {
+        return QnTest::LocalValue(
+                   QString("select count(*) from aan where aac_amostra = %1").arg(sample))
+            .toInt();
+    }
 
 private slots:
     void initTestCase() { QnTest::InitEngine(); }
@@ -102,9 +124,85 @@ private slots:
     void rowErrorsArePrinted() {
         lab().exec(
             "alter table tb_entrada_amostra alter column tag type varchar(300); update "
-            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 24005");
+            "tb_entrada_amostra set tag = repeat('T', 150) where numeroid = 26005");
         QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::CompletedWithRejections);
         QVERIFY2(m_out.contains("ERRO: Tabela tb_entrada_amostra\n"), qPrintable(m_out));
+    }
+
+    // A value the local database cannot take refuses its report alone, on every run, until the
+    // laboratory corrects it: nothing is marked as downloaded, so it comes back.
+    void nullCriticalityRefusesOnlyItsReportUntilCorrected() {
+        releaseFiftySamplesOneWithoutCriticality();
+        const QString refusal =
+            "ERRO: Processamento\namostra 100010, relatório CR-100010-0: criticidade ausente; o "
+            "relatório não foi gravado.\nNão foi marcado como baixado: volta na próxima "
+            "atualização, depois que o laboratório o corrigir.\n";
+        for (int run = 1; run <= 2; ++run) {
+            QCOMPARE(this->run(101, "12345678000199", "quenara"),
+                     SyncCommand::CompletedWithRejections);
+            QVERIFY2(m_out.contains(refusal), qPrintable(m_out));
+            QCOMPARE(localSamples(), 53);
+            QCOMPARE(
+                QnTest::LocalValue("select count(*) from aan where aac_amostra > 100000").toInt(),
+                49);
+            QCOMPARE(storedReportsOf(100010), 0);
+        }
+        lab().exec("update tb_relatorio_cromatografia set criticidade = 2 where amostra = 100010");
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Success);
+        QVERIFY2(m_out.contains("Amostra 100010: cromatografia CR-100010-0 adicionada"),
+                 qPrintable(m_out));
+        QCOMPARE(storedReportsOf(100010), 1);
+    }
+
+    // A stored sample whose equipment row is missing (a run cut short) gets it back from the
+    // next update that brings the sample.
+    void storedSampleGetsItsEquipmentBack() {
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Success);
+        services->RunSql(0, "delete from aaa", true);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Success);
+        QCOMPARE(QnTest::LocalValue("select count(*) from aac a where not exists (select 1 from "
+                                    "aaa e where e.aaa_serie = a.aaa_serie and e.aae_cli = "
+                                    "a.aae_cli)")
+                     .toInt(),
+                 0);
+        QCOMPARE(
+            QnTest::LocalValue("select aaa_tag from aaa where aaa_serie = 'RG-7781'").toString(),
+            QString("PAT-0107"));
+    }
+
+    // A sample number the file stored for one transformer, delivered by the laboratory for
+    // another: refused whole, the stored sample keeps its reports.
+    void sampleNumberOfAnotherEquipmentIsRefused() {
+        lab().exec(
+            "create temp table s as select * from tb_entrada_amostra where numeroid = 26005; "
+            "update s set numeroid = 24005; insert into tb_entrada_amostra select * from s; "
+            "insert into tb_relatorio_cromatografia (amostra, dt_ensaio, relatorio, dt_relatorio, "
+            "hidrogenio, oxigenio, nitrogenio, metano, monoxido, dioxido, etileno, etano, "
+            "acetileno, diagnostico, recomendacao, criticidade, ideng, disponivel) select 24005, "
+            "dt_ensaio, relatorio, dt_relatorio, hidrogenio, oxigenio, nitrogenio, metano, "
+            "monoxido, dioxido, etileno, etano, acetileno, diagnostico, recomendacao, "
+            "criticidade, ideng, disponivel from tb_relatorio_cromatografia where amostra = "
+            "26005 and relatorio = 'CR-9/2026'");
+        QTemporaryDir files;
+        QCOMPARE(QnTest::LabFile()
+                     .sample(24005, "TP10317", 101, "Cromatografia")
+                     .chromatography(24005, "CR-5/2024", "15.1", 1)
+                     .import(files),
+                 0);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::CompletedWithRejections);
+        QVERIFY2(m_out.contains("ERRO: Processamento\namostra 24005: já gravada para o "
+                                "equipamento TP10317 do cliente 101; a entrega a traz para "
+                                "RG-7781 do cliente 101; nada foi gravado\n"),
+                 qPrintable(m_out));
+        QCOMPARE(QnTest::LocalValue("select list(aan_relatorio) from aan where aac_amostra = "
+                                    "24005")
+                     .toString(),
+                 QString("CR-5/2024"));
+        QCOMPARE(
+            QnTest::LocalValue("select aaa_serie from aac where aac_amostra = 24005").toString(),
+            QString("TP10317"));
+        // The laboratory's other samples are stored.
+        QCOMPARE(storedReportsOf(26005), 2);
     }
 
     void failingDownload() {
