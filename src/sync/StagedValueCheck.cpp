@@ -86,6 +86,10 @@ QString StagedValueCheck::ReportFault(const StagedRow& report, const QString& nu
                       tooLong(report, {{column.constData(), "número do relatório", 30}}));
 }
 
+QString StagedValueCheck::ParameterFault(const StagedRow& parameter) {
+    return tooLong(parameter, {{"caracteristica", "nome do ensaio do parâmetro", 60}});
+}
+
 QString StagedValueCheck::HistoryFault(const StagedRow& history) {
     static const QList<CodeColumn> kCodes{{"clienteid", "código do cliente", true}};
     static const QList<TextColumn> kTexts{{"numserial", "número de série do equipamento", 25}};

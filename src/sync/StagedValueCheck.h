@@ -15,6 +15,8 @@ public:
     static QString SampleFault(const StagedRow& sample);
     // A staged report's number (in `numberColumn`), criticality and engineer.
     static QString ReportFault(const StagedRow& report, const QString& numberColumn);
+    // A staged limit's (tb_fisico_quimico_x) property name.
+    static QString ParameterFault(const StagedRow& parameter);
     // A staged history entry's serial and client.
     static QString HistoryFault(const StagedRow& history);
 };

@@ -1164,10 +1164,13 @@ void StagingProcessor::Run::updateParameters() {
         }
         const StagedRow parameter = m_stagedParams->Row();
         const QString invalid = invalidNumber(parameter, {QStringLiteral("parametro")});
-        if (!invalid.isEmpty()) {
-            m_sync.rowRejected(QStringLiteral("parâmetro \"%1\" da categoria %2: valor inválido "
-                                              "em %3; o parâmetro não foi gravado.")
-                                   .arg(key.second, key.first, invalid));
+        const QString fault = invalid.isEmpty()
+                                  ? StagedValueCheck::ParameterFault(parameter)
+                                  : QStringLiteral("valor inválido em %1").arg(invalid);
+        if (!fault.isEmpty()) {
+            m_sync.rowRejected(QStringLiteral("parâmetro \"%1\" da categoria %2: %3; o parâmetro "
+                                              "não foi gravado.")
+                                   .arg(key.second, key.first, fault));
             continue;
         }
         m_insertParam->Bind(QStringLiteral("cat"), m_categoryInForce);

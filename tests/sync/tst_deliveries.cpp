@@ -266,10 +266,10 @@ private slots:
         lab().exec(
             "insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, numeroserie, "
             "equipamento, fabricante, local, potencia, tensao, amostragem, volume, unidpot, tag, "
-            "categoria, ano, clienteid) values (25002, '2026-05-04', 'Óleo Mineral Naftênico', "
+            "categoria, ano, clienteid) values (27002, '2026-05-04', 'Óleo Mineral Naftênico', "
             "'Cromatografia', 'TP10317', 'Transformador de Potência', 'WEG', 'Subestação "
             "Hospitalar', '25', 230.0, '2026-05-02', 18500.0, 'MVA', 'HNSC-9', 'A', '1992', 103)");
-        releaseChromatography(25002, "CR-11/2026");
+        releaseChromatography(27002, "CR-11/2026");
         QCOMPARE(sync(k101), SyncCommand::Success);
         QCOMPARE(sync(k103), SyncCommand::Success);
 
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(local("select list(aac_amostra || ':' || aae_cli) from (select * from aac where "
                        "aaa_serie = 'TP10317' order by 1)")
                      .toString(),
-                 QString("26001:101,26002:101,27001:103,25002:103"));
+                 QString("26001:101,26002:101,27001:103,27002:103"));
         QCOMPARE(count("select count(*) from aas where aaa_serie = 'TP10317' and aae_cli = 103"),
                  1);
 

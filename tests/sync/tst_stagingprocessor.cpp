@@ -154,15 +154,6 @@ private:
         sync.Execute();
     }
 
-    static QString runFailure() {
-        try {
-            run();
-        } catch (const DatabaseError& error) {
-            return error.Message();
-        }
-        return QString();
-    }
-
     static QString resultCounts() {
         QStringList counts;
         for (const char* table :
@@ -443,85 +434,82 @@ private slots:
         }
     }
 
-    // Inputs that make a statement fail end the run with the database's message. The samples
-    // stored before stay; the failing sample leaves nothing (no fluid, type, category,
-    // parameter, equipment, sample, report or history) and is stored by a later run.
-    void failingSampleIsRolledBackWhole_data() {
+    // A value that its column cannot take refuses its sample (or its report) alone, naming the
+    // column in the user's words; the run goes on. A refused sample leaves nothing (no fluid,
+    // type, category, parameter, equipment, sample, report or history); a refused report leaves
+    // its sample stored without it. Corrected, a later run stores what was refused.
+    void badValueIsRefusedAlone_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        // The engine's refusal told in Portuguese, with the sample (and report) it concerns.
         const QString sample = "; a amostra não foi gravada.";
+        const QString report = "; o relatório não foi gravado.";
         QTest::newRow("empty clienteid")
             << "sample"
             << "clienteid"
             << ""
-            << "amostra 2: o valor \"\" não pôde ser convertido para o tipo da sua coluna" + sample;
+            << "amostra 2: código do cliente ausente" + sample;
         QTest::newRow("clienteid not a number")
             << "sample"
             << "clienteid"
             << "7a"
-            << "amostra 2: o valor \"7a\" não pôde ser convertido para o tipo da sua coluna" +
-                   sample;
+            << "amostra 2: código do cliente \"7a\" não é um número" + sample;
         QTest::newRow("ano not a number")
             << "sample"
             << "ano"
             << "mil"
-            << "amostra 2: o valor \"mil\" não pôde ser convertido para o tipo da sua coluna" +
-                   sample;
+            << "amostra 2: ano de fabricação \"mil\" não é um número" + sample;
         QTest::newRow("potencia over 10")
             << "sample"
             << "potencia"
             << "12345678901"
-            << "amostra 2: um texto de 11 caracteres não cabe na sua coluna, que aceita 10" +
+            << "amostra 2: potência: um texto de 11 caracteres não cabe na sua coluna, que aceita "
+               "10" +
                    sample;
         QTest::newRow("unidpot over 3")
             << "sample"
             << "unidpot"
             << "kVAr"
-            << "amostra 2: um texto de 4 caracteres não cabe na sua coluna, que aceita 3" + sample;
+            << "amostra 2: unidade de potência: um texto de 4 caracteres não cabe na sua coluna, "
+               "que aceita 3" +
+                   sample;
         QTest::newRow("tag over 50")
             << "sample"
             << "tag" << QString(51, 'x')
-            << "amostra 2: um texto de 51 caracteres não cabe na sua coluna, que aceita 50" +
+            << "amostra 2: identificação (tag) do equipamento: um texto de 51 caracteres não cabe "
+               "na sua coluna, que aceita 50" +
                    sample;
         QTest::newRow("category of two characters")
             << "sample"
             << "categoria"
             << "ZZ"
-            << "amostra 2: um texto de 2 caracteres não cabe na sua coluna, que aceita 1" + sample;
+            << "amostra 2: categoria: um texto de 2 caracteres não cabe na sua coluna, que aceita "
+               "1" +
+                   sample;
         QTest::newRow("empty chromatography criticality")
             << "croma"
             << "criticidade"
             << ""
-            << "amostra 2, relatório C-2: o valor \"\" não pôde ser convertido para o tipo da sua "
-               "coluna" +
-                   sample;
+            << "amostra 2, relatório C-2: criticidade ausente" + report;
         QTest::newRow("chromatography criticality text")
             << "croma"
             << "criticidade"
             << "alta"
-            << "amostra 2, relatório C-2: o valor \"alta\" não pôde ser convertido para o tipo da "
-               "sua coluna" +
-                   sample;
+            << "amostra 2, relatório C-2: criticidade \"alta\" não é um número" + report;
         QTest::newRow("technician not a number")
             << "croma"
             << "ideng"
             << "x"
-            << "amostra 2, relatório C-2: o valor \"x\" não pôde ser convertido para o tipo da "
-               "sua coluna" +
-                   sample;
+            << "amostra 2, relatório C-2: código do engenheiro \"x\" não é um número" + report;
         QTest::newRow("empty physico-chemical criticality")
             << "fisico"
             << "criticidade"
             << ""
-            << "amostra 2, relatório F-2: o valor \"\" não pôde ser convertido para o tipo da sua "
-               "coluna" +
-                   sample;
+            << "amostra 2, relatório F-2: criticidade ausente" + report;
     }
 
-    void failingSampleIsRolledBackWhole() {
+    void badValueIsRefusedAlone() {
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(QString, value);
@@ -540,7 +528,10 @@ private slots:
         stageParameter("Z", "Cor", 2.0);
         stageParameter("ZZ", "Cor", 2.0);
 
-        QCOMPARE(runFailure(), message);
+        StagingProcessor sync;
+        sync.Execute();
+        QCOMPARE(sync.Rejected(), QStringList{message});
+        const bool wholeSample = table == "sample";
 
         // The first sample is stored whole.
         QCOMPARE(count("select count(*) from aac where aac_amostra = 1"), 1);
@@ -548,15 +539,18 @@ private slots:
         QCOMPARE(count("select count(*) from aao where aac_amostra = 1"), 1);
         QCOMPARE(count("select count(*) from aas where aaa_serie = 'T-1'"), 1);
         QCOMPARE(count("select count(*) from aaa"), 1);
-        // Nothing of the second.
-        QCOMPARE(count("select count(*) from aac where aac_amostra = 2"), 0);
-        QCOMPARE(count("select count(*) from aan where aac_amostra = 2"), 0);
-        QCOMPARE(count("select count(*) from aao where aac_amostra = 2"), 0);
-        QCOMPARE(count("select count(*) from aas where aaa_serie = 'R-2'"), 0);
-        QCOMPARE(count("select count(*) from aad where aad_descri = 'Silicone'"), 0);
-        QCOMPARE(count("select count(*) from aab where aab_descri = 'Reator'"), 0);
-        QCOMPARE(count("select count(*) from aal where aal_cat starting with 'Z'"), 0);
-        QCOMPARE(count("select count(*) from aah where aal_cat starting with 'Z'"), 0);
+        // Nothing of a refused second sample; a refused report alone is missing from it.
+        const int stored = wholeSample ? 0 : 1;
+        QCOMPARE(count("select count(*) from aac where aac_amostra = 2"), stored);
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 2"),
+                 table == "croma" ? 0 : stored);
+        QCOMPARE(count("select count(*) from aao where aac_amostra = 2"),
+                 table == "fisico" ? 0 : stored);
+        QCOMPARE(count("select count(*) from aas where aaa_serie = 'R-2'"), stored);
+        QCOMPARE(count("select count(*) from aad where aad_descri = 'Silicone'"), stored);
+        QCOMPARE(count("select count(*) from aab where aab_descri = 'Reator'"), stored);
+        QCOMPARE(count("select count(*) from aal where aal_cat starting with 'Z'"), stored);
+        QCOMPARE(count("select count(*) from aah where aal_cat starting with 'Z'"), stored);
 
         // Repaired, the batch is processed again: the second sample is stored whole.
         const QString repaired = table == "sample" && column == "clienteid"   ? "7"
