@@ -180,6 +180,8 @@ void TestImportWindow::damagedFileAfterADeliveryProcessesNothingAgain() {
                           QStringLiteral("Cromatografia"));
     QnTest::BoxRecorder boxes;
     runImport(LabFile()
+                  .client(101, QStringLiteral("Companhia Energética do Vale do Paraíba"),
+                          QStringLiteral("12.345.678/0001-99"))
                   .sample(sample)
                   .chromatography(LabFile::ArcingGases(24005, QStringLiteral("CR-9/2026"),
                                                        QStringLiteral("2026-03-17")))

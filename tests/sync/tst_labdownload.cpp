@@ -7,11 +7,16 @@
 #include "platform/Query.h"
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
+#include "sync/DeliveryDigest.h"
+#include "sync/FileImport.h"
 #include "sync/LabDownload.h"
 #include "sync/OnlineUpdateData.h"
 #include "sync/ProcessingReporter.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -268,6 +273,26 @@ private slots:
                  QString("task: Atualizando informações cadastrais da empresa"));
         QVERIFY(reporter.events.indexOf("transfers done") < reporter.events.indexOf("processing"));
         QCOMPARE(reporter.events.last(), QString("task: Processo finalizado"));
+    }
+
+    // The rows a download staged do not outlive it: a damaged file (3,000 random bytes)
+    // imported afterwards on the same connection processes nothing of the download again.
+    void damagedFileAfterADownloadProcessesNothingAgain() {
+        RecordingReporter reporter;
+        QCOMPARE(synchronise(reporter).LastFailure(), QString());
+        services->RunSql(0, "update aan set aan_metano = 999", true);
+        QByteArray damaged(3000, '\0');
+        QRandomGenerator random(33);
+        random.fillRange(reinterpret_cast<quint32*>(damaged.data()), damaged.size() / 4);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("danificado.sql"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+        file.close();
+        FileImport import;
+        QVERIFY(import.Execute(file.fileName()));
+        QVERIFY(import.RejectedLines() > 0);
+        QCOMPARE(import.Digest().Lines(), QStringList{DeliveryDigest::NothingNew});
+        QCOMPARE(local("select count(*) from aan where aan_metano <> 999"), QVariantList({0}));
     }
 
     void secondDownloadStoresNothingTwice() {

@@ -445,11 +445,10 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString sample = "; a amostra não foi gravada.";
         const QString report = "; o relatório não foi gravado.";
-        QTest::newRow("empty clienteid")
-            << "sample"
-            << "clienteid"
-            << ""
-            << "amostra 2: código do cliente ausente" + sample;
+        QTest::newRow("empty clienteid") << "sample"
+                                         << "clienteid"
+                                         << ""
+                                         << "amostra 2: código do cliente ausente" + sample;
         QTest::newRow("clienteid not a number")
             << "sample"
             << "clienteid"
