@@ -234,7 +234,7 @@ void LabDownload::process() {
     sync.OnRowRejected = [this](StagingProcessor&, const QString& message) {
         m_errors << QStringLiteral("Processamento\n\r") + message +
                         QStringLiteral(
-                            " Não foi marcado como baixado: volta na próxima "
+                            "\n\rNão foi marcado como baixado: volta na próxima "
                             "atualização, depois que o laboratório o corrigir.");
     };
     m_reporter.PrepareProcessing(sync);

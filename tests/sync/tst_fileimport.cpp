@@ -10,6 +10,7 @@
 #include "sync/ImportCommand.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -628,7 +629,9 @@ private slots:
                       QLatin1Char('.');
         }
         connections->fbConn->Commit();
-        QCOMPARE(import.Log(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        // The line's own refusal (the processing may refuse what the line staged, apart).
+        QCOMPARE(import.Log().filter(QRegularExpression("^ERRO: linha ")),
+                 refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(imported, stagedRows());
         QCOMPARE(imported.size(), refusal.isEmpty() ? 1 : 0);
     }
@@ -727,8 +730,9 @@ private slots:
         runImport(first, writeFile(clearStaging() + sampleLines(24001)));
         QCOMPARE(count("select count(*) from aan"), 1);
         // The report line of sample 24002's lines, numbered for the sample of the row.
-        const QByteArray report = sampleLines(24002).split('\n').at(1).replace(
-            "values (24002,", "values (" + QByteArray::number(sample) + ",");
+        const QByteArray report =
+            QByteArray(sampleLines(24002).split('\n').at(1))
+                .replace("values (24002,", "values (" + QByteArray::number(sample) + ",");
         QString out;
         QString err;
         QTextStream outStream(&out);

@@ -358,12 +358,18 @@ private slots:
         reporter.stagedQueries = {samples};
         QCOMPARE(synchronise(reporter).LastFailure(), QString());
         QCOMPARE(reporter.shownErrors.size(), 1);
-        QCOMPARE(reporter.shownErrors.first().size(), 1);
+        // The row's refusal, then its reports', which came without their sample.
+        QCOMPARE(reporter.shownErrors.first().size(), 3);
         const QString entry = reporter.shownErrors.first().first();
         // The engine's refusal told in Portuguese, with the sample it concerns.
         QCOMPARE(entry, QString("Tabela tb_entrada_amostra\n\ramostra 26005: um texto de 150 "
                                 "caracteres não cabe na sua coluna, que aceita 100; a linha não "
                                 "foi copiada."));
+        QVERIFY2(reporter.shownErrors.first().at(1).startsWith(
+                     "Processamento\n\ramostra 26005, relatório CR-9/2026: a entrega não traz a "
+                     "amostra, que não está gravada; o relatório não foi gravado.\n\rNão foi "
+                     "marcado como baixado"),
+                 qPrintable(reporter.shownErrors.first().at(1)));
         QCOMPARE(reporter.staged.value(samples), QVariantList({26001, 26002}));
         QCOMPARE(local("select aac_amostra from aac order by 1"), QVariantList({26001, 26002}));
     }

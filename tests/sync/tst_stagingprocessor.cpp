@@ -537,9 +537,9 @@ private slots:
         QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
         QCOMPARE(count("select count(*) from aao where aac_amostra = 1"), 1);
         QCOMPARE(count("select count(*) from aas where aaa_serie = 'T-1'"), 1);
-        QCOMPARE(count("select count(*) from aaa"), 1);
         // Nothing of a refused second sample; a refused report alone is missing from it.
         const int stored = wholeSample ? 0 : 1;
+        QCOMPARE(count("select count(*) from aaa"), 1 + stored);
         QCOMPARE(count("select count(*) from aac where aac_amostra = 2"), stored);
         QCOMPARE(count("select count(*) from aan where aac_amostra = 2"),
                  table == "croma" ? 0 : stored);
@@ -580,6 +580,10 @@ private slots:
         stageFullSample(1, {{"clienteid", "12"}});
         stageFullSample(2);
         exec("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (2, 'T-2', 1)");
+        exec(
+            "insert into aaa (aaa_serie, aab_tipo, aaa_descri, aae_cli, aad_fluido, aaa_potencia, "
+            "aaa_tensaop, aaa_tensaos, aaa_vol, aal_cat, aaa_unidpot) values ('T-2', 1, 'T-2', 7, "
+            "1, '1', 0, 0, 0, 'A', 'kVA')");
         QStringList events;
         int maximum = -1;
         int advances = 0;
@@ -702,8 +706,8 @@ private slots:
         QCOMPARE(count("select count(*) from aas where aaa_serie = 'TP10317'"), 2);
     }
 
-    // A stored sample keeps its row and equipment; every staged report and history entry not
-    // yet stored for it is added.
+    // A stored sample keeps its row; its equipment, missing here, is made again; every staged
+    // report and history entry not yet stored for it is added.
     void storedSampleGetsItsNewReports() {
         exec("insert into aac (aac_amostra, aaa_serie, aac_tipo, aae_cli) values (1, 'T-1', 2, 7)");
         stageFullSample(1);
@@ -716,7 +720,7 @@ private slots:
                  "C-1,C-NEW");
         QCOMPARE(count("select count(*) from aao"), 1);
         QCOMPARE(count("select count(*) from aas"), 1);
-        QCOMPARE(count("select count(*) from aaa"), 0);
+        QCOMPARE(count("select count(*) from aaa where aaa_serie = 'T-1' and aae_cli = 7"), 1);
         QCOMPARE(count("select aac_tipo from aac"), 2);
         QCOMPARE(sync.Outcomes().size(), 1);
         QCOMPARE(sync.Outcomes().first().Text(),
@@ -932,6 +936,8 @@ private slots:
             "aan_acetileno) values (1, 'OLD', 0, 0, 0, 0, 0, 0, 0, 0, 0)");
         exec("insert into aac (aac_amostra, aaa_serie, aac_tipo) values (50, 'T-1', 1)");
         exec("delete from tb_entrada_amostra where numeroid = 2");
+        exec("delete from tb_cromatografia where amostra = 2");
+        exec("delete from tb_fisico_quimico where numeroamostra = 2");
         StagingProcessor replace;
         replace.ReplaceExisting = true;
         replace.Execute();
