@@ -96,12 +96,33 @@ ServerDatabase::Probe ServerDatabase::probe(const QString& database, const QStri
     throw DatabaseError(message);
 }
 
+// A commit that returned must survive a crash of the server: with the engine's forced writes
+// off, the pages of committed batches could stay in the server's memory and be lost with it,
+// some of them and not others (a sample without its equipment). An attachment of the owner sets
+// the mode in the database; another user cannot, and the database stays as the server has it.
+void ServerDatabase::forceWrites(const QString& database, const QString& user,
+                                 const QString& password) {
+    const QByteArray name = database.toUtf8();
+    QByteArray block = parameterBlock(user, password);
+    block += char(isc_dpb_force_write);
+    block += char(1);
+    block += char(1);
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, short(name.size()), name.constData(), &handle,
+                            short(block.size()), block.constData()) == 0) {
+        isc_detach_database(status, &handle);
+    }
+}
+
 bool ServerDatabase::Prepare(const QString& database, const QString& user,
                              const QString& password) {
     if (probe(database, user, password) == Probe::Missing) {
         DatabaseCreator::Create(database, user, password);
+        forceWrites(database, user, password);
         return true;
     }
+    forceWrites(database, user, password);
     DatabaseConnection connection(
         QStringLiteral("server-setup-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
         QStringLiteral("firebird-2.5"));

@@ -26,4 +26,5 @@ public:
 private:
     enum class Probe { Present, Missing };
     static Probe probe(const QString& database, const QString& user, const QString& password);
+    static void forceWrites(const QString& database, const QString& user, const QString& password);
 };

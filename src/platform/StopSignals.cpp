@@ -37,6 +37,11 @@ void StopSignals::BlockInThisProcess() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void StopSignals::UnblockInThisProcess() {
+    const sigset_t set = stopSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 StopSignals::ChildProcessScope::ChildProcessScope() {
     const sigset_t set = stopSet();
     pthread_sigmask(SIG_UNBLOCK, &set, &m_previousMask);

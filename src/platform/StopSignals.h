@@ -28,6 +28,9 @@ class StopSignals : public QObject {
 
 public:
     static void BlockInThisProcess();
+    // Gives the stop signals their default handling again (a signal already pending then ends
+    // the process): for a program that turned out not to read them.
+    static void UnblockInThisProcess();
 
     // While it lives, programs started from this thread (the desktop's spreadsheet program)
     // take the default handling of the stop signals instead of inheriting them blocked.

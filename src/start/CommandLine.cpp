@@ -43,6 +43,12 @@ QString programFile(char** argv) {
     return QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
 }
 
+// The commands that stop in order on SIGINT and SIGTERM: the window, --import and --sync.
+bool readsStopSignals(const QString& command) {
+    return command.isEmpty() || command == QLatin1String("import") ||
+           command == QLatin1String("sync");
+}
+
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -53,12 +59,19 @@ QStringList argumentsOf(int argc, char** argv) {
 }  // namespace
 
 int CommandLine::Run(int argc, char** argv) {
+    // A stop signal may come at any instant, also while the options are read: it is held until
+    // the command reads it. The other commands get the default handling back at once.
+    StopSignals::BlockInThisProcess();
     ProgramOptions options;
-    if (!options.Parse(argumentsOf(argc, argv))) {
+    const bool valid = options.Parse(argumentsOf(argc, argv));
+    const QString command = options.Command();
+    if (!valid || !readsStopSignals(command)) {
+        StopSignals::UnblockInThisProcess();
+    }
+    if (!valid) {
         QTextStream(stderr) << options.ErrorText() << '\n' << ProgramOptions::HelpHint << Qt::endl;
         return ProgramOptions::UsageError;
     }
-    const QString command = options.Command();
     if (command == QLatin1String("help")) {
         QTextStream(stdout) << options.HelpText();
         return 0;
@@ -85,22 +98,20 @@ int CommandLine::Run(int argc, char** argv) {
     return result;
 }
 
-// Each command gets the application object it needs. Where the stop signals are read, they are
-// blocked before the application object and the database client start any thread.
+// Each command gets the application object it needs. Where the stop signals are read, they were
+// blocked at the start (see Run), before the application object and the database client start
+// any thread.
 int CommandLine::runInProgramDirectory(const ProgramOptions& options, int argc, char** argv) {
     const QString command = options.Command();
     const QCommandLineParser& parser = options.Parser();
     if (command.isEmpty()) {
-        StopSignals::BlockInThisProcess();
         return runWindows(argc, argv);
     }
     if (command == QLatin1String("import")) {
-        StopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
         return ImportCommand::Main(parser.value(command), DeliveryAlert::FromOptions(parser));
     }
     if (command == QLatin1String("sync")) {
-        StopSignals::BlockInThisProcess();
         QCoreApplication app(argc, argv);
         return SyncCommand::Main(parser);
     }

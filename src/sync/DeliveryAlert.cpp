@@ -20,8 +20,11 @@ DeliveryAlert DeliveryAlert::FromOptions(const QCommandLineParser& parser) {
     return alert;
 }
 
+// A run that stopped halfway is news in itself when it stored anything: whoever reads the
+// alerts learns what arrived and that the rest did not.
 bool DeliveryAlert::Due(const DeliveryDigest& digest) const {
-    return Wanted() && (Always || digest.WorseCount() > 0);
+    const bool cutAfterStoring = digest.Interrupted() && !digest.NothingArrived();
+    return Wanted() && (Always || digest.WorseCount() > 0 || cutAfterStoring);
 }
 
 QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& clients) {
@@ -38,10 +41,17 @@ QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& c
                              ? QStringLiteral(" — cliente ") + codes.first()
                              : QStringLiteral(" — clientes ") + codes.join(QStringLiteral(", "));
     const int worse = digest.WorseCount();
-    if (worse == 0) {
-        return QStringLiteral("Leitor de Ensaios: sem alterações") + whom;
+    QStringList news;
+    if (digest.Interrupted()) {
+        news << QStringLiteral("entrega não concluída");
     }
-    return QStringLiteral("Leitor de Ensaios: %1 equipamento(s) piorou(aram)").arg(worse) + whom;
+    if (worse > 0) {
+        news << QStringLiteral("%1 equipamento(s) piorou(aram)").arg(worse);
+    }
+    if (news.isEmpty()) {
+        news << QStringLiteral("sem alterações");
+    }
+    return QStringLiteral("Leitor de Ensaios: ") + news.join(QStringLiteral(", ")) + whom;
 }
 
 QStringList DeliveryAlert::Body(const DeliveryDigest& digest) {

@@ -23,11 +23,13 @@ public:
     static DeliveryAlert FromOptions(const QCommandLineParser& parser);
 
     bool Wanted() const { return !Recipients.isEmpty(); }
-    // Whether this digest is mailed: recipients, and an equipment worse or --alerta-sempre.
+    // Whether this digest is mailed: recipients, and an equipment worse, a run interrupted after
+    // storing something, or --alerta-sempre.
     bool Due(const DeliveryDigest& digest) const;
 
     // "Leitor de Ensaios: 2 equipamento(s) piorou(aram) — cliente 101", or "... sem
-    // alterações — cliente 101"; `clients` names the clients when the delivery brought none.
+    // alterações — cliente 101", after "entrega não concluída" when the run was cut; `clients`
+    // names the clients when the delivery brought none.
     static QString Subject(const DeliveryDigest& digest, const QList<int>& clients);
     // The digest's lines, a blank line, the fleet's counts per condition.
     static QStringList Body(const DeliveryDigest& digest);

@@ -13,6 +13,8 @@
 
 const QString DeliveryDigest::Heading = QStringLiteral("Resumo:");
 const QString DeliveryDigest::NothingNew = QStringLiteral("Nenhum resultado novo.");
+const QString DeliveryDigest::InterruptedLine = QStringLiteral(
+    "A entrega não foi concluída; abaixo, só o que ficou gravado antes da interrupção.");
 
 namespace {
 using Source = FleetSignal::Source;
@@ -92,10 +94,9 @@ void DeliveryDigest::TakeBefore(const QDate& day) {
     }
 }
 
-void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& day) {
+QMap<int, QStringList> DeliveryDigest::collectArrived(const QList<SampleOutcome>& outcomes) {
     m_arrived.clear();
     m_entries.clear();
-    m_day = day;
     QMap<int, QStringList> arrivedSerials;
     for (const SampleOutcome& outcome : outcomes) {
         if (!outcome.ChangedAnything()) {
@@ -113,6 +114,32 @@ void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& d
         }
     }
     std::sort(m_fleetClients.begin(), m_fleetClients.end());
+    return arrivedSerials;
+}
+
+void DeliveryDigest::ListStored(const QList<SampleOutcome>& outcomes, const QDate& day) {
+    m_day = day;
+    collectArrived(outcomes);
+    for (auto it = m_arrived.cbegin(); it != m_arrived.cend(); ++it) {
+        addNewResults(it.key(), it.value(), FleetCondition::Normal);
+    }
+    sortEntries();
+}
+
+void DeliveryDigest::addNewResults(const Key& key, const Arrived& arrived, int condition) {
+    QStringList reports = arrived.Chromatography + arrived.PhysicoChemical;
+    reports.removeDuplicates();
+    if (!reports.isEmpty()) {
+        m_entries.append({Section::NewResults, key.first, key.second, condition, 0,
+                          sectionCaption(Section::NewResults) + QStringLiteral(": ") +
+                              EquipmentName(key.first, key.second) + QStringLiteral(": ") +
+                              reports.join(QStringLiteral(", "))});
+    }
+}
+
+void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& day) {
+    m_day = day;
+    QMap<int, QStringList> arrivedSerials = collectArrived(outcomes);
     const CollectionPolicy policy = CollectionPolicy::Load();
     QHash<int, QHash<QString, FleetRow>> after;
     for (auto it = arrivedSerials.begin(); it != arrivedSerials.end(); ++it) {
@@ -142,11 +169,7 @@ void DeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const Fl
             {section, key.first, key.second, condition, rise,
              sectionCaption(section) + QStringLiteral(": ") + name + QStringLiteral(": ") + text});
     };
-    QStringList reports = arrived.Chromatography + arrived.PhysicoChemical;
-    reports.removeDuplicates();
-    if (!reports.isEmpty()) {
-        add(Section::NewResults, 0, reports.join(QStringLiteral(", ")));
-    }
+    addNewResults(key, arrived, condition);
     const int previous = before != nullptr ? before->Assessment.Condition : FleetCondition::Normal;
     if (condition > previous) {
         add(Section::Worse, condition - previous,
@@ -240,7 +263,13 @@ QStringList DeliveryDigest::Lines() const {
     for (const Entry& entry : m_entries) {
         lines << entry.Text;
     }
-    return lines.isEmpty() ? QStringList{NothingNew} : lines;
+    if (lines.isEmpty()) {
+        lines << NothingNew;
+    }
+    if (m_interrupted) {
+        lines.prepend(InterruptedLine);
+    }
+    return lines;
 }
 
 QStringList DeliveryDigest::ReadFleetCountLines() const {

@@ -29,6 +29,8 @@ public:
 
     static const QString Heading;     // "Resumo:"
     static const QString NothingNew;  // "Nenhum resultado novo."
+    // The first line of the digest of a run that did not complete.
+    static const QString InterruptedLine;
 
     // Before the processing: the conditions of the equipment of every client in the staged
     // samples, on that day.
@@ -36,13 +38,21 @@ public:
     // After it: what the processed samples brought.
     void Finish(const QList<SampleOutcome>& outcomes, const QDate& day);
 
+    // Without the conditions (they could not be read): only the reports the outcomes brought,
+    // as "Novos resultados" entries.
+    void ListStored(const QList<SampleOutcome>& outcomes, const QDate& day);
+    // The run stopped before its end: the entries are what its committed batches stored.
+    void SetInterrupted(bool interrupted) { m_interrupted = interrupted; }
+    bool Interrupted() const { return m_interrupted; }
+
     const QList<Entry>& Entries() const { return m_entries; }
     bool NothingArrived() const;
     int WorseCount() const;
     // The clients the delivery brought results for, in order.
     QList<int> Clients() const;
 
-    // One line per entry (or NothingNew), in the fixed form the commands print after Heading.
+    // One line per entry (or NothingNew), in the fixed form the commands print after Heading;
+    // InterruptedLine first when the run did not complete.
     QStringList Lines() const;
     // "Frota do cliente 101: Normal 3, Atenção 1, Alerta 0, Crítico 1; coletas atrasadas 2", one
     // line per client of the delivery, read from the database now (the whole fleet of each);
@@ -63,8 +73,11 @@ private:
     static QHash<QString, FleetRow> load(int client, const QStringList& serials, const QDate& day,
                                          const CollectionPolicy& policy);
     QStringList fleetCountLines() const;
+    // The reports per equipment of the outcomes that changed anything, by client.
+    QMap<int, QStringList> collectArrived(const QList<SampleOutcome>& outcomes);
     void addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,
                     const FleetRow& after);
+    void addNewResults(const Key& key, const Arrived& arrived, int condition);
     void sortEntries();
 
     // The conditions before of the equipment in the staged samples, per client.
@@ -74,4 +87,5 @@ private:
     QDate m_day;
     QMap<Key, Arrived> m_arrived;
     QList<Entry> m_entries;
+    bool m_interrupted = false;
 };

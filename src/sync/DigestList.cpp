@@ -15,6 +15,9 @@ DigestList::DigestList(QWidget* parent) : QListWidget(parent) {
 
 void DigestList::SetDigest(const DeliveryDigest& digest) {
     clear();
+    if (digest.Interrupted()) {
+        addItem(DeliveryDigest::InterruptedLine);
+    }
     if (digest.Entries().isEmpty()) {
         addItem(DeliveryDigest::NothingNew);
         return;

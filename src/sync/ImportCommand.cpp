@@ -69,16 +69,17 @@ int ImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& e
         failure = import.OpenFailureText();
     }
     out << forConsole(import.SummaryText()) << Qt::endl;
-    if (import.StoppedBy() != 0) {
-        err << import.StopText() << Qt::endl;
-        return StopSignals::ExitCode(import.StoppedBy());
-    }
-    // The digest follows an import that read its file.
+    // The digest follows an import that read its file; after a cut, it names what the committed
+    // samples stored.
     if (import.OpenFailureText().isEmpty()) {
         out << DeliveryDigest::Heading << Qt::endl;
         for (const QString& line : import.Digest().Lines()) {
             out << line << Qt::endl;
         }
+    }
+    if (import.StoppedBy() != 0) {
+        err << import.StopText() << Qt::endl;
+        return StopSignals::ExitCode(import.StoppedBy());
     }
     int result = import.RejectedLines() + import.RejectedRows() > 0 ? CompletedWithRejections : 0;
     if (!failure.isEmpty()) {

@@ -19,8 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 constexpr int kHelpContext = 241;
 // Painting the progress on every line or sample made the import several times slower than the
@@ -222,11 +220,11 @@ void ImportWindow::actimportExecute() {
     m_sinceShown.invalidate();
     FileImport import;
     m_runningImport = &import;
-    std::exception_ptr failure;
+    QString failure;
     try {
         runImport(import);
     } catch (...) {
-        failure = std::current_exception();
+        failure = ErrorGuard::CurrentExceptionMessage();
     }
     m_runningImport = nullptr;
     m_position = 0;  // back at the start once the import ended, as after the lines
@@ -237,13 +235,25 @@ void ImportWindow::actimportExecute() {
     if (import.StoppedBy() != 0) {
         return;  // the program is ending: no summary to answer
     }
+    showEnd(import, failure);
+    setCommandsEnabled(true);
+}
+
+// The end of an import in every place the user looks: the step pane says how it ended, the
+// digest what was stored, the log why it stopped, one box all of it; the window is then closed
+// with "Fechar".
+void ImportWindow::showEnd(const FileImport& import, const QString& failure) {
+    const QString summary = import.SummaryText();
+    Label3->setText(summary.section(QStringLiteral("\r\n"), 0, 0));
     lstDigest->SetDigest(import.Digest());
     GroupBox4->show();
-    InformBracketed(import.Cancelled()
-                        ? import.StopText() + QStringLiteral("\r\n") + import.SummaryText()
-                        : import.SummaryText());
-    setCommandsEnabled(true);
-    if (failure) {
-        std::rethrow_exception(failure);  // shown by the general error handling
+    actCancel->setText(QStringLiteral("Fechar"));
+    if (!failure.isEmpty()) {
+        const QString reason = QStringLiteral("O processamento parou: ") + failure;
+        Memo1->appendPlainText(QStringLiteral("ERRO: ") + reason);
+        ErrorGuard::ShowError(summary + QStringLiteral("\r\n\r\n") + reason);
+        return;
     }
+    InformBracketed(import.Cancelled() ? import.StopText() + QStringLiteral("\r\n") + summary
+                                       : summary);
 }

@@ -64,6 +64,7 @@ protected:
 private:
     void setCommandsEnabled(bool enabled);
     void runImport(FileImport& import);
+    void showEnd(const FileImport& import, const QString& failure);
     int logLineCount() const;
     void showProgress(int position, int maximum);
     bool displayDue();

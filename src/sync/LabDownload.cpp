@@ -9,6 +9,7 @@
 #include "platform/Query.h"
 #include "platform/StopSignals.h"
 #include "sync/DeliveryStaging.h"
+#include "sync/LabServerFailure.h"
 #include "sync/ProcessingReporter.h"
 #include "sync/StagingProcessor.h"
 #include "sync/StagingWriter.h"
@@ -330,7 +331,9 @@ void LabDownload::DownloadNewResults() {
                             "Aviso: os resultados foram gravados, mas as marcas deste "
                             "download não puderam ser removidas do servidor (a próxima "
                             "atualização as remove): ") +
-                            ErrorGuard::CurrentExceptionMessage();
+                            LabServerFailure::Text(ErrorGuard::CurrentExceptionMessage(),
+                                                   connections->myConn->HostName(),
+                                                   connections->myConn->Port());
         }
     }
     if (!m_errors.isEmpty()) {

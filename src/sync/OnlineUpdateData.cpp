@@ -7,9 +7,14 @@
 #include "platform/Field.h"
 #include "platform/Query.h"
 #include "sync/LabDownload.h"
+#include "sync/LabServerFailure.h"
 #include "sync/ProcessingReporter.h"
 
 #include <QScopeGuard>
+
+namespace {
+const QString kClosingTask = QStringLiteral("Processo finalizado");
+}  // namespace
 
 QString OnlineUpdateData::InvalidLoginText(const QString& codeText, const QString& maskedCnpj) {
     return QStringLiteral("Código %1 e/ou C.N.P.J. %2 inválidos.").arg(codeText, maskedCnpj);
@@ -90,11 +95,29 @@ void OnlineUpdateData::RunSynchronisation(ProcessingReporter& reporter) {
     } catch (...) {
         logFailure = std::current_exception();
     }
-    // The closing task is written whatever happened before it.
-    AddTask(reporter, QStringLiteral("Processo finalizado"));
     if (logFailure) {
+        AddTask(reporter, kClosingTask);
         std::rethrow_exception(logFailure);
     }
+    closeLog(reporter);
+}
+
+// The closing task is written whatever happened before it. The server may be gone by then: the
+// results are stored, so that only earns a warning (a failed run already said why).
+void OnlineUpdateData::closeLog(ProcessingReporter& reporter) {
+    try {
+        services->WriteLog(ClientCode, kClosingTask);
+    } catch (...) {
+        if (m_lastFailure.isEmpty()) {
+            reporter.ShowErrors(
+                {QStringLiteral("Aviso: o fim da atualização não pôde ser registrado no servidor "
+                                "do laboratório: ") +
+                 LabServerFailure::Text(ErrorGuard::CurrentExceptionMessage(),
+                                        connections->myConn->HostName(),
+                                        connections->myConn->Port())});
+        }
+    }
+    reporter.TaskStarted(kClosingTask);
 }
 
 void OnlineUpdateData::synchronise(ProcessingReporter& reporter) {
@@ -105,7 +128,9 @@ void OnlineUpdateData::synchronise(ProcessingReporter& reporter) {
         download.DownloadNewResults();
         m_foundNew = download.FoundNewResults();
     } catch (...) {
-        m_lastFailure = ErrorGuard::CurrentExceptionMessage();
+        m_lastFailure =
+            LabServerFailure::RunText(ErrorGuard::CurrentExceptionMessage(),
+                                      connections->myConn->HostName(), connections->myConn->Port());
         ErrorList << m_lastFailure;
         reporter.ShowErrors(ErrorList);
         ErrorList.clear();

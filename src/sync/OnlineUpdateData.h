@@ -36,7 +36,8 @@ public:
 
     // The client's local row, the download and the processing, ending with the task "Processo
     // finalizado". A failure of the steps between is added to ErrorList, shown through the
-    // reporter and kept in LastFailure; a failure of the last log line is thrown.
+    // reporter and kept in LastFailure (a lost connection told in Portuguese). The last log
+    // line is part of the clean-up: when the server is gone by then, a warning says so.
     void RunSynchronisation(ProcessingReporter& reporter);
     // Inserts the client into aae unless a row with its C.N.P.J. exists.
     void RegisterLocalClient() const;
@@ -47,6 +48,7 @@ public:
 
 private:
     void synchronise(ProcessingReporter& reporter);
+    void closeLog(ProcessingReporter& reporter);
 
     QString m_lastFailure;
     bool m_foundNew = false;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -423,14 +424,27 @@ void StagingProcessor::rowRejected(const QString& message) {
 }
 
 void StagingProcessor::sampleProcessed(const SampleOutcome& outcome) {
-    m_outcomes.append(outcome);
-    if (OnSampleProcessed) {
-        OnSampleProcessed(*this, outcome);
+    m_uncommitted.append(outcome);
+}
+
+// The samples of the batch just committed are stored: now they may be told.
+void StagingProcessor::batchCommitted() {
+    const QList<SampleOutcome> committed = std::exchange(m_uncommitted, {});
+    for (const SampleOutcome& outcome : committed) {
+        m_outcomes.append(outcome);
+        if (OnSampleProcessed) {
+            OnSampleProcessed(*this, outcome);
+        }
     }
+}
+
+void StagingProcessor::batchUndone() {
+    m_uncommitted.clear();
 }
 
 void StagingProcessor::Execute() {
     m_outcomes.clear();
+    m_uncommitted.clear();
     m_rejected.clear();
     takeDigestBefore();
     Run run(*this);
@@ -439,19 +453,18 @@ void StagingProcessor::Execute() {
     } catch (...) {
         // Keep what the earlier samples stored; a sample that could not be undone alone takes
         // its batch with it rather than stay half stored.
-        const bool keepEarlierSamples = run.sampleUndone();
         try {
-            run.finish(keepEarlierSamples);
+            run.finish(run.sampleUndone());
         } catch (...) {
             run.finish(false);
         }
-        // A batch rolled back takes its samples out of the digest (earlier batches stay stored
-        // but are left out too: the digest never names a result that is not stored).
-        finishDigest(keepEarlierSamples ? m_outcomes : QList<SampleOutcome>());
+        // The digest names what the committed batches stored, under the word that the run
+        // did not complete.
+        finishDigest(true);
         throw;
     }
     run.finish(true);
-    finishDigest(m_outcomes);
+    finishDigest(false);
 }
 
 // The digest never fails the update: without it the delivery still stands.
@@ -464,17 +477,21 @@ void StagingProcessor::takeDigestBefore() {
     }
 }
 
-void StagingProcessor::finishDigest(const QList<SampleOutcome>& stored) {
+void StagingProcessor::finishDigest(bool interrupted) {
     try {
         if (!m_digestFailed) {
-            m_digest.Finish(stored, Clock::Today());
+            m_digest.Finish(m_outcomes, Clock::Today());
         }
     } catch (...) {
         m_digestFailed = true;
     }
     if (m_digestFailed) {
+        // The conditions could not be read (the database may be gone): the reports the
+        // committed samples brought are still worth telling.
         m_digest = DeliveryDigest();
+        m_digest.ListStored(m_outcomes, Clock::Today());
     }
+    m_digest.SetInterrupted(interrupted);
     if (OnDigest) {
         OnDigest(*this);
     }
@@ -492,7 +509,9 @@ void StagingProcessor::Run::finish(bool keep) {
     releaseStatements();
     if (keep) {
         m_conn->Commit();
+        m_sync.batchCommitted();
     } else {
+        m_sync.batchUndone();
         m_conn->Rollback();
     }
 }
@@ -551,6 +570,7 @@ void StagingProcessor::Run::beginBatch() {
 void StagingProcessor::Run::commitBatch() {
     releaseStatements();
     m_conn->Commit();
+    m_sync.batchCommitted();
 }
 
 void StagingProcessor::Run::releaseStatements() {

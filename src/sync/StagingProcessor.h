@@ -42,7 +42,8 @@ public:
     // Fired after every change of StepText / SubStepText.
     Event OnStep;
     Event OnSubStep;
-    // Fired after each staged sample is stored, with what it brought.
+    // Fired for each stored sample, with what it brought, once the batch that holds it has
+    // committed: a sample told here is in the database, whatever happens to the run later.
     std::function<void(StagingProcessor&, const SampleOutcome&)> OnSampleProcessed;
     // Fired for each staged row that is refused (a value that is no measurement, a number from
     // 1E15 up, or that its column cannot take; a sample number of another equipment; a report
@@ -60,27 +61,31 @@ public:
 
     void Execute();
 
-    // What each staged sample brought, in the order of the walk (the samples stored before a
-    // failure, when Execute failed).
+    // What each committed sample brought, in the order of the walk (the samples of the batches
+    // committed before a failure, when Execute failed).
     const QList<SampleOutcome>& Outcomes() const { return m_outcomes; }
     // The rows rejected by the run, as OnRowRejected told them.
     const QStringList& Rejected() const { return m_rejected; }
-    // What changed with the delivery: the samples kept by the run against the conditions before
-    // it (empty when it could not be read).
+    // What changed with the delivery: the samples committed by the run against the conditions
+    // before it; after a failure, marked as interrupted (see DeliveryDigest::Interrupted).
     const DeliveryDigest& Digest() const { return m_digest; }
 
 private:
     class Run;
 
     void sampleProcessed(const SampleOutcome& outcome);
+    void batchCommitted();
+    void batchUndone();
     void rowRejected(const QString& message);
     void takeDigestBefore();
-    void finishDigest(const QList<SampleOutcome>& stored);
+    void finishDigest(bool interrupted);
 
     QString m_stepText;
     QString m_subStepText;
     QString m_currentClient;
     QList<SampleOutcome> m_outcomes;
+    // The samples of the open batch: told once it commits, forgotten when it is rolled back.
+    QList<SampleOutcome> m_uncommitted;
     QStringList m_rejected;
     DeliveryDigest m_digest;
     bool m_digestFailed = false;

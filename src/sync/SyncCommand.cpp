@@ -34,6 +34,12 @@ QString maskedCnpj(const QString& digits) {
            digits.mid(12, 2);
 }
 
+// "Aviso: " of a warning entry, which the line's own "AVISO: " already says.
+QString withoutWarningWord(QString entry) {
+    static const QRegularExpression word(QStringLiteral("(^|\\n\\r)Aviso: "));
+    return entry.replace(word, QStringLiteral("\\1"));
+}
+
 QString firstLineOf(const QString& fileName, bool& ok) {
     QFile file(fileName);
     ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
@@ -169,7 +175,7 @@ void SyncCommand::PrepareProcessing(StagingProcessor& sync) {
 void SyncCommand::ShowErrors(const QStringList& errors) {
     for (const QString& entry : errors) {
         if (LabDownload::IsWarning(entry)) {
-            m_out << "AVISO: " << forConsole(entry) << Qt::endl;
+            m_out << "AVISO: " << forConsole(withoutWarningWord(entry)) << Qt::endl;
         } else {
             ++m_rejected;
             m_out << "ERRO: " << forConsole(entry) << Qt::endl;

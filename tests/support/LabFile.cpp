@@ -112,6 +112,19 @@ LabFile& LabFile::chromatography(const Gases& row) {
     return *this;
 }
 
+LabFile& LabFile::history(const QString& serial, int client, int control, const QString& date) {
+    m_lines << QStringLiteral(
+                   "Insert into tb_cromatografia_hist (numserial, ctrl, dthisto, hidrogenio, "
+                   "metano, monoxido, dioxido, etileno, etano, acetileno, oxigenio, nitrogenio, "
+                   "clienteid) values ('%1', %2, '%3', 7.9, 16.3, 441.5, 5051.5, 8.4, 13.1, 0, "
+                   "17772.3, 43178.6, '%4');")
+                   .arg(serial)
+                   .arg(control)
+                   .arg(date)
+                   .arg(client);
+    return *this;
+}
+
 LabFile& LabFile::physicoChemical(int sample, const QString& report, const QString& water) {
     Oil row;
     row.sample = sample;

@@ -64,6 +64,8 @@ public:
     LabFile& chromatography(const Gases& row);
     LabFile& physicoChemical(int sample, const QString& report, const QString& water);
     LabFile& physicoChemical(const Oil& row);
+    // A history row of a transformer's gases (tb_cromatografia_hist), numbered by `control`.
+    LabFile& history(const QString& serial, int client, int control, const QString& date);
     // A limit of a category (tb_fisico_quimico_x), e.g. (5, "TEOR DE AGUA", "A", "35").
     LabFile& limit(int number, const QString& property, const QString& category,
                    const QString& value);

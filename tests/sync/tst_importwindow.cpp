@@ -246,8 +246,9 @@ void TestImportWindow::import() {
         m_window->PageControl1->tabText(1),
         errors == 0 ? QStringLiteral("Log") : QStringLiteral("Log - Mensagens: %1").arg(logLines));
     QCOMPARE(m_window->ProgressBar1->value(), 0);
-    // The processing ran and reported its steps.
-    QVERIFY(!m_window->Label3->text().isEmpty());
+    // The pane of the running step shows the end, and the window is closed with "Fechar".
+    QCOMPARE(m_window->Label3->text(), QStringLiteral("Processamento concluído."));
+    QCOMPARE(m_window->btCancel->text(), QStringLiteral("Fechar"));
     QVERIFY(m_window->actimport->isEnabled());
     QVERIFY(m_window->FilenameEdit1->isEnabled());
     QVERIFY(m_window->isVisible());
@@ -279,15 +280,23 @@ void TestImportWindow::processingFailureReenablesTheCommands() {
     services->RunSql(0, QStringLiteral("drop table aat"), true);
     boxes.boxes.clear();
     runImport(writeFile("insert into tbclientes (codigo, empresa) values (20, 'C');\nbad\n"));
-    QCOMPARE(boxes.boxes.size(), 2);
-    QCOMPARE(boxes.boxes.at(0).text, summary(2, 2, 1, false));
-    QCOMPARE(boxes.boxes.at(1).icon, BoxIcon::Critical);  // the general error handling
+    // One box tells how it ended and why; the log keeps the reason; the pane shows the end.
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.boxes.at(0).text.startsWith(summary(2, 2, 1, false) +
+                                               QStringLiteral("\r\n\r\nO processamento parou: ")),
+             qPrintable(boxes.boxes.at(0).text));
+    QCOMPARE(boxes.boxes.at(0).icon, BoxIcon::Critical);
+    QCOMPARE(m_window->Label3->text(), QStringLiteral("Processamento não concluído."));
+    QCOMPARE(m_window->btCancel->text(), QStringLiteral("Fechar"));
     QVERIFY(m_window->actimport->isEnabled());
     QVERIFY(m_window->actCancel->isEnabled());
     QVERIFY(m_window->FilenameEdit1->isEnabled());
     QVERIFY(!m_window->Running());
-    // The log holds the entries of the last import only; the caption counts them.
-    QCOMPARE(m_window->Memo1->toPlainText().count(QStringLiteral("ERRO: ")), 1);
+    // The log holds the entries of the last import only (its rejected line and why the
+    // processing stopped); the caption counts them.
+    QCOMPARE(m_window->Memo1->toPlainText().count(QStringLiteral("ERRO: ")), 2);
+    QVERIFY(
+        m_window->Memo1->toPlainText().contains(QStringLiteral("ERRO: O processamento parou: ")));
     QVERIFY(m_window->PageControl1->tabText(1).startsWith(QStringLiteral("Log - Mensagens: ")));
     // The lines that ran are not left staged for a later delivery.
     QCOMPARE(

@@ -8,6 +8,7 @@
 #include "sync/StagingProcessor.h"
 
 #include <QProgressBar>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -818,6 +819,46 @@ private slots:
         QCOMPARE(count("select count(*) from aao"), 2);
         QCOMPARE(count("select count(*) from aas"), 2);
         QCOMPARE(sync.Outcomes().size(), 2);
+    }
+
+    // A sample is told (the command's, window's and wizard's "Amostra N: ..." lines) only once
+    // another connection can read it: after its batch committed. A run that stops keeps and
+    // tells the samples before, and its digest says it did not complete.
+    void samplesAreToldOnceCommitted() {
+        for (int sample = 1; sample <= 3; ++sample) {
+            stageFullSample(sample);
+        }
+        DatabaseConnection observer(QStringLiteral("observer"), QStringLiteral("firebird-2.5"));
+        observer.SetDatabase(m_dir->file("Data/qn.fdb"));
+        observer.SetUser(QStringLiteral("SYSDBA"));
+        observer.SetPassword(InstallSettings::DefaultDatabasePassword());
+        const auto storedForOthers = [&observer](int sample) {
+            QSqlQuery query(observer.Handle());
+            query.exec(
+                QStringLiteral("select count(*) from aan where aac_amostra = %1").arg(sample));
+            return query.next() ? query.value(0).toInt() : -1;
+        };
+        QList<int> told;
+        QList<int> readableWhenTold;
+        StagingProcessor sync;
+        sync.OnSampleProcessed = [&](StagingProcessor&, const SampleOutcome& outcome) {
+            told << outcome.Sample;
+            readableWhenTold << storedForOthers(outcome.Sample);
+        };
+        sync.OnStep = [](StagingProcessor& s) {
+            if (s.StepText() == QStringLiteral("Processando amostra: 3")) {
+                throw AppError(QStringLiteral("parada pedida"));
+            }
+        };
+        QVERIFY_THROWS_EXCEPTION(AppError, sync.Execute());
+        QCOMPARE(told, QList<int>({1, 2}));
+        QCOMPARE(readableWhenTold, QList<int>({1, 1}));
+        QCOMPARE(count("select count(*) from aac"), 2);
+        QVERIFY(sync.Digest().Interrupted());
+        QCOMPARE(sync.Digest().Lines().mid(0, 3),
+                 QStringList({DeliveryDigest::InterruptedLine, "Novos resultados: T-1: C-1, F-1",
+                              "Novos resultados: T-2: C-2, F-2"}));
+        observer.Disconnect();
     }
 
     void reportNumberStoredOnce() {

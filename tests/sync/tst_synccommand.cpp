@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -60,6 +62,46 @@ private:
         return QnTest::LocalValue(
                    QString("select count(*) from aan where aac_amostra = %1").arg(sample))
             .toInt();
+    }
+
+    // A copy of the program in `dir`, set up, whose laboratory server is the one ./test made for
+    // the program's default settings; empty when it could not be made.
+    static QString programOnTheLaboratoryServer(const QTemporaryDir& dir) {
+        const QnTest::PgServer server = QnTest::PgServer::fromEnvironment();
+        const QString program = dir.filePath("leitor-ensaios");
+        QDir(dir.path()).mkpath("Lib");
+        const bool made =
+            QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program) &&
+            QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
+                                     dir.filePath("Lib/firebird")}) == 0 &&
+            QProcess::execute(program, {"--setup"}) == 0 &&
+            QProcess::execute(program,
+                              {"--set-server", QString("%1:%2").arg(server.host).arg(server.port),
+                               "--server-user", server.user}) == 0;
+        return made ? program : QString();
+    }
+
+    // Nothing of the PostgreSQL client's English, no doubled "Aviso" and no empty "()".
+    void verifyPortugueseOnly() const {
+        const QString all = m_out + m_err;
+        for (const char* foreign : {"AVISO: Aviso", "()", "server closed", "terminating connection",
+                                    "Connection refused", "WARNING", "connection to server"}) {
+            QVERIFY2(!all.contains(QLatin1String(foreign)), qPrintable(all));
+        }
+    }
+
+    // The laboratory's server ends the program's session (as when it stops) once the output
+    // shows `text`; `whenSeen` runs on the test's own thread through the event loop, which the
+    // processing of the samples lets run.
+    void cutTheServerWhenPrinted(const QString& text, QTimer& timer) {
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [this, text, &timer] {
+            if (m_out.contains(text)) {
+                timer.stop();
+                lab().dropOtherSessions();
+            }
+        });
+        timer.start();
     }
 
 private slots:
@@ -220,23 +262,96 @@ private slots:
         QVERIFY2(m_err.startsWith("Servidor Quenara inacessível (IP: "), qPrintable(m_err));
     }
 
+    // The laboratory's server goes away while the samples are processed: every sample is stored,
+    // the warnings say in Portuguese what was left on the server, and the run exits 0 as the
+    // README promises.
+    void serverGoneAtTheEndIsAWarning() {
+        const QVariantList released = lab().column(
+            "select distinct a.numeroid from tb_entrada_amostra a where a.clienteid = 101 and "
+            "(exists (select 1 from tb_relatorio_cromatografia b where b.amostra = a.numeroid and "
+            "b.disponivel = 1 and b.last_download is null) or exists (select 1 from "
+            "tb_relatorio_fisico_quimico b where b.numeroamostra = a.numeroid and b.disponivel = "
+            "1 and b.last_download is null))");
+        QTimer timer;
+        cutTheServerWhenPrinted(QStringLiteral("Processando amostra"), timer);
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Success);
+        QVERIFY(!timer.isActive());
+        QCOMPARE(localSamples(), released.size());
+        const QString address = QStringLiteral(
+                                    "o servidor do laboratório (%1:%2) não responde: a "
+                                    "conexão caiu ou foi recusada")
+                                    .arg(connections->myConn->HostName())
+                                    .arg(connections->myConn->Port());
+        QVERIFY2(m_out.contains(
+                     QStringLiteral("AVISO: os resultados foram gravados, mas as marcas deste "
+                                    "download não puderam ser removidas do servidor (a próxima "
+                                    "atualização as remove): ") +
+                     address + QStringLiteral("\n")),
+                 qPrintable(m_out));
+        QVERIFY(m_out.contains(QStringLiteral("Processo finalizado\nResumo:\n")));
+        verifyPortugueseOnly();
+    }
+
+    // The server goes away while the results are copied (the server ends the session that reads
+    // the chromatography reports, as a stopping server does): the run fails (exit 1) with a
+    // Portuguese sentence and stores nothing half.
+    void serverGoneDuringTheCopyIsASentence() {
+        lab().exec(QStringLiteral(
+            "alter table tb_relatorio_cromatografia rename to cromatografia_guardada; "
+            "create function sessao_cai() returns boolean language plpgsql as $$ begin if exists "
+            "(select 1 from tb_amostra_web where tipo = 2) then perform "
+            "pg_terminate_backend(pg_backend_pid()); "
+            "perform pg_sleep(5); end if; return true; end $$; "
+            "create view tb_relatorio_cromatografia as select * from cromatografia_guardada "
+            "where sessao_cai()"));
+        QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Failed);
+        const QString sentence =
+            QStringLiteral(
+                "A atualização parou: o servidor do laboratório (%1:%2) não responde: "
+                "a conexão caiu ou foi recusada. As amostras gravadas antes ficam "
+                "inteiras e o que faltou vem na próxima atualização; verifique o "
+                "servidor e execute a atualização de novo.")
+                .arg(connections->myConn->HostName())
+                .arg(connections->myConn->Port());
+        QVERIFY2(m_out.contains(QStringLiteral("ERRO: ") + sentence), qPrintable(m_out));
+        QVERIFY2(m_err.contains(sentence), qPrintable(m_err));
+        QCOMPARE(localSamples(), 0);
+        verifyPortugueseOnly();
+    }
+
+    // SIGTERM at any instant of the start, once the program's own code runs, ends the update by
+    // the program's own handling, with the signal's exit code, never by the signal itself. (The
+    // system's loading of the libraries comes before: on a busy machine it alone takes longer
+    // than the earliest rows of a quiet one.)
+    void earlySignalEndsWithTheSignalsCode_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("0.4 s") << 400;
+    }
+
+    void earlySignalEndsWithTheSignalsCode() {
+        QFETCH(int, delayMs);
+        QTemporaryDir dir;
+        const QString program = programOnTheLaboratoryServer(dir);
+        QVERIFY(!program.isEmpty());
+        QProcess process;
+        process.start(program, {"--sync", "--codigo", "101", "--cnpj", "12345678000199", "--senha",
+                                "quenara"});
+        QVERIFY(process.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit,
+                 process.readAllStandardError().constData());
+        QCOMPARE(process.exitCode(), 143);
+    }
+
     // A stop signal while a remote statement waits on a lock cancels the statement at once: the
     // update ends with the signal's exit code and its marks are removed from the server.
     void signalStopsAnUpdateWaitingOnTheServer() {
         const QnTest::PgServer server = QnTest::PgServer::fromEnvironment();
         QTemporaryDir dir;
-        const QString program = dir.filePath("leitor-ensaios");
-        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program));
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(dir.path()).mkpath("Lib");
-        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
-                                          dir.filePath("Lib/firebird")}),
-                 0);
-        QCOMPARE(QProcess::execute(program, {"--setup"}), 0);
-        QCOMPARE(QProcess::execute(
-                     program, {"--set-server", QString("%1:%2").arg(server.host).arg(server.port),
-                               "--server-user", server.user}),
-                 0);
+        const QString program = programOnTheLaboratoryServer(dir);
+        QVERIFY(!program.isEmpty());
 
         // The laboratory database that ./test made for the program's default settings.
         QSqlDatabase holder = QSqlDatabase::addDatabase("QPSQL", "lock-holder");

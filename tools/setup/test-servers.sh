@@ -70,6 +70,18 @@ qn_wait_for_port() {
 # listening on 127.0.0.1 only. Databases may be created in DIR/db. Exports QN_TEST_FB_HOST,
 # QN_TEST_FB_PORT, QN_TEST_FB_DIR, QN_TEST_FB_USER and QN_TEST_FB_PASSWORD.
 qn_start_firebird_server() {
+    local dir="$1"
+    qn_prepare_firebird_server "$dir"
+    FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" /usr/sbin/firebird >"$dir/server.log" 2>&1 &
+    QN_FB_PID=$!
+    qn_wait_for_port "$QN_TEST_FB_PORT"
+}
+
+# The folder of such a server, ready to run: its configuration (on a free port), security
+# database, lock directory and database folder. Exports the same QN_TEST_FB_* variables. A test
+# that stops the server runs one of its own from such a folder (FIREBIRD=DIR FIREBIRD_LOCK=DIR/lock
+# /usr/sbin/firebird).
+qn_prepare_firebird_server() {
     local dir="$1" root port entry
     root="$(dirname "$(ls -d /usr/lib/*/firebird/3.0/plugins /usr/lib/firebird/3.0/plugins 2>/dev/null | head -n 1)")"
     mkdir -p "$dir/intl" "$dir/lock" "$dir/db"
@@ -86,9 +98,6 @@ qn_start_firebird_server() {
     # The security database, made by the embedded engine under this configuration.
     echo "create database '$dir/security3.fdb'; create user SYSDBA password '$QN_TEST_FB_PASSWORD'; commit;" |
         FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA >"$dir/setup.log" 2>&1
-    FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" /usr/sbin/firebird >"$dir/server.log" 2>&1 &
-    QN_FB_PID=$!
-    qn_wait_for_port "$port"
     export QN_TEST_FB_HOST=127.0.0.1 QN_TEST_FB_PORT="$port" QN_TEST_FB_DIR="$dir/db" \
         QN_TEST_FB_USER=SYSDBA QN_TEST_FB_PASSWORD
 }
