@@ -47,6 +47,17 @@ bool isPrivateDir(const QString& path) {
 #endif
 }
 
+// A directory of this user's own in the shared temporary directory, or in the home directory when
+// someone else holds that name there; empty when neither can be had.
+QString privateDirNamed(const QString& name) {
+    const QString shared = QDir::tempPath() + '/' + name;
+    if (isPrivateDir(shared)) {
+        return shared;
+    }
+    const QString home = QDir::homePath() + QStringLiteral("/.cache/") + name;
+    return isPrivateDir(home) ? home : QString();
+}
+
 }  // namespace
 
 QString ProcessStartup::SearchPathPrefix(const QString& programDir) {
@@ -73,6 +84,7 @@ void ProcessStartup::PrepareSearchPath(const QString& programFilePath) {
             "Não foi possível preencher a variável de ambiente PATH. Erro: %d", errno));
     }
     PrepareEmbeddedEngine(Environment::LibDir() + QStringLiteral("firebird"));
+    PrepareRuntimeDir();
 }
 
 void ProcessStartup::PrepareEmbeddedEngine(const QString& engineDir) {
@@ -86,12 +98,21 @@ void ProcessStartup::PrepareEmbeddedEngine(const QString& engineDir) {
 }
 
 QString ProcessStartup::EngineLockDir() {
-    const QString name = QStringLiteral("leitor-ensaios-fb-") + userTag();
-    const QString shared = QDir::tempPath() + '/' + name;
-    if (isPrivateDir(shared)) {
-        return shared;
+    return privateDirNamed(QStringLiteral("leitor-ensaios-fb-") + userTag());
+}
+
+void ProcessStartup::PrepareRuntimeDir() {
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
     }
-    // Someone else holds that name in the shared temporary directory: use the home directory.
-    const QString home = QDir::homePath() + QStringLiteral("/.cache/") + name;
-    return isPrivateDir(home) ? home : QString();
+    const QString dir = privateDirNamed(QStringLiteral("leitor-ensaios-runtime-") + userTag());
+    // Qt takes a runtime directory only when no one else may read or write it.
+    if (!dir.isEmpty() &&
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                       QFileDevice::WriteUser | QFileDevice::ExeUser)) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+    }
+#endif
 }

@@ -9,7 +9,8 @@ public:
     ProcessStartup() = delete;
 
     // Fixes AppDir/LibDir from the program file, puts the program directory, its System and Lib
-    // directories in front of PATH and prepares the embedded database engine.
+    // directories in front of PATH, prepares the embedded database engine and the runtime
+    // directory.
     // Throws AppError when PATH cannot be set.
     static void PrepareSearchPath(const QString& programFilePath);
 
@@ -23,4 +24,8 @@ public:
 
     // The per-user lock directory of the engine (created on demand, mode 0700).
     static QString EngineLockDir();
+
+    // A session (cron, a service, su) without XDG_RUNTIME_DIR gets a private runtime directory
+    // of this user's own, so that Qt does not warn about it on every run.
+    static void PrepareRuntimeDir();
 };

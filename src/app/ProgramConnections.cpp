@@ -4,6 +4,7 @@
 #include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
 #include "app/InstallSettings.h"
+#include "app/LabConnectionFailure.h"
 #include "app/MailSettings.h"
 #include "app/RemoteSettings.h"
 #include "db/DatabaseFileProblem.h"
@@ -40,6 +41,9 @@ ProgramConnections::ProgramConnections(QObject* parent)
         }
         return ServerDatabase::Describe(
             InstallSettings::StoredDatabaseLocation().ConnectionString(), message);
+    });
+    myConn->SetOpenFailureText([this](const QString& message) {
+        return LabConnectionFailure::Describe(myConn->HostName(), myConn->Port(), message);
     });
     connections = this;
 }

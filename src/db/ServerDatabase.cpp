@@ -5,6 +5,7 @@
 #include "platform/DatabaseConnection.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <ibase.h>
@@ -72,6 +73,46 @@ const QString kUnreachable = QStringLiteral(
     "se o nome ou "
     "endereço e a porta estão certos (leitor-ensaios --set-database) e se a rede ou um firewall "
     "não bloqueia a conexão.");
+
+// The engine's words for a path outside the folders the server allows, and for a file it could
+// not create; each captures the path.
+const char* const kNotAllowed = R"re(Use of database at location (.+?) is not allowed)re";
+const char* const kCreateFailed =
+    R"re(I/O error during "open O_CREAT" operation for file "([^"]+)")re";
+
+QString capture(const QString& text, const char* pattern) {
+    return QRegularExpression(QString::fromLatin1(pattern),
+                              QRegularExpression::CaseInsensitiveOption)
+        .match(text)
+        .captured(1);
+}
+
+// Why the server could not create the database file, and what to do.
+QString folderProblem(const QString& file, const QString& engineMessage) {
+    const auto says = [&engineMessage](const char* words) {
+        return engineMessage.contains(QLatin1String(words), Qt::CaseInsensitive);
+    };
+    QString why;
+    if (says("No such file")) {
+        why = QStringLiteral(
+            "a pasta %1 não existe no servidor, e o banco %2 não pôde ser criado. Crie a pasta no "
+            "servidor, com permissão de escrita para o usuário do serviço Firebird.");
+    } else if (says("Permission denied")) {
+        why = QStringLiteral(
+            "o serviço Firebird não tem permissão de escrita na pasta %1 do servidor, e o banco "
+            "%2 não pôde ser criado. Dê ao usuário do serviço Firebird permissão de escrita "
+            "nessa pasta.");
+    } else {
+        return QStringLiteral("o banco %1 não pôde ser criado no servidor (%2).")
+            .arg(file, QString(engineMessage).replace(QLatin1Char('\n'), QStringLiteral("; ")));
+    }
+    const QString folder =
+        file.left(qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))));
+    return why.arg(folder, file) +
+           QStringLiteral(
+               " Depois execute \"leitor-ensaios --setup\" de novo (ou escolha outro caminho "
+               "com \"leitor-ensaios --set-database HOST[/PORTA]:CAMINHO\").");
+}
 }  // namespace
 
 ServerDatabase::Probe ServerDatabase::probe(const QString& database, const QString& user,
@@ -118,7 +159,11 @@ void ServerDatabase::forceWrites(const QString& database, const QString& user,
 bool ServerDatabase::Prepare(const QString& database, const QString& user,
                              const QString& password) {
     if (probe(database, user, password) == Probe::Missing) {
-        DatabaseCreator::Create(database, user, password);
+        try {
+            DatabaseCreator::Create(database, user, password);
+        } catch (const DatabaseError& error) {
+            throw DatabaseError(Describe(database, error.Message()));
+        }
         forceWrites(database, user, password);
         return true;
     }
@@ -143,6 +188,21 @@ QString ServerDatabase::Describe(const QString& database, const QString& engineM
                                Qt::CaseInsensitive) ||
         engineMessage.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive)) {
         return opening + kUnreachable + QStringLiteral(" (%1)").arg(engineMessage);
+    }
+    const QString notAllowed = capture(engineMessage, kNotAllowed);
+    if (!notAllowed.isEmpty()) {
+        return opening + QStringLiteral(
+                             "o servidor não aceita bancos de dados em %1. Ele só abre e cria "
+                             "bancos nas pastas que a configuração DatabaseAccess do arquivo "
+                             "firebird.conf, no servidor, permite. Escolha um caminho numa "
+                             "dessas pastas (\"leitor-ensaios --set-database HOST[/PORTA]:"
+                             "CAMINHO\") ou peça ao administrador do servidor que inclua a "
+                             "pasta em DatabaseAccess e reinicie o Firebird.")
+                             .arg(notAllowed);
+    }
+    const QString created = capture(engineMessage, kCreateFailed);
+    if (!created.isEmpty()) {
+        return opening + folderProblem(created, engineMessage);
     }
     if (engineMessage.contains(QLatin1String("No such file"), Qt::CaseInsensitive)) {
         return opening + QStringLiteral(

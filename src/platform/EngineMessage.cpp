@@ -35,6 +35,12 @@ const std::vector<Rule>& rules() {
          [](const QRegularExpressionMatch&) {
              return QStringLiteral("um texto é mais longo do que a sua coluna aceita");
          }},
+        {pattern(R"re(Cannot transliterate character between character sets)re"),
+         [](const QRegularExpressionMatch&) {
+             return QStringLiteral(
+                 "um texto tem um caractere que o banco de dados não guarda (ele guarda os "
+                 "caracteres do Windows-1252, o Latin-1 do Windows)");
+         }},
         {pattern(R"re(numeric (value is out of range|overflow))re"),
          [](const QRegularExpressionMatch&) {
              return QStringLiteral("um número está fora do intervalo que a sua coluna aceita");
@@ -56,17 +62,17 @@ const std::vector<Rule>& rules() {
              return QStringLiteral("a coluna %1 da tabela %2 não pode ficar vazia")
                  .arg(m.captured(2).toLower(), m.captured(1).toLower());
          }},
-        {pattern(R"re(Column unknown\s+(\S+))re"),
+        {pattern(R"re(Column unknown(?: - |\s*\n-?)(.+?)(?: - |\n|$))re"),
          [](const QRegularExpressionMatch& m) {
              return QStringLiteral("a coluna %1 não existe").arg(m.captured(1).toLower());
          }},
-        {pattern(R"re(Table unknown\s+(\S+))re"),
+        {pattern(R"re(Table unknown(?: - |\s*\n-?)(.+?)(?: - |\n|$))re"),
          [](const QRegularExpressionMatch& m) {
              return QStringLiteral("a tabela %1 não existe").arg(m.captured(1).toLower());
          }},
-        {pattern(R"re(Token unknown.*?line (\d+), column (\d+)\s+(\S+))re"),
+        {pattern(R"re(Token unknown - line (\d+), column (\d+)(?: - |\s*\n-?)(.+?)(?: - |\n|$))re"),
          [](const QRegularExpressionMatch& m) {
-             return QStringLiteral("o comando não pôde ser lido a partir de \"%1\" (coluna %2)re")
+             return QStringLiteral("o comando não pôde ser lido a partir de \"%1\" (coluna %2)")
                  .arg(m.captured(3), m.captured(2));
          }},
         {pattern(R"re(deadlock|lock conflict)re"),

@@ -11,14 +11,46 @@ struct Token {
     QString text;  // a word in upper case; a text without quotes; a number or symbol as written
 };
 
-class LineRefused {};
+// Why a line is refused; empty when the line is simply not one of the laboratory's forms.
+struct LineRefused {
+    QString reason;
+};
+
+// Outside quoted texts the laboratory writes ASCII only: a letter that merely looks like an
+// ASCII one (a dotless i, an Arabic-Indic digit) would be read differently by the engine.
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 bool isWordStart(QChar c) {
-    return c.isLetter() || c == QLatin1Char('_');
+    return isAsciiLetter(c) || c == QLatin1Char('_');
 }
 
 bool isWordPart(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// A character that no token of the laboratory's forms starts with. In a line that begins as one
+// of them, a character outside ASCII is named: it is most likely a look-alike of an ASCII one.
+[[noreturn]] void refuseCharacter(QChar c, const QList<Token>& before) {
+    const bool statement = !before.isEmpty() && before.first().kind == TokenKind::Word &&
+                           (before.first().text == QLatin1String("DELETE") ||
+                            before.first().text == QLatin1String("INSERT"));
+    if (c.unicode() < 0x80 || !statement) {
+        throw LineRefused();
+    }
+    const QString code = QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
+    throw LineRefused{
+        QStringLiteral("caractere \"%1\" (U+%2) fora de um texto entre aspas").arg(c, code)};
 }
 
 // Splits a statement into tokens; anything outside the laboratory's forms (comments, quoted
@@ -29,7 +61,7 @@ QList<Token> tokenize(const QString& line) {
     qsizetype i = 0;
     while (i < size) {
         const QChar c = line.at(i);
-        if (c.isSpace()) {
+        if (isBlank(c)) {
             ++i;
         } else if (isWordStart(c)) {
             const qsizetype start = i;
@@ -37,10 +69,10 @@ QList<Token> tokenize(const QString& line) {
                 ++i;
             }
             tokens.append({TokenKind::Word, line.mid(start, i - start).toUpper()});
-        } else if (c.isDigit() ||
-                   (c == QLatin1Char('.') && i + 1 < size && line.at(i + 1).isDigit())) {
+        } else if (isAsciiDigit(c) ||
+                   (c == QLatin1Char('.') && i + 1 < size && isAsciiDigit(line.at(i + 1)))) {
             const qsizetype start = i;
-            while (i < size && (line.at(i).isDigit() || line.at(i) == QLatin1Char('.'))) {
+            while (i < size && (isAsciiDigit(line.at(i)) || line.at(i) == QLatin1Char('.'))) {
                 ++i;
             }
             if (i < size && (line.at(i) == QLatin1Char('e') || line.at(i) == QLatin1Char('E'))) {
@@ -49,7 +81,7 @@ QList<Token> tokenize(const QString& line) {
                     (line.at(i) == QLatin1Char('+') || line.at(i) == QLatin1Char('-'))) {
                     ++i;
                 }
-                while (i < size && line.at(i).isDigit()) {
+                while (i < size && isAsciiDigit(line.at(i))) {
                     ++i;
                 }
             }
@@ -84,7 +116,7 @@ QList<Token> tokenize(const QString& line) {
                 tokens.append({TokenKind::Symbol, QString(c)});
                 ++i;
             } else {
-                throw LineRefused();
+                refuseCharacter(c, tokens);
             }
         }
     }
@@ -111,6 +143,7 @@ public:
             stagingTable();
             expectSymbol("(");
             do {
+                countTerm(QStringLiteral("lista de colunas longa demais"));
                 recordColumn();
                 column();
             } while (acceptSymbol(","));
@@ -118,6 +151,7 @@ public:
             expectWord("VALUES");
             expectSymbol("(");
             do {
+                countTerm(QStringLiteral("lista de valores longa demais"));
                 recordLiteral();
                 literal();
             } while (acceptSymbol(","));
@@ -133,6 +167,16 @@ public:
 
 private:
     static constexpr int kMaxNesting = 32;
+
+    // Every comparison of a condition, every value of an "in" list and every column or value of
+    // an insert counts towards the bound the engine survives.
+    void countTerm(const QString& tooLong) {
+        if (++m_terms > ImportStatement::MaxTerms) {
+            throw LineRefused{QStringLiteral("%1 (mais de %2 termos)")
+                                  .arg(tooLong)
+                                  .arg(ImportStatement::MaxTerms)};
+        }
+    }
 
     // What the insert holds, taken before the grammar reads each part.
     void recordTable() {
@@ -266,6 +310,7 @@ private:
     }
 
     void predicate() {
+        countTerm(kLongCondition);
         operand();
         if (acceptWord("IS")) {
             acceptWord("NOT");
@@ -276,10 +321,13 @@ private:
         if (acceptWord("LIKE")) {
             operand();
         } else if (acceptWord("IN")) {
+            // The comparison counted one term: each further value counts one more.
             expectSymbol("(");
-            do {
+            literal();
+            while (acceptSymbol(",")) {
+                countTerm(kLongCondition);
                 literal();
-            } while (acceptSymbol(","));
+            }
             expectSymbol(")");
         } else if (acceptWord("BETWEEN")) {
             operand();
@@ -298,6 +346,8 @@ private:
     const QStringList& m_stagingTables;
     ImportStatement::Insert* m_insert;
     qsizetype m_pos = 0;
+    int m_terms = 0;
+    const QString kLongCondition = QStringLiteral("condição longa demais");
 };
 
 }  // namespace
@@ -311,11 +361,20 @@ QString ImportStatement::Refusal(const QString& line, const QStringList& staging
         return QStringLiteral("a linha contém um caractere nulo");
     }
     try {
+        if (line.size() > MaxLineLength) {
+            throw LineRefused{QStringLiteral("linha longa demais (%1 caracteres; o limite é %2)")
+                                  .arg(line.size())
+                                  .arg(MaxLineLength)};
+        }
         Parser(tokenize(line), stagingTables, insert).statement();
-    } catch (const LineRefused&) {
+    } catch (const LineRefused& refused) {
+        if (insert != nullptr) {
+            *insert = Insert();
+        }
         const int kShown = 120;
         const QString shown = line.trimmed();
         return QStringLiteral("comando não permitido num arquivo de importação: ") +
+               (refused.reason.isEmpty() ? QString() : refused.reason + QStringLiteral(": ")) +
                (shown.size() > kShown ? shown.left(kShown) + QStringLiteral("...") : shown);
     }
     return QString();

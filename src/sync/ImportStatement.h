@@ -14,9 +14,19 @@
 // where a literal is a quoted text, a number or null, and a condition compares columns with
 // literals (and, or, not, is [not] null, like, in, between, parentheses) and calls nothing. The
 // check reads the statement's tokens, so words inside quoted texts never count, and a comment, a
-// second statement or any other command refuses the line.
+// second statement or any other command refuses the line. Outside quoted texts a line holds
+// ASCII only, as the laboratory writes it: keywords, names and numbers in look-alike letters or
+// digits are refused, while a quoted text keeps any character.
+//
+// A line is also bounded below what the engine's parser survives (it runs out of stack on a
+// condition of some 20,000 to 30,000 terms, and a server's worker thread sooner).
 class ImportStatement {
 public:
+    // The comparisons of a condition plus the values of its "in" lists, or the columns plus the
+    // values of an insert; and the characters of a line.
+    static constexpr int MaxTerms = 1000;
+    static constexpr qsizetype MaxLineLength = 1024 * 1024;
+
     enum class LiteralKind { Text, Number, Null };
     struct Literal {
         LiteralKind Kind = LiteralKind::Null;

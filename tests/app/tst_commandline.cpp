@@ -24,12 +24,14 @@ private:
 
     static QString programIn(const QTemporaryDir& dir) { return dir.filePath("leitor-ensaios"); }
 
-    // The program with its own engine settings, its own lock folder and no display.
+    // The program with its own engine settings, its own lock folder and no display, in a
+    // session without a runtime directory, as cron runs it.
     static QProcessEnvironment environmentFor(const QTemporaryDir& dir) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("FIREBIRD");
         environment.remove("FIREBIRD_LOCK");
         environment.remove("DISPLAY");
+        environment.remove("XDG_RUNTIME_DIR");
         environment.insert("TMPDIR", dir.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         return environment;
@@ -247,6 +249,25 @@ private slots:
             run(m_ready, {"--import=" QN_SOURCE_DIR "/tools/sample-data/amostras-exemplo.sql"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains("Processamento concluído."), qPrintable(result.out));
+    }
+
+    // A run from cron prints only the program's own lines: no toolkit warning about the
+    // missing runtime directory.
+    void commandsPrintNoToolkitWarning_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("setup") << QStringList{"--setup"};
+        QTest::newRow("import") << QStringList{
+            "--import", QN_SOURCE_DIR "/tools/sample-data/amostras-exemplo.sql"};
+        QTest::newRow("fleet, with the window toolkit") << QStringList{"--frota"};
+    }
+
+    void commandsPrintNoToolkitWarning() {
+        QFETCH(QStringList, arguments);
+        const Result result = run(m_ready, arguments);
+        QVERIFY(result.exitCode >= 0);
+        QVERIFY2(!result.err.contains("XDG_RUNTIME_DIR") && !result.err.contains("QStandardPaths"),
+                 qPrintable(result.err));
+        QVERIFY2(!result.out.contains("XDG_RUNTIME_DIR"), qPrintable(result.out));
     }
 
     // Qt's own window options reach the window program, which starts and stays open.

@@ -409,6 +409,41 @@ private slots:
                  qPrintable(output));
     }
 
+    // A path the server cannot use: --setup says in Portuguese what failed, where, and what to
+    // do, never the engine's English. The test server allows databases only in its db folder.
+    void setupExplainsAPathTheServerCannotUse_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("outside the allowed folders")
+            << "/etc/probe.fdb"
+            << "o servidor não aceita bancos de dados em /etc/probe.fdb. Ele só abre e cria "
+               "bancos nas pastas que a configuração DatabaseAccess do arquivo firebird.conf, no "
+               "servidor, permite.";
+        QTest::newRow("folder missing on the server")
+            << "%1/nao-existe/qn.fdb"
+            << "a pasta %1/nao-existe não existe no servidor, e o banco %1/nao-existe/qn.fdb "
+               "não pôde ser criado. Crie a pasta no servidor";
+    }
+
+    void setupExplainsAPathTheServerCannotUse() {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        const QString database =
+            QStringLiteral("%1/%2:%3").arg(m_host).arg(m_port).arg(path.arg(m_dir));
+        QnTest::ProgramCopy copy;
+        QVERIFY(copy.ok());
+        QCOMPARE(copy.run({"--set-database", database, "--db-password-file", passwordFile()}), 0);
+        QString output;
+        QCOMPARE(copy.run({"--setup"}, &output), 1);
+        QVERIFY2(output.contains("Não foi possível abrir o banco de dados no servidor " + database +
+                                 ": " + message.arg(m_dir)),
+                 qPrintable(output));
+        for (const char* english :
+             {"not allowed", "IProvider", "I/O error", "O_CREAT", "No such file"}) {
+            QVERIFY2(!output.contains(QLatin1String(english)), qPrintable(output));
+        }
+    }
+
     // Two workstations import overlapping files at the same time: every sample once, whole, with
     // one equipment row per serial and one fluid, type, client and technician.
     void overlappingImportsStoreEachSampleOnce() {

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "sync/FileImport.h"
 #include "sync/ImportCommand.h"
+#include "sync/ImportStatement.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -478,6 +479,152 @@ private slots:
                                     line + "\n"));
         QCOMPARE(import.Log(), QStringList());
         QCOMPARE(technicianNames(), stored);
+    }
+
+    // Keywords, names and numbers are ASCII as the laboratory writes them: a look-alike outside
+    // quotes refuses the line (which the engine would read otherwise: a dotless i upper-cases to
+    // I), while quoted texts keep any character.
+    void lookAlikesAreRefused_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Arabic-Indic digit")
+            << QByteArray("Delete from tb_cromatografia where amostra = \xd9\xa1;")
+            << "caractere \"١\" (U+0661) fora de um texto entre aspas: Delete from "
+               "tb_cromatografia where amostra = ١;";
+        QTest::newRow("accented letter")
+            << QByteArray(
+                   "Delete from tb_cromatografia where amostra = \xc3\xa9"
+                   "a;")
+            << "caractere \"é\" (U+00E9) fora de um texto entre aspas: Delete from "
+               "tb_cromatografia where amostra = éa;";
+        QTest::newRow("dotless i in names")
+            << QByteArray(
+                   "Insert into tbcl\xc4\xb1"
+                   "entes (cod\xc4\xb1go) values (5);")
+            << "caractere \"ı\" (U+0131) fora de um texto entre aspas: Insert into tbclıentes "
+               "(codıgo) values (5);";
+        QTest::newRow("no-break space")
+            << QByteArray(
+                   "Delete\xc2\xa0"
+                   "from tb_cromatografia;")
+            << "caractere \"\u00a0\" (U+00A0) fora de um texto entre aspas: Delete\u00a0from "
+               "tb_cromatografia;";
+    }
+
+    void lookAlikesAreRefused() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, refusal);
+        FileImport import;
+        // The whole file in UTF-8, as a file with these characters must be.
+        const QByteArray sample = QString::fromLatin1(sampleLines(1)).toUtf8();
+        runImport(import, writeFile(clearStaging() + sample + line + "\n" +
+                                    technician(99,
+                                               "Concei\xc3\xa7\xc3\xa3o, \xc3\xa9"
+                                               "a") +
+                                    "\n"));
+        QCOMPARE(import.Log(),
+                 QStringList{"ERRO: linha 5: comando não permitido num arquivo de importação: " +
+                             refusal});
+        QCOMPARE(scalar("select aat_nome from aat where aat_id = 99").toString(),
+                 QString("Conceição, éa"));
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
+    }
+
+    // A condition is bounded far below what the engine's parser survives (30,000 terms crashed
+    // the program, 20,000 ran): up to the bound the line runs on the real engine, beyond it the
+    // line is refused and the import goes on.
+    void longConditionsStopAtTheBound_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("refusal");
+        const auto orChain = [](int terms) {
+            QByteArrayList comparisons;
+            for (int i = 0; i < terms; ++i) {
+                comparisons << "amostra = " + QByteArray::number(i);
+            }
+            return "Delete from tb_cromatografia where " + comparisons.join(" or ") + ";";
+        };
+        const auto inList = [](int values) {
+            QByteArrayList numbers;
+            for (int i = 0; i < values; ++i) {
+                numbers << QByteArray::number(i);
+            }
+            return "Delete from tb_cromatografia where amostra in (" + numbers.join(", ") + ");";
+        };
+        const int bound = ImportStatement::MaxTerms;
+        QTest::newRow("terms at the bound") << orChain(bound) << QString();
+        QTest::newRow("in list at the bound") << inList(bound) << QString();
+        QTest::newRow("one term more") << orChain(bound + 1) << "condição longa demais";
+        QTest::newRow("30,000 terms") << orChain(30000) << "condição longa demais";
+        QTest::newRow("in list of 30,000 values") << inList(30000) << "condição longa demais";
+        QTest::newRow("line over the bound")
+            << "Delete from tb_cromatografia where amostra = 1 or relatorio = '" +
+                   QByteArray(ImportStatement::MaxLineLength, 'x') + "';"
+            << "linha longa demais";
+    }
+
+    void longConditionsStopAtTheBound() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, refusal);
+        // Staged reports of samples 1 and 5000: a condition up to the bound takes sample 1's
+        // away before the processing; a refused one leaves both.
+        FileImport import;
+        runImport(import, writeFile(clearStaging() + sampleLines(1) + sampleLines(5000) + line +
+                                    "\n" + technician(99, "Depois") + "\n"));
+        if (refusal.isEmpty()) {
+            QCOMPARE(import.Log(), QStringList());
+            QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 0);
+        } else {
+            QCOMPARE(import.Log().size(), 1);
+            QVERIFY2(import.Log().first().startsWith(
+                         "ERRO: linha 7: comando não permitido num arquivo de importação: " +
+                         refusal + " ("),
+                     qPrintable(import.Log().first().left(200)));
+            QVERIFY(import.Log().first().size() < 400);
+            QCOMPARE(count("select count(*) from aan where aac_amostra = 1"), 1);
+        }
+        QCOMPARE(count("select count(*) from aan where aac_amostra = 5000"), 1);
+        QCOMPARE(scalar("select aat_nome from aat where aat_id = 99").toString(),
+                 QString("Depois"));
+    }
+
+    // The bound leaves the engine a wide margin: it reads five times as many terms.
+    void engineReadsFiveTimesTheBound() {
+        QByteArrayList comparisons;
+        for (int i = 0; i < 5 * ImportStatement::MaxTerms; ++i) {
+            comparisons << "amostra = " + QByteArray::number(i);
+        }
+        connections->fbConn->ExecuteDirect(
+            QString::fromLatin1("Delete from tb_cromatografia where " + comparisons.join(" or ")));
+        QVERIFY(connections->fbConn->Connected());
+    }
+
+    // A line the engine refuses is told whole: the real token and column, the real column name.
+    void engineRefusalsAreToldWhole_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("token unknown")
+            << QByteArray("Delete from tbfuncionarios where order = 1;")
+            << "ERRO: linha 1: o comando não pôde ser lido a partir de \"order\" (coluna 34).";
+        QTest::newRow("unknown column in a condition")
+            << QByteArray("Delete from tbfuncionarios where apelido = 1;")
+            << "ERRO: linha 1: a coluna apelido não existe.";
+        QTest::newRow("character the database does not keep")
+            << QByteArray(
+                   "Insert into tbfuncionarios (idcodigo, nome) values (1, 'tbcl\xc4\xb1"
+                   "entes');")
+            << "ERRO: linha 1: um texto tem um caractere que o banco de dados não guarda (ele "
+               "guarda os caracteres do Windows-1252, o Latin-1 do Windows).";
+        QTest::newRow("unknown column in an insert")
+            << QByteArray("Insert into tbfuncionarios (idcodigo, apelido) values (1, 'x');")
+            << "ERRO: linha 1: a coluna apelido não existe.";
+    }
+
+    void engineRefusalsAreToldWhole() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, entry);
+        FileImport import;
+        runImport(import, writeFile(line + "\n"));
+        QCOMPARE(import.Log(), QStringList{entry});
     }
 
     // A file that is valid UTF-8 with accented letters is read as UTF-8; a byte-order mark is

@@ -253,13 +253,43 @@ private slots:
         QVERIFY2(m_err.contains("tb_fisico_quimico"), qPrintable(m_err));
     }
 
+    // The client library's English never reaches the user: what failed, where, what to do.
+    void unreachableServer_data() {
+        QTest::addColumn<bool>("closedPort");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing listens at the port")
+            << true << QString()
+            << "o servidor em %1, porta %2 recusou a conexão: nenhum serviço PostgreSQL atende "
+               "nesse endereço e porta. Verifique se o servidor da Quenara está ligado e se o "
+               "endereço e a porta gravados estão certos (Configurações > Conexão... na janela "
+               "principal, ou \"leitor-ensaios --set-server HOST[:PORTA]\"); a próxima "
+               "atualização tenta de novo.\n";
+        QTest::newRow("no such database")
+            << false << "nao_existe"
+            << "o banco de dados \"nao_existe\" não existe no servidor em %1, porta %2. Grave o "
+               "nome certo em Configurações > Conexão... na janela principal.\n";
+    }
+
     void unreachableServer() {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        connections->myConn->SetPort(probe.serverPort());
-        probe.close();
+        QFETCH(bool, closedPort);
+        QFETCH(QString, database);
+        QFETCH(QString, message);
+        if (closedPort) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            connections->myConn->SetPort(probe.serverPort());
+            probe.close();
+        } else {
+            connections->myConn->SetDatabase(database);
+        }
+        const QString host = connections->myConn->HostName();
+        const int port = connections->myConn->Port();
         QCOMPARE(run(101, "12345678000199", "quenara"), SyncCommand::Unreachable);
-        QVERIFY2(m_err.startsWith("Servidor Quenara inacessível (IP: "), qPrintable(m_err));
+        QCOMPARE(m_err, QStringLiteral("Servidor Quenara inacessível (IP: %1 Porta: %2): ")
+                                .arg(host)
+                                .arg(port) +
+                            message.arg(host).arg(port));
     }
 
     // The laboratory's server goes away while the samples are processed: every sample is stored,
