@@ -38,7 +38,7 @@ ProgramConnections::ProgramConnections(QObject* parent)
         if (fbConn->HostName().isEmpty()) {
             return DatabaseFileProblem::Describe(LocalDatabaseFile(), message);
         }
-        return ServerDatabase::Describe(
+        ServerDatabase::ThrowOpenFailure(
             InstallSettings::StoredDatabaseLocation().ConnectionString(), message);
     });
     connections = this;
