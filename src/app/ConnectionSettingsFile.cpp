@@ -5,10 +5,10 @@
 #include "app/Scramble.h"
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -121,10 +121,5 @@ void ConnectionSettingsFile::WriteDefaults(const QString& fileName) {
         defaultLine("USER_NAME", QString()) + defaultLine("PASSWORD", QString()) +
         defaultLine("EMAIL", QString()) + defaultLine("EMAIL_NAME", QString());
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        throw AppError(
-            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName)));
-    }
+    WholeFile::Write(fileName, content);
 }

@@ -1,5 +1,6 @@
 #include "app/ErrorGuard.h"
 
+#include "db/ServerDatabase.h"
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
@@ -19,6 +20,16 @@ QString ErrorGuard::CurrentExceptionMessage() {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
         return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+int ErrorGuard::CurrentExceptionExitCode() {
+    try {
+        throw;
+    } catch (const ServerUnreachable&) {
+        return kServerUnreachable;
+    } catch (...) {
+        return 1;
     }
 }
 

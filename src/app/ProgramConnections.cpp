@@ -39,7 +39,7 @@ ProgramConnections::ProgramConnections(QObject* parent)
         if (fbConn->HostName().isEmpty()) {
             return DatabaseFileProblem::Describe(LocalDatabaseFile(), message);
         }
-        return ServerDatabase::Describe(
+        ServerDatabase::ThrowOpenFailure(
             InstallSettings::StoredDatabaseLocation().ConnectionString(), message);
     });
     myConn->SetOpenFailureText([this](const QString& message) {

@@ -83,12 +83,15 @@ AnalysesManager::AnalysesManager(QWidget* parent) : BrowseWindow(parent) {
         hookGrid(grid);
     }
     Panel2->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { focusChanged(now); });
     resize(1024, 660);
 }
 
 AnalysesManager::~AnalysesManager() {
+    // The base classes' destructors move the focus while they delete the controls; by then this
+    // object is no longer an AnalysesManager and must not hear of it.
+    disconnect(m_focusConnection);
     if (CEquip == this) {
         CEquip = nullptr;
     }

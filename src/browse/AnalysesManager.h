@@ -106,6 +106,7 @@ private:
     DateIntervalKind m_intervalKind = diCustomDates;
     int m_activeGrid = 1;
     QPointer<QWidget> m_activeControl;  // the control that last had the focus in this window
+    QMetaObject::Connection m_focusConnection;  // the application's focus changes
     QString m_startSerial;
 };
 

@@ -1,6 +1,9 @@
 #include "charts/ChartPicture.h"
 
+#include "platform/WholeFile.h"
+
 #include <QAbstractSeries>
+#include <QBuffer>
 #include <QChart>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -146,30 +149,30 @@ void ChartPicture::Render(QChart* chart, QPainter* painter, const QRectF& target
     }
 }
 
-bool ChartPicture::Save(QChart* chart, const QString& fileName, const QSizeF& size) {
+void ChartPicture::Save(QChart* chart, const QString& fileName, const QSizeF& size) {
     QSizeF pictureSize = size.isEmpty() ? chart->size() : size;
     if (pictureSize.isEmpty()) {
         pictureSize = kDefaultSize;
     }
     const QRectF target(QPointF(0, 0), pictureSize);
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
     if (QFileInfo(fileName).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&picture);
         svg.setSize(pictureSize.toSize());
         svg.setViewBox(target);
         svg.setTitle(chart->title());
-        QPainter painter;
-        if (!painter.begin(&svg)) {
-            return false;
-        }
+        QPainter painter(&svg);
         Render(chart, &painter, target, pictureSize);
-        return painter.end();
+    } else {
+        QImage image(pictureSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Render(chart, &painter, target, pictureSize);
+        painter.end();
+        image.save(&picture, "PNG");
     }
-    QImage image(pictureSize.toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Render(chart, &painter, target, pictureSize);
-    painter.end();
-    return image.save(fileName, "PNG");
+    WholeFile::Write(fileName, picture.data());
 }

@@ -37,8 +37,9 @@ public:
                        const QSizeF& layoutSize = QSizeF());
 
     // Writes the chart at its current size (or `size` when given); the file's suffix chooses the
-    // kind: ".svg" a vector picture, anything else PNG. False when the file cannot be written.
-    static bool Save(QChart* chart, const QString& fileName, const QSizeF& size = QSizeF());
+    // kind: ".svg" a vector picture, anything else PNG. The file appears only when complete;
+    // throws AppError saying why it cannot be written (the old file stays).
+    static void Save(QChart* chart, const QString& fileName, const QSizeF& size = QSizeF());
 
 private:
     static double legendHeight(int rows);

@@ -5,6 +5,7 @@
 #include "charts/ChartPreview.h"
 #include "charts/EquipmentTitleLine.h"
 #include "charts/QueryChartView.h"
+#include "platform/AppError.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "platform/Query.h"
@@ -210,9 +211,10 @@ void ChartWindow::actPrintExecute() {
     m_activeChart->update();
 }
 
-bool ChartWindow::SavePicture(const QString& fileName) {
-    return m_activeChart != nullptr &&
-           ChartPicture::Save(m_activeChart->chart(), fileName, m_activeChart->size());
+void ChartWindow::SavePicture(const QString& fileName) {
+    if (m_activeChart != nullptr) {
+        ChartPicture::Save(m_activeChart->chart(), fileName, m_activeChart->size());
+    }
 }
 
 void ChartWindow::actSavePictureExecute() {
@@ -233,8 +235,9 @@ void ChartWindow::actSavePictureExecute() {
     if (QFileInfo(fileName).suffix().isEmpty()) {
         fileName += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
-    if (!SavePicture(fileName)) {
-        services->Out.Error(QStringLiteral("Não foi possível salvar a imagem em \"%1\".")
-                                .arg(QDir::toNativeSeparators(fileName)));
+    try {
+        SavePicture(fileName);
+    } catch (const AppError& error) {
+        services->Out.Error(error.Message());
     }
 }

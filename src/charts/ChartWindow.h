@@ -34,8 +34,9 @@ public:
     // The title of every chart, from the manager's current equipment row.
     QString EquipmentTitle() const;
 
-    // Writes the visible chart as a picture (".svg" vector, otherwise PNG); false on failure.
-    bool SavePicture(const QString& fileName);
+    // Writes the visible chart as a picture (".svg" vector, otherwise PNG); throws AppError saying
+    // why it cannot be written.
+    void SavePicture(const QString& fileName);
 
     QToolBar* ToolBar1;
     QWidget* Panel1;

@@ -181,12 +181,23 @@ bool ServerDatabase::Prepare(const QString& database, const QString& user,
     return false;
 }
 
+bool ServerDatabase::IsUnreachable(const QString& engineMessage) {
+    return engineMessage.contains(QLatin1String("Unable to complete network request"),
+                                  Qt::CaseInsensitive) ||
+           engineMessage.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive);
+}
+
+void ServerDatabase::ThrowOpenFailure(const QString& database, const QString& engineMessage) {
+    if (IsUnreachable(engineMessage)) {
+        throw ServerUnreachable(Describe(database, engineMessage));
+    }
+    throw DatabaseError(Describe(database, engineMessage));
+}
+
 QString ServerDatabase::Describe(const QString& database, const QString& engineMessage) {
     const QString opening =
         QStringLiteral("Não foi possível abrir o banco de dados no servidor %1: ").arg(database);
-    if (engineMessage.contains(QLatin1String("Unable to complete network request"),
-                               Qt::CaseInsensitive) ||
-        engineMessage.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive)) {
+    if (IsUnreachable(engineMessage)) {
         return opening + kUnreachable + QStringLiteral(" (%1)").arg(engineMessage);
     }
     const QString notAllowed = capture(engineMessage, kNotAllowed);

@@ -22,6 +22,12 @@ public:
 
     // What the user reads when the connection to the server's database fails.
     static QString Describe(const QString& database, const QString& engineMessage);
+    // Throws the failure to open the server's database: ServerUnreachable when the server did not
+    // answer, DatabaseError otherwise.
+    [[noreturn]] static void ThrowOpenFailure(const QString& database,
+                                              const QString& engineMessage);
+    // Whether the engine's message says that the server did not answer.
+    static bool IsUnreachable(const QString& engineMessage);
 
 private:
     enum class Probe { Present, Missing };

@@ -4,9 +4,9 @@
 #include "export/ExcelColumnList.h"
 #include "platform/AppError.h"
 #include "platform/Query.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -251,8 +251,5 @@ void ExcelListFile::SaveLists() const {
         }
         return;
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToXml()) < 0 || !file.commit()) {
-        throw AppError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
-    }
+    WholeFile::Write(m_fileName, ToXml());
 }

@@ -130,6 +130,6 @@ int XlsxCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextSt
         return 0;
     } catch (...) {
         err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
-        return 1;
+        return ErrorGuard::CurrentExceptionExitCode();
     }
 }

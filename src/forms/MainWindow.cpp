@@ -191,6 +191,19 @@ void MainWindow::buildStatusBar() {
     QLabel* panel = StatusBar1->AddPanel(50, Qt::AlignLeft, true, database);
     panel->setObjectName(QStringLiteral("DatabasePanel"));
     StatusBar1->SetPanelWidth(4, panel->fontMetrics().horizontalAdvance(database) + 30);
+    // A shared database's server that stops answering, and its return, are told here as well as
+    // by the action that met them.
+    if (connections != nullptr) {
+        connect(connections->fbConn, &DatabaseConnection::ServerAway, this,
+                [this](const QString& message) { showDatabaseState(message); });
+        connect(connections->fbConn, &DatabaseConnection::ServerBack, this,
+                [this](const QString& message) { showDatabaseState(message); });
+    }
+}
+
+void MainWindow::showDatabaseState(const QString& text) {
+    StatusBar1->SetPanelText(4, text);
+    StatusBar1->SetPanelWidth(4, StatusBar1->Panel(4)->fontMetrics().horizontalAdvance(text) + 30);
 }
 
 void MainWindow::loadBackground() {

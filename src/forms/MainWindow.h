@@ -82,6 +82,7 @@ private:
     void buildMenu();
     void buildToolBar();
     void buildStatusBar();
+    void showDatabaseState(const QString& text);
     void loadBackground();
     void firstShow();
 

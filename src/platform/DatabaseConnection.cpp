@@ -1,6 +1,7 @@
 #include "platform/DatabaseConnection.h"
 
 #include "platform/AppError.h"
+#include "platform/EngineMessage.h"
 #include "platform/SqlText.h"
 
 #include <QSqlError>
@@ -77,7 +78,15 @@ void DatabaseConnection::Connect() {
     }
     if (!db.open()) {
         const QString message = SqlText::ErrorMessage(db.lastError());
+        if (m_serverAway && IsConnectionLoss(message)) {
+            throwLost();
+        }
         throw DatabaseError(m_openFailureText ? m_openFailureText(message) : message);
+    }
+    if (m_serverAway) {
+        m_serverAway = false;
+        Q_EMIT ServerBack(
+            QStringLiteral("O servidor do banco voltou a responder (%1).").arg(serverName()));
     }
     if (m_afterConnect) {
         try {
@@ -119,7 +128,7 @@ void DatabaseConnection::StartTransaction() {
         return;
     }
     if (!db.transaction()) {
-        throw DatabaseError(SqlText::ErrorMessage(db.lastError()));
+        ThrowStatementError(db.lastError());
     }
     m_inTransaction = true;
 }
@@ -131,7 +140,7 @@ void DatabaseConnection::Commit() {
     QSqlDatabase db = Handle();
     m_inTransaction = false;
     if (!db.commit()) {
-        throw DatabaseError(SqlText::ErrorMessage(db.lastError()));
+        ThrowStatementError(db.lastError());
     }
 }
 
@@ -147,6 +156,53 @@ void DatabaseConnection::Rollback() {
 void DatabaseConnection::ExecuteDirect(const QString& sql) {
     QSqlQuery query(Handle());
     if (!query.exec(sql)) {
-        throw DatabaseError(SqlText::ErrorMessage(query.lastError()));
+        ThrowStatementError(query.lastError());
     }
+}
+
+bool DatabaseConnection::IsConnectionLoss(const QString& engineMessage) {
+    static const char* const kLossTexts[] = {"Error reading data from the connection",
+                                             "Error writing data to the connection",
+                                             "Unable to complete network request",
+                                             "connection shutdown",
+                                             "connection lost",
+                                             "connection rejected by remote interface"};
+    for (const char* text : kLossTexts) {
+        if (engineMessage.contains(QLatin1String(text), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString DatabaseConnection::serverName() const {
+    return m_port > 0 ? QStringLiteral("%1/%2").arg(m_hostName).arg(m_port) : m_hostName;
+}
+
+void DatabaseConnection::ThrowStatementError(const QSqlError& error) {
+    const QString message = SqlText::ErrorMessage(error);
+    if (!m_hostName.isEmpty() && IsConnectionLoss(message)) {
+        throwLost();
+    }
+    if (!EngineMessage::DiskFullFile(message).isEmpty()) {
+        QString sentence = EngineMessage::Clause(message) + QLatin1Char('.');
+        sentence[0] = sentence.at(0).toUpper();
+        throw DatabaseError(sentence);
+    }
+    throw DatabaseError(message);
+}
+
+// The dead attachment is dropped without a word to the server, which no longer knows it.
+void DatabaseConnection::throwLost() {
+    m_inTransaction = false;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    m_serverAway = true;
+    const QString message =
+        QStringLiteral("O servidor do banco não responde (%1). Tentando de novo...")
+            .arg(serverName());
+    Q_EMIT ServerAway(message);
+    throw ConnectionLost(message);
 }

@@ -1,13 +1,26 @@
 #pragma once
 
+#include "platform/AppError.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 
+class QSqlError;
+
+// A connection that its server dropped (stopped or restarted). The connection is closed; the next
+// use opens it again.
+class ConnectionLost : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // A database connection that opens itself on first use. Errors become DatabaseError carrying
-// the database's own message.
+// the database's own message. A connection to a server that stops answering is closed and
+// reported as ConnectionLost, and opened again by the next use; while the server stays away every
+// use says so, and the first one that gets through announces that the server is back.
 class DatabaseConnection : public QObject {
     Q_OBJECT
 
@@ -57,10 +70,26 @@ public:
     // Runs one statement with no result set.
     void ExecuteDirect(const QString& sql);
 
+    // Throws the failure of a statement run on this connection: ConnectionLost when the server
+    // dropped the connection, DatabaseError with the database's own message otherwise.
+    [[noreturn]] void ThrowStatementError(const QSqlError& error);
+
+    // Whether the engine's message says that the connection to the server is gone.
+    static bool IsConnectionLoss(const QString& engineMessage);
+
+Q_SIGNALS:
+    // The server stopped answering; `message` is what the user reads.
+    void ServerAway(const QString& message);
+    // The server answers again after it was away.
+    void ServerBack(const QString& message);
+
+public:
     static QString DriverOf(const QString& protocol);
 
 private:
     void applySettings(QSqlDatabase& db) const;
+    QString serverName() const;
+    [[noreturn]] void throwLost();
 
     QString m_connectionName;
     QString m_protocol;
@@ -71,6 +100,7 @@ private:
     QString m_password;
     QString m_options;
     bool m_inTransaction = false;
+    bool m_serverAway = false;
     std::function<void()> m_afterConnect;
     std::function<void()> m_beforeConnect;
     std::function<QString(const QString&)> m_openFailureText;

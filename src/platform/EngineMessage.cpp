@@ -1,6 +1,8 @@
 #include "platform/EngineMessage.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <functional>
 #include <utility>
@@ -84,8 +86,32 @@ const std::vector<Rule>& rules() {
 }
 }  // namespace
 
+// The engine names the failed write and the file; the system's reason is "No space left on
+// device" or, when the engine gave up retrying, a full disk seen here.
+QString EngineMessage::DiskFullFile(const QString& engineText) {
+    static const QRegularExpression write =
+        pattern(R"re(I/O error during "write[^"]*" operation for file "([^"]*)")re");
+    const QRegularExpressionMatch match = write.match(engineText);
+    if (!match.hasMatch()) {
+        return QString();
+    }
+    const QString file = match.captured(1);
+    constexpr qint64 kLeastRoom = 64 * 1024;  // less than this cannot take a page of the file
+    const bool full =
+        engineText.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
+        engineText.contains(QLatin1String("Disk quota exceeded"), Qt::CaseInsensitive) ||
+        QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable() < kLeastRoom;
+    return full ? file : QString();
+}
+
 QString EngineMessage::Clause(const QString& engineText) {
     const QString text = engineText.trimmed();
+    if (const QString file = DiskFullFile(text); !file.isEmpty()) {
+        return QStringLiteral(
+                   "não há espaço livre no disco para o banco de dados %1; nenhuma amostra desta "
+                   "entrega ficou pela metade")
+            .arg(file);
+    }
     for (const auto& [expression, clause] : rules()) {
         const QRegularExpressionMatch match = expression.match(text);
         if (match.hasMatch()) {

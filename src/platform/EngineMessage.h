@@ -9,4 +9,7 @@
 class EngineMessage {
 public:
     static QString Clause(const QString& engineText);
+    // The database file whose write failed for want of room on its disk, or an empty text when
+    // the message says something else.
+    static QString DiskFullFile(const QString& engineText);
 };

@@ -1,11 +1,11 @@
 #include "platform/IniFile.h"
 
 #include "platform/AppError.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 bool sameName(const QString& a, const QString& b) {
@@ -177,15 +177,9 @@ bool IniFile::isKeyLine(const QByteArray& content, QString* key) {
 
 void IniFile::save(const QList<Line>& lines) const {
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw AppError(writeError(m_fileName));
-    }
+    QByteArray content;
     for (const Line& line : lines) {
-        file.write(line.content);
-        file.write(line.end);
+        content += line.content + line.end;
     }
-    if (!file.commit()) {
-        throw AppError(writeError(m_fileName));
-    }
+    WholeFile::Write(m_fileName, content);
 }

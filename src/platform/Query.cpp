@@ -154,7 +154,7 @@ void Query::run(QSqlQuery& query) const {
         ok = ok && query.exec();
     }
     if (!ok) {
-        throw DatabaseError(SqlText::ErrorMessage(query.lastError()));
+        m_connection->ThrowStatementError(query.lastError());
     }
 }
 
@@ -186,7 +186,7 @@ void Query::fetch() {
             }
         }
         if (query.lastError().isValid()) {
-            throw DatabaseError(SqlText::ErrorMessage(query.lastError()));
+            m_connection->ThrowStatementError(query.lastError());
         }
     }  // the Qt query is released here, ending its read transaction
     m_rows = std::move(rows);
@@ -774,7 +774,7 @@ void Query::readLongTexts(const std::vector<int>& rows) const {
             query.addBindValue(key);
         }
         if (!ok || !query.exec()) {
-            throw DatabaseError(SqlText::ErrorMessage(query.lastError()));
+            m_connection->ThrowStatementError(query.lastError());
         }
         const QSqlRecord record = query.record();
         auto columnOf = [&](const QString& name) {
@@ -807,7 +807,7 @@ void Query::readLongTexts(const std::vector<int>& rows) const {
             }
         }
         if (query.lastError().isValid()) {
-            throw DatabaseError(SqlText::ErrorMessage(query.lastError()));
+            m_connection->ThrowStatementError(query.lastError());
         }
     }  // the Qt query is released here, ending its read transaction
     for (int row : rows) {

@@ -2,8 +2,9 @@
 
 #include "platform/AppError.h"
 #include "platform/ReportPainter.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -37,18 +38,15 @@ void ReportDocument::PrintOn(QPagedPaintDevice& device) const {
 }
 
 void ReportDocument::SavePdf(const QString& fileName) const {
-    // The writer reports a bad path only by drawing nothing: try the file first.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            throw AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                               .arg(fileName, probe.errorString()));
-        }
+        QPdfWriter writer(&pdf);
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(PageLayout());
+        writer.setTitle(Title);
+        writer.setCreator(QStringLiteral("Leitor de Ensaios Quenara"));
+        PrintOn(writer);
     }
-    QPdfWriter writer(fileName);
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(PageLayout());
-    writer.setTitle(Title);
-    writer.setCreator(QStringLiteral("Leitor de Ensaios Quenara"));
-    PrintOn(writer);
+    WholeFile::Write(fileName, pdf.data());
 }

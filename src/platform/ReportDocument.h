@@ -28,6 +28,7 @@ public:
 
     // Draws every page on a printer or PDF writer already set to PageLayout().
     void PrintOn(QPagedPaintDevice& device) const;
-    // Writes the pages to a PDF file; throws when the file cannot be written.
+    // Writes the pages to a PDF file that appears only when complete; throws, saying why, when it
+    // cannot be written (the old file stays).
     void SavePdf(const QString& fileName) const;
 };

@@ -1,6 +1,7 @@
 #include "platform/XlsxWriter.h"
 
 #include "platform/AppError.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -11,8 +12,45 @@
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 constexpr int kMaxSheetName = 31;
+
+// The library prints its failures on the standard error itself ("[ERROR][./src/packager.c...]");
+// the user gets the program's own message instead.
+class LibraryMessagesMuted {
+public:
+    LibraryMessagesMuted() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~LibraryMessagesMuted() {
+        if (m_saved >= 0) {
+            const int kept = errno;
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            errno = kept;
+        }
+    }
+    LibraryMessagesMuted(const LibraryMessagesMuted&) = delete;
+    LibraryMessagesMuted& operator=(const LibraryMessagesMuted&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 const QString kForbiddenInSheetName = QStringLiteral("[]:*?/\\");
 
 lxw_datetime toLxw(const QDateTime& value) {
@@ -41,22 +79,25 @@ bool takeKeyword(const QString& code, qsizetype& i, QString& out) {
 }  // namespace
 
 XlsxWriter::XlsxWriter(const QString& fileName)
-    : m_fileName(fileName),
-      m_partName(fileName + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid())) {
+    : m_fileName(QFileInfo(fileName).absoluteFilePath()),
+      m_partName(m_fileName + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid())),
+      m_workFolder(QFile::encodeName(QFileInfo(m_fileName).absolutePath())) {
     // The library only creates the file when it closes; find out now whether that can work.
-    QFile probe(m_partName);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        throw AppError(QStringLiteral("O arquivo \"%1\" não pode ser criado: %2")
-                           .arg(QFileInfo(fileName).absoluteFilePath(), probe.errorString()));
+    const QByteArray part = QFile::encodeName(m_partName);
+    const int probe = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (probe < 0) {
+        throw AppError(WholeFile::FailureMessage(m_fileName, errno));
     }
-    probe.close();
+    ::close(probe);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray part = QFile::encodeName(m_partName);
+    // Rows wait on the target's disk, so a full disk is found and named there.
+    options.tmpdir = m_workFolder.data();
+    const LibraryMessagesMuted muted;
     m_workbook = workbook_new_opt(part.constData(), &options);
     if (m_workbook == nullptr) {
         QFile::remove(m_partName);
-        throw AppError(QStringLiteral("O arquivo \"%1\" não pode ser criado.").arg(fileName));
+        throw AppError(QStringLiteral("O arquivo \"%1\" não pode ser criado.").arg(m_fileName));
     }
 }
 
@@ -200,13 +241,32 @@ void XlsxWriter::close() {
     m_sheet = nullptr;
     m_formats.clear();
     if (workbook != nullptr) {
-        const lxw_error error = workbook_close(workbook);
+        errno = 0;
+        lxw_error error = LXW_NO_ERROR;
+        int systemError = 0;
+        {
+            const LibraryMessagesMuted muted;
+            error = workbook_close(workbook);
+            systemError = errno;
+        }
         if (error != LXW_NO_ERROR) {
             QFile::remove(m_partName);
-            throw AppError(QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2")
-                               .arg(m_fileName, QString::fromUtf8(lxw_strerror(error))));
+            throw AppError(failureMessage(error, systemError));
         }
     }
+}
+
+// The library says only that its zip or temporary file failed; the system's error number says
+// why.
+QString XlsxWriter::failureMessage(int libraryError, int systemError) const {
+    if (systemError != 0) {
+        return WholeFile::FailureMessage(m_fileName, systemError);
+    }
+    return QStringLiteral(
+               "Não foi possível gravar o arquivo \"%1\": a biblioteca de planilhas "
+               "falhou (código %2).")
+        .arg(m_fileName)
+        .arg(libraryError);
 }
 
 void XlsxWriter::Save() {
@@ -214,11 +274,7 @@ void XlsxWriter::Save() {
         throw AppError(QStringLiteral("A pasta de trabalho não tem planilha."));
     }
     close();
-    QFile::remove(m_fileName);
-    if (!QFile::rename(m_partName, m_fileName)) {
-        QFile::remove(m_partName);
-        throw AppError(QStringLiteral("O arquivo \"%1\" não pôde ser gravado.").arg(m_fileName));
-    }
+    WholeFile::Replace(m_partName, m_fileName);
 }
 
 // The library frees a workbook only by writing it out; the written part is then removed.

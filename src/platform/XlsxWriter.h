@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -62,9 +63,11 @@ private:
     lxw_format* formatFor(const QString& numberFormat, const Font& font);
     void check(int error, const char* what) const;
     void close();
+    QString failureMessage(int libraryError, int systemError) const;
 
     QString m_fileName;
-    QString m_partName;  // the file being written, renamed to m_fileName by Save()
+    QString m_partName;       // the file being written, renamed to m_fileName by Save()
+    QByteArray m_workFolder;  // the library's temporary files, on the target's disk
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     QHash<QString, lxw_format*> m_formats;  // owned by the workbook

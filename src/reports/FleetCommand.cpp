@@ -71,6 +71,6 @@ int FleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextS
         return 0;
     } catch (...) {
         err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
-        return 1;
+        return ErrorGuard::CurrentExceptionExitCode();
     }
 }

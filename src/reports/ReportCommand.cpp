@@ -135,6 +135,6 @@ int ReportCommand::Run(const QCommandLineParser& parser, QTextStream& out, QText
         return 0;
     } catch (...) {
         err << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
-        return 1;
+        return ErrorGuard::CurrentExceptionExitCode();
     }
 }

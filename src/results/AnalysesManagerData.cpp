@@ -659,12 +659,15 @@ QVariant AnalysesManagerData::currentSerial() const {
 void AnalysesManagerData::followEquipment() {
     const QVariant serial = currentSerial();
     for (Query* detail : {Croma, Fisico, gCromato}) {
-        if (detail->Param(QStringLiteral("serie")) == serial) {
+        const bool unread = m_unread.contains(detail);
+        if (detail->Param(QStringLiteral("serie")) == serial && !unread) {
             continue;
         }
         detail->SetParam(QStringLiteral("serie"), serial);
-        if (detail->Active()) {
+        if (detail->Active() || unread) {
+            m_unread.insert(detail);
             detail->Refresh();
+            m_unread.remove(detail);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -105,4 +106,7 @@ private:
     DgaHistory m_dgaHistory;     // the gas results behind the "IEEE" and "Duval" columns
     QString m_dgaHistorySerial;  // the equipment m_dgaHistory holds
     OilTestLimitCache m_fisicoLimits;
+    // Result queries whose last reading failed (a server that went away): the next change of
+    // equipment, or the same one chosen again, reads them again.
+    QSet<Query*> m_unread;
 };

@@ -1,11 +1,11 @@
 #include "results/FleetFile.h"
 
 #include "platform/AppError.h"
+#include "platform/WholeFile.h"
 #include "platform/XlsxWriter.h"
 #include "results/FleetColumns.h"
 
 #include <QDate>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,20 +57,11 @@ QString FleetFile::CsvLine(const FleetRow& row) {
 }
 
 void FleetFile::WriteCsv(const QList<FleetRow>& rows, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw AppError(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, file.errorString()));
-    }
     QByteArray text = CsvHeader.toUtf8() + "\n";
     for (const FleetRow& row : rows) {
         text += CsvLine(row).toUtf8() + "\n";
     }
-    file.write(text);
-    if (!file.commit()) {
-        throw AppError(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, file.errorString()));
-    }
+    WholeFile::Write(fileName, text);
 }
 
 void FleetFile::WriteXlsx(const QList<FleetRow>& rows, const QString& fileName,

@@ -147,12 +147,9 @@ int CommandLine::runSetup() {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
         return 0;
-    } catch (const ServerUnreachable& error) {
-        QTextStream(stderr) << error.Message() << Qt::endl;
-        return kServerUnreachable;
     } catch (...) {
         QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
-        return 1;
+        return ErrorGuard::CurrentExceptionExitCode();
     }
 }
 
@@ -167,25 +164,25 @@ int CommandLine::runCreateDatabase(const QString& fileName) {
     }
 }
 
-// A database file of a newer build ends the program before any window opens. Other failures to
-// open the file are shown by the first query, as everywhere else.
-bool CommandLine::localDatabaseUsable() {
+int CommandLine::OpenDatabaseForWindows() {
     try {
         connections->fbConn->Connect();
-    } catch (const SchemaTooNew& error) {
-        services->Out.Error(error.Message());
-        return false;
-    } catch (const AppError&) {
+        return 0;
+    } catch (...) {
+        services->Out.Error(ErrorGuard::CurrentExceptionMessage());
+        return ErrorGuard::CurrentExceptionExitCode();
     }
-    return true;
 }
 
 int CommandLine::runWindows(int argc, char** argv) {
     Application app(argc, argv);
     app.InstallTranslations();
     ProgramConnections dataModule;
-    if (!dataModule.DataModuleCreate() || !localDatabaseUsable()) {
+    if (!dataModule.DataModuleCreate()) {
         return 1;
+    }
+    if (const int failure = OpenDatabaseForWindows(); failure != 0) {
+        return failure;
     }
     MainWindow mainWindow;
     StopSignals stopSignals;

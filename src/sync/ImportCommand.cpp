@@ -4,6 +4,7 @@
 
 #include "app/ErrorGuard.h"
 #include "app/ProgramConnections.h"
+#include "db/ServerDatabase.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StopSignals.h"
@@ -18,13 +19,18 @@ QString forConsole(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-// The database client installs its own signal handlers as it connects; a failure to connect is
+// The database client installs its own signal handlers as it connects. A database server that
+// does not answer ends the command here (its exit code, else 0); other failures to connect are
 // reported by the import itself.
-void connectLocalDatabase() {
+int connectDatabase(QTextStream& err) {
     try {
         connections->fbConn->Connect();
+    } catch (const ServerUnreachable& error) {
+        err << forConsole(error.Message()) << Qt::endl;
+        return ErrorGuard::kServerUnreachable;
     } catch (...) {
     }
+    return 0;
 }
 }  // namespace
 
@@ -43,9 +49,11 @@ int ImportCommand::Main(const QString& fileName, const DeliveryAlert& alert) {
     ProgramConnections dataModule;
     int result = 1;
     if (dataModule.DataModuleCreate()) {
-        connectLocalDatabase();
-        StopSignals stopSignals;
-        result = Run(fileName, out, err, alert);
+        result = connectDatabase(err);
+        if (result == 0) {
+            StopSignals stopSignals;
+            result = Run(fileName, out, err, alert);
+        }
     }
     MessageBoxes::SetHandler({});
     return result;

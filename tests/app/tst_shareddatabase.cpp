@@ -1,14 +1,19 @@
+#include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
+#include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramConnections.h"
 #include "app/Scramble.h"
+#include "browse/AnalysesManager.h"
 #include "db/DatabaseCreator.h"
 #include "db/SchemaUpgrade.h"
 #include "forms/MainWindow.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/IniFile.h"
+#include "platform/Query.h"
 #include "platform/StatusBar.h"
+#include "results/AnalysesManagerData.h"
 #include "support/FirebirdServer.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
@@ -391,7 +396,80 @@ private slots:
     }
 
     // Nothing listens at the port: a Portuguese message and exit code 4, at once.
-    void setupReportsAServerThatDoesNotAnswer() {
+    // The analyses manager stays open while its database server is stopped and started again:
+    // the action that meets the stopped server says so in Portuguese (and so does the main
+    // window), and the first action after the restart reads again and says the server is back.
+    void managerSurvivesTheServerRestart() {
+        QnTest::FirebirdServer server;
+        QVERIFY2(server.ok(), "the test's own Firebird server did not start");
+        const QString database = server.database("reinicio");
+        auto copy = workstation(database);
+        QVERIFY(copy);
+        QString output;
+        QCOMPARE(copy->run({"--import", laboratoryFile("reinicio.sql", 12)}, &output), 0);
+
+        QnTest::ProgramDir dir;
+        DatabaseLocation location;
+        QString error;
+        QVERIFY(location.Parse(database, &error));
+        location.User = QStringLiteral("SYSDBA");
+        location.Password = m_password;
+        InstallSettings::SetDatabaseLocation(location);
+        QVERIFY(dir.createDataModule());
+        QnTest::BoxRecorder boxes;
+        MainWindow main;
+        main.show();
+        QTRY_VERIFY(main.FirstShowDone());
+        services->Info.Activate(41, QStringLiteral("Cliente Grande"), QString());
+        QPointer<AnalysesManager> manager = new AnalysesManager;
+        manager->show();
+        manager->Data()->ChangeInterval(QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                                        QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
+        manager->Data()->ApplyDateFilter();
+        const auto choose = [&manager](const char* serial) {
+            return ErrorGuard::Run([&manager, serial] {
+                QVERIFY(manager->IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serial, false));
+            });
+        };
+        QVERIFY(choose("EQ-0001"));
+        QCOMPARE(manager->Croma->RecordCount(), 10);
+        QVERIFY(boxes.boxes.isEmpty());
+
+        server.kill();
+        const QString away =
+            QStringLiteral("O servidor do banco não responde (127.0.0.1/%1). Tentando de novo...")
+                .arg(server.port());
+        QVERIFY(!choose("EQ-0002"));
+        QCOMPARE(boxes.texts(), QStringList{away});
+        QCOMPARE(main.StatusBar1->PanelText(4), away);
+
+        QVERIFY(server.start());
+        QVERIFY(choose("EQ-0001"));
+        QCOMPARE(manager->Croma->RecordCount(), 10);
+        QVERIFY(choose("EQ-0002"));
+        QCOMPARE(manager->Croma->RecordCount(), 2);
+        QCOMPARE(boxes.texts(), QStringList{away});
+        QCOMPARE(main.StatusBar1->PanelText(4),
+                 QStringLiteral("O servidor do banco voltou a responder (127.0.0.1/%1).")
+                     .arg(server.port()));
+        delete manager;
+    }
+
+    // Every command that needs the database ends with 4 and says so when its server does not
+    // answer.
+    void commandsReportAServerThatDoesNotAnswer_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--setup") << QStringList{"--setup"};
+        QTest::newRow("--frota") << QStringList{"--frota", "--cliente", "7", "--saida", "f.csv"};
+        QTest::newRow("--pdf") << QStringList{"--pdf", "equipamentos", "--cliente",
+                                              "7",     "--saida",      "e.pdf"};
+        QTest::newRow("--xlsx") << QStringList{"--xlsx", "equipamentos", "--cliente",
+                                               "7",      "--saida",      "e.xlsx"};
+        QTest::newRow("--import") << QStringList{"--import", "lote.sql"};
+    }
+
+    void commandsReportAServerThatDoesNotAnswer() {
+        QFETCH(QStringList, arguments);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const int port = probe.serverPort();
@@ -400,8 +478,15 @@ private slots:
         QnTest::ProgramCopy copy;
         QVERIFY(copy.ok());
         QCOMPARE(copy.run({"--set-database", database}), 0);
+        ConnectionSettingsFile::WriteDefaults(copy.file("System/conn.ini"));
+        QVERIFY(QnTest::WriteLaboratoryFile(copy.file("lote.sql"), 2) > 0);
+        for (QString& argument : arguments) {
+            if (argument.contains('.')) {
+                argument = copy.file(argument);
+            }
+        }
         QString output;
-        QCOMPARE(copy.run({"--setup"}, &output), 4);
+        QCOMPARE(copy.run(arguments, &output), 4);
         QVERIFY2(output.contains(QStringLiteral("Não foi possível abrir o banco de dados no "
                                                 "servidor %1: o servidor não respondeu ou recusou "
                                                 "a conexão.")

@@ -6,6 +6,7 @@
 #include "charts/ChromatographyChartWindow.h"
 #include "charts/OilTestChartWindow.h"
 #include "charts/QueryChartView.h"
+#include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Query.h"
 #include "platform/ReportDocument.h"
@@ -571,8 +572,8 @@ private slots:
         QTemporaryDir dir;
         const QString png = dir.filePath("grafico.png");
         const QString svg = dir.filePath("grafico.svg");
-        QVERIFY(window->SavePicture(png));
-        QVERIFY(window->SavePicture(svg));
+        window->SavePicture(png);
+        window->SavePicture(svg);
         const QImage image(png);
         QCOMPARE(image.size(), window->DBChart1->size());
         // Not a blank picture: the blue oxygen line is on it.
@@ -588,7 +589,9 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY(text.contains("<svg"));
         QVERIFY(text.contains(QStringLiteral("Nitrogênio (N2)")));
-        QVERIFY(!window->SavePicture(dir.filePath("no/such/folder/x.png")));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 window->SavePicture(dir.filePath("no/such/folder/x.png")));
+        QVERIFY(!QFile::exists(dir.filePath("no/such/folder/x.png")));
     }
 
     // On paper the legend takes as many rows as its entries need, every entry whole: the scale

@@ -7,6 +7,7 @@
 #include "db/SchemaUpgrade.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
+#include "start/CommandLine.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -290,6 +291,23 @@ private slots:
             QVERIFY2(output.contains(expected) && output.contains(message),
                      qPrintable(arguments.join(' ') + ": " + output));
         }
+    }
+
+    // The window program ends after the message, before any window opens: a truncated file.
+    void damagedDatabaseEndsTheWindowProgram() {
+        QnTest::ProgramDir dir;
+        QFile file(dir.file("Data/qn.fdb"));
+        QVERIFY(file.resize(4096));
+        QVERIFY(dir.createDataModule());
+        QnTest::BoxRecorder boxes;
+        QCOMPARE(CommandLine::OpenDatabaseForWindows(), 1);
+        QCOMPARE(boxes.boxes.size(), 1);
+        const QString text = boxes.boxes.first().text;
+        QVERIFY2(text.startsWith(QString("Não foi possível abrir o banco de dados local %1: ")
+                                     .arg(dir.file("Data/qn.fdb"))) &&
+                     text.contains("o arquivo está danificado"),
+                 qPrintable(text));
+        dir.destroyDataModule();
     }
 
     // The real program's commands go through the same step.

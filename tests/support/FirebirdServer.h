@@ -16,6 +16,7 @@ public:
 
     // Empty when the server runs; why not otherwise.
     const QString& error() const { return m_error; }
+    bool ok() const { return m_error.isEmpty(); }
     int port() const { return m_port; }
     const QString& password() const { return m_password; }
     // "127.0.0.1/PORT:FOLDER/NAME.fdb", a database the server may hold.
