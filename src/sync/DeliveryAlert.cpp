@@ -21,7 +21,7 @@ DeliveryAlert DeliveryAlert::FromOptions(const QCommandLineParser& parser) {
 }
 
 bool DeliveryAlert::Due(const DeliveryDigest& digest) const {
-    return Wanted() && (Always || digest.WorseCount() > 0);
+    return Wanted() && (Always || digest.WorseCount() > 0 || digest.WithdrawnCount() > 0);
 }
 
 QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& clients) {
@@ -38,10 +38,16 @@ QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& c
                              ? QStringLiteral(" — cliente ") + codes.first()
                              : QStringLiteral(" — clientes ") + codes.join(QStringLiteral(", "));
     const int worse = digest.WorseCount();
-    if (worse == 0) {
+    const int better = digest.BetterCount();
+    if (worse == 0 && better == 0) {
         return QStringLiteral("Leitor de Ensaios: sem alterações") + whom;
     }
-    return QStringLiteral("Leitor de Ensaios: %1 equipamento(s) piorou(aram)").arg(worse) + whom;
+    QString subject =
+        QStringLiteral("Leitor de Ensaios: %1 equipamento(s) piorou(aram)").arg(worse);
+    if (better > 0) {
+        subject += QStringLiteral(", %1 melhorou(aram)").arg(better);
+    }
+    return subject + whom;
 }
 
 QStringList DeliveryAlert::Body(const DeliveryDigest& digest) {
