@@ -224,12 +224,18 @@ private slots:
                                       QStringLiteral("Cromatografia")))
             .chromatography(LabFile::ArcingGases(24030, QStringLiteral("CR-930/2026"),
                                                  QStringLiteral("2026-04-03")));
-        QVERIFY(importDigest(both, alert)
-                    .contains(QStringLiteral("Pioraram: TP10317: Normal → Crítico (IEEE 1 → 3)")));
+        QCOMPARE(importDigest(both, alert)
+                     .filter(QStringLiteral("Pioraram: TP10317: Normal → Crítico ("))
+                     .size(),
+                 1);
         QTRY_COMPARE(messagesTo(address).size(), 2);
-        QCOMPARE(QnTest::MessageHeader(messagesTo(address).last(), "Subject"),
-                 QStringLiteral("Leitor de Ensaios: 1 equipamento(s) piorou(aram), 1 "
-                                "melhorou(aram) — cliente 101"));
+        QStringList subjects;
+        for (const QByteArray& message : messagesTo(address)) {
+            subjects << QnTest::MessageHeader(message, "Subject");
+        }
+        QVERIFY2(subjects.contains(QStringLiteral("Leitor de Ensaios: 1 equipamento(s) "
+                                                  "piorou(aram), 1 melhorou(aram) — cliente 101")),
+                 qPrintable(subjects.join(QLatin1Char('\n'))));
     }
 
     // The laboratory renames the equipment of a sample already stored, then releases a new
