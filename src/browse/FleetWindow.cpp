@@ -223,7 +223,7 @@ void FleetWindow::buildFrozenColumns() {
             Frozen->setColumnHidden(column, column >= FleetColumns::Frozen);
         }
     });
-    Grid->installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
 }
 
 void FleetWindow::placeFrozenColumns() {
@@ -231,12 +231,13 @@ void FleetWindow::placeFrozenColumns() {
     for (int column = 0; column < FleetColumns::Frozen; ++column) {
         width += Grid->columnWidth(column);
     }
+    // The viewport's own size: the grid's is not laid out yet when the grid is resized.
     Frozen->setGeometry(Grid->frameWidth(), Grid->frameWidth(), width,
-                        Grid->viewport()->height() + Grid->horizontalHeader()->height());
+                        Grid->viewport()->y() + Grid->viewport()->height() - Grid->frameWidth());
 }
 
 bool FleetWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grid && event->type() == QEvent::Resize) {
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize) {
         placeFrozenColumns();
     }
     return BaseWindow::eventFilter(watched, event);
