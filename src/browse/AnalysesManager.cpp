@@ -400,6 +400,10 @@ void AnalysesManager::actViewExecute() {
     detail->ShowModal();
 }
 
+void AnalysesManager::actRefreshExecute() {
+    m_data->Reload();
+}
+
 void AnalysesManager::actFiltroExecute() {
     QPointer<AnalysesFilterDialog> dialog = new AnalysesFilterDialog(this);
     dialog->ShowInterval(m_intervalKind, m_data->DateFrom(), m_data->DateTo());

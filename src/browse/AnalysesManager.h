@@ -86,6 +86,8 @@ public:
 
 protected:
     void FormShow() override;
+    // F8: everything read again, on the same equipment.
+    void actRefreshExecute() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,7 +1,9 @@
 #include "browse/FleetModel.h"
 
+#include "dga/DgaNumber.h"
 #include "results/Criticality.h"
 #include "results/FleetColumns.h"
+#include "results/FleetTile.h"
 
 #include <QBrush>
 #include <QIcon>
@@ -26,20 +28,16 @@ void FleetModel::SetFilter(int filter) {
     endResetModel();
 }
 
-bool FleetModel::shown(const FleetRow& row) const {
-    if (m_filter == AllRows) {
-        return true;
-    }
-    if (m_filter == OverdueRows) {
-        return row.Assessment.Overdue();
-    }
-    return row.Assessment.Condition == m_filter;
+namespace {
+bool passes(const FleetRow& row, int filter) {
+    return filter == FleetModel::AllRows || FleetTile::Holds(row, filter);
 }
+}  // namespace
 
 void FleetModel::rebuild() {
     m_shown.clear();
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (shown(m_rows.at(i))) {
+        if (passes(m_rows.at(i), m_filter)) {
             m_shown << i;
         }
     }
@@ -68,15 +66,18 @@ int FleetModel::FindPrefix(const QString& text) const {
     return -1;
 }
 
-int FleetModel::Count(int condition) const {
-    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), [condition](auto& row) {
-        return row.Assessment.Condition == condition;
-    }));
+int FleetModel::CountOf(int filter) const {
+    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                                          [filter](auto& row) { return passes(row, filter); }));
 }
 
-int FleetModel::OverdueCount() const {
-    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
-                                          [](auto& row) { return row.Assessment.Overdue(); }));
+int FleetModel::RowOfSerial(const QString& serial) const {
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        if (m_rows.at(m_shown.at(i)).Serial == serial) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 int FleetModel::rowCount(const QModelIndex& parent) const {
@@ -98,11 +99,52 @@ QIcon FleetModel::ConditionIcon(int condition) {
 
 QString FleetModel::ConditionToolTip(const FleetRow& row) {
     if (!row.Gases && !row.Oil) {
-        return QStringLiteral("Sem resultados");
+        return QStringLiteral("Sem resultados: nenhum relatório recebido deste equipamento");
     }
     const QString reasons = row.Assessment.ReasonText();
     return reasons.isEmpty() ? QStringLiteral("Nenhum sinal acima de Normal")
                              : reasons.split(QStringLiteral("; ")).join(QLatin1Char('\n'));
+}
+
+QString FleetModel::IeeeToolTip(const FleetRow& row) {
+    if (!row.Gases || row.Gases->IeeeStatus == 0) {
+        return QString();
+    }
+    QString tip = QStringLiteral(
+                      "Status %1 do guia IEEE C57.104 (1 típico, 2 acompanhar, 3 "
+                      "investigar), lido pelo programa dos gases do resultado")
+                      .arg(row.Gases->IeeeStatus);
+    if (row.Disagreement) {
+        tip += QStringLiteral("\n⚠: o laboratório (%1) e o guia IEEE (status %2) discordam")
+                   .arg(row.GasCriticalityText())
+                   .arg(row.Gases->IeeeStatus);
+    }
+    return tip;
+}
+
+QString FleetModel::TrendToolTip(const FleetRow& row) {
+    QStringList lines{QStringLiteral("Gases combustíveis dissolvidos (TDCG, ppm)")};
+    for (qsizetype i = 0; i < row.Trend.size(); ++i) {
+        lines << QStringLiteral("%1: %2").arg(FleetColumns::DateText(row.TrendDates.value(i)),
+                                              DgaNumber::Text(row.Trend.at(i)));
+    }
+    return row.Trend.isEmpty() ? QString() : lines.join(QLatin1Char('\n'));
+}
+
+QVariant FleetModel::toolTip(const FleetRow& row, int column) const {
+    switch (column) {
+        case FleetColumns::Condition:
+            return ConditionToolTip(row);
+        case FleetColumns::Ieee:
+            return IeeeToolTip(row);
+        case FleetColumns::MaxRate:
+            return row.MaxRate.isEmpty() ? QStringLiteral("Nenhum gás em alta nos últimos 24 meses")
+                                         : row.MaxRate + QLatin1Char('\n') + row.MaxRateBasis;
+        case FleetColumns::Trend:
+            return TrendToolTip(row);
+        default:
+            return FleetColumns::Text(row, column);
+    }
 }
 
 QVariant FleetModel::data(const QModelIndex& index, int role) const {
@@ -119,11 +161,7 @@ QVariant FleetModel::data(const QModelIndex& index, int role) const {
                        ? QVariant(ConditionIcon(row.Assessment.Condition))
                        : QVariant();
         case Qt::ToolTipRole:
-            if (column == FleetColumns::Condition) {
-                return ConditionToolTip(row);
-            }
-            return column == FleetColumns::Trend ? FleetColumns::TrendText(row)
-                                                 : FleetColumns::Text(row, column);
+            return toolTip(row, column);
         case Qt::ForegroundRole:
             return column == FleetColumns::Situation && row.Assessment.Overdue()
                        ? QVariant(QBrush(Qt::red))

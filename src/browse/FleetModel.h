@@ -12,9 +12,8 @@ class FleetModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // What the list shows: every row, the rows of one condition (1-4), or the overdue ones.
-    static constexpr int AllRows = 0;
-    static constexpr int OverdueRows = -1;
+    // What the list shows: every row or those of one tile (FleetTile's filters).
+    static constexpr int AllRows = -1;
     // The trend's values, for its painter.
     static constexpr int TrendRole = Qt::UserRole + 1;
 
@@ -31,9 +30,10 @@ public:
     // The first shown row whose serial or tag starts with the text (letter case aside); -1.
     int FindPrefix(const QString& text) const;
 
-    // Rows per condition (index 1-4) and overdue rows, over every row.
-    int Count(int condition) const;
-    int OverdueCount() const;
+    // The rows of a filter over every row (the tiles' counts).
+    int CountOf(int filter) const;
+    // The shown row of that serial; -1.
+    int RowOfSerial(const QString& serial) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -44,10 +44,14 @@ public:
     static QIcon ConditionIcon(int condition);
     // The tool tip of the condition: the signals that set it.
     static QString ConditionToolTip(const FleetRow& row);
+    // The IEEE status and what its ⚠ means.
+    static QString IeeeToolTip(const FleetRow& row);
+    // The trend's dates and values.
+    static QString TrendToolTip(const FleetRow& row);
 
 private:
     void rebuild();
-    bool shown(const FleetRow& row) const;
+    QVariant toolTip(const FleetRow& row, int column) const;
 
     QList<FleetRow> m_rows;
     QList<qsizetype> m_shown;

@@ -5,10 +5,10 @@
 #include "browse/FleetModel.h"
 #include "browse/FleetTrendDelegate.h"
 #include "export/ExcelExport.h"
+#include "export/ExcelExportDialog.h"
 #include "platform/ActionButton.h"
 #include "platform/Clock.h"
 #include "platform/Help.h"
-#include "platform/MessageBoxes.h"
 #include "platform/ReportPreview.h"
 #include "reports/FleetReport.h"
 #include "results/CollectionPolicy.h"
@@ -16,12 +16,15 @@
 #include "results/FleetColumns.h"
 #include "results/FleetFile.h"
 #include "results/FleetList.h"
+#include "results/FleetTile.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -29,24 +32,17 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kTileCount = 5;
-constexpr int kOverdueTile = 4;
-
-int filterOfTile(int tile) {
-    return tile == kOverdueTile ? FleetModel::OverdueRows : tile + 1;
-}
-}  // namespace
-
 FleetWindow::FleetWindow(QWidget* parent) : BaseWindow(parent), m_model(new FleetModel(this)) {
     setObjectName(QStringLiteral("Frota"));
     setWindowTitle(QStringLiteral("Situação da Frota"));
+    setModal(false);
     createActions();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildTiles());
     layout->addWidget(buildSearch());
     buildGrid();
     layout->addWidget(Grid, 1);
+    buildFrozenColumns();
     layout->addWidget(buildButtons());
     LoadList(Clock::Today());
     fitToColumns();
@@ -71,6 +67,11 @@ void FleetWindow::createActions() {
                             QKeySequence(), [this] { actAnalysesExecute(); });
     actExcel = NewAction(QStringLiteral("actExcel"), QStringLiteral("MS-Excel"), 221,
                          QKeySequence(), [this] { actExcelExecute(); });
+    actRefresh = NewAction(QStringLiteral("actRefresh"), QStringLiteral("Atualizar"), 46,
+                           QKeySequence(Qt::Key_F5), [this] { Refresh(); });
+    actRefresh->setToolTip(
+        QStringLiteral("Lê a frota de novo (F5): o que chegou desde que a "
+                       "janela abriu aparece, no mesmo equipamento"));
     actPrint = NewAction(QStringLiteral("actPrint"), QStringLiteral("Imprimir..."), 18,
                          QKeySequence(Qt::CTRL | Qt::Key_P), [this] { actPrintExecute(); });
     actHelp =
@@ -82,22 +83,22 @@ QWidget* FleetWindow::buildTiles() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    for (int tile = 0; tile < kTileCount; ++tile) {
+    for (qsizetype tile = 0; tile < FleetTile::All().size(); ++tile) {
         auto* button = new QToolButton(panel);
         button->setObjectName(QStringLiteral("tile%1").arg(tile));
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumHeight(54);
-        const QColor stripe = tile == kOverdueTile ? QColor(Qt::red) : Criticality::Color(tile + 1);
+        const QColor stripe = FleetTile::All().at(tile).Stripe;
         button->setStyleSheet(
             QStringLiteral("QToolButton { border: 1px solid #b4b4b4; border-left: 8px solid %1; "
                            "background: #edf2fa; font-size: 11pt; padding: 4px; text-align: left; }"
                            "QToolButton:checked { background: #c8d7f0; border-color: #5078b4; "
                            "border-left: 8px solid %1; }")
                 .arg(stripe.name()));
-        connect(button, &QToolButton::clicked, this,
-                [this, tile] { TileClicked(filterOfTile(tile)); });
+        const int filter = FleetTile::All().at(tile).Filter;
+        connect(button, &QToolButton::clicked, this, [this, filter] { TileClicked(filter); });
         row->addWidget(button);
         Tiles << button;
     }
@@ -143,7 +144,7 @@ QWidget* FleetWindow::buildButtons() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QAction* action : {actAnalyses, actExcel, actPrint}) {
+    for (QAction* action : {actAnalyses, actRefresh, actExcel, actPrint}) {
         row->addWidget(new ActionButton(action, panel));
     }
     row->addStretch(1);
@@ -156,8 +157,8 @@ void FleetWindow::LoadList(const QDate& day) {
     m_day = day;
     const int client = services->Info.Code();
     m_client = services->Info.Name();
-    m_model->SetRows(FleetList::Load(client, day, CollectionPolicy::Load()),
-                     FleetList::TagCaption(client));
+    m_tagCaption = FleetList::TagCaption(client);
+    m_model->SetRows(FleetList::Load(client, day, CollectionPolicy::Load()), m_tagCaption);
     Grid->resizeColumnsToContents();
     const int widest = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28;
     for (int column = 0; column < FleetColumns::Count; ++column) {
@@ -166,9 +167,80 @@ void FleetWindow::LoadList(const QDate& day) {
     Grid->setColumnWidth(FleetColumns::Trend, 90);
     refreshTiles();
     showStatus();
-    if (m_model->rowCount() > 0) {
-        Grid->selectRow(0);
+    selectRow(0);
+}
+
+void FleetWindow::Refresh() {
+    const QString serial = currentSerial();
+    LoadList(Clock::Today());
+    const int row = m_model->RowOfSerial(serial);
+    if (row >= 0) {
+        selectRow(row);
     }
+}
+
+void FleetWindow::selectRow(int row) {
+    if (row < m_model->rowCount()) {
+        Grid->selectRow(row);
+        Grid->scrollTo(m_model->index(row, FleetColumns::Frozen));
+    }
+}
+
+// The serial and tag stay in view over the left of the grid while the other columns scroll.
+void FleetWindow::buildFrozenColumns() {
+    Frozen = new QTableView(Grid);
+    Frozen->setObjectName(QStringLiteral("GridFixo"));
+    Frozen->setModel(m_model);
+    Frozen->setSelectionModel(Grid->selectionModel());
+    Frozen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Frozen->setFocusPolicy(Qt::NoFocus);
+    Frozen->setAlternatingRowColors(true);
+    Frozen->setWordWrap(false);
+    Frozen->verticalHeader()->setVisible(false);
+    Frozen->verticalHeader()->setDefaultSectionSize(Grid->verticalHeader()->defaultSectionSize());
+    Frozen->horizontalHeader()->setHighlightSections(false);
+    Frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Frozen->setVerticalScrollMode(Grid->verticalScrollMode());
+    Frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    Grid->viewport()->stackUnder(Frozen);
+    connect(Frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, Grid->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(Grid->verticalScrollBar(), &QAbstractSlider::valueChanged, Frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) {
+                if (column < FleetColumns::Frozen) {
+                    Frozen->setColumnWidth(column, size);
+                    placeFrozenColumns();
+                }
+            });
+    connect(Frozen, &QTableView::doubleClicked, this, [this] { actAnalyses->trigger(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        for (int column = 0; column < FleetColumns::Count; ++column) {
+            Frozen->setColumnHidden(column, column >= FleetColumns::Frozen);
+        }
+    });
+    Grid->viewport()->installEventFilter(this);
+}
+
+void FleetWindow::placeFrozenColumns() {
+    int width = 0;
+    for (int column = 0; column < FleetColumns::Frozen; ++column) {
+        width += Grid->columnWidth(column);
+    }
+    // The viewport's own size: the grid's is not laid out yet when the grid is resized.
+    Frozen->setGeometry(Grid->frameWidth(), Grid->frameWidth(), width,
+                        Grid->viewport()->y() + Grid->viewport()->height() - Grid->frameWidth());
+}
+
+bool FleetWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize) {
+        placeFrozenColumns();
+    }
+    return BaseWindow::eventFilter(watched, event);
 }
 
 void FleetWindow::FormShow() {
@@ -177,15 +249,13 @@ void FleetWindow::FormShow() {
 }
 
 void FleetWindow::refreshTiles() {
-    for (int tile = 0; tile < kTileCount; ++tile) {
-        const bool overdue = tile == kOverdueTile;
-        const QString name =
-            overdue ? QStringLiteral("Coletas atrasadas") : FleetCondition::Name(tile + 1);
-        const int count = overdue ? m_model->OverdueCount() : m_model->Count(tile + 1);
-        Tiles[tile]->setText(QStringLiteral("%1\n%2").arg(name).arg(count));
+    for (qsizetype tile = 0; tile < FleetTile::All().size(); ++tile) {
+        const int filter = FleetTile::All().at(tile).Filter;
+        Tiles[tile]->setText(
+            QStringLiteral("%1\n%2").arg(FleetTile::Caption(filter)).arg(m_model->CountOf(filter)));
         Tiles[tile]->setToolTip(
             QStringLiteral("Mostrar só estes equipamentos (clique de novo para ver todos)"));
-        Tiles[tile]->setChecked(m_model->Filter() == filterOfTile(tile));
+        Tiles[tile]->setChecked(m_model->Filter() == filter);
     }
 }
 
@@ -200,16 +270,19 @@ void FleetWindow::TileClicked(int filter) {
     m_model->SetFilter(m_model->Filter() == filter ? FleetModel::AllRows : filter);
     refreshTiles();
     showStatus();
-    if (m_model->rowCount() > 0) {
-        Grid->selectRow(0);
-    }
+    selectRow(0);
 }
 
 void FleetWindow::searchChanged(const QString& text) {
-    const int row = m_model->FindPrefix(text.trimmed());
+    const QString wanted = text.trimmed();
+    const int row = m_model->FindPrefix(wanted);
     if (row >= 0) {
-        Grid->selectRow(row);
-        Grid->scrollTo(m_model->index(row, 0));
+        selectRow(row);
+    }
+    showStatus();
+    if (row < 0 && !wanted.isEmpty()) {
+        lblStatus->setText(QStringLiteral("Nenhum registro encontrado com \"%1\" em Série ou %2.")
+                               .arg(wanted, m_tagCaption));
     }
 }
 
@@ -230,18 +303,25 @@ void FleetWindow::actAnalysesExecute() {
 
 void FleetWindow::actExcelExecute() {
     const QString fileName = ExcelExport::NewFileName(
-        ExcelExport::ExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
+        ExcelExport::CreateExportFolder(), QStringLiteral("Situação da Frota"), Clock::Now());
     FleetFile::WriteXlsx(m_model->ShownRows(), fileName,
-                         FleetList::TagCaption(services->Info.Code()));
-    if (!ExcelExport::OpenWithDesktop(fileName)) {
-        MessageBoxes::Show({QStringLiteral("Informação"),
-                            QStringLiteral("Planilha gravada em %1.").arg(fileName),
-                            BoxIcon::Information});
-    }
+                         {services->Info.Code(), m_client, m_day, m_tagCaption});
+    ExcelExportDialog::TellWritten(fileName, ExcelExport::OpenWithDesktop(fileName));
 }
 
 void FleetWindow::actPrintExecute() {
-    FleetReport report(m_model->ShownRows(), m_client, m_day,
-                       FleetList::TagCaption(services->Info.Code()));
-    ReportPreview::Show(report.Prepare(), this);
+    ReportPreview::Show(PrintedSummary(), this);
+}
+
+ReportDocument FleetWindow::PrintedSummary() const {
+    FleetReport report(m_model->ShownRows(), m_client, m_day, m_tagCaption, printedFilter());
+    return report.Prepare();
+}
+
+FleetReport::Filter FleetWindow::printedFilter() const {
+    if (m_model->Filter() == FleetModel::AllRows) {
+        return {};
+    }
+    return {FleetTile::Caption(m_model->Filter()), FleetCounts::Of(m_model->AllRowsList()),
+            static_cast<int>(m_model->AllRowsList().size())};
 }

@@ -178,6 +178,14 @@ QString ExcelExport::ExportFolder() {
     return QDir(documents).filePath(QStringLiteral("Planilhas Quenara"));
 }
 
+QString ExcelExport::CreateExportFolder() {
+    const QString folder = ExportFolder();
+    if (!QDir().mkpath(folder)) {
+        throw AppError(QStringLiteral("A pasta \"%1\" não pode ser criada.").arg(folder));
+    }
+    return folder;
+}
+
 void ExcelExport::SetExportFolder(const QString& folder) {
     exportFolderSetting() = folder;
 }
@@ -273,11 +281,7 @@ QString ExcelExport::outputFileName() const {
     if (!m_targetFile.isEmpty()) {
         return m_targetFile;
     }
-    const QString folder = ExportFolder();
-    if (!QDir().mkpath(folder)) {
-        throw AppError(QStringLiteral("A pasta \"%1\" não pode ser criada.").arg(folder));
-    }
-    return NewFileName(folder, m_columns.Caption(), Clock::Now());
+    return NewFileName(CreateExportFolder(), m_columns.Caption(), Clock::Now());
 }
 
 void ExcelExport::GenerateSheet() {

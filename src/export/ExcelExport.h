@@ -61,6 +61,8 @@ public:
 
     // The folder of the exports ("Planilhas Quenara" in the user's documents).
     static QString ExportFolder();
+    // The export folder, created when missing; throws AppError when it cannot be.
+    static QString CreateExportFolder();
     static void SetExportFolder(const QString& folder);
     // How files are handed to the desktop; tests replace it (an empty opener restores it).
     static void SetFileOpener(FileOpener opener);

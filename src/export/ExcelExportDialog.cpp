@@ -515,8 +515,12 @@ void ExcelExportDialog::reportWritten() {
     if (written.isEmpty()) {
         return;
     }
+    TellWritten(written, ActiveExport->LastFileOpened());
+}
+
+void ExcelExportDialog::TellWritten(const QString& written, bool opened) {
     QString text = QStringLiteral("Planilha gravada em %1.").arg(QDir::toNativeSeparators(written));
-    if (!ActiveExport->LastFileOpened()) {
+    if (!opened) {
         text += QStringLiteral("\nNenhum programa de planilhas instalado pôde abri-la.");
     }
     if (MessageBoxes::Show(

@@ -33,6 +33,9 @@ public:
     explicit ExcelExportDialog(QWidget* parent = nullptr);
     ~ExcelExportDialog() override;
 
+    // "Planilha gravada em ...", with "Abrir pasta"; says when no spreadsheet program opened it.
+    static void TellWritten(const QString& written, bool opened);
+
     void SetListName(const QString& name) { ListName = name; }
     // Offers the query's fields and loads the saved lists of ListName (failures pass out).
     void SetQuery(Query* query);

@@ -291,8 +291,18 @@ void MainWindow::OpenEquipment(int client, const QString& serial) {
 }
 
 void MainWindow::actFleetExecute() {
-    auto* fleet = new FleetWindow;
-    fleet->ShowModal();
+    if (!m_fleet) {
+        m_fleet = new FleetWindow;
+    }
+    m_fleet->show();
+    m_fleet->raise();
+    m_fleet->activateWindow();
+}
+
+void MainWindow::refreshFleetAfterDelivery() {
+    if (m_fleet) {
+        ErrorGuard::Run([this] { m_fleet->Refresh(); });
+    }
 }
 
 void MainWindow::actPolicyExecute() {
@@ -306,6 +316,7 @@ void MainWindow::ChooseClientAfterDelivery(int clientsBefore) {
     if (services->Info.Code() == 0 || ActiveClient::ClientCount() > clientsBefore) {
         ChooseActiveClient();
     }
+    refreshFleetAfterDelivery();
 }
 
 void MainWindow::actSyncExecute() {

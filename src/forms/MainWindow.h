@@ -2,6 +2,9 @@
 
 #include "forms/BaseWindow.h"
 
+#include <QPointer>
+
+class FleetWindow;
 class QLabel;
 class QMenuBar;
 class QTimer;
@@ -67,6 +70,7 @@ protected:
 
     void actEquipExecute();
     void actFleetExecute();
+    void refreshFleetAfterDelivery();
     void actPolicyExecute();
     void actSyncExecute();
     void actImportExecute();
@@ -88,4 +92,6 @@ private:
 
     bool m_firstShowScheduled = false;
     bool m_firstShowDone = false;
+    // The fleet window, open beside the others; read again after each delivery.
+    QPointer<FleetWindow> m_fleet;
 };

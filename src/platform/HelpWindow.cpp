@@ -3,8 +3,10 @@
 #include "platform/ScreenFit.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBrowser>
@@ -52,8 +54,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(btContents, &QToolButton::clicked, this, [this] { showTopic(m_contents); });
     connect(Browser, &QTextBrowser::backwardAvailable, btBack, &QToolButton::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, btForward, &QToolButton::setEnabled);
-    connect(Browser, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(QStringLiteral("Ajuda - ") + Browser->documentTitle()); });
+    connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        QFile file(url.toLocalFile());
+        const QString html =
+            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        setWindowTitle(TitleOf(html, url.fragment()));
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btBack);
@@ -65,6 +71,20 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(Browser, 1);
     resize(760, 640);
+}
+
+// The heading at or after the section's anchor (a context's anchor sits just before its topic).
+QString HelpWindow::TitleOf(const QString& html, const QString& section) {
+    static const QRegularExpression heading(QStringLiteral("<h2>(.*?)</h2>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    const qsizetype anchor =
+        section.isEmpty() ? -1 : html.indexOf(QStringLiteral("id=\"%1\"").arg(section));
+    const QRegularExpressionMatch found = heading.match(html, anchor < 0 ? 0 : anchor);
+    const QString name = anchor < 0 || !found.hasMatch()
+                             ? QStringLiteral("Conteúdo")
+                             : found.captured(1).remove(tags).simplified();
+    return QStringLiteral("Ajuda — ") + name;
 }
 
 HelpWindow* HelpWindow::Instance() {

@@ -19,6 +19,9 @@ public:
     static HelpWindow* Show(const QUrl& url);
     // The window on screen, nullptr when none.
     static HelpWindow* Instance();
+    // "Ajuda — Situação da frota": the heading of that section of the help file; "Ajuda —
+    // Conteúdo" without one.
+    static QString TitleOf(const QString& html, const QString& section);
 
     QTextBrowser* Browser;
     QToolButton* btBack;

@@ -148,13 +148,15 @@ void XlsxWriter::AddSheet(const QString& name) {
     }
 }
 
-lxw_format* XlsxWriter::formatFor(const QString& numberFormat, const Font& font) {
-    const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4%5%6")
+lxw_format* XlsxWriter::formatFor(const QString& numberFormat, const Font& font,
+                                  const QColor& background) {
+    const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4%5%6\x1f%7")
                             .arg(numberFormat, font.name)
                             .arg(font.size)
                             .arg(int(font.bold))
                             .arg(int(font.italic))
-                            .arg(int(font.underline));
+                            .arg(int(font.underline))
+                            .arg(background.isValid() ? background.name() : QString());
     if (lxw_format* known = m_formats.value(key)) {
         return known;
     }
@@ -176,13 +178,21 @@ lxw_format* XlsxWriter::formatFor(const QString& numberFormat, const Font& font)
     if (font.underline) {
         format_set_underline(format, LXW_UNDERLINE_SINGLE);
     }
+    if (background.isValid()) {
+        format_set_bg_color(format, background.rgb() & 0xFFFFFF);
+    }
     m_formats.insert(key, format);
     return format;
 }
 
 void XlsxWriter::WriteCell(int row, int column, const QVariant& value, const QString& numberFormat,
                            const Font& font) {
-    lxw_format* format = formatFor(numberFormat, font);
+    WriteCell(row, column, value, numberFormat, font, QColor());
+}
+
+void XlsxWriter::WriteCell(int row, int column, const QVariant& value, const QString& numberFormat,
+                           const Font& font, const QColor& background) {
+    lxw_format* format = formatFor(numberFormat, font, background);
     const auto r = lxw_row_t(row);
     const auto c = lxw_col_t(column);
     if (!value.isValid() || value.isNull()) {
@@ -233,6 +243,16 @@ void XlsxWriter::SetColumnWidth(int column, double width) {
 void XlsxWriter::Select(int row, int column) {
     worksheet_set_selection(m_sheet, lxw_row_t(row), lxw_col_t(column), lxw_row_t(row),
                             lxw_col_t(column));
+}
+
+void XlsxWriter::FreezeRowsAbove(int row) {
+    worksheet_freeze_panes(m_sheet, lxw_row_t(row), 0);
+}
+
+void XlsxWriter::AutoFilter(int headingRow, int firstColumn, int lastRow, int lastColumn) {
+    check(worksheet_autofilter(m_sheet, lxw_row_t(headingRow), lxw_col_t(firstColumn),
+                               lxw_row_t(lastRow), lxw_col_t(lastColumn)),
+          "Filtro");
 }
 
 void XlsxWriter::close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -42,10 +43,17 @@ public:
     // everything else as text.
     void WriteCell(int row, int column, const QVariant& value, const QString& numberFormat,
                    const Font& font);
+    // The same on a background colour.
+    void WriteCell(int row, int column, const QVariant& value, const QString& numberFormat,
+                   const Font& font, const QColor& background);
     // Column width in characters of the default font.
     void SetColumnWidth(int column, double width);
     // The cell selected when the file is opened.
     void Select(int row, int column);
+    // The rows above `row` stay in view when the sheet scrolls.
+    void FreezeRowsAbove(int row);
+    // The filter buttons on the heading row over these columns, down to the last row.
+    void AutoFilter(int headingRow, int firstColumn, int lastRow, int lastColumn);
 
     // Completes the file under its name; fails with the library's reason.
     void Save();
@@ -60,7 +68,8 @@ public:
     static constexpr int kMaxCellText = 32767;
 
 private:
-    lxw_format* formatFor(const QString& numberFormat, const Font& font);
+    lxw_format* formatFor(const QString& numberFormat, const Font& font,
+                          const QColor& background = QColor());
     void check(int error, const char* what) const;
     void close();
     QString failureMessage(int libraryError, int systemError) const;

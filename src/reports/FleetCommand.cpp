@@ -27,6 +27,24 @@ Format formatOf(const QString& fileName) {
     }
     return suffix == QLatin1String("pdf") ? Format::Pdf : Format::None;
 }
+
+// Why the arguments cannot be run; empty when they can.
+QString argumentProblem(const QCommandLineParser& parser, Format format) {
+    const QString client = CommandArguments::ClientProblem(parser);
+    if (!client.isEmpty()) {
+        return client;
+    }
+    const QString output = parser.value(QStringLiteral("saida"));
+    if (output.isEmpty()) {
+        return QStringLiteral("Informe o arquivo a gravar: --saida ARQUIVO.csv, .xlsx ou .pdf.");
+    }
+    if (format == Format::None) {
+        const QString suffix = QFileInfo(output).suffix();
+        return QStringLiteral("Extensão não suportada: %1 (use .csv, .xlsx ou .pdf)")
+            .arg(suffix.isEmpty() ? QStringLiteral("nenhuma") : QLatin1Char('.') + suffix);
+    }
+    return QString();
+}
 }  // namespace
 
 QString FleetCommand::Usage() {
@@ -40,7 +58,6 @@ int FleetCommand::Main(const QCommandLineParser& parser) {
 }
 
 int FleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
-    const std::optional<int> code = CommandArguments::ClientOfFileCommand(parser);
     const QString fileName = QFileInfo(parser.value(QStringLiteral("saida"))).absoluteFilePath();
     const Format format = formatOf(fileName);
     QDate day = QDate::currentDate();
@@ -52,18 +69,20 @@ int FleetCommand::Run(const QCommandLineParser& parser, QTextStream& out, QTextS
         err << error.Message() << Qt::endl;
         return 2;
     }
-    if (!code || format == Format::None) {
-        err << "uso: leitor-ensaios " << Usage() << Qt::endl;
+    const QString problem = argumentProblem(parser, format);
+    if (!problem.isEmpty()) {
+        err << problem << Qt::endl << CommandArguments::HelpHint() << Qt::endl;
         return 2;
     }
+    const int code = parser.value(QStringLiteral("cliente")).trimmed().toInt();
     try {
-        const QString client = CommandArguments::ActivateClient(*code);
-        const QList<FleetRow> rows = FleetList::Load(*code, day, CollectionPolicy::Load());
-        const QString tagCaption = FleetList::TagCaption(*code);
+        const QString client = CommandArguments::ActivateClient(code);
+        const QList<FleetRow> rows = FleetList::Load(code, day, CollectionPolicy::Load());
+        const QString tagCaption = FleetList::TagCaption(code);
         if (format == Format::Csv) {
             FleetFile::WriteCsv(rows, fileName);
         } else if (format == Format::Xlsx) {
-            FleetFile::WriteXlsx(rows, fileName, tagCaption);
+            FleetFile::WriteXlsx(rows, fileName, {code, client, day, tagCaption});
         } else {
             FleetReport(rows, client, day, tagCaption).Prepare().SavePdf(fileName);
         }

@@ -2,6 +2,7 @@
 
 #include "results/Criticality.h"
 #include "results/FleetColumns.h"
+#include "results/FleetTile.h"
 
 #include <QPainter>
 
@@ -10,6 +11,7 @@
 namespace {
 constexpr double kTileHeight = 14.0;
 constexpr double kTileGap = 3.0;
+constexpr double kFilterHeight = 6.0;
 constexpr double kHeadingHeight = 5.0;
 constexpr double kRowHeight = 4.4;
 constexpr double kTextSize = 7.0;
@@ -31,6 +33,7 @@ QString shortTitle(int column, const QString& tagCaption) {
 QColor conditionColor(int condition) {
     return Criticality::Color(condition);
 }
+
 }  // namespace
 
 const QList<FleetReport::Column>& FleetReport::columns() {
@@ -45,7 +48,7 @@ const QList<FleetReport::Column>& FleetReport::columns() {
 }
 
 FleetReport::FleetReport(const QList<FleetRow>& rows, const QString& client, const QDate& day,
-                         const QString& tagCaption) {
+                         const QString& tagCaption, const Filter& filter) {
     Orientation = QPageLayout::Landscape;
     SetTitle(QStringLiteral("Situação da Frota"));
     qrSubtitulo->Caption = QStringLiteral("%1 — em %2").arg(client, FleetColumns::DateText(day));
@@ -53,7 +56,8 @@ FleetReport::FleetReport(const QList<FleetRow>& rows, const QString& client, con
     FitHeaderToPage();
 
     const double tilesTop = 2.0;
-    const double headingsTop = tilesTop + kTileHeight + 4.0;
+    const double filterTop = tilesTop + kTileHeight + 1.0;
+    const double headingsTop = filterTop + (filter.Name.isEmpty() ? 3.0 : kFilterHeight);
     const double rowsTop = headingsTop + kHeadingHeight;
     const double room = PageHeight() - TitleBand1->Height - rowsTop - kRowHeight;
     const int fitting = std::max(0, static_cast<int>(room / kRowHeight));
@@ -63,7 +67,10 @@ FleetReport::FleetReport(const QList<FleetRow>& rows, const QString& client, con
     }
     DetailBand1->Height = PageHeight() - TitleBand1->Height - 1.0;
 
-    addTiles(rows, tilesTop);
+    addTiles(filter.Name.isEmpty() ? FleetCounts::Of(rows) : filter.Fleet, tilesTop);
+    if (!filter.Name.isEmpty()) {
+        addFilterLine(filter, rows.size(), filterTop);
+    }
     addHeadings(headingsTop, tagCaption);
     for (int i = 0; i < m_printed; ++i) {
         addRow(rows.at(i), i, rowsTop + i * kRowHeight);
@@ -83,21 +90,27 @@ FleetReport::FleetReport(const QList<FleetRow>& rows, const QString& client, con
     }
 }
 
-void FleetReport::addTiles(const QList<FleetRow>& rows, double top) {
-    const FleetCounts counts = FleetCounts::Of(rows);
-    const double width = (PageWidth() - 4 * kTileGap) / 5;
-    for (int tile = 0; tile < 5; ++tile) {
+void FleetReport::addFilterLine(const Filter& filter, qsizetype shown, double top) {
+    AddLabel(DetailBand1, QStringLiteral("qrFiltro"), 0, top, PageWidth(),
+             QStringLiteral("Somente: %1 — %2 de %3 equipamentos")
+                 .arg(filter.Name)
+                 .arg(shown)
+                 .arg(filter.FleetSize),
+             9, true);
+}
+
+void FleetReport::addTiles(const FleetCounts& counts, double top) {
+    const QList<FleetTile>& all = FleetTile::All();
+    const double width = (PageWidth() - (all.size() - 1) * kTileGap) / all.size();
+    for (int tile = 0; tile < all.size(); ++tile) {
         const double left = tile * (width + kTileGap);
-        const bool overdueTile = tile == 4;
-        const QString caption =
-            overdueTile ? QStringLiteral("Coletas atrasadas") : FleetCondition::Name(tile + 1);
-        const int count = overdueTile ? counts.Overdue : counts.ByCondition[tile + 1];
+        const QString caption = FleetTile::Caption(all.at(tile).Filter);
+        const int count = FleetTile::CountOf(counts, all.at(tile).Filter);
         ReportElement* box = AddShape(DetailBand1, QStringLiteral("qrTile%1").arg(tile),
                                       QRectF(left, top, width, kTileHeight), kCaptionGrey);
         box->Color = kHeadingBackground;
         ReportElement* mark = AddShape(DetailBand1, QStringLiteral("qrTileCor%1").arg(tile),
-                                       QRectF(left, top, 2.5, kTileHeight),
-                                       overdueTile ? QColor(Qt::red) : conditionColor(tile + 1));
+                                       QRectF(left, top, 2.5, kTileHeight), all.at(tile).Stripe);
         mark->Color = mark->OutlineColor;
         AddLabel(DetailBand1, QStringLiteral("qrTileNome%1").arg(tile), left + 4, top + 1.2,
                  width - 5, caption, 9);

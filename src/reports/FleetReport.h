@@ -11,8 +11,16 @@
 // says how many more the spreadsheet lists.
 class FleetReport : public BaseReport {
 public:
+    // The filter of a list that shows only some of the fleet: the tiles still count the whole
+    // fleet and a line says which rows are printed.
+    struct Filter {
+        QString Name;  // empty: the whole fleet is printed
+        FleetCounts Fleet;
+        int FleetSize;  // value-initialized: 0
+    };
+
     FleetReport(const QList<FleetRow>& rows, const QString& client, const QDate& day,
-                const QString& tagCaption);
+                const QString& tagCaption, const Filter& filter = Filter{});
 
     // The rows the page holds.
     int RowsPrinted() const { return m_printed; }
@@ -23,7 +31,8 @@ private:
         double width;
     };
     static const QList<Column>& columns();
-    void addTiles(const QList<FleetRow>& rows, double top);
+    void addTiles(const FleetCounts& counts, double top);
+    void addFilterLine(const Filter& filter, qsizetype shown, double top);
     void addHeadings(double top, const QString& tagCaption);
     void addRow(const FleetRow& row, int index, double top);
     void addTrend(const FleetRow& row, const QString& name, const QRectF& box);

@@ -615,10 +615,17 @@ bool AnalysesManagerData::ChangeInterval(const QDateTime& from, const QDateTime&
 }
 
 void AnalysesManagerData::Reload() {
+    // The current equipment by its serial: equipment stored since may come before it.
+    const QString serial = IBrwSrc->Active() && !IBrwSrc->IsEmpty()
+                               ? IBrwSrc->FieldByName(QStringLiteral("AAA_SERIE"))->AsString()
+                               : QString();
     for (Query* query : {IBrwSrc, Croma, Fisico, xlsCroma, xlsFisico, gCromato}) {
         if (query->Active()) {
             query->Refresh();
         }
+    }
+    if (!serial.isEmpty()) {
+        IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), serial, false);
     }
 }
 

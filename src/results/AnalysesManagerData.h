@@ -52,7 +52,7 @@ public:
     // Takes a new interval; false (and nothing re-run) when both bounds are unchanged.
     bool ChangeInterval(const QDateTime& from, const QDateTime& to);
     // Reads the equipment and the open result, chart and export queries again, keeping the
-    // current row: what another workstation sharing the database stored since shows up.
+    // current equipment: what another workstation sharing the database stored since shows up.
     void Reload();
     // "Amostras compreendidas entre: dd/mm/yyyy e dd/mm/yyyy", or "Amostras de todas as datas"
     // for the interval of every date.

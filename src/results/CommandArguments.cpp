@@ -38,6 +38,22 @@ std::optional<int> CommandArguments::ClientOfFileCommand(const QCommandLineParse
     return complete ? std::optional<int>(code) : std::nullopt;
 }
 
+QString CommandArguments::HelpHint() {
+    return QStringLiteral("Use --help para ver as opções.");
+}
+
+QString CommandArguments::ClientProblem(const QCommandLineParser& parser) {
+    const QString value = parser.value(QStringLiteral("cliente")).trimmed();
+    if (value.isEmpty()) {
+        return QStringLiteral("Informe o cliente: --cliente CÓDIGO.");
+    }
+    bool codeOk = false;
+    value.toInt(&codeOk);
+    return codeOk ? QString()
+                  : QStringLiteral("Código de cliente inválido: %1 (use o número do cliente).")
+                        .arg(value);
+}
+
 bool CommandArguments::ApplyInterval(const QCommandLineParser& parser, AnalysesManagerData& data) {
     if (!parser.isSet(QStringLiteral("de"))) {
         return false;

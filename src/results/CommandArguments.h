@@ -19,6 +19,10 @@ public:
     // The code of --cliente of a command that writes a file: none when it is not a number, when
     // --saida is missing or when only one of --de and --ate is given (the caller shows its usage).
     static std::optional<int> ClientOfFileCommand(const QCommandLineParser& parser);
+    // "Use --help para ver as opções.": the last line of every argument error.
+    static QString HelpHint();
+    // What is wrong with --cliente of a file command: "" when it is a number.
+    static QString ClientProblem(const QCommandLineParser& parser);
     // Gives the manager's data the interval of --de and --ate; false when they are not given.
     static bool ApplyInterval(const QCommandLineParser& parser, AnalysesManagerData& data);
 };

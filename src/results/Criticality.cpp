@@ -20,6 +20,8 @@ QString Criticality::Label(Kind kind, const QVariant& code) {
             return chromatography ? QStringLiteral("Acomp. 2") : QStringLiteral("Prog. Rec.");
         case 4:
             return chromatography ? QStringLiteral("Acomp. 3") : QStringLiteral("Nenhuma");
+        case UnderReview:
+            return QStringLiteral("Em revisão");
         default:
             return QStringLiteral("Nenhuma");
     }

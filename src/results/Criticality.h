@@ -9,6 +9,8 @@
 class Criticality {
 public:
     enum class Kind { Chromatography, PhysicoChemical };
+    // The laboratory's "Resultado em revisão / Aguardar o relatório definitivo".
+    static constexpr int UnderReview = 9;
 
     // An empty or non-numeric code reads as 0.
     static int CodeOf(const QVariant& code);

@@ -42,10 +42,22 @@ QString FleetColumns::Title(int column, const QString& tagCaption) {
             return QStringLiteral("Próxima coleta");
         case Situation:
             return QStringLiteral("Situação");
+        case Reason:
+            return QStringLiteral("Motivo");
+        case NextGasDue:
+            return QStringLiteral("Próxima cromatografia");
+        case NextOilDue:
+            return QStringLiteral("Próximo físico-químico");
         default:
             return QString();
     }
 }
+
+namespace {
+QVariant dateValue(const QDate& date) {
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+}  // namespace
 
 QVariant FleetColumns::Value(const FleetRow& row, int column) {
     switch (column) {
@@ -81,6 +93,12 @@ QVariant FleetColumns::Value(const FleetRow& row, int column) {
             return row.Assessment.NextDue;
         case Situation:
             return row.Assessment.SituationText();
+        case Reason:
+            return row.Assessment.ReasonText();
+        case NextGasDue:
+            return dateValue(row.Assessment.NextGasDue);
+        case NextOilDue:
+            return dateValue(row.Assessment.NextOilDue);
         default:
             return QVariant();
     }

@@ -11,10 +11,15 @@ struct FleetRow;
 // The columns of the fleet list, the same in the window, the spreadsheet and the printed summary.
 class FleetColumns {
 public:
+    // What to act on first (after the equipment's serial and tag, which stay in view), the
+    // detail after.
     enum Column {
-        Condition,
         Serial,
         Tag,
+        Condition,
+        Reason,
+        NextDue,
+        Situation,
         SubStation,
         Equipment,
         Manufacturer,
@@ -26,10 +31,12 @@ public:
         MaxRate,
         Trend,
         LastOil,
-        NextDue,
-        Situation,
+        NextGasDue,
+        NextOilDue,
         Count
     };
+    // The columns that identify the equipment: kept in view when the rest scrolls.
+    static constexpr int Frozen = 2;
 
     // The heading; the tag's is the client's own caption.
     static QString Title(int column, const QString& tagCaption);

@@ -33,9 +33,16 @@ QString days(int count) {
 }
 }  // namespace
 
+bool FleetAssessment::DueSoon() const {
+    return DaysToDue >= 0 && DaysToDue <= FleetCondition::DueSoonDays;
+}
+
 QString FleetAssessment::SituationText() const {
     if (DaysToDue < 0) {
         return QStringLiteral("Atrasada ") + days(-DaysToDue);
+    }
+    if (DaysToDue == 0) {
+        return QStringLiteral("Vence hoje");
     }
     if (DaysToDue <= FleetCondition::DueSoonDays) {
         return QStringLiteral("Vence em ") + days(DaysToDue);
@@ -55,6 +62,8 @@ QString FleetAssessment::SituationCode() const {
 
 QString FleetCondition::Name(int condition) {
     switch (condition) {
+        case NoResults:
+            return QStringLiteral("Sem resultados");
         case Attention:
             return QStringLiteral("Atenção");
         case Alert:
@@ -128,24 +137,25 @@ FleetAssessment FleetCondition::Assess(const std::optional<FleetGasResult>& gase
     QDate next;
     // One kind of result: its signals, its condition and when it is due again.
     const auto addKind = [&](const QList<FleetSignal>& found, const QDate& sampling,
-                             CollectionPolicy::Kind kind) {
+                             CollectionPolicy::Kind kind, QDate& kindDue) {
         const int condition = worst(found);
         assessment.Signals << found;
         if (sampling.isValid()) {
-            const QDate due = AddMonths(sampling, policy.Months(kind, condition));
-            next = next.isValid() ? std::min(next, due) : due;
+            kindDue = AddMonths(sampling, policy.Months(kind, condition));
+            next = next.isValid() ? std::min(next, kindDue) : kindDue;
         }
         return condition;
     };
     if (gases) {
-        assessment.GasCondition =
-            addKind(gasSignals(*gases), gases->Sampling, CollectionPolicy::Kind::Gases);
+        assessment.GasCondition = addKind(gasSignals(*gases), gases->Sampling,
+                                          CollectionPolicy::Kind::Gases, assessment.NextGasDue);
     }
     if (oil) {
-        assessment.OilCondition =
-            addKind(oilSignals(*oil), oil->Sampling, CollectionPolicy::Kind::Oil);
+        assessment.OilCondition = addKind(oilSignals(*oil), oil->Sampling,
+                                          CollectionPolicy::Kind::Oil, assessment.NextOilDue);
     }
-    assessment.Condition = std::max(assessment.GasCondition, assessment.OilCondition);
+    assessment.Condition =
+        gases || oil ? std::max(assessment.GasCondition, assessment.OilCondition) : NoResults;
     // Without any dated result the equipment is due at once.
     assessment.NextDue = next.isValid() ? next : day;
     assessment.DaysToDue = static_cast<int>(day.daysTo(assessment.NextDue));

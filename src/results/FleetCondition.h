@@ -35,11 +35,13 @@ struct FleetSignal {
 
 // What the condition rules make of an equipment's latest results on a given day.
 struct FleetAssessment {
-    int Condition = 1;
+    int Condition = 1;  // 0 without any result
     int GasCondition = 1;
     int OilCondition = 1;
     QList<FleetSignal> Signals;  // of the kinds of result the equipment has
-    QDate NextDue;
+    QDate NextDue;               // the earlier of the two kinds
+    QDate NextGasDue;            // of a kind the equipment has no result of: none
+    QDate NextOilDue;
     int DaysToDue = 0;  // from the day of the list; negative when overdue
 
     // The found that set the condition (empty when it is Normal).
@@ -47,7 +49,8 @@ struct FleetAssessment {
     // "Cromatografia: Acomp. 3; IEEE 3"; empty when Normal.
     QString ReasonText() const;
     bool Overdue() const { return DaysToDue < 0; }
-    // "Em dia", "Vence em N dias", "Atrasada N dias".
+    bool DueSoon() const;
+    // "Em dia", "Vence hoje", "Vence em N dias", "Atrasada N dias".
     QString SituationText() const;
     // "em_dia", "vence_em_N", "atrasada_N".
     QString SituationCode() const;
@@ -58,10 +61,10 @@ struct FleetAssessment {
 // policy's months after the latest sampling of each kind.
 class FleetCondition {
 public:
-    enum Level { Normal = 1, Attention = 2, Alert = 3, Critical = 4 };
+    enum Level { NoResults = 0, Normal = 1, Attention = 2, Alert = 3, Critical = 4 };
     static constexpr int DueSoonDays = 30;
 
-    // "Normal", "Atenção", "Alerta", "Crítico".
+    // "Sem resultados", "Normal", "Atenção", "Alerta", "Crítico".
     static QString Name(int condition);
 
     // The laboratory's chromatography code 1-4; none or any other is 1.

@@ -3,17 +3,18 @@
 #include "platform/AppError.h"
 #include "platform/WholeFile.h"
 #include "platform/XlsxWriter.h"
-#include "results/FleetColumns.h"
+#include "results/Criticality.h"
 
 #include <QDate>
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 const QString FleetFile::CsvHeader = QStringLiteral(
     "serie,tag,subestacao,condicao,motivo,ultima_cromatografia,criticidade_cromatografia,"
     "ieee_status,duval1,maior_taxa,ultimo_fisico_quimico,criticidade_fisico_quimico,"
-    "fora_do_especificado,proxima_coleta,situacao");
+    "fora_do_especificado,proxima_coleta,situacao,proxima_cromatografia,proximo_fisico_quimico");
 
 namespace {
 QString isoDate(const QDate& date) {
@@ -48,6 +49,8 @@ QString FleetFile::CsvLine(const FleetRow& row) {
         row.Oil ? row.Oil->Outside.join(QStringLiteral("; ")) : QString(),
         isoDate(row.Assessment.NextDue),
         row.Assessment.SituationCode(),
+        isoDate(row.Assessment.NextGasDue),
+        isoDate(row.Assessment.NextOilDue),
     };
     QStringList escaped;
     for (const QString& field : fields) {
@@ -64,32 +67,118 @@ void FleetFile::WriteCsv(const QList<FleetRow>& rows, const QString& fileName) {
     WholeFile::Write(fileName, text);
 }
 
+namespace {
+struct SheetColumn {
+    QString Title;  // empty: the client's caption of its tag
+    std::function<QVariant(const FleetRow&)> Value;
+    bool Date = false;
+};
+
+QVariant dateOrNothing(const QDate& date) {
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QVariant textOrNothing(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+const QList<SheetColumn>& sheetColumns() {
+    static const QList<SheetColumn> all{
+        {QStringLiteral("Série"), [](const FleetRow& r) { return QVariant(r.Serial); }},
+        {QString(), [](const FleetRow& r) { return textOrNothing(r.Tag); }},
+        {QStringLiteral("Subestação"),
+         [](const FleetRow& r) { return textOrNothing(r.SubStation); }},
+        {QStringLiteral("Condição"),
+         [](const FleetRow& r) { return QVariant(FleetCondition::Name(r.Assessment.Condition)); }},
+        {QStringLiteral("Nível"),
+         [](const FleetRow& r) { return QVariant(r.Assessment.Condition); }},
+        {QStringLiteral("Motivo"),
+         [](const FleetRow& r) { return textOrNothing(r.Assessment.ReasonText()); }},
+        {QStringLiteral("Última cromatografia"),
+         [](const FleetRow& r) { return r.Gases ? dateOrNothing(r.Gases->Sampling) : QVariant(); },
+         true},
+        {QStringLiteral("Criticidade cromatografia"),
+         [](const FleetRow& r) { return textOrNothing(r.GasCriticalityText()); }},
+        {QStringLiteral("IEEE"),
+         [](const FleetRow& r) {
+             return r.Gases && r.Gases->IeeeStatus > 0 ? QVariant(r.Gases->IeeeStatus) : QVariant();
+         }},
+        {QStringLiteral("Discordância"),
+         [](const FleetRow& r) {
+             return r.Disagreement ? QVariant(QStringLiteral("Sim")) : QVariant();
+         }},
+        {QStringLiteral("Duval"), [](const FleetRow& r) { return textOrNothing(r.Duval1); }},
+        {QStringLiteral("Maior taxa"), [](const FleetRow& r) { return textOrNothing(r.MaxRate); }},
+        {QStringLiteral("Último físico-químico"),
+         [](const FleetRow& r) { return r.Oil ? dateOrNothing(r.Oil->Sampling) : QVariant(); },
+         true},
+        {QStringLiteral("Criticidade físico-químico"),
+         [](const FleetRow& r) { return textOrNothing(r.OilCriticalityText()); }},
+        {QStringLiteral("Fora do especificado"),
+         [](const FleetRow& r) {
+             return r.Oil ? textOrNothing(r.Oil->Outside.join(QStringLiteral("; "))) : QVariant();
+         }},
+        {QStringLiteral("Próxima coleta"),
+         [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextDue); }, true},
+        {QStringLiteral("Situação"),
+         [](const FleetRow& r) { return QVariant(r.Assessment.SituationText()); }},
+        {QStringLiteral("Próxima cromatografia"),
+         [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextGasDue); }, true},
+        {QStringLiteral("Próximo físico-químico"),
+         [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextOilDue); }, true},
+    };
+    return all;
+}
+
+constexpr int kConditionColumn = 3;
+const QString kDateFormat = QStringLiteral("dd/mm/aaaa");
+}  // namespace
+
 void FleetFile::WriteXlsx(const QList<FleetRow>& rows, const QString& fileName,
-                          const QString& tagCaption) {
+                          const SheetHeading& heading) {
     XlsxWriter writer(fileName);
     writer.AddSheet(QStringLiteral("Frota"));
     const XlsxWriter::Font plain{QStringLiteral("Arial"), 9};
     XlsxWriter::Font bold = plain;
     bold.bold = true;
-    QList<double> widths(FleetColumns::Count, 6.0);
-    for (int column = 0; column < FleetColumns::Count; ++column) {
-        const QString title = FleetColumns::Title(column, tagCaption);
-        writer.WriteCell(0, column, title, QString(), bold);
-        widths[column] = std::max(widths[column], title.size() + 2.0);
+    XlsxWriter::Font title = bold;
+    title.size = 12;
+    writer.WriteCell(0, 0, QStringLiteral("Situação da Frota"), QString(), title);
+    writer.WriteCell(1, 0, QStringLiteral("Cliente"), QString(), bold);
+    writer.WriteCell(1, 1, heading.ClientCode, QString(), plain);
+    writer.WriteCell(1, 2, heading.ClientName, QString(), plain);
+    writer.WriteCell(2, 0, QStringLiteral("Data-base"), QString(), bold);
+    writer.WriteCell(2, 1, heading.Day, kDateFormat, plain);
+    const QList<SheetColumn>& columns = sheetColumns();
+    QList<double> widths(columns.size(), 6.0);
+    for (qsizetype column = 0; column < columns.size(); ++column) {
+        const QString text =
+            columns.at(column).Title.isEmpty() ? heading.TagCaption : columns.at(column).Title;
+        writer.WriteCell(HeadingRow, static_cast<int>(column), text, QString(), bold);
+        widths[column] = std::max(widths[column], text.size() + 4.0);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        for (int column = 0; column < FleetColumns::Count; ++column) {
-            const QVariant value = FleetColumns::Value(rows.at(i), column);
-            const bool date = value.typeId() == QMetaType::QDate;
-            writer.WriteCell(static_cast<int>(i) + 1, column, value,
-                             date ? QStringLiteral("dd/mm/aaaa") : QString(), plain);
-            widths[column] = std::max(
-                widths[column], std::min(60.0, (date ? 10.0 : value.toString().size()) + 2.0));
+        const FleetRow& row = rows.at(i);
+        const int sheetRow = HeadingRow + 1 + static_cast<int>(i);
+        for (qsizetype column = 0; column < columns.size(); ++column) {
+            const SheetColumn& definition = columns.at(column);
+            const QVariant value = definition.Value(row);
+            const QColor background = column == kConditionColumn
+                                          ? Criticality::Color(row.Assessment.Condition)
+                                          : QColor();
+            writer.WriteCell(sheetRow, static_cast<int>(column), value,
+                             definition.Date ? kDateFormat : QString(), plain, background);
+            widths[column] =
+                std::max(widths[column],
+                         std::min(60.0, (definition.Date ? 10.0 : value.toString().size()) + 2.0));
         }
     }
-    for (int column = 0; column < FleetColumns::Count; ++column) {
-        writer.SetColumnWidth(column, widths[column]);
+    for (qsizetype column = 0; column < columns.size(); ++column) {
+        writer.SetColumnWidth(static_cast<int>(column), widths[column]);
     }
-    writer.Select(0, 0);
+    const int lastColumn = static_cast<int>(columns.size()) - 1;
+    writer.FreezeRowsAbove(HeadingRow + 1);
+    writer.AutoFilter(HeadingRow, 0, HeadingRow + static_cast<int>(rows.size()), lastColumn);
+    writer.Select(HeadingRow + 1, 0);
     writer.Save();
 }

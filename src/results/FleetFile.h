@@ -2,6 +2,7 @@
 
 #include "results/FleetRow.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -15,9 +16,20 @@ public:
     static void WriteCsv(const QList<FleetRow>& rows, const QString& fileName);
     // One line of the CSV (without its end).
     static QString CsvLine(const FleetRow& row);
-    // A sheet "Frota" with the window's columns. Throws AppError when it cannot be written.
+    // Whose fleet the sheet lists, on which day.
+    struct SheetHeading {
+        int ClientCode;
+        QString ClientName;
+        QDate Day;
+        QString TagCaption;
+    };
+    // A sheet "Frota": the heading block (client and base date), then a row per equipment with
+    // every column of the CSV, numbers as numbers, dates as dates, the condition in its colour;
+    // the column headings stay in view and filter. Throws AppError when it cannot be written.
     static void WriteXlsx(const QList<FleetRow>& rows, const QString& fileName,
-                          const QString& tagCaption);
+                          const SheetHeading& heading);
+    // The row of the sheet's column headings (0-based); the equipment follow it.
+    static constexpr int HeadingRow = 4;
 
 private:
     static QString csvField(const QString& value);

@@ -109,6 +109,9 @@ void forEachLatest(const QString& sql, int client, const SerialFilter& serials,
     }
 }
 
+// How far back the guide's rates reach.
+constexpr int kRateMonths = 24;
+
 QString signedOneDecimal(double value) {
     const QString number = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 1);
     return value >= 0.0 ? QStringLiteral("+") + number : number;
@@ -220,12 +223,14 @@ void FleetList::readGases(FleetRow& row, const Query& latest, const DgaHistory& 
     row.Disagreement = reading.Disagreement;
     row.Duval1 = reading.Duval1;
     row.MaxRate = MaxRateText(input.Current, input.Earlier);
+    row.MaxRateBasis = MaxRateBasis(input.Current, input.Earlier);
     row.Gases = gases;
     if (const DgaHistory::Equipment* equipment = history.Find(row.Serial)) {
         const QList<DgaSample>& samples = equipment->Samples;
         for (qsizetype i = std::max<qsizetype>(0, samples.size() - TrendResults);
              i < samples.size(); ++i) {
             row.Trend << CombustibleGas(samples.at(i));
+            row.TrendDates << samples.at(i).Date;
         }
     }
 }
@@ -245,26 +250,54 @@ void FleetList::readOil(FleetRow& row, const Query& latest, OilTestLimitCache& l
     row.Oil = oil;
 }
 
-QString FleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier) {
+std::optional<FleetList::LargestRate> FleetList::largestRate(const DgaSample& current,
+                                                             const QList<DgaSample>& earlier) {
     const QList<DgaSample> before = IeeeStatusMethod::Before(current, earlier);
     const IeeeTables::Oxygen oxygen = IeeeStatusMethod::OxygenOf(current);
-    std::optional<IeeeStatusMethod::Rate> largest;
-    DgaGas largestGas = DgaGas::H2;
+    std::optional<LargestRate> largest;
     for (DgaGas gas : IeeeTables::Gases()) {
         const std::optional<IeeeStatusMethod::Rate> rate =
             IeeeStatusMethod::RateOf(gas, current, before, oxygen);
-        if (rate && rate->Limit > 0.0 &&
-            (!largest || rate->PerYear / rate->Limit > largest->PerYear / largest->Limit)) {
-            largest = rate;
-            largestGas = gas;
+        // A falling or steady gas is no rate to act on.
+        if (rate && rate->Limit > 0.0 && rate->PerYear > 0.0 &&
+            (!largest ||
+             rate->PerYear / rate->Limit > largest->Rate.PerYear / largest->Rate.Limit)) {
+            largest = LargestRate{gas, *rate};
         }
     }
+    return largest;
+}
+
+QString FleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier) {
+    const std::optional<LargestRate> largest = largestRate(current, earlier);
     if (!largest) {
         return QString();
     }
     return QStringLiteral("%1 %2 ppm/ano (limite %3)")
-        .arg(QString::fromLatin1(DgaSample::Name(largestGas)), signedOneDecimal(largest->PerYear),
-             DgaNumber::Text(largest->Limit));
+        .arg(QString::fromLatin1(DgaSample::Name(largest->Gas)),
+             signedOneDecimal(largest->Rate.PerYear), DgaNumber::Text(largest->Rate.Limit));
+}
+
+QString FleetList::MaxRateBasis(const DgaSample& current, const QList<DgaSample>& earlier) {
+    const std::optional<LargestRate> largest = largestRate(current, earlier);
+    if (!largest) {
+        return QString();
+    }
+    const bool shortWindow = largest->Rate.Window == IeeeTables::RateWindow::From4To9Months;
+    QDate first = current.Date;
+    for (const DgaSample& sample : IeeeStatusMethod::Before(current, earlier)) {
+        if (sample.Has(largest->Gas) && sample.Date >= current.Date.addMonths(-kRateMonths)) {
+            first = std::min(first, sample.Date);
+        }
+    }
+    return QStringLiteral(
+               "Regressão de %1 amostras, %2 a %3 (janela de %4 meses; limite IEEE "
+               "%5 ppm/ano)")
+        .arg(largest->Rate.Samples)
+        .arg(first.toString(QStringLiteral("dd/MM/yyyy")),
+             current.Date.toString(QStringLiteral("dd/MM/yyyy")),
+             shortWindow ? QStringLiteral("4 a 9") : QStringLiteral("10 a 24"),
+             DgaNumber::Text(largest->Rate.Limit));
 }
 
 double FleetList::CombustibleGas(const DgaSample& sample) {

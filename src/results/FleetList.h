@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dga/IeeeStatusMethod.h"
 #include "results/CollectionPolicy.h"
 #include "results/FleetRow.h"
 
@@ -32,13 +33,23 @@ public:
     // The client's caption of its own tag ("Série Cliente" when the client has none).
     static QString TagCaption(int client);
 
-    // The gas whose yearly rate is largest relative to its IEEE limit, over the rate window
-    // before `current`: "C2H2 +3,2 ppm/ano (limite 0,5)"; empty without enough samples.
+    // The rising gas whose yearly rate is largest relative to its IEEE limit, over the rate window
+    // before `current`: "C2H2 +3,2 ppm/ano (limite 0,5)"; empty without enough samples or when no
+    // gas rises.
     static QString MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier);
+    // What that rate was read from: "Regressão de 3 amostras, 02/07/2025 a 18/11/2026 (janela de
+    // 10 a 24 meses)"; empty when there is no rate.
+    static QString MaxRateBasis(const DgaSample& current, const QList<DgaSample>& earlier);
     // H2 + CH4 + C2H6 + C2H4 + C2H2 + CO, gases not measured counting as none.
     static double CombustibleGas(const DgaSample& sample);
 
 private:
+    struct LargestRate {
+        DgaGas Gas;
+        IeeeStatusMethod::Rate Rate;
+    };
+    static std::optional<LargestRate> largestRate(const DgaSample& current,
+                                                  const QList<DgaSample>& earlier);
     static QList<FleetRow> loadRows(int client, const SerialFilter& serials);
     static int fleetSize(int client);
     static void assess(QList<FleetRow>& rows, const QDate& day, const CollectionPolicy& policy);

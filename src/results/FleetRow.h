@@ -23,8 +23,10 @@ struct FleetRow {
     std::optional<FleetGasResult> Gases;
     bool Disagreement = false;  // the laboratory and the IEEE reading disagree
     QString Duval1;             // Triangle 1 zone
-    QString MaxRate;            // "C2H2 +3,2 ppm/ano (limite 0,5)"; empty without enough samples
+    QString MaxRate;            // "C2H2 +3,2 ppm/ano (limite 0,5)"; empty when no gas rises
+    QString MaxRateBasis;       // the rate's window and samples, for its tool tip
     QList<double> Trend;  // total dissolved combustible gas of the latest results, oldest first
+    QList<QDate> TrendDates;
 
     std::optional<FleetOilResult> Oil;
 
@@ -39,15 +41,17 @@ struct FleetRow {
 // How many rows of a list stand in each condition and how many are overdue: the fleet window's
 // tiles, the printed summary's and the alert mail's counts.
 struct FleetCounts {
-    std::array<int, 5> ByCondition{};  // index 1 Normal to 4 Crítico
+    std::array<int, 5> ByCondition{};  // index 0 Sem resultados, 1 Normal to 4 Crítico
     int Overdue = 0;
+    int DueSoon = 0;  // within FleetCondition::DueSoonDays, not overdue
 
     template <typename Rows>
     static FleetCounts Of(const Rows& rows) {
         FleetCounts counts;
         for (const FleetRow& row : rows) {
-            ++counts.ByCondition[std::clamp(row.Assessment.Condition, 1, 4)];
+            ++counts.ByCondition[std::clamp(row.Assessment.Condition, 0, 4)];
             counts.Overdue += row.Assessment.Overdue() ? 1 : 0;
+            counts.DueSoon += row.Assessment.DueSoon() ? 1 : 0;
         }
         return counts;
     }

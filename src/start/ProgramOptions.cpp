@@ -4,6 +4,7 @@
 #include "export/XlsxCommand.h"
 #include "reports/FleetCommand.h"
 #include "reports/ReportCommand.h"
+#include "results/CommandArguments.h"
 #include "sync/SyncCommand.h"
 
 #include <QTextStream>
@@ -22,7 +23,7 @@ struct ProgramOptions::Entry {
     bool takesValue() const { return !valueName.isEmpty(); }
 };
 
-const QString ProgramOptions::HelpHint = u"Use --help para ver as opções."_s;
+const QString ProgramOptions::HelpHint = CommandArguments::HelpHint();
 
 namespace {
 const QStringList kWindowAndPdf{QString(), u"pdf"_s};

@@ -24,7 +24,8 @@ DeliveryAlert DeliveryAlert::FromOptions(const QCommandLineParser& parser) {
 // alerts learns what arrived and that the rest did not.
 bool DeliveryAlert::Due(const DeliveryDigest& digest) const {
     const bool cutAfterStoring = digest.Interrupted() && !digest.NothingArrived();
-    return Wanted() && (Always || digest.WorseCount() > 0 || cutAfterStoring);
+    return Wanted() &&
+           (Always || digest.WorseCount() > 0 || digest.WithdrawnCount() > 0 || cutAfterStoring);
 }
 
 QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& clients) {
@@ -41,12 +42,17 @@ QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& c
                              ? QStringLiteral(" — cliente ") + codes.first()
                              : QStringLiteral(" — clientes ") + codes.join(QStringLiteral(", "));
     const int worse = digest.WorseCount();
+    const int better = digest.BetterCount();
     QStringList news;
     if (digest.Interrupted()) {
         news << QStringLiteral("entrega não concluída");
     }
-    if (worse > 0) {
-        news << QStringLiteral("%1 equipamento(s) piorou(aram)").arg(worse);
+    if (worse > 0 || better > 0) {
+        QString change = QStringLiteral("%1 equipamento(s) piorou(aram)").arg(worse);
+        if (better > 0) {
+            change += QStringLiteral(", %1 melhorou(aram)").arg(better);
+        }
+        news << change;
     }
     if (news.isEmpty()) {
         news << QStringLiteral("sem alterações");

@@ -10,6 +10,7 @@
 #include "results/FleetList.h"
 
 #include <algorithm>
+#include <memory>
 
 const QString DeliveryDigest::Heading = QStringLiteral("Resumo:");
 const QString DeliveryDigest::NothingNew = QStringLiteral("Nenhum resultado novo.");
@@ -54,6 +55,8 @@ QString sectionCaption(DeliveryDigest::Section section) {
             return QStringLiteral("Novos resultados");
         case DeliveryDigest::Section::Worse:
             return QStringLiteral("Pioraram");
+        case DeliveryDigest::Section::Better:
+            return QStringLiteral("Melhoraram");
         case DeliveryDigest::Section::Disagreement:
             return QStringLiteral("Discordâncias novas");
         case DeliveryDigest::Section::OutOfSpec:
@@ -77,13 +80,19 @@ void DeliveryDigest::TakeBefore(const QDate& day) {
     m_fleetClients.clear();
     // Only the equipment the delivery names: a small delivery into a large fleet reads little.
     QMap<int, QStringList> staged;
-    const auto samples = services->RunSql(
-        0, QStringLiteral("select distinct clienteid, numeroserie from tb_entrada_amostra"), false);
-    for (samples->First(); !samples->Eof(); samples->Next()) {
-        bool ok = false;
-        const int client = samples->Fields().at(0)->AsString().trimmed().toInt(&ok);
-        if (ok) {
-            staged[client] << samples->Fields().at(1)->AsString().trimmed();
+    // The equipment the staged samples name, and that of the staged samples already stored
+    // (their new reports join the equipment they are stored under).
+    for (const QString& sql :
+         {QStringLiteral("select distinct clienteid, numeroserie from tb_entrada_amostra"),
+          QStringLiteral("select distinct aae_cli, aaa_serie from aac where aac_amostra in "
+                         "(select numeroid from tb_entrada_amostra)")}) {
+        const auto samples = services->RunSql(0, sql, false);
+        for (samples->First(); !samples->Eof(); samples->Next()) {
+            bool ok = false;
+            const int client = samples->Fields().at(0)->AsString().trimmed().toInt(&ok);
+            if (ok) {
+                staged[client] << samples->Fields().at(1)->AsString().trimmed();
+            }
         }
     }
     const CollectionPolicy policy = CollectionPolicy::Load();
@@ -98,14 +107,18 @@ QMap<int, QStringList> DeliveryDigest::collectArrived(const QList<SampleOutcome>
     m_arrived.clear();
     m_entries.clear();
     QMap<int, QStringList> arrivedSerials;
+    const QHash<int, Key> stored = storedUnder(outcomes);
     for (const SampleOutcome& outcome : outcomes) {
         if (!outcome.ChangedAnything()) {
             continue;
         }
-        Arrived& arrived = m_arrived[{outcome.Client, outcome.Serial}];
+        // A report joins the sample it was stored under, whatever equipment the delivery names.
+        const Key key = stored.value(outcome.Sample, Key{outcome.Client, outcome.Serial});
+        Arrived& arrived = m_arrived[key];
         arrived.Chromatography << outcome.AddedChromatography << outcome.ReplacedChromatography;
         arrived.PhysicoChemical << outcome.AddedPhysicoChemical << outcome.ReplacedPhysicoChemical;
-        arrivedSerials[outcome.Client] << outcome.Serial;
+        arrived.Replaced << outcome.ReplacedChromatography << outcome.ReplacedPhysicoChemical;
+        arrivedSerials[key.first] << key.second;
     }
     m_arrivedClients = arrivedSerials.keys();
     for (int client : m_arrivedClients) {
@@ -127,10 +140,14 @@ void DeliveryDigest::ListStored(const QList<SampleOutcome>& outcomes, const QDat
 }
 
 void DeliveryDigest::addNewResults(const Key& key, const Arrived& arrived, int condition) {
-    QStringList reports = arrived.Chromatography + arrived.PhysicoChemical;
+    QStringList reports;
+    for (const QString& report : arrived.Chromatography + arrived.PhysicoChemical) {
+        reports << (arrived.Replaced.contains(report) ? report + QStringLiteral(" corrigido")
+                                                      : report);
+    }
     reports.removeDuplicates();
     if (!reports.isEmpty()) {
-        m_entries.append({Section::NewResults, key.first, key.second, condition, 0,
+        m_entries.append({Section::NewResults, key.first, key.second, condition, 0, false,
                           sectionCaption(Section::NewResults) + QStringLiteral(": ") +
                               EquipmentName(key.first, key.second) + QStringLiteral(": ") +
                               reports.join(QStringLiteral(", "))});
@@ -160,22 +177,52 @@ void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& d
     sortEntries();
 }
 
+QHash<int, DeliveryDigest::Key> DeliveryDigest::storedUnder(const QList<SampleOutcome>& outcomes) {
+    QHash<int, Key> stored;
+    std::unique_ptr<Query> query = services->NewQuery(0);
+    query->SetSQL(QStringLiteral("select aae_cli, aaa_serie from aac where aac_amostra = :sample"));
+    for (const SampleOutcome& outcome : outcomes) {
+        if (!outcome.ChangedAnything() || stored.contains(outcome.Sample)) {
+            continue;
+        }
+        query->Close();
+        query->SetParam(QStringLiteral("sample"), outcome.Sample);
+        query->Open();
+        if (!query->IsEmpty()) {
+            stored.insert(outcome.Sample,
+                          {query->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
+                           query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString().trimmed()});
+        }
+    }
+    return stored;
+}
+
 void DeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,
                                 const FleetRow& after) {
     const QString name = EquipmentName(key.first, key.second);
     const int condition = after.Assessment.Condition;
     const auto add = [&](Section section, int rise, const QString& text) {
         m_entries.append(
-            {section, key.first, key.second, condition, rise,
+            {section, key.first, key.second, condition, rise, false,
              sectionCaption(section) + QStringLiteral(": ") + name + QStringLiteral(": ") + text});
     };
     addNewResults(key, arrived, condition);
-    const int previous = before != nullptr ? before->Assessment.Condition : FleetCondition::Normal;
-    if (condition > previous) {
-        add(Section::Worse, condition - previous,
+    // Without any result before, the equipment counts as Normal then.
+    const int previous =
+        std::max<int>(FleetCondition::Normal,
+                      before != nullptr ? before->Assessment.Condition : FleetCondition::Normal);
+    const int now = std::max<int>(FleetCondition::Normal, condition);
+    if (now > previous) {
+        add(Section::Worse, now - previous,
             QStringLiteral("%1 → %2 (%3)")
-                .arg(FleetCondition::Name(previous), FleetCondition::Name(condition),
+                .arg(FleetCondition::Name(previous), FleetCondition::Name(now),
                      MovedSignal(before, after)));
+    } else if (now < previous && before != nullptr) {
+        const QString lowered = loweredSignal(*before, after, arrived);
+        add(Section::Better, now - previous,
+            QStringLiteral("%1 → %2 (%3)")
+                .arg(FleetCondition::Name(previous), FleetCondition::Name(now), lowered));
+        m_entries.last().Corrected = lowered.contains(QStringLiteral(" corrigido: "));
     }
     if (after.Gases && after.Disagreement && arrived.Chromatography.contains(after.Gases->Report)) {
         add(Section::Disagreement, 0,
@@ -223,12 +270,35 @@ QString DeliveryDigest::MovedSignal(const FleetRow* before, const FleetRow& afte
     return after.Assessment.ReasonText();
 }
 
+QString DeliveryDigest::loweredSignal(const FleetRow& before, const FleetRow& after,
+                                      const Arrived& arrived) {
+    const bool gasesFell = after.Assessment.GasCondition < before.Assessment.GasCondition;
+    if (gasesFell && after.Gases && arrived.Replaced.contains(after.Gases->Report)) {
+        return QStringLiteral("%1 corrigido: %2 → %3")
+            .arg(after.Gases->Report, before.GasCriticalityText(), after.GasCriticalityText());
+    }
+    const bool oilFell = after.Assessment.OilCondition < before.Assessment.OilCondition;
+    if (oilFell && after.Oil && arrived.Replaced.contains(after.Oil->Report)) {
+        return QStringLiteral("%1 corrigido: %2 → %3")
+            .arg(after.Oil->Report, before.OilCriticalityText(), after.OilCriticalityText());
+    }
+    if (gasesFell && before.Gases && after.Gases) {
+        return QStringLiteral("Cromatografia %1 → %2")
+            .arg(before.GasCriticalityText(), after.GasCriticalityText());
+    }
+    if (oilFell && before.Oil && after.Oil) {
+        return QStringLiteral("Físico-químico %1 → %2")
+            .arg(before.OilCriticalityText(), after.OilCriticalityText());
+    }
+    return before.Assessment.ReasonText() + QStringLiteral(" retirado");
+}
+
 void DeliveryDigest::sortEntries() {
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         if (a.Kind != b.Kind) {
             return a.Kind < b.Kind;
         }
-        if (a.Kind == Section::Worse) {
+        if (a.Kind == Section::Worse || a.Kind == Section::Better) {
             if (a.Condition != b.Condition) {
                 return a.Condition > b.Condition;
             }
@@ -247,6 +317,18 @@ bool DeliveryDigest::NothingArrived() const {
 int DeliveryDigest::WorseCount() const {
     return static_cast<int>(std::count_if(m_entries.cbegin(), m_entries.cend(),
                                           [](const Entry& e) { return e.Kind == Section::Worse; }));
+}
+
+int DeliveryDigest::BetterCount() const {
+    return static_cast<int>(std::count_if(m_entries.cbegin(), m_entries.cend(), [](const Entry& e) {
+        return e.Kind == Section::Better;
+    }));
+}
+
+int DeliveryDigest::WithdrawnCount() const {
+    return static_cast<int>(std::count_if(m_entries.cbegin(), m_entries.cend(), [](const Entry& e) {
+        return e.Kind == Section::Better && e.Corrected;
+    }));
 }
 
 QList<int> DeliveryDigest::Clients() const {

@@ -11,20 +11,22 @@
 #include <QString>
 #include <QStringList>
 
-// What changed with one delivery: the reports that arrived per equipment, the equipment whose
-// condition (the fleet view's rules) rose, new results where the laboratory and the IEEE reading
-// disagree and new physico-chemical results outside their category's limits. The conditions of
-// the delivery's clients are read before the processing and again after it.
+// What changed with one delivery: the reports that arrived per equipment (corrected ones so
+// marked), the equipment whose condition (the fleet view's rules) rose or fell, new results where
+// the laboratory and the IEEE reading disagree and new physico-chemical results outside their
+// category's limits. The conditions of the delivery's clients are read before the processing and
+// again after it.
 class DeliveryDigest {
 public:
-    enum class Section { NewResults, Worse, Disagreement, OutOfSpec };
+    enum class Section { NewResults, Worse, Better, Disagreement, OutOfSpec };
     struct Entry {
         Section Kind = Section::NewResults;
         int Client = 0;
         QString Serial;
-        int Condition = 1;  // after the delivery
-        int Rise = 0;       // of the condition
-        QString Text;       // the entry's line, with its section's caption
+        int Condition = 1;       // after the delivery
+        int Rise = 0;            // of the condition (negative when it fell)
+        bool Corrected = false;  // a corrected report lowered it
+        QString Text;            // the entry's line, with its section's caption
     };
 
     static const QString Heading;     // "Resumo:"
@@ -48,6 +50,9 @@ public:
     const QList<Entry>& Entries() const { return m_entries; }
     bool NothingArrived() const;
     int WorseCount() const;
+    int BetterCount() const;
+    // Equipment whose condition a corrected report lowered: an alarm withdrawn.
+    int WithdrawnCount() const;
     // The clients the delivery brought results for, in order.
     QList<int> Clients() const;
 
@@ -67,9 +72,16 @@ public:
 private:
     using Key = QPair<int, QString>;
     struct Arrived {
-        QStringList Chromatography;
+        QStringList Chromatography;  // added and replaced
         QStringList PhysicoChemical;
+        QStringList Replaced;
     };
+    // "CR-901/2026 corrigido: Acomp. 3 → Rotina" when a corrected report lowered that kind's
+    // signal; else the signal that fell.
+    static QString loweredSignal(const FleetRow& before, const FleetRow& after,
+                                 const Arrived& arrived);
+    // The client and serial each sample is stored under in the local database.
+    static QHash<int, Key> storedUnder(const QList<SampleOutcome>& outcomes);
     static QHash<QString, FleetRow> load(int client, const QStringList& serials, const QDate& day,
                                          const CollectionPolicy& policy);
     QStringList fleetCountLines() const;

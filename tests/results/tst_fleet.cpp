@@ -3,13 +3,18 @@
 #include "browse/FleetModel.h"
 #include "browse/FleetWindow.h"
 #include "dga/DgaSample.h"
+#include "export/ExcelExport.h"
 #include "platform/Clock.h"
+#include "platform/HelpWindow.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Query.h"
 #include "platform/ReportPage.h"
 #include "reports/FleetCommand.h"
 #include "reports/FleetReport.h"
 #include "results/CollectionPolicy.h"
 #include "results/CommandArguments.h"
+#include "results/Criticality.h"
+#include "results/FleetColumns.h"
 #include "results/FleetCondition.h"
 #include "results/FleetFile.h"
 #include "results/FleetList.h"
@@ -19,11 +24,13 @@
 #include "support/TestSupport.h"
 #include "sync/ImportCommand.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -198,12 +205,12 @@ private slots:
         const QDate none;
         const QStringList inside;
         const QStringList water{QStringLiteral("Teor de Água (máx 35)")};
-        QTest::newRow("no result at all: due the day of the list")
-            << -1 << 0 << none << -1 << inside << none << 12 << 1 << "" << kDay << "Vence em 0 dias"
+        QTest::newRow("no result at all: Sem resultados, due the day of the list")
+            << -1 << 0 << none << -1 << inside << none << 12 << 0 << "" << kDay << "Vence hoje"
             << "vence_em_0";
         QTest::newRow("laboratory Acomp. 1 alone")
             << 2 << 1 << QDate(2026, 6, 18) << -1 << inside << none << 12 << 2
-            << "Cromatografia: Acomp. 1" << QDate(2026, 12, 18) << "Vence em 0 dias"
+            << "Cromatografia: Acomp. 1" << QDate(2026, 12, 18) << "Vence hoje"
             << "vence_em_0";
         QTest::newRow("IEEE 2 alone is Alerta")
             << 1 << 2 << QDate(2026, 10, 1) << -1 << inside << none << 12 << 3 << "IEEE 2"
@@ -229,8 +236,12 @@ private slots:
             << 3 << 2 << QDate(2026, 12, 1) << -1 << inside << none << 12 << 3
             << "Cromatografia: Acomp. 2; IEEE 2" << QDate(2027, 3, 1) << "Em dia"
             << "em_dia";
-        QTest::newRow("unknown laboratory code is Normal")
+        QTest::newRow("laboratory code 9 (under review) is Normal")
             << 9 << 1 << QDate(2026, 12, 1) << -1 << inside << none << 12 << 1 << ""
+            << QDate(2027, 12, 1) << "Em dia"
+            << "em_dia";
+        QTest::newRow("unknown laboratory code is Normal")
+            << 7 << 1 << QDate(2026, 12, 1) << -1 << inside << none << 12 << 1 << ""
             << QDate(2027, 12, 1) << "Em dia"
             << "em_dia";
         QTest::newRow("the earlier of the two kinds")
@@ -311,6 +322,88 @@ private slots:
                  QStringLiteral("C2H2 +3,2 ppm/ano (limite 0,5)"));
         // Two dates are no rate.
         QCOMPARE(FleetList::MaxRateText(current, earlier.mid(1)), QString());
+        QCOMPARE(FleetList::MaxRateBasis(current, earlier),
+                 QStringLiteral("Regressão de 3 amostras, 15/01/2025 a 15/01/2026 (janela de 10 "
+                                "a 24 meses; limite IEEE 0,5 ppm/ano)"));
+    }
+
+    // TA10465 of the sample transformers: every gas of its last 24 months falls and acetylene
+    // stays at 0, so no gas is the largest rate, in the list, the CSV and the cell's tip.
+    void noRateWhenNothingRises() {
+        const QList<std::array<double, 8>> results{
+            // sampling (days after 2024-05-23), H2, CH4, CO, CO2, C2H4, C2H6, C2H2
+            {0, 15.2, 46, 579.1, 3078.6, 26.4, 34.1, 0},
+            {405, 39, 44.9, 317.8, 5945.1, 9.2, 26.7, 0},
+            {660, 56, 7.1, 475.6, 2714.4, 10.7, 22.2, 0},
+            {909, 5.5, 22.5, 252.6, 5000.5, 3.7, 12.1, 0},
+        };
+        LabFile file;
+        file.client(101, QStringLiteral("Companhia Energética do Vale do Paraíba"),
+                    QStringLiteral("12.345.678/0001-99"));
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const auto& r = results.at(i);
+            const QString sampling =
+                QDate(2024, 5, 23).addDays(static_cast<int>(r[0])).toString(Qt::ISODate);
+            LabFile::Gases gases =
+                gasRow(24035 + static_cast<int>(i), QStringLiteral("CR-%1/2026").arg(39 + i),
+                       sampling, r[7], 1);
+            gases.h2 = r[1];
+            gases.ch4 = r[2];
+            gases.co = r[3];
+            gases.co2 = r[4];
+            gases.c2h4 = r[5];
+            gases.c2h6 = r[6];
+            file.sample(sampleRow(24035 + static_cast<int>(i), "TA10465", 101, sampling))
+                .chromatography(gases);
+        }
+        QCOMPARE(import(file), 0);
+        const QList<FleetRow> rows = FleetList::Load(101, kDay, CollectionPolicy());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().MaxRate, QString());
+        QCOMPARE(FleetFile::CsvLine(rows.first()).section(QLatin1Char(','), 9, 9), QString());
+        FleetModel model;
+        model.SetRows(rows, QStringLiteral("Série Cliente"));
+        QCOMPARE(model.data(model.index(0, FleetColumns::MaxRate), Qt::DisplayRole).toString(),
+                 QString());
+        QCOMPARE(model.data(model.index(0, FleetColumns::MaxRate), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Nenhum gás em alta nos últimos 24 meses"));
+    }
+
+    // A sample delivered without reports is "Sem resultados" (its own tile, never Normal), and
+    // the laboratory's code 9 reads "Em revisão" wherever the criticality is shown.
+    void withoutResultsAndUnderReview() {
+        LabFile file;
+        file.client(101, QStringLiteral("Companhia Energética do Vale do Paraíba"),
+                    QStringLiteral("12.345.678/0001-99"));
+        file.sample(sampleRow(5301, "TP4", 101, "2026-11-01"))
+            .sample(sampleRow(5401, "TP5", 101, "2026-11-20"))
+            .chromatography(gasRow(5401, "CR-50/2026", "2026-11-22", 0, 9))
+            .physicoChemical(oilRow(5401, "FQ-50/2026", "2026-11-22", "12"));
+        QCOMPARE(import(file), 0);
+        const QStringList csv = csvOf(101, kDay);
+        QCOMPARE(csv.mid(1),
+                 QStringList({"TP5,PAT-TP5,SE Centro,1,,2026-11-20,Em revisão,1,T2,,2026-11-20,"
+                              "Rotina,,2027-11-20,em_dia,2027-11-20,2027-11-20",
+                              "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,"}));
+        CommandArguments::ActivateClient(101);
+        QPointer<FleetWindow> window = new FleetWindow;
+        window->LoadList(kDay);
+        FleetModel* model = window->Model();
+        QCOMPARE(FleetColumns::Text(model->RowAt(1), FleetColumns::Condition),
+                 QStringLiteral("Sem resultados"));
+        QCOMPARE(FleetColumns::Text(model->RowAt(1), FleetColumns::Situation),
+                 QStringLiteral("Vence hoje"));
+        QCOMPARE(FleetColumns::Text(model->RowAt(0), FleetColumns::GasCriticality),
+                 QStringLiteral("Em revisão"));
+        QCOMPARE(window->Tiles.at(0)->text(), QStringLiteral("Normal\n1"));
+        QCOMPARE(window->Tiles.at(4)->text(), QStringLiteral("Sem resultados\n1"));
+        QCOMPARE(model->data(model->index(1, FleetColumns::Condition), Qt::DecorationRole)
+                     .value<QIcon>()
+                     .pixmap(12, 12)
+                     .toImage()
+                     .pixelColor(5, 5),
+                 Criticality::NeutralColor());
+        window->close();
     }
 
     // The command's CSV after three deliveries, for each client, on a fixed day.
@@ -322,20 +415,22 @@ private slots:
                  QStringLiteral("serie,tag,subestacao,condicao,motivo,ultima_cromatografia,"
                                 "criticidade_cromatografia,ieee_status,duval1,maior_taxa,"
                                 "ultimo_fisico_quimico,criticidade_fisico_quimico,"
-                                "fora_do_especificado,proxima_coleta,situacao"));
+                                "fora_do_especificado,proxima_coleta,situacao,"
+                                "proxima_cromatografia,proximo_fisico_quimico"));
         QCOMPARE(csv.mid(1),
                  QStringList({
                      "TP1,PAT-TP1,SE Centro,4,IEEE 3,2026-01-10,Acomp. 1,3,D2,\"C2H2 +3,2 "
-                     "ppm/ano (limite 0,5)\",2026-01-10,Rotina,,2026-02-10,atrasada_311",
+                     "ppm/ano (limite 0,5)\",2026-01-10,Rotina,,2026-02-10,atrasada_311,2026-02-10,"
+                     "2027-01-10",
                      "TP2,PAT-TP2,SE Centro,3,Fora do especificado: Teor de Água (máx 35),,,,,,"
-                     "2026-03-02,Rotina,Teor de Água (máx 35),2026-09-02,atrasada_107",
+                     "2026-03-02,Rotina,Teor de Água (máx 35),2026-09-02,atrasada_107,,2026-09-02",
                      "TP3,PAT-TP3,SE Centro,2,Cromatografia: Acomp. 1,2026-09-01,Acomp. 1,1,T2,,"
-                     ",,,2027-03-01,em_dia",
-                     "TP4,PAT-TP4,SE Centro,1,,,,,,,,,,2026-12-18,vence_em_0",
+                     ",,,2027-03-01,em_dia,2027-03-01,",
+                     "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,",
                  }));
         QCOMPARE(csvOf(103, kDay).mid(1),
                  QStringList({"TP1,PAT-TP1,SE Centro,1,,2026-10-01,Rotina,1,T2,,,,,2027-10-01,"
-                              "em_dia"}));
+                              "em_dia,2027-10-01,"}));
     }
 
     // Some equipment of a client read alone (what a delivery touched) give the rows the whole
@@ -400,16 +495,17 @@ private slots:
         }
         QCOMPARE(lines, csv);
         QCOMPARE(window->Tiles.at(3)->text(), QStringLiteral("Crítico\n1"));
-        QCOMPARE(window->Tiles.at(4)->text(), QStringLiteral("Coletas atrasadas\n2"));
-        QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QCOMPARE(window->Tiles.at(5)->text(), QStringLiteral("Coletas atrasadas\n2"));
+        QCOMPARE(window->Tiles.at(6)->text(), QStringLiteral("Vencem em 30 dias\n1"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Série Cliente"));
-        QCOMPARE(model->data(model->index(0, 0), Qt::ToolTipRole).toString(),
+        QCOMPARE(model->data(model->index(0, FleetColumns::Condition), Qt::ToolTipRole).toString(),
                  QStringLiteral("IEEE 3"));
 
-        window->Tiles.at(4)->click();
+        window->Tiles.at(5)->click();
         QCOMPARE(model->rowCount(), 2);
-        QVERIFY(window->Tiles.at(4)->isChecked());
-        window->Tiles.at(4)->click();
+        QVERIFY(window->Tiles.at(5)->isChecked());
+        window->Tiles.at(5)->click();
         QCOMPARE(model->rowCount(), 4);
         window->Tiles.at(1)->click();
         QCOMPARE(model->rowCount(), 1);
@@ -435,6 +531,109 @@ private slots:
         window->close();
     }
 
+    // The window beside the others: "Atualizar" (F5) shows what a delivery stored meanwhile and
+    // keeps the chosen equipment even when new ones come before it; a search that finds nothing
+    // says so; a filtered print counts the whole fleet and names its filter.
+    void windowInDailyUse() {
+        deliver();
+        CommandArguments::ActivateClient(101);
+        QPointer<FleetWindow> window = new FleetWindow;
+        window->show();
+        QVERIFY(!window->isModal());
+        FleetModel* model = window->Model();
+        window->edSearch->setText(QStringLiteral("TP3"));
+        QCOMPARE(model->RowAt(window->Grid->currentIndex().row()).Serial, QStringLiteral("TP3"));
+        QCOMPARE(window->Grid->currentIndex().row(), 2);
+
+        // Two equipment worse than TP3 arrive; F5 reads them and stays on TP3.
+        QCOMPARE(import(LabFile()
+                            .sample(sampleRow(5501, "TA1", 101, "2026-12-01"))
+                            .chromatography(gasRow(5501, "CR-51/2026", "2026-12-02", 0, 4))
+                            .sample(sampleRow(5502, "TA2", 101, "2026-12-01"))
+                            .chromatography(gasRow(5502, "CR-52/2026", "2026-12-02", 0, 4))),
+                 0);
+        QCOMPARE(model->AllRowsList().size(), 4);
+        QTest::keyClick(window->Grid, Qt::Key_F5);
+        QCOMPARE(model->AllRowsList().size(), 6);
+        QCOMPARE(model->RowAt(window->Grid->currentIndex().row()).Serial, QStringLiteral("TP3"));
+        QCOMPARE(window->Grid->currentIndex().row(), 4);
+
+        window->edSearch->setText(QStringLiteral("XYZ"));
+        QCOMPARE(window->lblStatus->text(),
+                 QStringLiteral("Nenhum registro encontrado com \"XYZ\" em Série ou Série "
+                                "Cliente."));
+        window->edSearch->clear();
+        QVERIFY(window->lblStatus->text().startsWith(QStringLiteral("6 de 6 equipamento(s)")));
+
+        window->Tiles.at(3)->click();  // Crítico: TP1, TA1, TA2
+        QCOMPARE(model->rowCount(), 3);
+        const ReportDocument printed = window->PrintedSummary();
+        const ReportPage& page = printed.Pages.first();
+        QStringList counts;
+        for (int tile = 0; tile < 7; ++tile) {
+            counts << page.Find(QStringLiteral("qrTileConta%1").arg(tile))->text;
+        }
+        QCOMPARE(counts, QStringList({"0", "1", "1", "3", "1", "2", "3"}));
+        QCOMPARE(page.Find(QStringLiteral("qrFiltro"))->text,
+                 QStringLiteral("Somente: Crítico — 3 de 6 equipamentos"));
+        window->close();
+    }
+
+    // "MS-Excel" on a fresh install: the folder is created, and the box says where the file is,
+    // with "Abrir pasta".
+    void spreadsheetIntoAMissingFolder() {
+        deliver();
+        CommandArguments::ActivateClient(101);
+        const QString folder = m_files.filePath(QStringLiteral("Documents/Planilhas Quenara"));
+        ExcelExport::SetExportFolder(folder);
+        ExcelExport::SetFileOpener([](const QString&) { return false; });
+        QList<BoxRequest> boxes;
+        MessageBoxes::SetHandler([&boxes](const BoxRequest& request) {
+            boxes << request;
+            return false;
+        });
+        QPointer<FleetWindow> window = new FleetWindow;
+        window->actExcel->trigger();
+        MessageBoxes::SetHandler({});
+        ExcelExport::SetFileOpener({});
+        ExcelExport::SetExportFolder(QString());
+        const QStringList written = QDir(folder).entryList({QStringLiteral("*.xlsx")});
+        QCOMPARE(written.size(), 1);
+        QVERIFY(written.first().startsWith(QStringLiteral("Situação da Frota ")));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().buttons, BoxButtons::OkOpenFolder);
+        QVERIFY2(boxes.first().text.startsWith(
+                     QStringLiteral("Planilha gravada em %1")
+                         .arg(QDir::toNativeSeparators(QDir(folder).filePath(written.first())))),
+                 qPrintable(boxes.first().text));
+        window->close();
+    }
+
+    // The help window's title names the section shown, once.
+    void helpTitle_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("fleet") << "frota"
+                               << "Ajuda — Situação da frota";
+        QTest::newRow("contents") << ""
+                                  << "Ajuda — Conteúdo";
+        QTest::newRow("main window") << "inicio"
+                                     << "Ajuda — A janela principal";
+    }
+
+    void helpTitle() {
+        QFETCH(QString, section);
+        QFile file(QStringLiteral(QN_SOURCE_DIR "/help/index.html"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QTEST(HelpWindow::TitleOf(html, section), "title");
+        // The main window's section lists the fleet and the collection policy.
+        const QString main = html.section(QStringLiteral("<section id=\"inicio\">"), 1, 1)
+                                 .section(QStringLiteral("</section>"), 0, 0);
+        QVERIFY(main.contains(QStringLiteral("Frota...")));
+        QVERIFY(main.contains(QStringLiteral("Periodicidade de Coleta...")));
+    }
+
     // The spreadsheet and the printed summary of the command: the window's columns, one page.
     void spreadsheetAndSummary() {
         deliver();
@@ -445,18 +644,47 @@ private slots:
         python.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral(QN_TEST_FIXTURES_DIR "/infra/read-xlsx.py"), sheet});
         QVERIFY(python.waitForFinished(60000));
-        const QJsonObject cells = QJsonDocument::fromJson(python.readAllStandardOutput())
-                                      .object()
-                                      .value(QStringLiteral("cells"))
-                                      .toObject();
-        QCOMPARE(cells.value("A1").toObject().value("value").toString(), QString("Condição"));
-        QCOMPARE(cells.value("P1").toObject().value("value").toString(), QString("Situação"));
-        QCOMPARE(cells.value("A2").toObject().value("value").toString(), QString("Crítico"));
-        QCOMPARE(cells.value("H2").toObject().value("value").toString(),
-                 QString("2026-01-10T00:00:00"));
-        QCOMPARE(cells.value("P3").toObject().value("value").toString(),
-                 QString("Atrasada 107 dias"));
-        QVERIFY(!cells.contains("A6"));
+        const QJsonObject sheetRead =
+            QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        const QJsonObject cells = sheetRead.value(QStringLiteral("cells")).toObject();
+        const auto cell = [&cells](const char* name) {
+            return cells.value(QLatin1String(name)).toObject().value("value").toVariant();
+        };
+        // The heading block: the client and the base date.
+        QCOMPARE(cell("A1").toString(), QString("Situação da Frota"));
+        QCOMPARE(cell("B2").toInt(), 101);
+        QCOMPARE(cell("C2").toString(), QString("Companhia Energética do Vale do Paraíba"));
+        QCOMPARE(cell("B3").toString(), QString("2026-12-18T00:00:00"));
+        // Every CSV column, the reason and the disagreement included.
+        QStringList headings;
+        for (char column = 'A'; column <= 'S'; ++column) {
+            headings << cells.value(QString(QLatin1Char(column)) + QLatin1Char('5'))
+                            .toObject()
+                            .value("value")
+                            .toString();
+        }
+        QCOMPARE(
+            headings,
+            QStringList({"Série", "Série Cliente", "Subestação", "Condição", "Nível", "Motivo",
+                         "Última cromatografia", "Criticidade cromatografia", "IEEE",
+                         "Discordância", "Duval", "Maior taxa", "Último físico-químico",
+                         "Criticidade físico-químico", "Fora do especificado", "Próxima coleta",
+                         "Situação", "Próxima cromatografia", "Próximo físico-químico"}));
+        QCOMPARE(cell("A6").toString(), QString("TP1"));
+        QCOMPARE(cell("D6").toString(), QString("Crítico"));
+        QCOMPARE(cells.value("D6").toObject().value("fill").toString(), QString("FFFF0000"));
+        QCOMPARE(cells.value("D9").toObject().value("fill").toString(), QString("FFC0C0C0"));
+        QCOMPARE(cells.value("E6").toObject().value("type").toString(), QString("int"));
+        QCOMPARE(cell("E6").toInt(), 4);
+        QCOMPARE(cell("F6").toString(), QString("IEEE 3"));
+        QCOMPARE(cell("G6").toString(), QString("2026-01-10T00:00:00"));
+        QCOMPARE(cells.value("I6").toObject().value("type").toString(), QString("int"));
+        QCOMPARE(cell("I6").toInt(), 3);
+        QCOMPARE(cell("Q7").toString(), QString("Atrasada 107 dias"));
+        QCOMPARE(cell("P7").toString(), QString("2026-09-02T00:00:00"));
+        QVERIFY(!cells.contains("A10"));
+        QCOMPARE(sheetRead.value("freeze").toString(), QString("A6"));
+        QCOMPARE(sheetRead.value("autofilter").toString(), QString("A5:S9"));
 
         const QString pdf = m_files.filePath(QStringLiteral("frota.pdf"));
         QCOMPARE(fleetCommand({"--cliente", "101", "--saida", pdf}), 0);
@@ -484,7 +712,8 @@ private slots:
         QCOMPARE(more->text, QStringLiteral("Mais %1 equipamento(s) não cabem nesta página; a "
                                             "lista completa está na planilha (MS-Excel).")
                                  .arg(100 - report.RowsPrinted()));
-        QCOMPARE(document.Pages.first().Find(QStringLiteral("qrTileConta0"))->text,
+        // Equipment without any result count under "Sem resultados".
+        QCOMPARE(document.Pages.first().Find(QStringLiteral("qrTileConta4"))->text,
                  QStringLiteral("100"));
     }
 
@@ -509,6 +738,32 @@ private slots:
         QVERIFY(!m_err.isEmpty());
     }
 
+    // A command line that cannot run says why, then where the options are.
+    void argumentMessages_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("client not a number")
+            << QStringList{"--cliente", "abc", "--saida", "f.csv"}
+            << "Código de cliente inválido: abc (use o número do cliente).";
+        QTest::newRow("no client")
+            << QStringList{"--saida", "f.csv"} << "Informe o cliente: --cliente CÓDIGO.";
+        QTest::newRow("text file") << QStringList{"--cliente", "101", "--saida", "x.txt"}
+                                   << "Extensão não suportada: .txt (use .csv, .xlsx ou .pdf)";
+        QTest::newRow("no extension") << QStringList{"--cliente", "101", "--saida", "frota"}
+                                      << "Extensão não suportada: nenhuma (use .csv, .xlsx ou "
+                                         ".pdf)";
+    }
+
+    void argumentMessages() {
+        QFETCH(QStringList, arguments);
+        QDir::setCurrent(m_files.path());
+        QCOMPARE(fleetCommand(arguments), 2);
+        QTEST(m_err.section(QLatin1Char('\n'), 0, 0), "reason");
+        QCOMPARE(m_err.section(QLatin1Char('\n'), 1, 1),
+                 QStringLiteral("Use --help para ver as opções."));
+        QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("x.txt"))));
+    }
+
     // The policy is kept in the database and read by the list.
     void policyTravelsWithTheData() {
         deliver();
@@ -519,8 +774,8 @@ private slots:
         QVERIFY(CollectionPolicy::Load() == policy);
         QVERIFY(!(CollectionPolicy::Load() == CollectionPolicy()));
         const QStringList csv = csvOf(101, kDay);
-        QVERIFY(csv.value(2).endsWith(QStringLiteral(",2026-12-02,atrasada_16")));
-        QVERIFY(csv.value(3).endsWith(QStringLiteral(",2026-12-01,atrasada_17")));
+        QVERIFY(csv.value(2).endsWith(QStringLiteral(",2026-12-02,atrasada_16,,2026-12-02")));
+        QVERIFY(csv.value(3).endsWith(QStringLiteral(",2026-12-01,atrasada_17,2026-12-01,")));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/LabServer.h"
 #include "support/TestSupport.h"
 #include "sync/DeliveryAlert.h"
+#include "sync/ImportCommand.h"
 #include "sync/SyncCommand.h"
 
 #include <QTemporaryDir>
@@ -57,8 +58,10 @@ private:
                 .arg(criticality));
     }
 
-    // A new transformer's sample on the laboratory's server, with a normal chromatography.
-    void newTransformer(int sample, const QString& serial) {
+    // A new transformer's sample on the laboratory's server, with a chromatography of normal
+    // gases.
+    void newTransformer(int sample, const QString& serial,
+                        const QString& report = QStringLiteral("CR-20/2026"), int criticality = 1) {
         lab().exec(QStringLiteral(
                        "insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, "
                        "numeroserie, equipamento, fabricante, local, potencia, tensao, amostragem, "
@@ -70,13 +73,21 @@ private:
                        "101)")
                        .arg(sample)
                        .arg(serial));
-        release(sample, QStringLiteral("CR-20/2026"), kNormalGases, 1);
+        release(sample, report, kNormalGases, criticality);
     }
 
     static inline const QString kNormalGases =
         QStringLiteral("16.0, 3900.0, 66000.0, 15.0, 460.0, 1400.0, 6.5, 9.0, 0.0");
     static inline const QString kArcingGases =
         QStringLiteral("240.0, 1780.0, 44700.0, 150.0, 500.0, 2870.0, 90.0, 58.0, 11.9");
+
+    // An alert to an address no other test mails.
+    static DeliveryAlert alertToNewAddress() {
+        DeliveryAlert alert;
+        alert.Recipients = {QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                            QStringLiteral("@cliente.example")};
+        return alert;
+    }
 
     void configureMail(const QString& host, int port) {
         connections->SMTP.Host = host;
@@ -127,10 +138,8 @@ private slots:
         release(26001, QStringLiteral("CR-1B/2026"), kArcingGases, 4);
         release(26005, QStringLiteral("CR-9B/2026"), kArcingGases, 4);
         newTransformer(24010, QStringLiteral("TP30001"));
-        const QString address =
-            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@cliente.example");
-        DeliveryAlert alert;
-        alert.Recipients = {address};
+        DeliveryAlert alert = alertToNewAddress();
+        const QString address = alert.Recipients.first();
         QCOMPARE(sync(alert), SyncCommand::Success);
         const QStringList expected{
             "Novos resultados: RG-7781: CR-9B/2026", "Novos resultados: TP10317: CR-1B/2026",
@@ -154,6 +163,92 @@ private slots:
         alert.Always = true;
         QCOMPARE(sync(alert), SyncCommand::Success);
         QTRY_COMPARE(messagesTo(address).size(), 2);
+    }
+
+    // Adds TP10761's sample with its chromatography at that criticality to a laboratory's file.
+    static LabFile& withTP10761(LabFile& file, int criticality) {
+        LabFile::Gases gases;
+        gases.sample = 24020;
+        gases.report = QStringLiteral("CR-901/2026");
+        gases.testDate = QStringLiteral("2026-04-02");
+        gases.criticality = criticality;
+        return file
+            .sample(LabFile::SampleOf(24020, QStringLiteral("TP10761"), 101,
+                                      QStringLiteral("2026-03-30"),
+                                      QStringLiteral("Cromatografia")))
+            .chromatography(gases);
+    }
+
+    // Imports the file; what the import printed after "Resumo:".
+    QStringList importDigest(const LabFile& file, const DeliveryAlert& alert = {}) {
+        m_out.clear();
+        QTextStream out(&m_out);
+        if (ImportCommand::Run(file.write(m_files), out, out, alert) != 0) {
+            return {m_out};
+        }
+        return digest();
+    }
+
+    QStringList importTP10761(int criticality, const DeliveryAlert& alert = {}) {
+        LabFile file;
+        return importDigest(withTP10761(file, criticality), alert);
+    }
+
+    // The laboratory corrects TP10761's report from Acomp. 3 to Rotina in a second delivery: the
+    // digest names the corrected report and the withdrawn alarm, and the alert mail goes out for
+    // it alone.
+    void correctionWithdrawsAnAlarm() {
+        QCOMPARE(sync(), SyncCommand::Success);
+        QVERIFY(importTP10761(4).contains(
+            QStringLiteral("Pioraram: TP10761: Normal → Crítico (Cromatografia: Acomp. 3)")));
+
+        const DeliveryAlert alert = alertToNewAddress();
+        const QString address = alert.Recipients.first();
+        const QStringList expected{
+            "Novos resultados: TP10761: CR-901/2026 corrigido",
+            "Melhoraram: TP10761: Crítico → Normal (CR-901/2026 corrigido: Acomp. 3 → Rotina)"};
+        QCOMPARE(importTP10761(1, alert), expected);
+        QTRY_COMPARE(messagesTo(address).size(), 1);
+        const QByteArray message = messagesTo(address).first();
+        QCOMPARE(QnTest::MessageHeader(message, "Subject"),
+                 QStringLiteral("Leitor de Ensaios: 0 equipamento(s) piorou(aram), 1 "
+                                "melhorou(aram) — cliente 101"));
+        QCOMPARE(QnTest::MessageBodyLines(message).mid(0, 2), expected);
+
+        // A worse result and a withdrawn alarm in one delivery.
+        QVERIFY(!importTP10761(4).isEmpty());
+        LabFile both;
+        withTP10761(both, 1)
+            .sample(LabFile::SampleOf(24030, QStringLiteral("TP10317"), 101,
+                                      QStringLiteral("2026-04-01"),
+                                      QStringLiteral("Cromatografia")))
+            .chromatography(LabFile::ArcingGases(24030, QStringLiteral("CR-930/2026"),
+                                                 QStringLiteral("2026-04-03")));
+        QCOMPARE(importDigest(both, alert)
+                     .filter(QStringLiteral("Pioraram: TP10317: Normal → Crítico ("))
+                     .size(),
+                 1);
+        QTRY_COMPARE(messagesTo(address).size(), 2);
+        QStringList subjects;
+        for (const QByteArray& message : messagesTo(address)) {
+            subjects << QnTest::MessageHeader(message, "Subject");
+        }
+        QVERIFY2(subjects.contains(QStringLiteral("Leitor de Ensaios: 1 equipamento(s) "
+                                                  "piorou(aram), 1 melhorou(aram) — cliente 101")),
+                 qPrintable(subjects.join(QLatin1Char('\n'))));
+    }
+
+    // The laboratory renames the equipment of a sample already stored, then releases a new
+    // report of it: the report is stored under the sample's equipment and the digest names it
+    // there.
+    void reportOfASampleAlreadyStored() {
+        newTransformer(24010, QStringLiteral("TP10761"));
+        QCOMPARE(sync(), SyncCommand::Success);
+        lab().exec(QStringLiteral(
+            "update tb_entrada_amostra set numeroserie = 'TP-10761' where numeroid = 24010"));
+        release(24010, QStringLiteral("CR-902/2026"), kNormalGases, 1);
+        QCOMPARE(sync(), SyncCommand::Success);
+        QCOMPARE(digest(), QStringList{"Novos resultados: TP10761: CR-902/2026"});
     }
 
     // A mail server that cannot be reached does not fail the update: its error goes to standard
