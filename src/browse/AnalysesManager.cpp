@@ -245,8 +245,10 @@ bool AnalysesManager::eventFilter(QObject* watched, QEvent* event) {
         sizeResultPages();
     } else if (watched == PageControl2->tabBar() && event->type() == QEvent::MouseButtonRelease) {
         ErrorGuard::Run([this] { PageControl2MouseUp(); });
-    } else if (watched == DBGrid3->viewport() && event->type() == QEvent::ToolTip) {
-        showLimitToolTip(static_cast<QHelpEvent*>(event));
+    } else if ((watched == DBGrid2->viewport() || watched == DBGrid3->viewport()) &&
+               event->type() == QEvent::ToolTip) {
+        showCellToolTip(watched == DBGrid2->viewport() ? *DBGrid2 : *DBGrid3,
+                        static_cast<QHelpEvent*>(event));
         return true;
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                (watched == DBGrid1->viewport() || watched == DBGrid2->viewport() ||
@@ -319,17 +321,24 @@ bool AnalysesManager::outsideLimit(const DataGrid& grid, const DataGrid::Cell& c
     return check && check->outside;
 }
 
-void AnalysesManager::showLimitToolTip(QHelpEvent* event) {
-    const QModelIndex index = DBGrid3->indexAt(event->pos());
-    const Field* field =
-        index.isValid() ? DBGrid3->Model()->FieldOfColumn(index.column()) : nullptr;
-    const QString tip =
-        field != nullptr ? m_data->FisicoCellToolTip(field->FieldName(), index.row()) : QString();
+QString AnalysesManager::CellToolTip(const DataGrid& grid, const QModelIndex& index) const {
+    const Field* field = index.isValid() ? grid.Model()->FieldOfColumn(index.column()) : nullptr;
+    if (field == nullptr) {
+        return QString();
+    }
+    // The chromatography grid explains the program's own reading; the physico-chemical grid the
+    // category's limit.
+    return &grid == DBGrid2 ? DgaGridColumns::ToolTip(*Croma, field->FieldName(), index.row())
+                            : m_data->FisicoCellToolTip(field->FieldName(), index.row());
+}
+
+void AnalysesManager::showCellToolTip(DataGrid& grid, QHelpEvent* event) {
+    const QModelIndex index = grid.indexAt(event->pos());
+    const QString tip = CellToolTip(grid, index);
     if (tip.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPos(), tip, DBGrid3->viewport(),
-                           DBGrid3->visualRect(index));
+        QToolTip::showText(event->globalPos(), tip, grid.viewport(), grid.visualRect(index));
     }
 }
 

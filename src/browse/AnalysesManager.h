@@ -72,6 +72,9 @@ public:
     // The background of a physico-chemical value outside its category's limit: a light red,
     // apart from the selection colour, under which the normal text stays readable.
     static const QColor& OutsideLimitColor();
+    // The tip of a result grid's cell: the program's reading of the gases, or the category's
+    // limit of a physico-chemical value; empty for other cells.
+    QString CellToolTip(const DataGrid& grid, const QModelIndex& index) const;
     void actViewExecute();
     void actFiltroExecute();
     void actChartCromaExecute();
@@ -99,7 +102,7 @@ private:
     void hookGrid(DataGrid* grid);
     void focusChanged(QWidget* now);
     bool outsideLimit(const DataGrid& grid, const DataGrid::Cell& cell) const;
-    void showLimitToolTip(QHelpEvent* event);
+    void showCellToolTip(DataGrid& grid, QHelpEvent* event);
     void sizeResultPages();
     QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);
 

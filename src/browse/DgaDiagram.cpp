@@ -47,9 +47,15 @@ double areaOf(const QList<QPointF>& polygon) {
 }  // namespace
 
 DgaDiagram::DgaDiagram(const DuvalZones::Method& method, QWidget* parent)
-    : QWidget(parent), m_method(method) {
+    : QWidget(parent), m_method(&method) {
     setMinimumSize(minimumSizeHint());
     setToolTip(method.Name);
+}
+
+void DgaDiagram::SetMethod(const DuvalZones::Method& method) {
+    m_method = &method;
+    setToolTip(method.Name);
+    SetPoints({}, std::nullopt);
 }
 
 void DgaDiagram::SetPoints(const QList<QPointF>& path, std::optional<QPointF> current) {
@@ -59,7 +65,7 @@ void DgaDiagram::SetPoints(const QList<QPointF>& path, std::optional<QPointF> cu
 }
 
 QRectF DgaDiagram::planeBounds() const {
-    if (m_method.Shape == DuvalZones::Kind::Triangle) {
+    if (m_method->Shape == DuvalZones::Kind::Triangle) {
         return {0.0, 0.0, 100.0, 100.0 * std::sqrt(3.0) / 2.0};
     }
     const double r = DuvalZones::PentagonRadius;
@@ -88,7 +94,7 @@ void DgaDiagram::paintEvent(QPaintEvent* /*event*/) {
 
 void DgaDiagram::drawZones(QPainter& painter) const {
     painter.setPen(QPen(QColor(90, 90, 90), 0.8));
-    for (const DuvalZones::Zone& zone : m_method.Zones) {
+    for (const DuvalZones::Zone& zone : m_method->Zones) {
         painter.setBrush(zoneColor(zone.Code));
         for (const QList<QPointF>& polygon : zone.Polygons) {
             QPolygonF shape;
@@ -102,11 +108,11 @@ void DgaDiagram::drawZones(QPainter& painter) const {
 
 QList<QPair<QString, QPointF>> DgaDiagram::corners() const {
     QList<QPair<QString, QPointF>> points;
-    if (m_method.Shape == DuvalZones::Kind::Triangle) {
+    if (m_method->Shape == DuvalZones::Kind::Triangle) {
         const QList<QPointF> summits{
             {50.0, 100.0 * std::sqrt(3.0) / 2.0}, {100.0, 0.0}, {0.0, 0.0}};
         for (int i = 0; i < 3; ++i) {
-            points.append({QString::fromLatin1(DgaSample::Name(m_method.Corners[i])), summits[i]});
+            points.append({QString::fromLatin1(DgaSample::Name(m_method->Corners[i])), summits[i]});
         }
         return points;
     }
@@ -199,7 +205,7 @@ DgaDiagram::Label DgaDiagram::zoneLabel(const DuvalZones::Zone& zone,
 QList<DgaDiagram::Label> DgaDiagram::Labels() const {
     QList<Label> labels = cornerLabels();
     const QList<Label> corners = labels;
-    for (const DuvalZones::Zone& zone : m_method.Zones) {
+    for (const DuvalZones::Zone& zone : m_method->Zones) {
         labels.append(zoneLabel(zone, corners));
     }
     return labels;

@@ -18,7 +18,10 @@ class DgaDiagram : public QWidget {
 public:
     explicit DgaDiagram(const DuvalZones::Method& method, QWidget* parent = nullptr);
 
-    const DuvalZones::Method& Method() const { return m_method; }
+    const DuvalZones::Method& Method() const { return *m_method; }
+    // Another method of the same kind of shape (Triangle 3 in place of Triangle 1); the points
+    // are cleared.
+    void SetMethod(const DuvalZones::Method& method);
     // Points in the method's plane; the path in date order, ending before the current sample.
     void SetPoints(const QList<QPointF>& path, std::optional<QPointF> current);
     const QList<QPointF>& Path() const { return m_path; }
@@ -54,7 +57,7 @@ private:
     QList<Label> cornerLabels() const;
     Label zoneLabel(const DuvalZones::Zone& zone, const QList<Label>& corners) const;
 
-    const DuvalZones::Method& m_method;
+    const DuvalZones::Method* m_method;
     QList<QPointF> m_path;
     std::optional<QPointF> m_current;
 };

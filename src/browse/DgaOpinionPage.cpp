@@ -13,9 +13,8 @@
 
 namespace {
 // A caption above its content (the detail's group boxes are those of its first page only).
-QWidget* captioned(const QString& title, QWidget* content) {
+QWidget* captioned(QLabel* caption, QWidget* content) {
     auto* box = new QWidget;
-    auto* caption = new QLabel(title);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -26,8 +25,15 @@ QWidget* captioned(const QString& title, QWidget* content) {
     return box;
 }
 
-QString orDash(const QString& code) {
-    return code.isEmpty() ? QStringLiteral("-") : code;
+QWidget* captioned(const QString& title, QWidget* content) {
+    return captioned(new QLabel(title), content);
+}
+
+// The zone as people see it: "—" where the gases lie within their typical values, "-" without
+// one.
+QString zoneText(const DgaReading& reading, DgaReading::Method method) {
+    const QString text = reading.ZoneText(method);
+    return text.isEmpty() ? QStringLiteral("-") : text;
 }
 }  // namespace
 
@@ -35,16 +41,19 @@ DgaOpinionPage::DgaOpinionPage(QWidget* parent)
     : QWidget(parent),
       m_text(new QPlainTextEdit),
       m_triangle(new DgaDiagram(DuvalZones::Triangle1())),
-      m_pentagon(new DgaDiagram(DuvalZones::Pentagon1())) {
+      m_pentagon(new DgaDiagram(DuvalZones::Pentagon1())),
+      m_triangleCaption(new QLabel(DuvalZones::Triangle1().Name)) {
     setObjectName(QStringLiteral("tsSegundaOpiniao"));
     m_text->setObjectName(QStringLiteral("mmSegundaOpiniao"));
     m_text->setReadOnly(true);
     m_triangle->setObjectName(QStringLiteral("DuvalTriangulo1"));
     m_pentagon->setObjectName(QStringLiteral("DuvalPentagono1"));
 
+    m_triangleBox = captioned(m_triangleCaption, m_triangle);
+    m_pentagonBox = captioned(QStringLiteral("Pentágono de Duval 1"), m_pentagon);
     auto* diagrams = new QHBoxLayout;
-    diagrams->addWidget(captioned(QStringLiteral("Triângulo de Duval 1"), m_triangle));
-    diagrams->addWidget(captioned(QStringLiteral("Pentágono de Duval 1"), m_pentagon));
+    diagrams->addWidget(m_triangleBox);
+    diagrams->addWidget(m_pentagonBox);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(captioned(QStringLiteral("Métodos publicados"), m_text), 2);
     layout->addLayout(diagrams, 3);
@@ -55,6 +64,17 @@ void DgaOpinionPage::Show(const DgaInterpreter::Input& input) {
     withReasons.WithReasons = true;
     m_reading = DgaInterpreter::Read(withReasons);
     m_text->setPlainText(Lines(m_reading, input.LabCriticality).join(QLatin1Char('\n')));
+    // Each fluid's diagrams: Triangle 1 and Pentagon 1 for mineral oil, Triangle 3 for natural
+    // ester, none for the fluids without a method.
+    const DuvalZones::Method& triangle = m_reading.Triangle() == DgaReading::Method::Triangle3
+                                             ? DuvalZones::Triangle3()
+                                             : DuvalZones::Triangle1();
+    if (&m_triangle->Method() != &triangle) {
+        m_triangle->SetMethod(triangle);
+        m_triangleCaption->setText(triangle.Name);
+    }
+    m_triangleBox->setVisible(m_reading.HasTriangle());
+    m_pentagonBox->setVisible(m_reading.Family == DgaFluid::Family::Mineral);
     place(m_triangle, input);
     place(m_pentagon, input);
 }
@@ -64,20 +84,34 @@ QString DgaOpinionPage::Text() const {
 }
 
 QStringList DgaOpinionPage::Lines(const DgaReading& reading, std::optional<int> labCriticality) {
+    using Method = DgaReading::Method;
     QStringList lines;
     lines << QStringLiteral("Laboratório: %1 (criticidade e parecer sem alteração)")
                  .arg(Criticality::ChromatographyLabel(labCriticality ? QVariant(*labCriticality)
                                                                       : QVariant()));
-    lines << QStringLiteral("IEEE C57.104-2019: status %1 - %2")
-                 .arg(reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus)
-                                             : QStringLiteral("-"),
-                      reading.IeeeReason);
-    lines << QStringLiteral("Duval: Triângulo 1 %1, Triângulo 4 %2, Triângulo 5 %3, Pentágono 1 %4")
-                 .arg(orDash(reading.Duval1), orDash(reading.Duval4), orDash(reading.Duval5),
-                      orDash(reading.Pentagon1));
-    lines << QStringLiteral("IEC 60599: %1; acima dos valores típicos: %2")
-                 .arg(orDash(reading.Iec60599),
-                      reading.AboveTypical ? QStringLiteral("sim") : QStringLiteral("não"));
+    lines << QStringLiteral("Fluido: %1; métodos: %2")
+                 .arg(reading.FluidText(), reading.MethodsText());
+    if (reading.Family == DgaFluid::Family::Mineral) {
+        lines << QStringLiteral("IEEE C57.104-2019: status %1 - %2")
+                     .arg(reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus)
+                                                 : QStringLiteral("-"),
+                          reading.IeeeReason);
+        lines << QStringLiteral(
+                     "Duval: Triângulo 1 %1, Triângulo 4 %2, Triângulo 5 %3, Pentágono 1 %4")
+                     .arg(zoneText(reading, Method::Triangle1),
+                          zoneText(reading, Method::Triangle4),
+                          zoneText(reading, Method::Triangle5),
+                          zoneText(reading, Method::Pentagon1));
+        lines << QStringLiteral("IEC 60599: %1; acima dos valores típicos: %2")
+                     .arg(zoneText(reading, Method::Iec60599),
+                          reading.AboveTypical ? QStringLiteral("sim") : QStringLiteral("não"));
+        if (!reading.WithinTypical.isEmpty()) {
+            lines << QStringLiteral("—: %1").arg(DgaReading::BelowTypicalText);
+        }
+    } else if (reading.Family == DgaFluid::Family::NaturalEster) {
+        lines << QStringLiteral("IEEE C57.104-2019: %1").arg(reading.NotApplied);
+        lines << QStringLiteral("Duval: Triângulo 3 %1").arg(zoneText(reading, Method::Triangle3));
+    }
     lines << reading.MethodReasons;
     if (reading.Disagreement) {
         lines << QStringLiteral("Discordância: %1").arg(reading.DisagreementReason);

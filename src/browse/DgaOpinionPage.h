@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 class DgaDiagram;
 
-// The "Segunda opinião" page of the chromatography detail: every method's result with its reason,
-// and Duval Triangle 1 and Pentagon 1 with the current sample and the equipment's earlier ones.
+// The "Segunda opinião" page of the chromatography detail: the fluid's family, every method of it
+// with its result and reason, and its diagrams (Duval Triangle 1 and Pentagon 1 for mineral oil,
+// Triangle 3 for natural ester) with the current sample and the equipment's earlier ones.
 class DgaOpinionPage : public QWidget {
     Q_OBJECT
 
@@ -20,7 +22,8 @@ public:
 
     const DgaReading& Reading() const { return m_reading; }
     QString Text() const;
-    DgaDiagram* Triangle1() const { return m_triangle; }
+    // The triangle of the fluid: Triangle 1, or Triangle 3 for natural ester.
+    DgaDiagram* Triangle() const { return m_triangle; }
     DgaDiagram* Pentagon1() const { return m_pentagon; }
 
     // The lines of the page's text for a reading.
@@ -32,5 +35,8 @@ private:
     QPlainTextEdit* m_text;
     DgaDiagram* m_triangle;
     DgaDiagram* m_pentagon;
+    QLabel* m_triangleCaption;
+    QWidget* m_triangleBox = nullptr;
+    QWidget* m_pentagonBox = nullptr;
     DgaReading m_reading;
 };

@@ -25,8 +25,10 @@ constexpr int ColumnCount = FirstGasColumn + DgaGasCount;
 
 const QString DgaCsvCommand::InputHeader =
     QStringLiteral("equipamento,data,fabricacao,h2,ch4,c2h6,c2h4,c2h2,co,co2,o2,n2");
+const QString DgaCsvCommand::FluidColumn = QStringLiteral("fluido");
 const QString DgaCsvCommand::OutputHeader = QStringLiteral(
-    "equipamento,data,ieee_status,ieee_motivo,duval1,duval4,pentagono1,iec60599,acima_tipicos");
+    "equipamento,data,ieee_status,ieee_motivo,duval1,duval4,pentagono1,iec60599,acima_tipicos,"
+    "familia_fluido,duval3");
 
 int DgaCsvCommand::Main(const QString& fileName) {
     QTextStream out(stdout);
@@ -49,10 +51,14 @@ int DgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& e
     if (header.startsWith(QChar(0xFEFF))) {
         header.remove(0, 1);
     }
-    if (header.trimmed().compare(InputHeader, Qt::CaseInsensitive) != 0) {
-        err << "cabeçalho esperado: " << InputHeader << Qt::endl;
+    const bool withFluid = header.trimmed().compare(InputHeader + QLatin1Char(',') + FluidColumn,
+                                                    Qt::CaseInsensitive) == 0;
+    if (!withFluid && header.trimmed().compare(InputHeader, Qt::CaseInsensitive) != 0) {
+        err << "cabeçalho esperado: " << InputHeader << " (e, opcional, ," << FluidColumn << ")"
+            << Qt::endl;
         return ExitNotThisKind;
     }
+    const int columns = ColumnCount + (withFluid ? 1 : 0);
     QList<Row> rows;
     for (int lineNumber = 2; !in.atEnd(); ++lineNumber) {
         const QString line = in.readLine();
@@ -60,7 +66,7 @@ int DgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& e
             continue;
         }
         QString error;
-        if (const auto row = parseRow(line, lineNumber, &error)) {
+        if (const auto row = parseRow(line, lineNumber, columns, &error)) {
             rows.append(*row);
         } else {
             err << "linha " << lineNumber << ": " << error << Qt::endl;
@@ -84,10 +90,10 @@ int DgaCsvCommand::Run(const QString& fileName, QTextStream& out, QTextStream& e
 }
 
 std::optional<DgaCsvCommand::Row> DgaCsvCommand::parseRow(const QString& line, int lineNumber,
-                                                          QString* error) {
+                                                          int columns, QString* error) {
     const QStringList fields = SplitLine(line);
-    if (fields.size() != ColumnCount) {
-        *error = QStringLiteral("%1 colunas, esperadas %2").arg(fields.size()).arg(ColumnCount);
+    if (fields.size() != columns) {
+        *error = QStringLiteral("%1 colunas, esperadas %2").arg(fields.size()).arg(columns);
         return std::nullopt;
     }
     Row row;
@@ -124,6 +130,7 @@ std::optional<DgaCsvCommand::Row> DgaCsvCommand::parseRow(const QString& line, i
         }
         row.sample.Set(ColumnGases[i], value);
     }
+    row.fluid = fields.value(ColumnCount).trimmed();
     return row;
 }
 
@@ -132,7 +139,12 @@ QString DgaCsvCommand::outputLine(const Row& row, const QList<DgaSample>& earlie
     input.Current = row.sample;
     input.ManufactureYear = row.manufactureYear;
     input.Earlier = earlier;
+    input.Fluid = row.fluid;
     const DgaReading reading = DgaInterpreter::Read(input);
+    // The typical values are those of mineral oil: other fluids leave the column empty.
+    const bool mineral = reading.Family == DgaFluid::Family::Mineral;
+    const QString aboveTypical =
+        mineral ? (reading.AboveTypical ? QStringLiteral("1") : QStringLiteral("0")) : QString();
     const QStringList fields{
         field(row.equipment),
         row.sample.Date.toString(QStringLiteral("yyyy-MM-dd")),
@@ -142,7 +154,9 @@ QString DgaCsvCommand::outputLine(const Row& row, const QList<DgaSample>& earlie
         reading.Duval4,
         reading.Pentagon1,
         reading.Iec60599,
-        reading.AboveTypical ? QStringLiteral("1") : QStringLiteral("0")};
+        aboveTypical,
+        DgaFluid::Code(reading.Family),
+        reading.Duval3};
     return fields.join(QLatin1Char(','));
 }
 

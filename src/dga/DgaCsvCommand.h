@@ -11,11 +11,14 @@
 class QTextStream;
 
 // `leitor-ensaios --dga FILE.csv`: reads dissolved-gas results from a CSV file, treats the rows
-// of one equipment in date order as its history, and prints the program's reading of each row.
-// Needs no database and no display.
+// of one equipment in date order as its history, and prints the program's reading of each row by
+// the methods of its fluid (an optional last column "fluido"; empty is mineral oil). Needs no
+// database and no display.
 class DgaCsvCommand {
 public:
     static const QString InputHeader;
+    // The optional last input column: the equipment's fluid name as stored.
+    static const QString FluidColumn;
     static const QString OutputHeader;
 
     // 0 when the file was read (malformed rows are reported on `err` and skipped), 1 for a file
@@ -34,9 +37,11 @@ private:
         QString equipment;
         DgaSample sample;
         std::optional<int> manufactureYear;
+        QString fluid;
     };
 
-    static std::optional<Row> parseRow(const QString& line, int lineNumber, QString* error);
+    static std::optional<Row> parseRow(const QString& line, int lineNumber, int columns,
+                                       QString* error);
     static QString outputLine(const Row& row, const QList<DgaSample>& earlier);
     static QString field(const QString& text);
 };

@@ -43,6 +43,39 @@ Method makeTriangle1() {
     return method;
 }
 
+// Triangle 3, for natural esters of the soybean type: drawn like Triangle 1 (CH4 at the top,
+// C2H4 right, C2H2 left), its vertices written as Duval gives them, (%CH4, %C2H2, %C2H4). A point
+// on a shared edge goes to the zone listed first.
+Method makeTriangle3() {
+    const auto zone = [](const char* code, std::initializer_list<Triple> points) {
+        QList<QPointF> polygon;
+        for (const Triple& point : points) {
+            polygon.append(DuvalZones::TrianglePlane(point[0], point[2], point[1]));
+        }
+        return Zone{QString::fromLatin1(code), {polygon}};
+    };
+    Method method;
+    method.Name = QStringLiteral("Triângulo de Duval 3");
+    method.Corners = {DgaGas::CH4, DgaGas::C2H4, DgaGas::C2H2};
+    method.Zones = {
+        zone("PD", {{100, 0, 0}, {98, 2, 0}, {98, 0, 2}}),
+        zone("T1", {{96, 4, 0}, {53, 4, 43}, {57, 0, 43}, {98, 0, 2}, {98, 2, 0}}),
+        zone("T2", {{57, 0, 43}, {53, 4, 43}, {33, 4, 63}, {37, 0, 63}}),
+        zone("T3", {{37, 0, 63}, {22, 15, 63}, {0, 15, 85}, {0, 0, 100}}),
+        zone("D1", {{0, 100, 0}, {0, 75, 25}, {62, 13, 25}, {87, 13, 0}}),
+        zone("D2", {{62, 13, 25}, {0, 75, 25}, {0, 29, 71}, {31, 29, 40}, {47, 13, 40}}),
+        zone("DT", {{87, 13, 0},
+                    {47, 13, 40},
+                    {31, 29, 40},
+                    {0, 29, 71},
+                    {0, 15, 85},
+                    {22, 15, 63},
+                    {33, 4, 63},
+                    {96, 4, 0}}),
+    };
+    return method;
+}
+
 // Triangle 4: (%H2, %CH4, %C2H6).
 Method makeTriangle4() {
     Method method;
@@ -140,6 +173,11 @@ Method makePentagon1() {
 
 const Method& DuvalZones::Triangle1() {
     static const Method method = makeTriangle1();
+    return method;
+}
+
+const Method& DuvalZones::Triangle3() {
+    static const Method method = makeTriangle3();
     return method;
 }
 

@@ -8,9 +8,9 @@
 
 #include <array>
 
-// The zones of Duval's Triangles 1, 4 and 5 and of Pentagon 1, kept as data. A triangle's zones
-// are polygons of shares in %, given as (top gas, right gas, left gas) triples; the pentagon's
-// are points of its plane, centre at the origin and the H2 summit at (0, 40).
+// The zones of Duval's Triangles 1, 3 (natural esters), 4 and 5 and of Pentagon 1, kept as data. A
+// triangle's zones are polygons of shares in %, given as (top gas, right gas, left gas) triples;
+// the pentagon's are points of its plane, centre at the origin and the H2 summit at (0, 40).
 class DuvalZones {
 public:
     enum class Kind { Triangle, Pentagon };
@@ -27,11 +27,13 @@ public:
         // Triangles: the gases at the top, right and left corners. The pentagon's summits
         // follow PentagonAxes().
         std::array<DgaGas, 3> Corners{};
-        // In the order a point on a shared edge is given: the more severe fault first.
+        // In the order a point on a shared edge is given: the more severe fault first (Triangle
+        // 3: the order of its publication).
         QList<Zone> Zones;
     };
 
     static const Method& Triangle1();
+    static const Method& Triangle3();
     static const Method& Triangle4();
     static const Method& Triangle5();
     static const Method& Pentagon1();

@@ -76,10 +76,8 @@ double ratio(double numerator, double denominator) {
 
 // C2H2/C2H4, CH4/H2, C2H4/C2H6; empty when a gas is missing or all are zero.
 std::optional<std::array<double, 3>> ratiosOf(const DgaSample& sample) {
-    const std::array<DgaGas, 5> needed{DgaGas::H2, DgaGas::CH4, DgaGas::C2H6, DgaGas::C2H4,
-                                       DgaGas::C2H2};
     double total = 0.0;
-    for (DgaGas gas : needed) {
+    for (DgaGas gas : Iec60599Method::RatioGases()) {
         if (!sample.Has(gas)) {
             return std::nullopt;
         }
@@ -109,6 +107,21 @@ Iec60599Method::Reading Iec60599Method::Evaluate(const DgaSample& sample, bool w
     const QString typical = typicalReason(sample, &reading.AboveTypical);
     reading.Reason = QStringLiteral("IEC 60599: %1; %2").arg(ratios, typical);
     return reading;
+}
+
+bool Iec60599Method::AnyAboveTypical(const DgaSample& sample, const QList<DgaGas>& gases) {
+    for (DgaGas gas : gases) {
+        if (sample.Has(gas) && sample.Value(gas) > Typical(gas).High) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const QList<DgaGas>& Iec60599Method::RatioGases() {
+    static const QList<DgaGas> gases{DgaGas::H2, DgaGas::CH4, DgaGas::C2H6, DgaGas::C2H4,
+                                     DgaGas::C2H2};
+    return gases;
 }
 
 QString Iec60599Method::CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6) {

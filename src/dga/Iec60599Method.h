@@ -2,6 +2,7 @@
 
 #include "dga/DgaSample.h"
 
+#include <QList>
 #include <QString>
 
 // IEC 60599: the fault code of the three basic gas ratios (C2H2/C2H4, CH4/H2, C2H4/C2H6) and the
@@ -23,6 +24,11 @@ public:
     };
 
     static Reading Evaluate(const DgaSample& sample, bool withReason = true);
+    // Whether some gas of the set exceeds its typical value: only then do the ratio and
+    // graphical methods name a fault for mineral oil.
+    static bool AnyAboveTypical(const DgaSample& sample, const QList<DgaGas>& gases);
+    // The gases of the basic ratios.
+    static const QList<DgaGas>& RatioGases();
     // The code of one set of ratios; ND when no row matches.
     static QString CodeFor(double c2h2ToC2h4, double ch4ToH2, double c2h4ToC2h6);
 

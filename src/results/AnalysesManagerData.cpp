@@ -404,6 +404,7 @@ void AnalysesManagerData::declareCroma(Query* query) {
           .width = 6,
           .calculated = true},
          {.name = "AAN_IEEE_STATUS", .type = I, .visible = false, .calculated = true},
+         {.name = "AAN_DGA_DICA", .type = S, .size = 400, .visible = false, .calculated = true},
          {.name = "AAN_DISCORDANCIA", .type = I, .visible = false, .calculated = true},
          {.name = "AAC_AMOSTRA", .type = I, .label = "Amostra", .visible = false, .required = true},
          {.name = "AAA_SERIE", .type = S, .size = 25, .visible = false, .required = true},

@@ -7,6 +7,7 @@
 
 const QString DgaGridColumns::IeeeField = QStringLiteral("AAN_IEEE");
 const QString DgaGridColumns::DuvalField = QStringLiteral("AAN_DUVAL");
+const QString DgaGridColumns::TipField = QStringLiteral("AAN_DGA_DICA");
 const QString DgaGridColumns::StatusField = QStringLiteral("AAN_IEEE_STATUS");
 const QString DgaGridColumns::DisagreementField = QStringLiteral("AAN_DISCORDANCIA");
 const QString DgaGridColumns::DisagreementMark = QStringLiteral(" ⚠");
@@ -19,7 +20,10 @@ void DgaGridColumns::Calc(Query& croma, const DgaHistory& history) {
     const DgaReading reading = DgaInterpreter::Read(history.InputFor(croma, false));
     const QString status = reading.IeeeStatus > 0 ? QString::number(reading.IeeeStatus) : QString();
     ieee->SetValue(reading.Disagreement ? status + DisagreementMark : status);
-    croma.FieldByName(DuvalField)->SetValue(reading.Duval1);
+    croma.FieldByName(DuvalField)->SetValue(reading.DuvalText());
+    if (Field* tip = croma.FindField(TipField)) {
+        tip->SetValue(reading.Tip());
+    }
     croma.FieldByName(StatusField)
         ->SetValue(reading.IeeeStatus > 0 ? QVariant(reading.IeeeStatus) : QVariant());
     croma.FieldByName(DisagreementField)->SetValue(reading.Disagreement ? 1 : 0);
@@ -42,4 +46,12 @@ std::optional<QColor> DgaGridColumns::SquareColor(const Query& croma, const QStr
         return std::nullopt;
     }
     return StatusColor(value.toInt());
+}
+
+QString DgaGridColumns::ToolTip(const Query& croma, const QString& fieldName, int row) {
+    const Field* tip = croma.FindField(TipField);
+    if ((fieldName != IeeeField && fieldName != DuvalField) || tip == nullptr) {
+        return QString();
+    }
+    return croma.ValueAt(row, tip->Index()).toString();
 }

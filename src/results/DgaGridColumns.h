@@ -9,11 +9,14 @@ class DgaHistory;
 class Query;
 
 // The analyses manager's columns of the program's own gas reading: "IEEE" (the status, with a
-// coloured square and a mark where the laboratory disagrees) and "Duval" (Triangle 1 zone).
+// coloured square and a mark where the laboratory disagrees) and "Duval" (the zone of the fluid's
+// triangle: 1 for mineral oil, 3 for natural ester; "—" when the gases lie within their typical
+// values), with a tip that names the fluid's family and its methods.
 class DgaGridColumns {
 public:
     static const QString IeeeField;          // "1", "2", "3", with " ⚠" on a disagreement
-    static const QString DuvalField;         // Triangle 1 zone
+    static const QString DuvalField;         // the zone of the fluid's triangle
+    static const QString TipField;           // hidden: the tip of both columns
     static const QString StatusField;        // hidden: the status as a number
     static const QString DisagreementField;  // hidden: 1 where the laboratory disagrees
 
@@ -29,4 +32,6 @@ public:
     // The square's colour for a cell of `fieldName` in visible row `row`; empty for other fields
     // and for rows without a status.
     static std::optional<QColor> SquareColor(const Query& croma, const QString& fieldName, int row);
+    // The tip of a cell of `fieldName` in visible row `row`; empty for other fields.
+    static QString ToolTip(const Query& croma, const QString& fieldName, int row);
 };

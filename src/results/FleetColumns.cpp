@@ -82,7 +82,7 @@ QVariant FleetColumns::Value(const FleetRow& row, int column) {
         case Ieee:
             return row.IeeeText();
         case Duval:
-            return row.Duval1;
+            return row.DuvalText();
         case MaxRate:
             return row.MaxRate;
         case Trend:

@@ -104,12 +104,15 @@ QDate FleetCondition::AddMonths(const QDate& date, int months) {
 }
 
 QList<FleetSignal> FleetCondition::gasSignals(const FleetGasResult& gases) {
-    return {
+    QList<FleetSignal> found{
         {Source::LabGases, LabGasLevel(gases.LabCode),
-         QStringLiteral("Cromatografia: %1").arg(Criticality::ChromatographyLabel(gases.LabCode))},
-        {Source::Ieee, IeeeLevel(gases.IeeeStatus),
-         gases.IeeeStatus > 0 ? QStringLiteral("IEEE %1").arg(gases.IeeeStatus)
-                              : QStringLiteral("IEEE sem gases medidos")}};
+         QStringLiteral("Cromatografia: %1").arg(Criticality::ChromatographyLabel(gases.LabCode))}};
+    if (gases.IeeeApplies) {
+        found << FleetSignal{Source::Ieee, IeeeLevel(gases.IeeeStatus),
+                             gases.IeeeStatus > 0 ? QStringLiteral("IEEE %1").arg(gases.IeeeStatus)
+                                                  : QStringLiteral("IEEE sem gases medidos")};
+    }
+    return found;
 }
 
 QList<FleetSignal> FleetCondition::oilSignals(const FleetOilResult& oil) {

@@ -15,6 +15,8 @@ struct FleetGasResult {
     QString Report;
     int LabCode = 0;     // the laboratory's criticality code as stored
     int IeeeStatus = 0;  // the program's reading: 1, 2, 3; 0 without gases
+    // The IEEE guide covers mineral oil only: other fluids give no IEEE signal.
+    bool IeeeApplies = true;
 };
 
 // The latest physico-chemical result of an equipment as the fleet reads it.

@@ -220,10 +220,14 @@ void FleetList::readGases(FleetRow& row, const Query& latest, const DgaHistory& 
     const DgaInterpreter::Input input = history.InputFor(latest, false);
     const DgaReading reading = DgaInterpreter::Read(input);
     gases.IeeeStatus = reading.IeeeStatus;
+    gases.IeeeApplies = reading.Family == DgaFluid::Family::Mineral;
     row.Disagreement = reading.Disagreement;
-    row.Duval1 = reading.Duval1;
-    row.MaxRate = MaxRateText(input.Current, input.Earlier);
-    row.MaxRateBasis = MaxRateBasis(input.Current, input.Earlier);
+    row.Duval1 = gases.IeeeApplies ? reading.Zone(DgaReading::Method::Triangle1) : QString();
+    row.Duval = reading.DuvalText();
+    row.FluidFamily = gases.IeeeApplies ? QString() : DgaFluid::Name(reading.Family);
+    // The rate limits are the IEEE guide's, for mineral oil.
+    row.MaxRate = gases.IeeeApplies ? MaxRateText(input.Current, input.Earlier) : QString();
+    row.MaxRateBasis = gases.IeeeApplies ? MaxRateBasis(input.Current, input.Earlier) : QString();
     row.Gases = gases;
     if (const DgaHistory::Equipment* equipment = history.Find(row.Serial)) {
         const QList<DgaSample>& samples = equipment->Samples;

@@ -21,3 +21,10 @@ QString FleetRow::GasCriticalityText() const {
 QString FleetRow::OilCriticalityText() const {
     return Oil ? Criticality::PhysicoChemicalLabel(Oil->LabCode) : QString();
 }
+
+QString FleetRow::DuvalText() const {
+    if (FluidFamily.isEmpty()) {
+        return Duval;
+    }
+    return Duval.isEmpty() ? FluidFamily : QStringLiteral("%1 (%2)").arg(Duval, FluidFamily);
+}

@@ -22,7 +22,9 @@ struct FleetRow {
 
     std::optional<FleetGasResult> Gases;
     bool Disagreement = false;  // the laboratory and the IEEE reading disagree
-    QString Duval1;             // Triangle 1 zone
+    QString Duval1;             // Triangle 1 zone shown: mineral oil above typical values only
+    QString Duval;              // the fluid's triangle as the grids show it ("T2", "—")
+    QString FluidFamily;        // "éster natural", "silicone"...; empty for mineral oil
     QString MaxRate;            // "C2H2 +3,2 ppm/ano (limite 0,5)"; empty when no gas rises
     QString MaxRateBasis;       // the rate's window and samples, for its tool tip
     QList<double> Trend;  // total dissolved combustible gas of the latest results, oldest first
@@ -35,6 +37,9 @@ struct FleetRow {
     // "2", or "2 ⚠" where the laboratory disagrees; empty without a reading.
     QString IeeeText() const;
     QString GasCriticalityText() const;
+    // The "Duval" cell: the zone, with the fluid's family when it is not mineral oil
+    // ("D1 (éster natural)", "silicone").
+    QString DuvalText() const;
     QString OilCriticalityText() const;
 };
 

@@ -6,6 +6,7 @@
 #include "results/DgaHistory.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -82,7 +83,10 @@ private Q_SLOTS:
         QVERIFY(m_dir->createDataModule());
         exec(QStringLiteral("insert into aab values (1, 'Transformador')"));
         exec(QStringLiteral("insert into aad values (1, 'Óleo Mineral')"));
-        exec(QStringLiteral("insert into aad values (2, 'Óleo Vegetal')"));
+        // A name of no known family is read as mineral oil.
+        exec(QStringLiteral("insert into aad values (2, 'Óleo Isolante Tipo X')"));
+        exec(QStringLiteral("insert into aad values (3, 'Óleo Vegetal Isolante')"));
+        exec(QStringLiteral("insert into aad values (4, 'Silicone')"));
         exec(QStringLiteral("insert into aal values ('A')"));
         exec(QStringLiteral("insert into aae values (7, 'Companhia Sete', NULL, NULL)"));
         equipment(QStringLiteral("TR1"), QStringLiteral("2000"), 1);
@@ -94,6 +98,11 @@ private Q_SLOTS:
         historyEntry(QStringLiteral("TR1"), 2, QStringLiteral("2023-07-10"), 999);
         report(3, QStringLiteral("TR1"), QStringLiteral("2024-01-10"), 60, 1);
         report(4, QStringLiteral("TR2"), QStringLiteral("2024-02-01"), 5, 4);
+        equipment(QStringLiteral("VEG1"), QStringLiteral("2015"), 3);
+        report(5, QStringLiteral("VEG1"), QStringLiteral("2023-01-10"), 10, 1);
+        report(6, QStringLiteral("VEG1"), QStringLiteral("2024-01-10"), 60, 1);
+        equipment(QStringLiteral("SIL1"), QStringLiteral("2015"), 4);
+        report(7, QStringLiteral("SIL1"), QStringLiteral("2024-01-10"), 60, 4);
     }
 
     void cleanupTestCase() { m_dir.reset(); }
@@ -147,8 +156,13 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Laboratório: Rotina")));
         QVERIFY(text.contains(QStringLiteral("Triângulo de Duval 1: CH4")));
         QVERIFY(text.contains(QStringLiteral("Pentágono de Duval 1: H2")));
+        // CH4 20, C2H4 10, C2H2 0 lie within their typical values: no zone, but the point is
+        // still drawn.
+        QVERIFY2(text.contains(QStringLiteral("Duval: Triângulo 1 —, ")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("—: gases abaixo dos valores típicos (IEC 60599)")));
+        QVERIFY(text.contains(QStringLiteral("Fluido: Óleo Mineral (óleo mineral)")));
 
-        DgaDiagram* triangle = page.Triangle1();
+        DgaDiagram* triangle = page.Triangle();
         QCOMPARE(triangle->Path().size(), 3);
         const DgaSample current =
             DgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
@@ -171,10 +185,80 @@ private Q_SLOTS:
         DgaOpinionPage page;
         page.Show(history.InputFor(*row, true));
         QVERIFY(page.Reading().OtherFluid);
-        QVERIFY(page.Text().contains(QStringLiteral("critérios para óleo mineral (Óleo Vegetal)")));
+        QVERIFY(page.Text().contains(
+            QStringLiteral("critérios para óleo mineral (Óleo Isolante Tipo X)")));
         QVERIFY(page.Text().contains(QStringLiteral("idade desconhecida")));
-        QVERIFY(page.Triangle1()->Path().isEmpty());
-        QVERIFY(page.Triangle1()->Current().has_value());
+        QVERIFY(page.Triangle()->Path().isEmpty());
+        QVERIFY(page.Triangle()->Current().has_value());
+    }
+
+    // A natural ester is read and drawn by Triangle 3 alone, with its earlier samples.
+    void pageOfNaturalEster() {
+        DgaHistory history;
+        history.LoadEquipment(7, QStringLiteral("VEG1"));
+        const auto row = resultRow(6);
+        DgaOpinionPage page;
+        page.resize(900, 700);
+        page.Show(history.InputFor(*row, false));
+        const QString text = page.Text();
+        QVERIFY2(text.contains(QStringLiteral("Fluido: Óleo Vegetal Isolante (éster natural)")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("IEEE C57.104-2019: não se aplica a éster natural")));
+        QVERIFY(text.contains(QStringLiteral("IEC 60599: não se aplica a éster natural")));
+        // CH4 20, C2H2 0, C2H4 10: 66,67 %, 0 %, 33,33 % is T1 of Triangle 3.
+        QVERIFY(text.contains(QStringLiteral("Duval: Triângulo 3 T1")));
+        QVERIFY(!text.contains(QStringLiteral("Pentágono")));
+        QCOMPARE(page.Reading().IeeeStatus, 0);
+        DgaDiagram* triangle = page.Triangle();
+        QCOMPARE(&triangle->Method(), &DuvalZones::Triangle3());
+        const DgaSample current =
+            DgaHistory::SampleOf(*row, QStringLiteral("AAN"), QStringLiteral("AAN_DTENSAIO"));
+        QCOMPARE(triangle->Current(), DuvalMethod::PointOf(DuvalZones::Triangle3(), current));
+        QCOMPARE(triangle->Path().size(), 1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(triangle->isVisible());
+        QVERIFY(!page.Pentagon1()->isVisible());
+        const QStringList captions = [&page] {
+            QStringList texts;
+            for (const QLabel* label : page.findChildren<QLabel*>()) {
+                if (label->isVisible()) {
+                    texts << label->text();
+                }
+            }
+            return texts;
+        }();
+        QVERIFY2(captions.contains(QStringLiteral("Triângulo de Duval 3")),
+                 qPrintable(captions.join(", ")));
+        QVERIFY(!captions.contains(QStringLiteral("Triângulo de Duval 1")));
+        const QImage image = triangle->grab().toImage();
+        QCOMPARE(image.pixelColor(triangle->ToWidget(*triangle->Current()).toPoint()),
+                 QColor(255, 0, 0));
+
+        // The same page shown next for mineral oil goes back to Triangle 1 and Pentagon 1.
+        history.LoadEquipment(7, QStringLiteral("TR1"));
+        page.Show(history.InputFor(*resultRow(3), false));
+        QCOMPARE(&page.Triangle()->Method(), &DuvalZones::Triangle1());
+        QVERIFY(page.Pentagon1()->isVisible());
+    }
+
+    void pageOfSilicone() {
+        DgaHistory history;
+        history.LoadEquipment(7, QStringLiteral("SIL1"));
+        DgaOpinionPage page;
+        page.Show(history.InputFor(*resultRow(7), false));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QString text = page.Text();
+        QVERIFY2(text.contains(QStringLiteral(
+                     "Fluido: Silicone (silicone); métodos: sem método publicado para silicone "
+                     "neste programa")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("IEEE C57.104-2019: status")));
+        QVERIFY(!text.contains(QStringLiteral("Discordância")));
+        QCOMPARE(page.Reading().IeeeStatus, 0);
+        QVERIFY(!page.Triangle()->isVisible());
+        QVERIFY(!page.Pentagon1()->isVisible());
     }
 
     // Every corner of a diagram is named inside the widget, away from the shape, and no zone's
@@ -189,6 +273,8 @@ private Q_SLOTS:
         const QStringList pentagon{"H2", "C2H6", "CH4", "C2H4", "C2H2"};
         QTest::newRow("triangle 1") << 1 << usual << triangle;
         QTest::newRow("triangle 1, smallest") << 1 << smallest << triangle;
+        QTest::newRow("triangle 3") << 3 << usual << triangle;
+        QTest::newRow("triangle 3, smallest") << 3 << smallest << triangle;
         QTest::newRow("pentagon 1") << 0 << usual << pentagon;
         QTest::newRow("pentagon 1, smallest") << 0 << smallest << pentagon;
         QTest::newRow("pentagon 1, wide") << 0 << QSize(700, 300) << pentagon;
@@ -198,7 +284,9 @@ private Q_SLOTS:
         QFETCH(int, method);
         QFETCH(QSize, size);
         QFETCH(QStringList, corners);
-        DgaDiagram diagram(method == 1 ? DuvalZones::Triangle1() : DuvalZones::Pentagon1());
+        DgaDiagram diagram(method == 1   ? DuvalZones::Triangle1()
+                           : method == 3 ? DuvalZones::Triangle3()
+                                         : DuvalZones::Pentagon1());
         diagram.resize(size);
         const QList<DgaDiagram::Label> labels = diagram.Labels();
         QStringList cornerNames;

@@ -1,3 +1,4 @@
+#include "dga/DgaFluid.h"
 #include "dga/DgaInterpreter.h"
 #include "dga/DuvalMethod.h"
 #include "dga/DuvalZones.h"
@@ -69,6 +70,9 @@ const DuvalZones::Method& methodNamed(const QString& name) {
     if (name == QLatin1String("P1")) {
         return DuvalZones::Pentagon1();
     }
+    if (name == QLatin1String("T3")) {
+        return DuvalZones::Triangle3();
+    }
     return DuvalZones::Triangle1();
 }
 
@@ -105,6 +109,16 @@ private Q_SLOTS:
     void disagreement();
     void otherFluid();
     void methodsApplyByTriangle1Zone();
+    void triangle3_data();
+    void triangle3();
+    void fluidFamilies_data();
+    void fluidFamilies();
+    void naturalEsterReadByTriangle3();
+    void fluidsWithoutMethod_data();
+    void fluidsWithoutMethod();
+    void zonesOnlyAboveTypicalValues_data();
+    void zonesOnlyAboveTypicalValues();
+    void mineralAboveTypicalKeepsItsZones();
 };
 
 void TestDgaMethods::ieeeTableFigures_data() {
@@ -388,7 +402,7 @@ void TestDgaMethods::duvalZoneCentres_data() {
     QTest::addColumn<QString>("zone");
     // The centre of every zone polygon of Triangles 1, 4, 5 (IEEE C57.104-2019 Tables 6, D.3,
     // D.4) and Pentagon 1 (Duval and Lamarre 2014, CIGRE TB 771) lies in that zone.
-    for (const char* method : {"T1", "T4", "T5", "P1"}) {
+    for (const char* method : {"T1", "T3", "T4", "T5", "P1"}) {
         for (const auto& zone : methodNamed(QLatin1String(method)).Zones) {
             QTest::addRow("%s %s", method, qPrintable(zone.Code)) << method << zone.Code;
         }
@@ -554,7 +568,8 @@ void TestDgaMethods::disagreement_data() {
     QTest::newRow("Rotina, status 3") << 1 << with(quietSealed(), Gas::C2H2, 3) << true;
     QTest::newRow("Rotina, status 2") << 1 << with(quietSealed(), Gas::H2, 150) << false;
     QTest::newRow("Acomp. 3, status 1, no fault") << 4 << noHydrocarbons << true;
-    QTest::newRow("Acomp. 3, status 1, a Duval zone") << 4 << quietSealed() << false;
+    // Every gas within its typical value: Triangle 1 names no zone, so no method finds a fault.
+    QTest::newRow("Acomp. 3, status 1, gases within typical values") << 4 << quietSealed() << true;
     QTest::newRow("Acomp. 3, status 3") << 4 << with(quietSealed(), Gas::C2H2, 3) << false;
     QTest::newRow("Acomp. 1, status 3") << 2 << with(quietSealed(), Gas::C2H2, 3) << false;
 }
@@ -575,7 +590,8 @@ void TestDgaMethods::disagreement() {
 void TestDgaMethods::otherFluid() {
     DgaInterpreter::Input input;
     input.Current = sampleOf(quietSealed());
-    input.Fluid = QStringLiteral("Óleo Vegetal");
+    // A fluid of no known family ("Óleo Vegetal" is now a natural ester).
+    input.Fluid = QStringLiteral("Óleo Isolante Tipo X");
     DgaReading reading = DgaInterpreter::Read(input);
     QVERIFY(reading.OtherFluid);
     QVERIFY(reading.IeeeReason.startsWith(QStringLiteral("critérios para óleo mineral")));
@@ -617,6 +633,234 @@ void TestDgaMethods::methodsApplyByTriangle1Zone() {
     reading = DgaInterpreter::Read(input);
     QCOMPARE(reading.IeeeStatus, 0);
     QVERIFY(reading.Duval1.isEmpty() && reading.Pentagon1.isEmpty() && reading.Iec60599.isEmpty());
+}
+
+void TestDgaMethods::triangle3_data() {
+    QTest::addColumn<double>("ch4");
+    QTest::addColumn<double>("c2h2");
+    QTest::addColumn<double>("c2h4");
+    QTest::addColumn<QString>("zone");
+    // Points as Duval gives Triangle 3's vertices: (%CH4, %C2H2, %C2H4).
+    QTest::newRow("inside PD") << 99.0 << 0.5 << 0.5 << "PD";
+    QTest::newRow("inside T1") << 80.0 << 1.0 << 19.0 << "T1";
+    QTest::newRow("inside T2") << 45.0 << 2.0 << 53.0 << "T2";
+    QTest::newRow("inside T3") << 10.0 << 5.0 << 85.0 << "T3";
+    QTest::newRow("inside D1") << 20.0 << 70.0 << 10.0 << "D1";
+    QTest::newRow("inside D2") << 25.0 << 45.0 << 30.0 << "D2";
+    QTest::newRow("inside DT") << 60.0 << 8.0 << 32.0 << "DT";
+    QTest::newRow("CH4 corner") << 100.0 << 0.0 << 0.0 << "PD";
+    QTest::newRow("C2H2 corner") << 0.0 << 100.0 << 0.0 << "D1";
+    QTest::newRow("C2H4 corner") << 0.0 << 0.0 << 100.0 << "T3";
+    // A point on a shared edge goes to the zone listed first: PD, T1, T2, T3, D1, D2, DT.
+    QTest::newRow("PD/T1 edge CH4 98") << 98.0 << 1.0 << 1.0 << "PD";
+    QTest::newRow("T1/T2 edge C2H4 43") << 55.0 << 2.0 << 43.0 << "T1";
+    QTest::newRow("T2/T3 edge C2H4 63") << 35.0 << 2.0 << 63.0 << "T2";
+    QTest::newRow("T1/DT edge C2H2 4") << 70.0 << 4.0 << 26.0 << "T1";
+    QTest::newRow("T2/DT edge C2H2 4") << 43.0 << 4.0 << 53.0 << "T2";
+    QTest::newRow("T3/DT edge C2H4 63") << 30.0 << 7.0 << 63.0 << "T3";
+    QTest::newRow("T3/DT edge C2H2 15") << 10.0 << 15.0 << 75.0 << "T3";
+    QTest::newRow("D1/D2 edge C2H4 25") << 40.0 << 35.0 << 25.0 << "D1";
+    QTest::newRow("D1/DT edge C2H2 13") << 80.0 << 13.0 << 7.0 << "D1";
+    QTest::newRow("D2/DT edge C2H2 13") << 50.0 << 13.0 << 37.0 << "D2";
+    QTest::newRow("D2/DT edge C2H4 40") << 40.0 << 20.0 << 40.0 << "D2";
+    QTest::newRow("D2/DT edge C2H2 29") << 25.0 << 29.0 << 46.0 << "D2";
+    QTest::newRow("shared vertex T1 T2 DT") << 53.0 << 4.0 << 43.0 << "T1";
+    QTest::newRow("shared vertex D1 D2 DT") << 62.0 << 13.0 << 25.0 << "D1";
+}
+
+void TestDgaMethods::triangle3() {
+    QFETCH(double, ch4);
+    QFETCH(double, c2h2);
+    QFETCH(double, c2h4);
+    QFETCH(QString, zone);
+    const DgaSample sample = sampleOf({{Gas::CH4, ch4}, {Gas::C2H2, c2h2}, {Gas::C2H4, c2h4}});
+    QCOMPARE(DuvalMethod::Classify(DuvalZones::Triangle3(), sample).Zone, zone);
+    // Drawn like Triangle 1: CH4 at the top, C2H4 right, C2H2 left.
+    const auto point = DuvalMethod::PointOf(DuvalZones::Triangle3(), sample);
+    QVERIFY(point.has_value());
+    QCOMPARE(*point, DuvalZones::TrianglePlane(ch4, c2h4, c2h2));
+}
+
+void TestDgaMethods::fluidFamilies_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("otherFluid");
+    QTest::newRow("empty") << ""
+                           << "mineral" << false;
+    QTest::newRow("naphthenic") << "Óleo Mineral Naftênico"
+                                << "mineral" << false;
+    QTest::newRow("paraffinic, no accents") << "OLEO PARAFINICO"
+                                            << "mineral" << false;
+    QTest::newRow("unknown name") << "Óleo Isolante Tipo X"
+                                  << "mineral" << true;
+    QTest::newRow("vegetable") << "Óleo Vegetal Isolante"
+                               << "ester_natural" << false;
+    QTest::newRow("natural ester") << "ÉSTER NATURAL"
+                                   << "ester_natural" << false;
+    QTest::newRow("natural ester, no accents") << "ester natural"
+                                               << "ester_natural" << false;
+    QTest::newRow("FR3") << "Envirotemp fr3"
+                         << "ester_natural" << false;
+    QTest::newRow("soybean") << "Óleo de Soja"
+                             << "ester_natural" << false;
+    QTest::newRow("synthetic ester") << "Éster Sintético"
+                                     << "ester_sintetico" << false;
+    QTest::newRow("synthetic ester, no accents") << "ESTER SINTETICO"
+                                                 << "ester_sintetico" << false;
+    QTest::newRow("Midel") << "MIDEL 7131"
+                           << "ester_sintetico" << false;
+    QTest::newRow("silicone") << "Silicone"
+                              << "silicone" << false;
+    QTest::newRow("silicone fluid") << "Fluido de SILICONE"
+                                    << "silicone" << false;
+}
+
+void TestDgaMethods::fluidFamilies() {
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(bool, otherFluid);
+    QCOMPARE(DgaFluid::Code(DgaFluid::FamilyOf(name)), family);
+    DgaInterpreter::Input input;
+    input.Current = sampleOf(quietSealed());
+    input.Fluid = name;
+    const DgaReading reading = DgaInterpreter::Read(input);
+    QCOMPARE(DgaFluid::Code(reading.Family), family);
+    QCOMPARE(reading.OtherFluid, otherFluid);
+    QVERIFY(reading.FluidText().contains(DgaFluid::Name(reading.Family)));
+}
+
+void TestDgaMethods::naturalEsterReadByTriangle3() {
+    DgaInterpreter::Input input;
+    // Gases that give IEEE status 3 and Triangle 1 DT for mineral oil: C2H2 40 > Table 2.
+    input.Current = sampleOf(with(with(quietSealed(), Gas::C2H2, 40), Gas::CH4, 300));
+    input.ManufactureYear = 2010;
+    input.LabCriticality = 1;
+    input.Fluid = QStringLiteral("Óleo Vegetal Isolante");
+    const DgaReading reading = DgaInterpreter::Read(input);
+    QCOMPARE(reading.IeeeStatus, 0);
+    QCOMPARE(reading.IeeeReason, QStringLiteral("não se aplica a éster natural"));
+    // CH4 300, C2H2 40, C2H4 10: 85,71 %, 11,43 %, 2,86 % lies in DT of Triangle 3.
+    QCOMPARE(reading.Duval3, QStringLiteral("DT"));
+    QCOMPARE(reading.DuvalText(), QStringLiteral("DT"));
+    QVERIFY(reading.Duval1.isEmpty() && reading.Duval4.isEmpty() && reading.Duval5.isEmpty());
+    QVERIFY(reading.Pentagon1.isEmpty() && reading.Iec60599.isEmpty());
+    QVERIFY(!reading.AboveTypical);
+    QVERIFY(!reading.Disagreement);
+    QVERIFY(reading.MethodReasons.join('\n').contains(
+        QStringLiteral("IEC 60599: não se aplica a éster natural")));
+    QVERIFY(reading.MethodReasons.join('\n').contains(QStringLiteral("Triângulo de Duval 3")));
+    // Triangle 3 names a zone whatever the typical values of mineral oil: low gases too.
+    input.Current = sampleOf(quietSealed());
+    QCOMPARE(DgaInterpreter::Read(input).DuvalText(),
+             DuvalMethod::Classify(DuvalZones::Triangle3(), input.Current).Zone);
+}
+
+void TestDgaMethods::fluidsWithoutMethod_data() {
+    QTest::addColumn<QString>("fluid");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("silicone") << "Silicone"
+                              << "sem método publicado para silicone neste programa";
+    QTest::newRow("synthetic ester") << "Éster Sintético"
+                                     << "sem método publicado para éster sintético neste programa";
+}
+
+void TestDgaMethods::fluidsWithoutMethod() {
+    QFETCH(QString, fluid);
+    QFETCH(QString, reason);
+    DgaInterpreter::Input input;
+    input.Current = sampleOf(with(quietSealed(), Gas::C2H2, 40));
+    input.ManufactureYear = 2010;
+    input.Fluid = fluid;
+    for (int lab : {1, 4}) {
+        input.LabCriticality = lab;
+        const DgaReading reading = DgaInterpreter::Read(input);
+        QCOMPARE(reading.IeeeStatus, 0);
+        QCOMPARE(reading.IeeeReason, reason);
+        QCOMPARE(reading.NotApplied, reason);
+        QVERIFY(reading.Duval1.isEmpty() && reading.Duval3.isEmpty() && reading.Duval4.isEmpty());
+        QVERIFY(reading.Duval5.isEmpty() && reading.Pentagon1.isEmpty());
+        QVERIFY(reading.Iec60599.isEmpty());
+        QVERIFY(reading.DuvalText().isEmpty());
+        QVERIFY(!reading.HasTriangle());
+        QVERIFY(!reading.Disagreement);
+        QVERIFY(reading.Tip().contains(reason));
+    }
+}
+
+void TestDgaMethods::zonesOnlyAboveTypicalValues_data() {
+    QTest::addColumn<GasValues>("gases");
+    QTest::addColumn<QString>("duval1");
+    QTest::addColumn<QString>("shown");
+    // NOVO-01: H2 10, CH4 5, C2H4 2 ppm (no C2H6 or C2H2). Triangle 1 finds T2 (CH4 71 %,
+    // C2H4 29 %), but no gas exceeds its typical value.
+    QTest::newRow("NOVO-01")
+        << GasValues{{Gas::H2, 10}, {Gas::CH4, 5}, {Gas::C2H6, 0}, {Gas::C2H4, 2}, {Gas::C2H2, 0}}
+        << "T2"
+        << "—";
+    QTest::newRow("quiet sealed") << quietSealed() << "T3"
+                                  << "—";
+    // CO far above its typical value is no gas of Triangle 1.
+    QTest::newRow("only CO above") << with(quietSealed(), Gas::CO, 5000) << "T3"
+                                   << "—";
+    // CH4 131 > 130: Triangle 1 names its zone.
+    QTest::newRow("CH4 above") << with(quietSealed(), Gas::CH4, 131) << "T1"
+                               << "T1";
+    // C2H2 30 > 20: CH4 20 %, C2H4 20 %, C2H2 60 % is D1.
+    QTest::newRow("C2H2 above") << with(quietSealed(), Gas::C2H2, 30) << "D1"
+                                << "D1";
+    QTest::newRow("no gases") << GasValues{} << ""
+                              << "";
+}
+
+void TestDgaMethods::zonesOnlyAboveTypicalValues() {
+    QFETCH(GasValues, gases);
+    QFETCH(QString, duval1);
+    QFETCH(QString, shown);
+    DgaInterpreter::Input input;
+    input.Current = sampleOf(gases);
+    input.Fluid = QStringLiteral("Óleo Mineral Naftênico");
+    const DgaReading reading = DgaInterpreter::Read(input);
+    QCOMPARE(reading.Duval1, duval1);
+    QCOMPARE(reading.DuvalText(), shown);
+    QCOMPARE(reading.Zone(DgaReading::Method::Triangle1), shown == "—" ? QString() : shown);
+    QCOMPARE(reading.Tip().contains(QStringLiteral("gases abaixo dos valores típicos (IEC 60599)")),
+             shown == "—");
+    // The IEEE status has its own limits: the same with or without the typical values.
+    QCOMPARE(reading.IeeeStatus,
+             IeeeStatusMethod::Evaluate(input.Current, {}, std::nullopt, false).Status);
+    // The words say why no zone is named.
+    QCOMPARE(reading.MethodReasons.first().contains(QStringLiteral("valores típicos")),
+             shown == "—");
+}
+
+void TestDgaMethods::mineralAboveTypicalKeepsItsZones() {
+    // A transformer with a hot spot: CH4 200, C2H4 300, C2H6 100 above their typical values.
+    DgaInterpreter::Input input;
+    input.Current = sampleOf({{Gas::H2, 60},
+                              {Gas::CH4, 200},
+                              {Gas::C2H6, 100},
+                              {Gas::C2H4, 300},
+                              {Gas::C2H2, 5},
+                              {Gas::CO, 300},
+                              {Gas::CO2, 3000},
+                              {Gas::O2, 1000},
+                              {Gas::N2, 50000}});
+    input.ManufactureYear = 2010;
+    input.Fluid = QStringLiteral("Óleo Mineral Naftênico");
+    const DgaReading reading = DgaInterpreter::Read(input);
+    const auto zone = [&](const DuvalZones::Method& method) {
+        return DuvalMethod::Classify(method, input.Current).Zone;
+    };
+    QCOMPARE(reading.Duval1, QStringLiteral("T3"));
+    QCOMPARE(reading.DuvalText(), zone(DuvalZones::Triangle1()));
+    QCOMPARE(reading.Zone(DgaReading::Method::Triangle5), zone(DuvalZones::Triangle5()));
+    QCOMPARE(reading.Zone(DgaReading::Method::Pentagon1), zone(DuvalZones::Pentagon1()));
+    QCOMPARE(reading.Zone(DgaReading::Method::Iec60599),
+             Iec60599Method::Evaluate(input.Current).Code);
+    QVERIFY(reading.WithinTypical.isEmpty());
+    QVERIFY(reading.Duval3.isEmpty());
+    QVERIFY(reading.IeeeStatus > 0);
+    QVERIFY(!reading.Tip().contains(QStringLiteral("valores típicos")));
 }
 
 QTEST_GUILESS_MAIN(TestDgaMethods)

@@ -417,19 +417,20 @@ private slots:
                                 "ultimo_fisico_quimico,criticidade_fisico_quimico,"
                                 "fora_do_especificado,proxima_coleta,situacao,"
                                 "proxima_cromatografia,proximo_fisico_quimico"));
+        // Every gas of Triangle 1 lies within its typical value (IEC 60599): no zone in duval1.
         QCOMPARE(csv.mid(1),
                  QStringList({
-                     "TP1,PAT-TP1,SE Centro,4,IEEE 3,2026-01-10,Acomp. 1,3,D2,\"C2H2 +3,2 "
+                     "TP1,PAT-TP1,SE Centro,4,IEEE 3,2026-01-10,Acomp. 1,3,,\"C2H2 +3,2 "
                      "ppm/ano (limite 0,5)\",2026-01-10,Rotina,,2026-02-10,atrasada_311,2026-02-10,"
                      "2027-01-10",
                      "TP2,PAT-TP2,SE Centro,3,Fora do especificado: Teor de Água (máx 35),,,,,,"
                      "2026-03-02,Rotina,Teor de Água (máx 35),2026-09-02,atrasada_107,,2026-09-02",
-                     "TP3,PAT-TP3,SE Centro,2,Cromatografia: Acomp. 1,2026-09-01,Acomp. 1,1,T2,,"
+                     "TP3,PAT-TP3,SE Centro,2,Cromatografia: Acomp. 1,2026-09-01,Acomp. 1,1,,,"
                      ",,,2027-03-01,em_dia,2027-03-01,",
                      "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,",
                  }));
         QCOMPARE(csvOf(103, kDay).mid(1),
-                 QStringList({"TP1,PAT-TP1,SE Centro,1,,2026-10-01,Rotina,1,T2,,,,,2027-10-01,"
+                 QStringList({"TP1,PAT-TP1,SE Centro,1,,2026-10-01,Rotina,1,,,,,,2027-10-01,"
                               "em_dia,2027-10-01,"}));
     }
 

@@ -58,22 +58,24 @@ private:
                 .arg(criticality));
     }
 
-    // A new transformer's sample on the laboratory's server, with a chromatography of normal
-    // gases.
+    // A new transformer's sample on the laboratory's server, with a chromatography (normal gases
+    // unless said otherwise).
     void newTransformer(int sample, const QString& serial,
-                        const QString& report = QStringLiteral("CR-20/2026"), int criticality = 1) {
+                        const QString& report = QStringLiteral("CR-20/2026"), int criticality = 1,
+                        const QString& fluid = QStringLiteral("Óleo Mineral Naftênico"),
+                        const QString& gases = kNormalGases) {
         lab().exec(QStringLiteral(
                        "insert into tb_entrada_amostra (numeroid, data, fluido, ensaio, "
                        "numeroserie, equipamento, fabricante, local, potencia, tensao, amostragem, "
                        "volume, unidpot, tag, temp_amb, temp_oleo, temp_oleo_amostra, "
                        "umidade_rel_ar, categoria, ano, observacoesRelatorio, clienteid) values "
-                       "(%1, '2026-03-30', 'Óleo Mineral Naftênico', 'Cromatografia', '%2', "
+                       "(%1, '2026-03-30', '%3', 'Cromatografia', '%2', "
                        "'Transformador de Potência', 'WEG', 'SE Sul', '25', 230.0, '2026-03-28', "
                        "18500.0, 'MVA', 'PAT-0200', 27.0, 60.0, 58.0, 40.0, 'A', '2015', null, "
                        "101)")
                        .arg(sample)
-                       .arg(serial));
-        release(sample, report, kNormalGases, criticality);
+                       .arg(serial, fluid));
+        release(sample, report, gases, criticality);
     }
 
     static inline const QString kNormalGases =
@@ -380,6 +382,26 @@ private slots:
                      "IEEE 3)",
                      "Fora do especificado: FX07 (cliente 101): FQ-7/2026: Teor de Água (máx 35)",
                  }));
+    }
+
+    // Arcing gases under the laboratory's "Rotina": a mineral transformer gets worse by the IEEE
+    // reading and disagrees with the laboratory; a silicone and a vegetable-oil transformer, for
+    // which the IEEE guide was never meant, stay as the laboratory says.
+    void fluidsWithoutIeeeReading() {
+        QCOMPARE(sync(), SyncCommand::Success);
+        newTransformer(24011, QStringLiteral("MIN-1"), QStringLiteral("CR-21/2026"), 1,
+                       QStringLiteral("Óleo Mineral Naftênico"), kArcingGases);
+        newTransformer(24012, QStringLiteral("SIL-1"), QStringLiteral("CR-22/2026"), 1,
+                       QStringLiteral("Silicone"), kArcingGases);
+        newTransformer(24013, QStringLiteral("VEG-1"), QStringLiteral("CR-23/2026"), 1,
+                       QStringLiteral("Óleo Vegetal Isolante"), kArcingGases);
+        QCOMPARE(sync(), SyncCommand::Success);
+        QCOMPARE(digest(),
+                 QStringList(
+                     {"Novos resultados: MIN-1: CR-21/2026", "Novos resultados: SIL-1: CR-22/2026",
+                      "Novos resultados: VEG-1: CR-23/2026",
+                      "Pioraram: MIN-1: Normal → Crítico (IEEE 3)",
+                      "Discordâncias novas: MIN-1: CR-21/2026 (laboratório Rotina, IEEE 3)"}));
     }
 };
 
