@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTime>
 
 #include <xlsxwriter.h>
@@ -19,6 +20,7 @@
 
 namespace {
 constexpr int kMaxSheetName = 31;
+constexpr qint64 kLeastRoom = 64 * 1024;  // less than this on the disk: it is full
 
 // The library prints its failures on the standard error itself ("[ERROR][./src/packager.c...]");
 // the user gets the program's own message instead.
@@ -270,6 +272,11 @@ void XlsxWriter::close() {
             systemError = errno;
         }
         if (error != LXW_NO_ERROR) {
+            // The library may leave no error number; a disk without room is seen while the
+            // unfinished file still takes its space.
+            if (QStorageInfo(QString::fromLocal8Bit(m_workFolder)).bytesAvailable() < kLeastRoom) {
+                systemError = ENOSPC;
+            }
             QFile::remove(m_partName);
             throw AppError(failureMessage(error, systemError));
         }

@@ -1,3 +1,4 @@
+#include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
 #include "app/ErrorGuard.h"
