@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(ieee, (QStringList{"1", "1 ⚠", "3 ⚠"}));
         // Duval Triangle 1 (IEEE C57.104-2019 Table 6): CH4 and C2H4 at 50 % each lie on the
         // T2/T3 line (T3), CH4 10, C2H4 10, C2H2 3 -> 43 %, 43 %, 13 % in DT; but no gas of the
-        // triangle exceeds its IEEE 60599 typical value, so neither names a zone.
+        // triangle exceeds its IEC 60599 typical value, so neither names a zone.
         QCOMPARE(duval, (QStringList{"—", "", "—"}));
         QCOMPARE(flags, (QStringList{"0", "1", "1"}));
     }
