@@ -279,7 +279,8 @@ private slots:
             w->DBGrid2->Model()->ColumnOfField(w->Croma->FieldByName("AAN_CRITICIDADE_DESC"));
         QCOMPARE(column, 0);
         QCOMPARE(w->DBGrid2->Model()->index(0, column).data().toString(), QString("Acomp. 2"));
-        QCOMPARE(w->DBGrid3->Model()->index(1, column).data().toString(), QString("Nenhuma"));
+        QCOMPARE(w->DBGrid3->Model()->index(1, column).data().toString(),
+                 QStringLiteral("Em revisão"));
     }
 
     void enteringAGridSwitchesTheBrowsedDataset() {
@@ -619,7 +620,7 @@ private slots:
             << 1 << "F-FROM" << QColor(255, 128, 0) << "Prog. Rec.";
         QTest::newRow("code 4, physico-chemical") << 1 << "F-TO" << QColor(255, 0, 0) << "Nenhuma";
         QTest::newRow("code 9, physico-chemical")
-            << 1 << "F-ODD" << Criticality::NeutralColor() << "Nenhuma";
+            << 1 << "F-ODD" << Criticality::NeutralColor() << "Em revisão";
     }
 
     void criticalitySquares() {

@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(import(file), 0);
         const QStringList csv = csvOf(101, kDay);
         QCOMPARE(csv.mid(1),
-                 QStringList({"TP5,PAT-TP5,SE Centro,1,,2026-11-20,Em revisão,1,T2,,2026-11-20,"
+                 QStringList({"TP5,PAT-TP5,SE Centro,1,,2026-11-20,Em revisão,1,,,2026-11-20,"
                               "Rotina,,2027-11-20,em_dia,2027-11-20,2027-11-20",
                               "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,"}));
         CommandArguments::ActivateClient(101);

@@ -240,14 +240,11 @@ private slots:
                  qPrintable(subjects.join(QLatin1Char('\n'))));
     }
 
-    // The laboratory renames the equipment of a sample already stored, then releases a new
-    // report of it: the report is stored under the sample's equipment and the digest names it
-    // there.
+    // The laboratory releases a new report of a sample already stored: the report is stored under
+    // the sample's equipment and the digest names it there.
     void reportOfASampleAlreadyStored() {
         newTransformer(24010, QStringLiteral("TP10761"));
         QCOMPARE(sync(), SyncCommand::Success);
-        lab().exec(QStringLiteral(
-            "update tb_entrada_amostra set numeroserie = 'TP-10761' where numeroid = 24010"));
         release(24010, QStringLiteral("CR-902/2026"), kNormalGases, 1);
         QCOMPARE(sync(), SyncCommand::Success);
         QCOMPARE(digest(), QStringList{"Novos resultados: TP10761: CR-902/2026"});

@@ -154,11 +154,16 @@ void TestImportWindow::digestAfterTheImport() {
                   .chromatography(arcing)
                   .write(files));
     QVERIFY(!m_window->GroupBox4->isHidden());
-    QCOMPARE(m_window->lstDigest->count(), 2);
+    // The gases lie below their typical values: no method names a fault, so the laboratory's
+    // Acomp. 3 and the IEEE guide's status 1 disagree.
+    QCOMPARE(m_window->lstDigest->count(), 3);
     QCOMPARE(m_window->lstDigest->item(0)->text(),
              QStringLiteral("Novos resultados: TP7001: CR-70/2021"));
     QCOMPARE(m_window->lstDigest->item(1)->text(),
              QStringLiteral("Pioraram: TP7001: Normal → Crítico (Cromatografia: Acomp. 3)"));
+    QCOMPARE(
+        m_window->lstDigest->item(2)->text(),
+        QStringLiteral("Discordâncias novas: TP7001: CR-70/2021 (laboratório Acomp. 3, IEEE 1)"));
     QString shown;
     QTimer::singleShot(0, [&shown] {
         if (CEquip != nullptr) {

@@ -445,8 +445,7 @@ private slots:
             }
         };
         const OnlineUpdateData data = synchronise(reporter);
-        QVERIFY2(data.LastFailure().contains("terminating connection"),
-                 qPrintable(data.LastFailure()));
+        QVERIFY2(data.LastFailure().contains("não responde"), qPrintable(data.LastFailure()));
         QCOMPARE(reporter.shownErrors, QList<QStringList>({{data.LastFailure()}}));
         // The server is still there: the marks are removed and the run is closed in the log.
         QCOMPARE(lab().value("select count(*) from tb_amostra_web").toInt(), 0);
@@ -468,8 +467,9 @@ private slots:
         };
         OnlineUpdateData data;
         QVERIFY(data.FindClient(101, "12345678000199"));
-        // Even the closing log line cannot be written: that failure reaches the caller.
-        QVERIFY_THROWS_EXCEPTION(AppError, data.RunSynchronisation(reporter));
+        // Even the closing log line cannot be written: part of the same clean-up, it is only
+        // warned about; the copy's failure is what the run reports.
+        data.RunSynchronisation(reporter);
         QVERIFY(!data.LastFailure().isEmpty());
         QCOMPARE(reporter.shownErrors.size(), 1);
         QCOMPARE(local("select count(*) from aac"), QVariantList({0}));
