@@ -15,6 +15,8 @@
 namespace {
 const QString kRemote = QStringLiteral("SourceServer");
 const QString kMail = QStringLiteral("MailServer");
+const QString kStart = QStringLiteral("Start");
+constexpr char kOpenFleet[] = "OPEN_FLEET";
 constexpr char kProtocol[] = "postgresql-9";
 constexpr char kDatabase[] = "quenara";
 
@@ -108,6 +110,17 @@ void ConnectionSettingsFile::SaveMail(const MailSettings& settings) {
     writeValue(ini, kMail, "PASSWORD", settings.Password);
     writeValue(ini, kMail, "EMAIL", settings.Email);
     writeValue(ini, kMail, "EMAIL_NAME", settings.EmailName);
+}
+
+bool ConnectionSettingsFile::OpenFleetAtStart() {
+    const QString fileName = FileName();
+    return QFileInfo(fileName).isFile() &&
+           readValue(IniFile(fileName), kStart, kOpenFleet) == QLatin1String("1");
+}
+
+void ConnectionSettingsFile::SaveOpenFleetAtStart(bool open) {
+    IniFile ini(FileName());
+    writeValue(ini, kStart, kOpenFleet, open ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void ConnectionSettingsFile::WriteDefaults(const QString& fileName) {

@@ -31,6 +31,10 @@ public:
     // Writes all MailServer keys.
     static void SaveMail(const MailSettings& settings);
 
+    // "Abrir a Situação da Frota ao iniciar": off unless stored on.
+    static bool OpenFleetAtStart();
+    static void SaveOpenFleetAtStart(bool open);
+
     // Replaces fileName with the configuration of a new installation.
     static void WriteDefaults(const QString& fileName);
 

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QVariant>
 
+#include <cmath>
+
 FleetModel::FleetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FleetModel::SetRows(QList<FleetRow> rows, const QString& tagCaption) {
@@ -123,12 +125,40 @@ QString FleetModel::IeeeToolTip(const FleetRow& row) {
 }
 
 QString FleetModel::TrendToolTip(const FleetRow& row) {
-    QStringList lines{QStringLiteral("Gases combustíveis dissolvidos (TDCG, ppm)")};
-    for (qsizetype i = 0; i < row.Trend.size(); ++i) {
-        lines << QStringLiteral("%1: %2").arg(FleetColumns::DateText(row.TrendDates.value(i)),
-                                              DgaNumber::Text(row.Trend.at(i)));
+    const QList<double>& values = row.ShownTrend();
+    if (values.isEmpty()) {
+        return QString();
     }
-    return row.Trend.isEmpty() ? QString() : lines.join(QLatin1Char('\n'));
+    const QString name = row.ShownTrendName();
+    QStringList lines{
+        row.GasDecides() ? QStringLiteral("%1 (ppm), o gás que decidiu a condição (IEEE)").arg(name)
+                         : QStringLiteral("Gases combustíveis dissolvidos (TDCG, ppm)"),
+        FleetColumns::TrendScaleText(row)};
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        lines << QStringLiteral("%1: %2").arg(FleetColumns::DateText(row.TrendDates.value(i)),
+                                              std::isnan(values.at(i))
+                                                  ? QStringLiteral("não medido")
+                                                  : DgaNumber::Text(values.at(i)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString FleetModel::KeyGasToolTip(const FleetRow& row, int gas) {
+    if (!row.KeyGases || !row.KeyGases->Has(gas)) {
+        return QString();
+    }
+    QString tip = QStringLiteral("%1: %2 ppm em %3")
+                      .arg(FleetKeyGases::Name(gas), DgaNumber::Text(row.KeyGases->Values.at(gas)),
+                           FleetColumns::DateText(row.KeyGases->Date));
+    if (row.PreviousKeyGases && row.PreviousKeyGases->Has(gas)) {
+        tip += QStringLiteral("\nanterior: %1 ppm em %2 (Δ %3)")
+                   .arg(DgaNumber::Text(row.PreviousKeyGases->Values.at(gas)),
+                        FleetColumns::DateText(row.PreviousKeyGases->Date),
+                        FleetColumns::SignedText(row.KeyGasChange(gas)));
+    } else {
+        tip += QStringLiteral("\nsem resultado anterior deste gás");
+    }
+    return tip;
 }
 
 QVariant FleetModel::toolTip(const FleetRow& row, int column) const {
@@ -143,7 +173,9 @@ QVariant FleetModel::toolTip(const FleetRow& row, int column) const {
         case FleetColumns::Trend:
             return TrendToolTip(row);
         default:
-            return FleetColumns::Text(row, column);
+            return column >= FleetColumns::KeyGas
+                       ? KeyGasToolTip(row, column - FleetColumns::KeyGas)
+                       : FleetColumns::Text(row, column);
     }
 }
 
@@ -166,8 +198,12 @@ QVariant FleetModel::data(const QModelIndex& index, int role) const {
             return column == FleetColumns::Situation && row.Assessment.Overdue()
                        ? QVariant(QBrush(Qt::red))
                        : QVariant();
+        case Qt::TextAlignmentRole:
+            return column >= FleetColumns::KeyGas ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                  : QVariant();
         case TrendRole:
-            return column == FleetColumns::Trend ? QVariant::fromValue(row.Trend) : QVariant();
+            return column == FleetColumns::Trend ? QVariant::fromValue(row.ShownTrend())
+                                                 : QVariant();
         default:
             return QVariant();
     }

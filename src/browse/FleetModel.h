@@ -46,8 +46,10 @@ public:
     static QString ConditionToolTip(const FleetRow& row);
     // The IEEE status and what its ⚠ means.
     static QString IeeeToolTip(const FleetRow& row);
-    // The trend's dates and values.
+    // The trend's series, its scale, dates and values.
     static QString TrendToolTip(const FleetRow& row);
+    // The key gas's value and date, the previous ones and the change.
+    static QString KeyGasToolTip(const FleetRow& row, int gas);
 
 private:
     void rebuild();

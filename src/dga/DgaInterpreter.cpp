@@ -48,6 +48,7 @@ void DgaInterpreter::readMineralOil(const Input& input, DgaReading& reading) {
         input.Current, input.Earlier, AgeOf(input.Current.Date, input.ManufactureYear), words);
     reading.IeeeStatus = ieee.Status;
     reading.IeeeReason = ieee.Reason;
+    reading.IeeeGas = ieee.Gas;
     reading.OtherFluid = IsOtherFluid(input.Fluid);
     if (reading.OtherFluid && words) {
         reading.IeeeReason =

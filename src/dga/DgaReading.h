@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dga/DgaFluid.h"
+#include "dga/DgaSample.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The program's own reading of one dissolved-gas result, beside the laboratory's diagnosis. Each
 // fluid family is read by its own methods: mineral oil by all but Triangle 3, natural ester by
@@ -17,6 +20,7 @@ struct DgaReading {
 
     int IeeeStatus = 0;  // 1, 2, 3; 0 when no gas was measured or the fluid is not mineral oil
     QString IeeeReason;
+    std::optional<DgaGas> IeeeGas;  // the gas that set a status of 2 or 3
     // What each method found, whatever the typical values (the --dga output prints these).
     QString Duval1;     // PD, T1, T2, T3, D1, D2, DT; empty without the gases
     QString Duval3;     // natural ester only: PD, T1, T2, T3, D1, D2, DT

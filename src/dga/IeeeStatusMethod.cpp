@@ -62,6 +62,7 @@ IeeeStatusMethod::Result IeeeStatusMethod::Evaluate(const DgaSample& current,
             evaluateGas(gas, current, before, result.Oxygen, result.Age, withReason);
         if (finding.status > result.Status) {
             result.Status = finding.status;
+            result.Gas = finding.status > 1 ? std::optional<DgaGas>(gas) : std::nullopt;
             reasons = finding.reasons;
             askConfirmation = finding.askConfirmation;
         } else if (finding.status == result.Status) {

@@ -25,6 +25,9 @@ public:
         QString Reason;
         IeeeTables::Oxygen Oxygen = IeeeTables::Oxygen::Above02;
         IeeeTables::AgeBand Age = IeeeTables::AgeBand::Unknown;
+        // The gas that set a status of 2 or 3 (the first in the tables' order of those that
+        // reach it); none at status 0 or 1.
+        std::optional<DgaGas> Gas;
     };
 
     // `earlier` holds the equipment's other results; only those dated before `current` count.

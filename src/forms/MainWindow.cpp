@@ -1,5 +1,7 @@
 #include "forms/MainWindow.h"
 
+#include "app/ConnectionSettingsFile.h"
+
 #include "app/AppServices.h"
 #include "app/Environment.h"
 #include "app/ErrorGuard.h"
@@ -124,6 +126,12 @@ void MainWindow::createActions() {
 
     actConn = NewAction(QStringLiteral("actConn"), QStringLiteral("Conexão..."), 88, QKeySequence(),
                         [this] { actConnExecute(); });
+    actOpenFleetAtStart = NewAction(
+        QStringLiteral("actOpenFleetAtStart"),
+        QStringLiteral("Abrir a Situação da Frota ao iniciar"), -1, QKeySequence(),
+        [this] { ConnectionSettingsFile::SaveOpenFleetAtStart(actOpenFleetAtStart->isChecked()); });
+    actOpenFleetAtStart->setCheckable(true);
+    actOpenFleetAtStart->setChecked(ConnectionSettingsFile::OpenFleetAtStart());
     actMail = NewAction(QStringLiteral("actMail"), QStringLiteral("EMail..."), 223, QKeySequence(),
                         [this] { actMailExecute(); });
 }
@@ -144,6 +152,8 @@ void MainWindow::buildMenu() {
     settings->addAction(actConn);
     settings->addAction(actMail);
     settings->addAction(actPolicy);
+    settings->addSeparator();
+    settings->addAction(actOpenFleetAtStart);
     // A menu bar shows an action's icon instead of its caption: the top-level item gets an
     // action of its own, without icon, that runs actAbout.
     QAction* aboutItem = MainMenu1->addAction(actAbout->text());
@@ -237,6 +247,9 @@ void MainWindow::firstShow() {
     const auto done = qScopeGuard([this] { m_firstShowDone = true; });
     ChooseActiveClient();
     FormActivate();
+    if (actOpenFleetAtStart->isChecked() && services->Info.Code() > 0) {
+        actFleetExecute();
+    }
 }
 
 void MainWindow::FormActivate() {

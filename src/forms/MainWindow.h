@@ -43,6 +43,7 @@ public:
     QAction* actEquip;
     QAction* actFleet;
     QAction* actPolicy;
+    QAction* actOpenFleetAtStart;  // checked: the fleet window opens at start
     QAction* actSync;
     QAction* actCli;
     QAction* actImport;

@@ -12,11 +12,12 @@ namespace {
 constexpr double kTileHeight = 14.0;
 constexpr double kTileGap = 3.0;
 constexpr double kFilterHeight = 6.0;
-constexpr double kHeadingHeight = 5.0;
+constexpr double kHeadingHeight = 7.0;  // two lines of a heading
 constexpr double kRowHeight = 4.4;
 constexpr double kTextSize = 7.0;
 constexpr double kSquare = 2.8;
 constexpr double kInset = 0.8;
+const QColor kRuleColor(200, 200, 200);
 
 // The headings of the narrow printed columns.
 QString shortTitle(int column, const QString& tagCaption) {
@@ -30,19 +31,16 @@ QString shortTitle(int column, const QString& tagCaption) {
     }
 }
 
-QColor conditionColor(int condition) {
-    return Criticality::Color(condition);
-}
-
 }  // namespace
 
+// The columns of the window's order: the equipment, what to act on, then the detail; 277 mm.
 const QList<FleetReport::Column>& FleetReport::columns() {
     using C = FleetColumns;
     static const QList<Column> all{
-        {C::Condition, 16}, {C::Serial, 19},         {C::Tag, 17},     {C::SubStation, 24},
-        {C::LastGas, 22},   {C::GasCriticality, 14}, {C::Ieee, 8},     {C::Duval, 9},
-        {C::MaxRate, 34},   {C::Trend, 15},          {C::LastOil, 52}, {C::NextDue, 20},
-        {C::Situation, 27},
+        {C::Serial, 17},         {C::Tag, 17},       {C::Condition, 17},  {C::Reason, 38},
+        {C::NextDue, 16},        {C::Situation, 25}, {C::SubStation, 20}, {C::LastGas, 17},
+        {C::GasCriticality, 14}, {C::Ieee, 8},       {C::Duval, 9},       {C::MaxRate, 27},
+        {C::Trend, 15},          {C::LastOil, 37},
     };
     return all;
 }
@@ -53,41 +51,38 @@ FleetReport::FleetReport(const QList<FleetRow>& rows, const QString& client, con
     SetTitle(QStringLiteral("Situação da Frota"));
     qrSubtitulo->Caption = QStringLiteral("%1 — em %2").arg(client, FleetColumns::DateText(day));
     qrSubtitulo->Enabled = true;
+    qrPagina->Caption = QStringLiteral("Página %1 de %2");
     FitHeaderToPage();
+
+    ReportBand* pageHeadings =
+        AddBand(ReportBandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), kHeadingHeight);
+    pageHeadings->BeforePrint = [this](ReportBand&, bool& print) {
+        print = m_headingsPlaced++ > 0;
+    };
+    addHeadings(pageHeadings, QStringLiteral("qrTituloPagina"), tagCaption);
 
     const double tilesTop = 2.0;
     const double filterTop = tilesTop + kTileHeight + 1.0;
-    const double headingsTop = filterTop + (filter.Name.isEmpty() ? 3.0 : kFilterHeight);
-    const double rowsTop = headingsTop + kHeadingHeight;
-    const double room = PageHeight() - TitleBand1->Height - rowsTop - kRowHeight;
-    const int fitting = std::max(0, static_cast<int>(room / kRowHeight));
-    m_printed = static_cast<int>(std::min<qsizetype>(rows.size(), fitting));
-    if (m_printed < rows.size()) {
-        m_printed = std::max(0, fitting - 1);  // the last line says what was left out
-    }
-    DetailBand1->Height = PageHeight() - TitleBand1->Height - 1.0;
-
+    DetailBand1->Height = filterTop + (filter.Name.isEmpty() ? 3.0 : kFilterHeight);
     addTiles(filter.Name.isEmpty() ? FleetCounts::Of(rows) : filter.Fleet, tilesTop);
     if (!filter.Name.isEmpty()) {
         addFilterLine(filter, rows.size(), filterTop);
     }
-    addHeadings(headingsTop, tagCaption);
-    for (int i = 0; i < m_printed; ++i) {
-        addRow(rows.at(i), i, rowsTop + i * kRowHeight);
-    }
-    const qsizetype left = rows.size() - m_printed;
-    if (left > 0) {
-        AddLabel(DetailBand1, QStringLiteral("qrMais"), 0, rowsTop + m_printed * kRowHeight + 1.0,
-                 PageWidth(),
-                 QStringLiteral("Mais %1 equipamento(s) não cabem nesta página; a lista completa "
-                                "está na planilha (MS-Excel).")
-                     .arg(left),
-                 kTextSize + 1, true);
+    addHeadings(AddBand(ReportBandType::Detail, QStringLiteral("HeadingBand1"), kHeadingHeight),
+                QStringLiteral("qrTitulo"), tagCaption);
+    for (int i = 0; i < rows.size(); ++i) {
+        addRow(rows.at(i), i);
     }
     if (rows.isEmpty()) {
-        AddLabel(DetailBand1, QStringLiteral("qrVazio"), 0, rowsTop + 1.0, PageWidth(),
+        AddLabel(AddBand(ReportBandType::Detail, QStringLiteral("EmptyBand1"), 6.0),
+                 QStringLiteral("qrVazio"), 0, 1.0, PageWidth(),
                  QStringLiteral("Nenhum equipamento cadastrado para este cliente."), 9);
     }
+}
+
+void FleetReport::BeforePrepare() {
+    BaseReport::BeforePrepare();
+    m_headingsPlaced = 0;
 }
 
 void FleetReport::addFilterLine(const Filter& filter, qsizetype shown, double top) {
@@ -119,43 +114,46 @@ void FleetReport::addTiles(const FleetCounts& counts, double top) {
     }
 }
 
-void FleetReport::addHeadings(double top, const QString& tagCaption) {
+void FleetReport::addHeadings(ReportBand* band, const QString& prefix, const QString& tagCaption) {
     double left = 0;
-    ReportElement* band = AddShape(DetailBand1, QStringLiteral("qrCabecalho"),
-                                   QRectF(0, top, PageWidth(), kHeadingHeight), kCaptionGrey);
-    band->Color = kHeadingBackground;
+    ReportElement* background = AddShape(band, prefix + QStringLiteral("Fundo"),
+                                         QRectF(0, 0, PageWidth(), kHeadingHeight), kCaptionGrey);
+    background->Color = kHeadingBackground;
     for (const Column& column : columns()) {
-        ReportElement* heading = AddLabel(
-            DetailBand1, QStringLiteral("qrTitulo%1").arg(column.column), left + kInset, top + 0.8,
-            column.width - kInset, shortTitle(column.column, tagCaption), kTextSize, true);
+        ReportElement* heading =
+            AddLabel(band, prefix + QString::number(column.column), left + kInset, 0.6,
+                     column.width - kInset, shortTitle(column.column, tagCaption), kTextSize, true);
+        heading->Rect.setHeight(kHeadingHeight - 0.8);
+        heading->WordWrap = true;
         heading->Alignment = Qt::AlignLeft | Qt::AlignTop;
         left += column.width;
     }
 }
 
-void FleetReport::addRow(const FleetRow& row, int index, double top) {
+// One band per equipment: it grows when a text needs more lines than one, and moves whole to
+// the next page when it does not fit.
+void FleetReport::addRow(const FleetRow& row, int index) {
+    ReportBand* band =
+        AddBand(ReportBandType::Detail, QStringLiteral("LinhaBand%1").arg(index), kRowHeight);
+    band->Stretch = true;
+    AddLine(band, QStringLiteral("qrRegua%1").arg(index), 0, 0, PageWidth(), kRuleColor);
     double left = 0;
-    if (index % 2 == 1) {
-        ReportElement* stripe = AddShape(DetailBand1, QStringLiteral("qrFaixa%1").arg(index),
-                                         QRectF(0, top, PageWidth(), kRowHeight), kTotalBackground);
-        stripe->Color = kTotalBackground;
-    }
     for (const Column& column : columns()) {
         const QString name = QStringLiteral("qrLinha%1_%2").arg(index).arg(column.column);
         double textLeft = left + kInset;
         if (column.column == FleetColumns::Condition) {
-            ReportElement* square = AddShape(
-                DetailBand1, name + QStringLiteral("q"),
-                QRectF(textLeft, top + (kRowHeight - kSquare) / 2, kSquare, kSquare), Qt::black);
-            square->Color = conditionColor(row.Assessment.Condition);
+            ReportElement* square =
+                AddShape(band, name + QStringLiteral("q"),
+                         QRectF(textLeft, (kRowHeight - kSquare) / 2, kSquare, kSquare), Qt::black);
+            square->Color = Criticality::Color(row.Assessment.Condition);
             textLeft += kSquare + 1.0;
         }
         if (column.column == FleetColumns::Trend) {
-            addTrend(row, name,
-                     QRectF(textLeft, top + 0.5, column.width - 2 * kInset, kRowHeight - 1.0));
+            addTrend(band, row, name,
+                     QRectF(textLeft, 0.5, column.width - 2 * kInset, kRowHeight - 1.0));
         } else {
             ReportElement* text =
-                AddLabel(DetailBand1, name, textLeft, top + 0.7, left + column.width - textLeft,
+                AddLabel(band, name, textLeft, 0.7, left + column.width - textLeft,
                          FleetColumns::Text(row, column.column), kTextSize);
             if (column.column == FleetColumns::Situation && row.Assessment.Overdue()) {
                 text->FontColor = Qt::red;
@@ -166,13 +164,14 @@ void FleetReport::addRow(const FleetRow& row, int index, double top) {
     }
 }
 
-void FleetReport::addTrend(const FleetRow& row, const QString& name, const QRectF& box) {
-    if (row.Trend.size() < 2) {
+void FleetReport::addTrend(ReportBand* band, const FleetRow& row, const QString& name,
+                           const QRectF& box) {
+    const QList<double>& values = row.ShownTrend();
+    if (FleetColumns::TrendPath(values, box).isEmpty()) {
         return;
     }
-    ReportElement* chart = DetailBand1->Add(ReportElementKind::Chart, name, box);
+    ReportElement* chart = band->Add(ReportElementKind::Chart, name, box);
     chart->ChartTitle = FleetColumns::TrendText(row);
-    const QList<double> values = row.Trend;
     chart->ChartPainter = [values](QPainter& painter, const QRectF& area) {
         const QPainterPath path = FleetColumns::TrendPath(values, area);
         painter.save();

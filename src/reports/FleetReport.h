@@ -6,9 +6,10 @@
 #include <QDate>
 #include <QList>
 
-// "Situação da Frota": one A4 landscape page with the tiles of the counts per condition and of
-// the overdue samples, then the list in its order, as many rows as the page holds; a last line
-// says how many more the spreadsheet lists.
+// "Situação da Frota": A4 landscape, "Página N de M". The first page starts with the tiles of the
+// counts per condition and of the overdue samples; then every equipment of the list in its
+// order, over as many pages as it takes, the column headings repeated on each page. Long texts
+// wrap inside their cells and the row grows with them.
 class FleetReport : public BaseReport {
 public:
     // The filter of a list that shows only some of the fleet: the tiles still count the whole
@@ -22,8 +23,8 @@ public:
     FleetReport(const QList<FleetRow>& rows, const QString& client, const QDate& day,
                 const QString& tagCaption, const Filter& filter = Filter{});
 
-    // The rows the page holds.
-    int RowsPrinted() const { return m_printed; }
+protected:
+    void BeforePrepare() override;
 
 private:
     struct Column {
@@ -33,9 +34,10 @@ private:
     static const QList<Column>& columns();
     void addTiles(const FleetCounts& counts, double top);
     void addFilterLine(const Filter& filter, qsizetype shown, double top);
-    void addHeadings(double top, const QString& tagCaption);
-    void addRow(const FleetRow& row, int index, double top);
-    void addTrend(const FleetRow& row, const QString& name, const QRectF& box);
+    void addHeadings(ReportBand* band, const QString& prefix, const QString& tagCaption);
+    void addRow(const FleetRow& row, int index);
+    void addTrend(ReportBand* band, const FleetRow& row, const QString& name, const QRectF& box);
 
-    int m_printed = 0;
+    // The repeated headings are left out on the first page, which has its own below the tiles.
+    int m_headingsPlaced = 0;
 };

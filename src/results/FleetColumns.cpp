@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 QString FleetColumns::Title(int column, const QString& tagCaption) {
     switch (column) {
@@ -49,7 +50,9 @@ QString FleetColumns::Title(int column, const QString& tagCaption) {
         case NextOilDue:
             return QStringLiteral("Próximo físico-químico");
         default:
-            return QString();
+            return column >= KeyGas && column < Count
+                       ? FleetKeyGases::Name(column - KeyGas) + QStringLiteral(" (Δ)")
+                       : QString();
     }
 }
 
@@ -100,7 +103,8 @@ QVariant FleetColumns::Value(const FleetRow& row, int column) {
         case NextOilDue:
             return dateValue(row.Assessment.NextOilDue);
         default:
-            return QVariant();
+            return column >= KeyGas && column < Count ? QVariant(KeyGasText(row, column - KeyGas))
+                                                      : QVariant();
     }
 }
 
@@ -129,24 +133,68 @@ QString FleetColumns::LastOilText(const FleetRow& row) {
 
 QString FleetColumns::TrendText(const FleetRow& row) {
     QStringList values;
-    for (double value : row.Trend) {
-        values << DgaNumber::Text(value);
+    for (double value : row.ShownTrend()) {
+        values << (std::isnan(value) ? QStringLiteral("—") : DgaNumber::Text(value));
     }
-    return values.join(QStringLiteral(" → "));
+    return values.isEmpty()
+               ? QString()
+               : row.ShownTrendName() + QStringLiteral(": ") + values.join(QStringLiteral(" → "));
+}
+
+namespace {
+QList<double> measured(const QList<double>& values) {
+    QList<double> numbers;
+    for (double value : values) {
+        if (!std::isnan(value)) {
+            numbers << value;
+        }
+    }
+    return numbers;
+}
+}  // namespace
+
+QString FleetColumns::TrendScaleText(const FleetRow& row) {
+    const QList<double> values = measured(row.ShownTrend());
+    if (values.isEmpty()) {
+        return QString();
+    }
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    return QStringLiteral("escala: %1 (base) a %2 ppm (topo)")
+        .arg(DgaNumber::Text(*low), DgaNumber::Text(*high));
+}
+
+QString FleetColumns::SignedText(double value) {
+    const QString number = DgaNumber::Text(value);
+    return value > 0.0 ? QStringLiteral("+") + number : number;
+}
+
+QString FleetColumns::KeyGasText(const FleetRow& row, int gas) {
+    if (!row.KeyGases || !row.KeyGases->Has(gas)) {
+        return QString();
+    }
+    const QString value = DgaNumber::Text(row.KeyGases->Values.at(gas));
+    const double change = row.KeyGasChange(gas);
+    return std::isnan(change) ? value : QStringLiteral("%1 (%2)").arg(value, SignedText(change));
 }
 
 QPainterPath FleetColumns::TrendPath(const QList<double>& values, const QRectF& box) {
     QPainterPath path;
-    if (values.size() < 2) {
+    const QList<double> numbers = measured(values);
+    if (numbers.size() < 2) {
         return path;
     }
-    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
     const double span = *high - *low > 0 ? *high - *low : 1.0;
+    bool first = true;
     for (qsizetype i = 0; i < values.size(); ++i) {
+        if (std::isnan(values.at(i))) {
+            continue;
+        }
         const QPointF point(box.left() + box.width() * i / (values.size() - 1),
                             box.bottom() - box.height() * (values.at(i) - *low) / span);
-        if (i == 0) {
+        if (first) {
             path.moveTo(point);
+            first = false;
         } else {
             path.lineTo(point);
         }

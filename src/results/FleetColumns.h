@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/FleetKeyGases.h"
+
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
@@ -33,7 +35,10 @@ public:
         LastOil,
         NextGasDue,
         NextOilDue,
-        Count
+        // The first of the key gases' columns: H2, CH4, C2H2, C2H4, C2H6, CO and TDCG, each the
+        // latest value and its change since the previous result.
+        KeyGas,
+        Count = KeyGas + FleetKeyGases::Count
     };
     // The columns that identify the equipment: kept in view when the rest scrolls.
     static constexpr int Frozen = 2;
@@ -47,9 +52,16 @@ public:
 
     // "12/03/2026 · Prog. Reg. · Teor de Água (máx 35)".
     static QString LastOilText(const FleetRow& row);
-    // The total combustible gas of the latest results: "120 → 135 → 160".
+    // The series the trend draws: "TDCG: 120 → 135 → 160", "C2H2: 0,5 → 1 → 2".
     static QString TrendText(const FleetRow& row);
+    // The lowest and highest values of the trend drawn: "escala: 120 a 160 ppm".
+    static QString TrendScaleText(const FleetRow& row);
+    // A key gas's cell: "160 (+25)", "160" without a previous value, empty when not measured.
+    static QString KeyGasText(const FleetRow& row, int gas);
+    // A change with its sign: "+25", "-3,5", "0".
+    static QString SignedText(double value);
     static QString DateText(const QDate& date);
-    // The trend as a line across the box, lowest value at its bottom; empty under two values.
+    // The trend as a line across the box, lowest value at its bottom; values that are not a
+    // number are left out. Empty under two values.
     static QPainterPath TrendPath(const QList<double>& values, const QRectF& box);
 };

@@ -6,19 +6,33 @@
 #include "results/Criticality.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 const QString FleetFile::CsvHeader = QStringLiteral(
     "serie,tag,subestacao,condicao,motivo,ultima_cromatografia,criticidade_cromatografia,"
     "ieee_status,duval1,maior_taxa,ultimo_fisico_quimico,criticidade_fisico_quimico,"
-    "fora_do_especificado,proxima_coleta,situacao,proxima_cromatografia,proximo_fisico_quimico");
+    "fora_do_especificado,proxima_coleta,situacao,proxima_cromatografia,proximo_fisico_quimico,"
+    "h2,h2_delta,ch4,ch4_delta,c2h2,c2h2_delta,c2h4,c2h4_delta,c2h6,c2h6_delta,co,co_delta,tdcg,"
+    "tdcg_delta");
 
 namespace {
 QString isoDate(const QDate& date) {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+// A number as programs read it ("12.5"); empty when there is none.
+QString plainNumber(double value) {
+    return std::isnan(value) ? QString()
+                             : QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+double keyGas(const FleetRow& row, int gas) {
+    return row.KeyGases ? row.KeyGases->Values.at(gas) : std::nan("");
 }
 }  // namespace
 
@@ -33,7 +47,7 @@ QString FleetFile::csvField(const QString& value) {
 }
 
 QString FleetFile::CsvLine(const FleetRow& row) {
-    const QStringList fields{
+    QStringList fields{
         row.Serial,
         row.Tag,
         row.SubStation,
@@ -52,6 +66,9 @@ QString FleetFile::CsvLine(const FleetRow& row) {
         isoDate(row.Assessment.NextGasDue),
         isoDate(row.Assessment.NextOilDue),
     };
+    for (int gas = 0; gas < FleetKeyGases::Count; ++gas) {
+        fields << plainNumber(keyGas(row, gas)) << plainNumber(row.KeyGasChange(gas));
+    }
     QStringList escaped;
     for (const QString& field : fields) {
         escaped << csvField(field);
@@ -82,51 +99,78 @@ QVariant textOrNothing(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+QVariant numberOrNothing(double value) {
+    return std::isnan(value) ? QVariant() : QVariant(value);
+}
+
+// Each key gas's latest value and its change since the previous result.
+QList<SheetColumn> keyGasColumns() {
+    QList<SheetColumn> columns;
+    for (int gas = 0; gas < FleetKeyGases::Count; ++gas) {
+        const QString name = FleetKeyGases::Name(gas);
+        columns << SheetColumn{name + QStringLiteral(" (ppm)"),
+                               [gas](const FleetRow& r) { return numberOrNothing(keyGas(r, gas)); }}
+                << SheetColumn{QStringLiteral("Δ ") + name, [gas](const FleetRow& r) {
+                                   return numberOrNothing(r.KeyGasChange(gas));
+                               }};
+    }
+    return columns;
+}
+
 const QList<SheetColumn>& sheetColumns() {
-    static const QList<SheetColumn> all{
-        {QStringLiteral("Série"), [](const FleetRow& r) { return QVariant(r.Serial); }},
-        {QString(), [](const FleetRow& r) { return textOrNothing(r.Tag); }},
-        {QStringLiteral("Subestação"),
-         [](const FleetRow& r) { return textOrNothing(r.SubStation); }},
-        {QStringLiteral("Condição"),
-         [](const FleetRow& r) { return QVariant(FleetCondition::Name(r.Assessment.Condition)); }},
-        {QStringLiteral("Nível"),
-         [](const FleetRow& r) { return QVariant(r.Assessment.Condition); }},
-        {QStringLiteral("Motivo"),
-         [](const FleetRow& r) { return textOrNothing(r.Assessment.ReasonText()); }},
-        {QStringLiteral("Última cromatografia"),
-         [](const FleetRow& r) { return r.Gases ? dateOrNothing(r.Gases->Sampling) : QVariant(); },
-         true},
-        {QStringLiteral("Criticidade cromatografia"),
-         [](const FleetRow& r) { return textOrNothing(r.GasCriticalityText()); }},
-        {QStringLiteral("IEEE"),
-         [](const FleetRow& r) {
-             return r.Gases && r.Gases->IeeeStatus > 0 ? QVariant(r.Gases->IeeeStatus) : QVariant();
-         }},
-        {QStringLiteral("Discordância"),
-         [](const FleetRow& r) {
-             return r.Disagreement ? QVariant(QStringLiteral("Sim")) : QVariant();
-         }},
-        {QStringLiteral("Duval"), [](const FleetRow& r) { return textOrNothing(r.Duval1); }},
-        {QStringLiteral("Maior taxa"), [](const FleetRow& r) { return textOrNothing(r.MaxRate); }},
-        {QStringLiteral("Último físico-químico"),
-         [](const FleetRow& r) { return r.Oil ? dateOrNothing(r.Oil->Sampling) : QVariant(); },
-         true},
-        {QStringLiteral("Criticidade físico-químico"),
-         [](const FleetRow& r) { return textOrNothing(r.OilCriticalityText()); }},
-        {QStringLiteral("Fora do especificado"),
-         [](const FleetRow& r) {
-             return r.Oil ? textOrNothing(r.Oil->Outside.join(QStringLiteral("; "))) : QVariant();
-         }},
-        {QStringLiteral("Próxima coleta"),
-         [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextDue); }, true},
-        {QStringLiteral("Situação"),
-         [](const FleetRow& r) { return QVariant(r.Assessment.SituationText()); }},
-        {QStringLiteral("Próxima cromatografia"),
-         [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextGasDue); }, true},
-        {QStringLiteral("Próximo físico-químico"),
-         [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextOilDue); }, true},
-    };
+    static const QList<SheetColumn> all =
+        QList<SheetColumn>{
+            {QStringLiteral("Série"), [](const FleetRow& r) { return QVariant(r.Serial); }},
+            {QString(), [](const FleetRow& r) { return textOrNothing(r.Tag); }},
+            {QStringLiteral("Subestação"),
+             [](const FleetRow& r) { return textOrNothing(r.SubStation); }},
+            {QStringLiteral("Condição"),
+             [](const FleetRow& r) {
+                 return QVariant(FleetCondition::Name(r.Assessment.Condition));
+             }},
+            {QStringLiteral("Nível"),
+             [](const FleetRow& r) { return QVariant(r.Assessment.Condition); }},
+            {QStringLiteral("Motivo"),
+             [](const FleetRow& r) { return textOrNothing(r.Assessment.ReasonText()); }},
+            {QStringLiteral("Última cromatografia"),
+             [](const FleetRow& r) {
+                 return r.Gases ? dateOrNothing(r.Gases->Sampling) : QVariant();
+             },
+             true},
+            {QStringLiteral("Criticidade cromatografia"),
+             [](const FleetRow& r) { return textOrNothing(r.GasCriticalityText()); }},
+            {QStringLiteral("IEEE"),
+             [](const FleetRow& r) {
+                 return r.Gases && r.Gases->IeeeStatus > 0 ? QVariant(r.Gases->IeeeStatus)
+                                                           : QVariant();
+             }},
+            {QStringLiteral("Discordância"),
+             [](const FleetRow& r) {
+                 return r.Disagreement ? QVariant(QStringLiteral("Sim")) : QVariant();
+             }},
+            {QStringLiteral("Duval"), [](const FleetRow& r) { return textOrNothing(r.Duval1); }},
+            {QStringLiteral("Maior taxa"),
+             [](const FleetRow& r) { return textOrNothing(r.MaxRate); }},
+            {QStringLiteral("Último físico-químico"),
+             [](const FleetRow& r) { return r.Oil ? dateOrNothing(r.Oil->Sampling) : QVariant(); },
+             true},
+            {QStringLiteral("Criticidade físico-químico"),
+             [](const FleetRow& r) { return textOrNothing(r.OilCriticalityText()); }},
+            {QStringLiteral("Fora do especificado"),
+             [](const FleetRow& r) {
+                 return r.Oil ? textOrNothing(r.Oil->Outside.join(QStringLiteral("; ")))
+                              : QVariant();
+             }},
+            {QStringLiteral("Próxima coleta"),
+             [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextDue); }, true},
+            {QStringLiteral("Situação"),
+             [](const FleetRow& r) { return QVariant(r.Assessment.SituationText()); }},
+            {QStringLiteral("Próxima cromatografia"),
+             [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextGasDue); }, true},
+            {QStringLiteral("Próximo físico-químico"),
+             [](const FleetRow& r) { return dateOrNothing(r.Assessment.NextOilDue); }, true},
+        } +
+        keyGasColumns();
     return all;
 }
 

@@ -229,12 +229,24 @@ void FleetList::readGases(FleetRow& row, const Query& latest, const DgaHistory& 
     row.MaxRate = gases.IeeeApplies ? MaxRateText(input.Current, input.Earlier) : QString();
     row.MaxRateBasis = gases.IeeeApplies ? MaxRateBasis(input.Current, input.Earlier) : QString();
     row.Gases = gases;
+    row.IeeeGas = gases.IeeeApplies ? reading.IeeeGas : std::nullopt;
+    row.KeyGases = FleetKeyGases::Of(input.Current);
     if (const DgaHistory::Equipment* equipment = history.Find(row.Serial)) {
         const QList<DgaSample>& samples = equipment->Samples;
         for (qsizetype i = std::max<qsizetype>(0, samples.size() - TrendResults);
              i < samples.size(); ++i) {
             row.Trend << CombustibleGas(samples.at(i));
             row.TrendDates << samples.at(i).Date;
+            if (row.IeeeGas) {
+                row.IeeeGasTrend << samples.at(i).Value(*row.IeeeGas);
+            }
+        }
+        // The result before the latest one, for the key gases' change.
+        for (qsizetype i = samples.size() - 1; i >= 0; --i) {
+            if (samples.at(i).Date < input.Current.Date) {
+                row.PreviousKeyGases = FleetKeyGases::Of(samples.at(i));
+                break;
+            }
         }
     }
 }

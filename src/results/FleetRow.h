@@ -1,7 +1,9 @@
 #pragma once
 
 #include "results/FleetCondition.h"
+#include "results/FleetKeyGases.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -29,6 +31,13 @@ struct FleetRow {
     QString MaxRateBasis;       // the rate's window and samples, for its tool tip
     QList<double> Trend;  // total dissolved combustible gas of the latest results, oldest first
     QList<QDate> TrendDates;
+    // The gas that set an IEEE status of 2 or 3, and its values over the trend's results (not a
+    // number where it was not measured).
+    std::optional<DgaGas> IeeeGas;
+    QList<double> IeeeGasTrend;
+    // The latest chromatography's key gases and those of the result before it.
+    std::optional<FleetKeyGases> KeyGases;
+    std::optional<FleetKeyGases> PreviousKeyGases;
 
     std::optional<FleetOilResult> Oil;
 
@@ -41,6 +50,15 @@ struct FleetRow {
     // ("D1 (éster natural)", "silicone").
     QString DuvalText() const;
     QString OilCriticalityText() const;
+
+    // Whether a gas decided the condition: the IEEE signal is among the deciding ones.
+    bool GasDecides() const;
+    // The series the trend cell draws: that gas's when a gas decided the condition, TDCG
+    // otherwise; and its name.
+    const QList<double>& ShownTrend() const;
+    QString ShownTrendName() const;
+    // The change of a key gas since the previous result; not a number without both values.
+    double KeyGasChange(int gas) const;
 };
 
 // How many rows of a list stand in each condition and how many are overdue: the fleet window's

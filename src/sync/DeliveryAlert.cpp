@@ -2,6 +2,7 @@
 
 #include "app/ErrorGuard.h"
 #include "app/ProgramConnections.h"
+#include "sync/DeliveryAlertDetails.h"
 #include "sync/DeliveryDigest.h"
 
 #include <QCommandLineParser>
@@ -62,6 +63,10 @@ QString DeliveryAlert::Subject(const DeliveryDigest& digest, const QList<int>& c
 
 QStringList DeliveryAlert::Body(const DeliveryDigest& digest) {
     QStringList body = digest.Lines();
+    const QStringList details = DeliveryAlertDetails::Lines(digest);
+    if (!details.isEmpty()) {
+        body << QString() << QStringLiteral("Detalhes:") << QString() << details;
+    }
     const QStringList counts = digest.ReadFleetCountLines();
     if (!counts.isEmpty()) {
         body << QString() << counts;

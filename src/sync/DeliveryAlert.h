@@ -31,7 +31,8 @@ public:
     // alterações — cliente 101", after "entrega não concluída" when the run was cut; `clients`
     // names the clients when the delivery brought none.
     static QString Subject(const DeliveryDigest& digest, const QList<int>& clients);
-    // The digest's lines, a blank line, the fleet's counts per condition.
+    // The digest's lines; the details of each equipment that got worse or better; a blank line,
+    // the fleet's counts per condition.
     static QStringList Body(const DeliveryDigest& digest);
 
     // Sends the mail when it is due; a failure is printed on err. Returns the command's exit

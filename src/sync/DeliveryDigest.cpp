@@ -106,6 +106,7 @@ void DeliveryDigest::TakeBefore(const QDate& day) {
 QMap<int, QStringList> DeliveryDigest::collectArrived(const QList<SampleOutcome>& outcomes) {
     m_arrived.clear();
     m_entries.clear();
+    m_changed.clear();
     QMap<int, QStringList> arrivedSerials;
     const QHash<int, Key> stored = storedUnder(outcomes);
     for (const SampleOutcome& outcome : outcomes) {
@@ -212,6 +213,9 @@ void DeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const Fl
         std::max<int>(FleetCondition::Normal,
                       before != nullptr ? before->Assessment.Condition : FleetCondition::Normal);
     const int now = std::max<int>(FleetCondition::Normal, condition);
+    if (now != previous && (now > previous || before != nullptr)) {
+        m_changed.insert(key, after);
+    }
     if (now > previous) {
         add(Section::Worse, now - previous,
             QStringLiteral("%1 → %2 (%3)")
@@ -308,6 +312,20 @@ void DeliveryDigest::sortEntries() {
         }
         return std::make_pair(a.Client, a.Serial) < std::make_pair(b.Client, b.Serial);
     });
+}
+
+const FleetRow* DeliveryDigest::RowAfter(const Entry& entry) const {
+    if (entry.Kind != Section::Worse && entry.Kind != Section::Better) {
+        return nullptr;
+    }
+    const auto found = m_changed.constFind(Key{entry.Client, entry.Serial});
+    return found == m_changed.cend() ? nullptr : &found.value();
+}
+
+bool DeliveryDigest::Brought(int client, const QString& serial, const QString& report) const {
+    const auto found = m_arrived.constFind(Key{client, serial});
+    return found != m_arrived.cend() &&
+           (found->Chromatography.contains(report) || found->PhysicoChemical.contains(report));
 }
 
 bool DeliveryDigest::NothingArrived() const {

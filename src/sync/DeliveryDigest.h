@@ -64,6 +64,12 @@ public:
     // none when it cannot be read.
     QStringList ReadFleetCountLines() const;
 
+    // The equipment as it stands after the delivery, for an entry of an equipment that got worse
+    // or better; null for the others.
+    const FleetRow* RowAfter(const Entry& entry) const;
+    // Whether the delivery brought (or replaced) that report for the equipment.
+    bool Brought(int client, const QString& serial, const QString& report) const;
+
     // "TP10317", or "TP10317 (cliente 103)" when the delivery spans several clients.
     QString EquipmentName(int client, const QString& serial) const;
     // The signal that moved a condition: "IEEE 1 → 2: C2H2 +3,2 ppm/ano".
@@ -99,5 +105,6 @@ private:
     QDate m_day;
     QMap<Key, Arrived> m_arrived;
     QList<Entry> m_entries;
+    QHash<Key, FleetRow> m_changed;  // the equipment that got worse or better, after
     bool m_interrupted = false;
 };

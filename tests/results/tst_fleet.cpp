@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +46,8 @@ using QnTest::LabFile;
 namespace {
 
 const QDate kDay(2026, 12, 18);
+// Equipment enough for three printed pages.
+constexpr int kPagesOfEquipment = 70;
 
 std::optional<FleetGasResult> gasResult(int code, int ieee, const QDate& sampling) {
     if (code < 0) {
@@ -383,8 +386,10 @@ private slots:
         const QStringList csv = csvOf(101, kDay);
         QCOMPARE(csv.mid(1),
                  QStringList({"TP5,PAT-TP5,SE Centro,1,,2026-11-20,Em revisão,1,,,2026-11-20,"
-                              "Rotina,,2027-11-20,em_dia,2027-11-20,2027-11-20",
-                              "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,"}));
+                              "Rotina,,2027-11-20,em_dia,2027-11-20,2027-11-20"
+                              ",16.4,,9.1,,0,,6.7,,9.2,,467.4,,508.8,",
+                              "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,"
+                              ",,,,,,,,,,,,,,"}));
         CommandArguments::ActivateClient(101);
         QPointer<FleetWindow> window = new FleetWindow;
         window->LoadList(kDay);
@@ -416,22 +421,91 @@ private slots:
                                 "criticidade_cromatografia,ieee_status,duval1,maior_taxa,"
                                 "ultimo_fisico_quimico,criticidade_fisico_quimico,"
                                 "fora_do_especificado,proxima_coleta,situacao,"
-                                "proxima_cromatografia,proximo_fisico_quimico"));
+                                "proxima_cromatografia,proximo_fisico_quimico,h2,h2_delta,ch4,"
+                                "ch4_delta,c2h2,c2h2_delta,c2h4,c2h4_delta,c2h6,c2h6_delta,co,"
+                                "co_delta,tdcg,tdcg_delta"));
         // Every gas of Triangle 1 lies within its typical value (IEC 60599): no zone in duval1.
         QCOMPARE(csv.mid(1),
                  QStringList({
                      "TP1,PAT-TP1,SE Centro,4,IEEE 3,2026-01-10,Acomp. 1,3,,\"C2H2 +3,2 "
                      "ppm/ano (limite 0,5)\",2026-01-10,Rotina,,2026-02-10,atrasada_311,2026-02-10,"
-                     "2027-01-10",
+                     "2027-01-10"
+                     ",16.4,0,9.1,0,3.2,1.6,6.7,0,9.2,0,467.4,0,512,1.6",
                      "TP2,PAT-TP2,SE Centro,3,Fora do especificado: Teor de Água (máx 35),,,,,,"
-                     "2026-03-02,Rotina,Teor de Água (máx 35),2026-09-02,atrasada_107,,2026-09-02",
+                     "2026-03-02,Rotina,Teor de Água (máx 35),2026-09-02,atrasada_107,,2026-09-02"
+                     ",,,,,,,,,,,,,,",
                      "TP3,PAT-TP3,SE Centro,2,Cromatografia: Acomp. 1,2026-09-01,Acomp. 1,1,,,"
-                     ",,,2027-03-01,em_dia,2027-03-01,",
-                     "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,",
+                     ",,,2027-03-01,em_dia,2027-03-01,"
+                     ",16.4,,9.1,,0,,6.7,,9.2,,467.4,,508.8,",
+                     "TP4,PAT-TP4,SE Centro,0,,,,,,,,,,2026-12-18,vence_em_0,,"
+                     ",,,,,,,,,,,,,,",
                  }));
         QCOMPARE(csvOf(103, kDay).mid(1),
                  QStringList({"TP1,PAT-TP1,SE Centro,1,,2026-10-01,Rotina,1,,,,,,2027-10-01,"
-                              "em_dia,2027-10-01,"}));
+                              "em_dia,2027-10-01,"
+                              ",16.4,,9.1,,0,,6.7,,9.2,,467.4,,508.8,"}));
+    }
+
+    // The key gases of the latest chromatography and their change, and the trend of the gas that
+    // decided: TP1's C2H2 doubled (1,6 → 3,2, IEEE 3) while its TDCG, mostly CO, hardly moved.
+    void keyGasesAndTheDecidingGasTrend_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("gas");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("TP1 C2H2") << "TP1" << 2 << "3,2 (+1,6)";
+        QTest::newRow("TP1 CO") << "TP1" << 5 << "467,4 (0)";
+        QTest::newRow("TP1 TDCG") << "TP1" << 6 << "512 (+1,6)";
+        QTest::newRow("TP3 one result") << "TP3" << 6 << "508,8";
+        QTest::newRow("TP2 no chromatography") << "TP2" << 0 << "";
+    }
+
+    void keyGasesAndTheDecidingGasTrend() {
+        QFETCH(QString, serial);
+        QFETCH(int, gas);
+        deliver();
+        CommandArguments::ActivateClient(101);
+        QPointer<FleetWindow> window = new FleetWindow;
+        window->LoadList(kDay);
+        FleetModel* model = window->Model();
+        const int row = model->RowOfSerial(serial);
+        QVERIFY(row >= 0);
+        const int column = FleetColumns::KeyGas + gas;
+        QCOMPARE(
+            model->headerData(FleetColumns::KeyGas + 2, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("C2H2 (Δ)"));
+        QTEST(model->index(row, column).data().toString(), "cell");
+        QVERIFY(column > FleetColumns::NextOilDue);  // the detail, after what to act on
+        window->close();
+    }
+
+    void decidingGasTrend() {
+        deliver();
+        CommandArguments::ActivateClient(101);
+        QPointer<FleetWindow> window = new FleetWindow;
+        window->LoadList(kDay);
+        FleetModel* model = window->Model();
+        const QModelIndex tp1 = model->index(model->RowOfSerial("TP1"), FleetColumns::Trend);
+        QCOMPARE(tp1.data(FleetModel::TrendRole).value<QList<double>>(),
+                 QList<double>({0.0, 0.0, 1.6, 3.2}));
+        const QString tip = tp1.data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("C2H2 (ppm), o gás que decidiu a condição (IEEE)\n"
+                                               "escala: 0 (base) a 3,2 ppm (topo)\n")),
+                 qPrintable(tip));
+        const QString gasTip = model->index(model->RowOfSerial("TP1"), FleetColumns::KeyGas + 2)
+                                   .data(Qt::ToolTipRole)
+                                   .toString();
+        QVERIFY2(gasTip.contains(QStringLiteral("anterior: 1,6 ppm em ")) &&
+                     gasTip.endsWith(QStringLiteral("(Δ +1,6)")),
+                 qPrintable(gasTip));
+        // TP3's condition is the laboratory's: the trend stays the total combustible gas.
+        const QModelIndex tp3 = model->index(model->RowOfSerial("TP3"), FleetColumns::Trend);
+        QVERIFY(tp3.data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("Gases combustíveis dissolvidos (TDCG, ppm)\n"
+                                               "escala: 508,8 (base) a 508,8 ppm (topo)")));
+        QCOMPARE(FleetColumns::TrendText(model->RowAt(model->RowOfSerial("TP1"))),
+                 QStringLiteral("C2H2: 0 → 0 → 1,6 → 3,2"));
+        window->close();
     }
 
     // Some equipment of a client read alone (what a delivery touched) give the rows the whole
@@ -685,7 +759,20 @@ private slots:
         QCOMPARE(cell("P7").toString(), QString("2026-09-02T00:00:00"));
         QVERIFY(!cells.contains("A10"));
         QCOMPARE(sheetRead.value("freeze").toString(), QString("A6"));
-        QCOMPARE(sheetRead.value("autofilter").toString(), QString("A5:S9"));
+        // The key gases after them, numbers: TP1's C2H2 doubled while its TDCG hardly moved.
+        QCOMPARE(cell("T5").toString(), QString("H2 (ppm)"));
+        QCOMPARE(cell("X5").toString(), QString("C2H2 (ppm)"));
+        QCOMPARE(cell("Y5").toString(), QString("Δ C2H2"));
+        QCOMPARE(cell("AG5").toString(), QString("Δ TDCG"));
+        QCOMPARE(cells.value("X6").toObject().value("type").toString(), QString("float"));
+        QCOMPARE(cell("X6").toDouble(), 3.2);
+        QCOMPARE(cell("Y6").toDouble(), 1.6);
+        QCOMPARE(cell("AF6").toDouble(), 512.0);
+        QCOMPARE(cell("AG6").toDouble(), 1.6);
+        QVERIFY(cell("Y8").isNull());  // TP3: one chromatography, no change
+        QCOMPARE(cell("X8").toDouble(), 0.0);
+        QVERIFY(cell("T7").isNull());  // TP2: no chromatography
+        QCOMPARE(sheetRead.value("autofilter").toString(), QString("A5:AG9"));
 
         const QString pdf = m_files.filePath(QStringLiteral("frota.pdf"));
         QCOMPARE(fleetCommand({"--cliente", "101", "--saida", pdf}), 0);
@@ -694,28 +781,97 @@ private slots:
         QVERIFY(file.read(5) == "%PDF-");
     }
 
-    // A fleet larger than a page: the page says how many rows it leaves to the spreadsheet.
-    void summaryOfALargeFleet() {
-        QList<FleetRow> rows;
-        for (int i = 0; i < 100; ++i) {
-            FleetRow row;
-            row.Serial = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
-            row.Assessment =
-                FleetCondition::Assess(std::nullopt, std::nullopt, CollectionPolicy(), kDay);
-            rows << row;
+    // A fleet of three pages, printed by the command: every equipment on A4 landscape pages,
+    // "Página N de M" on each, the headings repeated, long reasons wrapped in their cells at the
+    // text's own size.
+    void summaryOverSeveralPages() {
+        LabFile file;
+        file.client(101, QStringLiteral("Companhia Energética do Vale do Paraíba"),
+                    QStringLiteral("12.345.678/0001-99"))
+            .limit(5, QStringLiteral("TEOR DE AGUA"), QStringLiteral("A"), QStringLiteral("35"))
+            .limit(1, QStringLiteral("RIGIDEZ DIELETRICA"), QStringLiteral("A"),
+                   QStringLiteral("30"));
+        QStringList serials;
+        for (int i = 0; i < kPagesOfEquipment; ++i) {
+            const QString serial = QStringLiteral("TR%1").arg(2001 + i);
+            serials << serial;
+            const int number = 8000 + i;
+            file.sample(sampleRow(number, serial, 101, "2026-06-01"))
+                .chromatography(gasRow(number, QStringLiteral("CR-%1/2026").arg(number),
+                                       "2026-06-03", 0, 1 + i % 4));
+            if (i % 3 == 0) {  // a reason of two signals, too long for one line of its cell
+                file.physicoChemical(
+                    oilRow(number, QStringLiteral("FQ-%1/2026").arg(number), "2026-06-04", "48"));
+            }
         }
-        FleetReport report(rows, QStringLiteral("Cliente"), kDay, QStringLiteral("Série Cliente"));
-        const ReportDocument document = report.Prepare();
-        QCOMPARE(document.Pages.size(), 1);
-        QVERIFY(report.RowsPrinted() > 20 && report.RowsPrinted() < 100);
-        const PlacedElement* more = document.Pages.first().Find(QStringLiteral("qrMais"));
-        QVERIFY(more != nullptr);
-        QCOMPARE(more->text, QStringLiteral("Mais %1 equipamento(s) não cabem nesta página; a "
-                                            "lista completa está na planilha (MS-Excel).")
-                                 .arg(100 - report.RowsPrinted()));
+        QCOMPARE(import(file), 0);
+        const QString pdf = m_files.filePath(QStringLiteral("frota-paginas.pdf"));
+        QCOMPARE(fleetCommand({"--cliente", "101", "--saida", pdf, "--data-base", "2026-12-18"}),
+                 0);
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))),
+                 qPrintable(infoText));
+        QVERIFY2(infoText.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(infoText));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput())
+                                      .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        for (int page = 0; page < 3; ++page) {
+            QVERIFY2(pages.at(page).contains(QStringLiteral("Página %1 de 3").arg(page + 1)),
+                     qPrintable(pages.at(page)));
+            QVERIFY(pages.at(page).contains(QStringLiteral("Situação")));  // the headings
+        }
+        QVERIFY(pages.at(0).contains(QStringLiteral("Coletas atrasadas")));
+        QVERIFY(!pages.at(1).contains(QStringLiteral("Coletas atrasadas")));
+        // Each serial once in the serial column (and once in its tag, PAT-TR...).
+        const QString all = pages.join(QString());
+        for (const QString& serial : serials) {
+            QCOMPARE(
+                all.count(QRegularExpression(QStringLiteral("(?<![-\\w])%1(?!\\w)").arg(serial))),
+                1);
+        }
+        QProcess images;
+        images.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), pdf,
+                      m_files.filePath(QStringLiteral("pagina"))});
+        QVERIFY(images.waitForFinished(60000));
+        QCOMPARE(images.exitCode(), 0);
+        QCOMPARE(
+            QDir(m_files.path()).entryList({QStringLiteral("pagina*.png")}, QDir::Files).size(), 3);
+
+        // The same pages read back: the wrapped reasons keep the text's size and all their words.
+        const QList<FleetRow> rows = FleetList::Load(101, kDay, CollectionPolicy::Load());
+        const ReportDocument document =
+            FleetReport(rows, QStringLiteral("Cliente"), kDay, QStringLiteral("Série Cliente"))
+                .Prepare();
+        QCOMPARE(document.Pages.size(), 3);
+        int wrapped = 0;
+        for (const ReportPage& page : document.Pages) {
+            for (const PlacedElement& element : page.Elements()) {
+                if (element.name.startsWith(QStringLiteral("qrLinha")) &&
+                    element.kind == ReportElementKind::Label) {
+                    QCOMPARE(element.fontSize, 7.0);
+                    QVERIFY2(!element.text.endsWith(QStringLiteral("…")), qPrintable(element.text));
+                    wrapped += element.wordWrap ? 1 : 0;
+                }
+            }
+        }
+        QVERIFY(wrapped >= kPagesOfEquipment / 3);
+        const PlacedElement* reason =
+            document.Pages.first().Find(QStringLiteral("qrLinha0_%1").arg(FleetColumns::Reason));
+        QVERIFY(reason != nullptr);
+        QCOMPARE(reason->text, rows.first().Assessment.ReasonText());
         // Equipment without any result count under "Sem resultados".
         QCOMPARE(document.Pages.first().Find(QStringLiteral("qrTileConta4"))->text,
-                 QStringLiteral("100"));
+                 QStringLiteral("0"));
+        QVERIFY(document.Pages.at(1).Find(QStringLiteral("qrTileConta4")) == nullptr);
     }
 
     void commandErrors_data() {
@@ -775,8 +931,13 @@ private slots:
         QVERIFY(CollectionPolicy::Load() == policy);
         QVERIFY(!(CollectionPolicy::Load() == CollectionPolicy()));
         const QStringList csv = csvOf(101, kDay);
-        QVERIFY(csv.value(2).endsWith(QStringLiteral(",2026-12-02,atrasada_16,,2026-12-02")));
-        QVERIFY(csv.value(3).endsWith(QStringLiteral(",2026-12-01,atrasada_17,2026-12-01,")));
+        // The key gases' 14 columns come last.
+        QVERIFY(csv.value(2)
+                    .section(QLatin1Char(','), 0, -15)
+                    .endsWith(QStringLiteral(",2026-12-02,atrasada_16,,2026-12-02")));
+        QVERIFY(csv.value(3)
+                    .section(QLatin1Char(','), 0, -15)
+                    .endsWith(QStringLiteral(",2026-12-01,atrasada_17,2026-12-01,")));
     }
 };
 
