@@ -73,13 +73,18 @@ QStringList DeliveryAlertDetails::block(const DeliveryDigest& digest, int entry)
                       .arg(FleetCondition::Name(row->Assessment.Condition),
                            reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)));
     if (row->Gases) {
-        lines << line(QStringLiteral("Cromatografia %1 de %2: %3")
-                          .arg(row->Gases->Report, FleetColumns::DateText(row->Gases->Sampling),
-                               KeyGasesText(*row)));
-        if (row->PreviousKeyGases) {
-            lines.last() += QStringLiteral("; anterior de %1")
-                                .arg(FleetColumns::DateText(row->PreviousKeyGases->Date));
+        // The gases' dates are those of the tests, as the history orders them.
+        QString gases = QStringLiteral("Cromatografia %1, amostragem de %2")
+                            .arg(row->Gases->Report, FleetColumns::DateText(row->Gases->Sampling));
+        if (row->KeyGases) {
+            gases += QStringLiteral(", ensaio de %1 (ppm): %2")
+                         .arg(FleetColumns::DateText(row->KeyGases->Date), KeyGasesText(*row));
         }
+        if (row->PreviousKeyGases) {
+            gases += QStringLiteral("; anterior: ensaio de %1")
+                         .arg(FleetColumns::DateText(row->PreviousKeyGases->Date));
+        }
+        lines << line(gases);
         const QString ieee = row->IeeeText();
         const QString duval = row->DuvalText();
         lines << line(QStringLiteral("IEEE: %1; Duval: %2")
@@ -91,9 +96,11 @@ QStringList DeliveryAlertDetails::block(const DeliveryDigest& digest, int entry)
         }
     }
     if (row->Oil) {
-        lines << line(QStringLiteral("Físico-químico %1 de %2: %3")
+        QStringList found{row->OilCriticalityText()};
+        found << row->Oil->Outside;
+        lines << line(QStringLiteral("Físico-químico %1, amostragem de %2: %3")
                           .arg(row->Oil->Report, FleetColumns::DateText(row->Oil->Sampling),
-                               FleetColumns::LastOilText(*row)));
+                               found.join(QStringLiteral(", "))));
         if (digest.Brought(change.Client, change.Serial, row->Oil->Report)) {
             lines << labTexts(QStringLiteral("aao"), row->Oil->Report,
                               QStringLiteral("físico-químico"));

@@ -4,6 +4,7 @@
 
 void DeliverySummary::Add(const SampleOutcome& outcome) {
     ++m_samples;
+    m_lines << outcome.Text();
     m_chromatographies += static_cast<int>(outcome.AddedChromatography.size() +
                                            outcome.ReplacedChromatography.size());
     m_physicoChemicals += static_cast<int>(outcome.AddedPhysicoChemical.size() +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class SampleOutcome;
 
@@ -17,9 +18,13 @@ public:
     // "Amostras recebidas: 3\nCromatografias: 2\nFísico-químicos: 1", or
     // "Nenhum ensaio novo recebido." when nothing arrived.
     QString Text() const;
+    // What each sample brought, in the order processed: the lines --sync prints
+    // ("Amostra 24005: amostra nova; cromatografia CR-9B/2026 adicionada").
+    const QStringList& Lines() const { return m_lines; }
 
 private:
     int m_samples = 0;
     int m_chromatographies = 0;
     int m_physicoChemicals = 0;
+    QStringList m_lines;
 };

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -213,7 +214,11 @@ QWidget* OnlineUpdateWizard::buildUpdatePage() {
     lbSummary = new QLabel(group);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     lbSummary->setWordWrap(true);
-    // The digest of the delivery goes below the counts; empty until one is given.
+    // Each sample's line below the counts, then the digest of the delivery; empty until the run
+    // ends.
+    lstSamples = new QListWidget(group);
+    lstSamples->setObjectName(QStringLiteral("lstSamples"));
+    lstSamples->hide();
     lstDigest = new DigestList(group);
     connect(lstDigest, &DigestList::EquipmentRequested, this,
             &OnlineUpdateWizard::EquipmentRequested);
@@ -224,6 +229,7 @@ QWidget* OnlineUpdateWizard::buildUpdatePage() {
     layout->addWidget(new QLabel(QStringLiteral("Progresso"), group));
     layout->addWidget(pgTask);
     layout->addWidget(lbSummary);
+    layout->addWidget(lstSamples, 1);
     layout->addWidget(lstDigest, 1);
     return page;
 }
@@ -302,6 +308,9 @@ void OnlineUpdateWizard::showSummary() {
     lbSummary->setText(m_data.LastFailure().isEmpty()
                            ? m_summary.Text()
                            : QStringLiteral("A atualização não foi concluída."));
+    lstSamples->clear();
+    lstSamples->addItems(m_summary.Lines());
+    lstSamples->setVisible(!m_summary.Lines().isEmpty());
 }
 
 void OnlineUpdateWizard::SetDigest(const DeliveryDigest& digest) {

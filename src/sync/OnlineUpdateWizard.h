@@ -11,6 +11,7 @@
 class QGroupBox;
 class QLabel;
 class DigestList;
+class QListWidget;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -49,8 +50,9 @@ public:
     QPushButton* BitBtn3;
     QLabel* lbTask;
     QProgressBar* pgTask;
-    QLabel* lbSummary;      // what the delivery brought, once the run ended
-    DigestList* lstDigest;  // the delivery's digest, once the run ended
+    QLabel* lbSummary;        // what the delivery brought, once the run ended
+    QListWidget* lstSamples;  // what each sample brought, once the run ended
+    DigestList* lstDigest;    // the delivery's digest, once the run ended
     QPushButton* btCancel;
     QAction* actNext;
     QAction* actSendPass;

@@ -23,6 +23,7 @@
 #include "platform/StatusBar.h"
 #include "results/AnalysesManagerData.h"
 #include "results/Criticality.h"
+#include "support/LabFile.h"
 #include "support/TestSupport.h"
 #include "sync/FileImport.h"
 
@@ -42,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -939,6 +941,47 @@ private slots:
                  QString("Série Cliente"));
         QCOMPARE(menuTexts(w->pmOrder).value(1), QString("Série Cliente"));
         QCOMPARE(reports(w->Croma, "AAN_RELATORIO"), QStringList({"C-S800"}));
+    }
+
+    // F8 and "Filtro" read everything again on the same equipment, not on the same row: two
+    // equipment delivered meanwhile sort above TP10761, which stays selected.
+    void refreshKeepsTheSelectedEquipment() {
+        QTemporaryDir files;
+        const auto deliver = [&files](const QStringList& serials, int firstSample) {
+            QnTest::LabFile file;
+            file.client(109, QStringLiteral("Transmissora do Litoral"),
+                        QStringLiteral("45.678.901/0001-10"));
+            int number = firstSample;
+            for (const QString& serial : serials) {
+                file.sample(QnTest::LabFile::SampleOf(number, serial, 109, "2025-04-10",
+                                                      QStringLiteral("Cromatografia")));
+                QnTest::LabFile::Gases gases;
+                gases.sample = number++;
+                gases.report = QStringLiteral("CR-%1/2025").arg(gases.sample);
+                gases.testDate = QStringLiteral("2025-04-12");
+                file.chromatography(gases);
+            }
+            return file.import(files);
+        };
+        QCOMPARE(deliver({"TD10909", "TP10761"}, 91001), 0);
+        AnalysesManager* w = openManager(109);
+        selectEquipment("TP10761");
+        QCOMPARE(w->IBrwSrc->RecNo(), 2);
+        const auto selected = [w] {
+            return w->IBrwSrc->FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+        };
+        QCOMPARE(deliver({"TA10001", "TA10002"}, 91003), 0);
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w->DBGrid1, Qt::Key_F8);
+        QCOMPARE(w->IBrwSrc->RecordCount(), 4);
+        QCOMPARE(selected(), QStringLiteral("TP10761"));
+        QCOMPARE(w->IBrwSrc->RecNo(), 4);
+
+        QCOMPARE(deliver({"TA10003", "TA10004"}, 91005), 0);
+        runFilter([](AnalysesFilterDialog*) {}, true);
+        QCOMPARE(w->IBrwSrc->RecordCount(), 6);
+        QCOMPARE(selected(), QStringLiteral("TP10761"));
+        QCOMPARE(w->IBrwSrc->RecNo(), 6);
     }
 };
 

@@ -1,7 +1,10 @@
 #include "app/AppServices.h"
+#include "app/ConnectionSettingsFile.h"
 #include "app/Helpers.h"
 #include "app/ProgramConnections.h"
 #include "browse/AnalysesManager.h"
+#include "browse/FleetModel.h"
+#include "browse/FleetWindow.h"
 #include "export/ExcelExportDialog.h"
 #include "forms/AboutDialog.h"
 #include "forms/ClientList.h"
@@ -14,6 +17,7 @@
 #include "platform/FilenameEdit.h"
 #include "platform/Help.h"
 #include "platform/IconRegistry.h"
+#include "platform/IniFile.h"
 #include "platform/Query.h"
 #include "platform/QueryTableModel.h"
 #include "platform/StatusBar.h"
@@ -127,6 +131,7 @@ private slots:
     void clientDetailsOpenItsAnalyses_data();
     void clientDetailsOpenItsAnalyses();
     void everyImageHasAPictureOfTheTheme();
+    void fleetWindowAtStart();
 
 private:
     MainWindow* showMain();
@@ -556,6 +561,55 @@ void TestMainWindow::everyImageHasAPictureOfTheTheme() {
     auto* mail = static_cast<MailSettingsDialog*>(windows.at(3).get());
     QCOMPARE(mail->actTest->icon().name(), QStringLiteral("network-connect"));
     QCOMPARE(progress->TreeView1->topLevelItem(1)->icon(0).name(), QStringLiteral("dialog-ok"));
+}
+
+namespace {
+// The fleet windows open now.
+QList<FleetWindow*> shownFleetWindows() {
+    QList<FleetWindow*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* fleet = qobject_cast<FleetWindow*>(widget); fleet && fleet->isVisible()) {
+            shown << fleet;
+        }
+    }
+    return shown;
+}
+}  // namespace
+
+// "Abrir a Situação da Frota ao iniciar" (Configurações): off on a new installation; checked, it
+// is kept in the settings file beside the others and the next start opens the fleet window.
+void TestMainWindow::fleetWindowAtStart() {
+    addClient(1, QStringLiteral("Elétrica Sul S.A."), QStringLiteral("12345678000199"));
+    MainWindow* main = showMain();
+    QTRY_VERIFY(main->FirstShowDone());
+    QVERIFY(!main->actOpenFleetAtStart->isChecked());
+    QVERIFY(main->actOpenFleetAtStart->isCheckable());
+    QVERIFY(shownFleetWindows().isEmpty());
+    QMenu* settings = main->MainMenu1->actions().at(2)->menu();
+    QVERIFY(settings->actions().contains(main->actOpenFleetAtStart));
+    QCOMPARE(main->actOpenFleetAtStart->text(),
+             QStringLiteral("Abrir a Situação da Frota ao iniciar"));
+    main->actOpenFleetAtStart->trigger();
+    QVERIFY(main->actOpenFleetAtStart->isChecked());
+    QVERIFY(ConnectionSettingsFile::OpenFleetAtStart());
+    const IniFile ini(ConnectionSettingsFile::FileName());
+    QVERIFY(ini.SectionExists(QStringLiteral("SourceServer")));
+    QVERIFY(ini.SectionExists(QStringLiteral("Start")));
+    delete m_main;
+
+    main = showMain();
+    QTRY_VERIFY(main->FirstShowDone());
+    QVERIFY(main->actOpenFleetAtStart->isChecked());
+    QTRY_COMPARE(shownFleetWindows().size(), 1);
+    QCOMPARE(shownFleetWindows().first()->Model()->AllRowsList().size(), 0);
+    delete shownFleetWindows().first();
+
+    main->actOpenFleetAtStart->trigger();
+    QVERIFY(!ConnectionSettingsFile::OpenFleetAtStart());
+    delete m_main;
+    main = showMain();
+    QTRY_VERIFY(main->FirstShowDone());
+    QVERIFY(shownFleetWindows().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

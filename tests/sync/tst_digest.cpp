@@ -153,10 +153,30 @@ private slots:
         const QByteArray message = messagesTo(address).first();
         QCOMPARE(QnTest::MessageHeader(message, "Subject"),
                  QStringLiteral("Leitor de Ensaios: 1 equipamento(s) piorou(aram) — cliente 101"));
+        // What a crew needs for TP10317: its arcing gases beside the normal ones of its previous
+        // result, the laboratory's texts of the new report, the next samples.
+        const QStringList details{
+            "Detalhes:",
+            "",
+            "Pioraram: TP10317: Normal → Crítico (Cromatografia Rotina → Acomp. 3)",
+            "  Cliente: 101 — Companhia Energética do Vale do Paraíba",
+            "  Série: TP10317; Nº Patrimônio: PAT-0042; Subestação: SE Centro",
+            "  Condição: Crítico (Cromatografia: Acomp. 3; IEEE 3)",
+            "  Cromatografia CR-1B/2026, amostragem de 07/02/2026, ensaio de 02/04/2026 (ppm): "
+            "H2 240 (antes 16,4), CH4 150 (antes 15,1), C2H2 11,9 (antes 0), C2H4 90 (antes 6,7), "
+            "C2H6 58 (antes 9,2), CO 500 (antes 467,4), TDCG 1049,9 (antes 514,8); anterior: "
+            "ensaio de 12/02/2026",
+            "  IEEE: 3; Duval: DT",
+            "  Parecer do laboratório (cromatografia CR-1B/2026): Diagnóstico.",
+            "  Recomendação do laboratório (cromatografia CR-1B/2026): Recomendação.",
+            "  Físico-químico FQ-3/2026, amostragem de 07/02/2026: Rotina",
+            "  Próxima coleta: 07/03/2026, atrasada 34 dias (cromatografia 07/03/2026; "
+            "físico-químico 07/02/2027)"};
         const QStringList body =
-            expected + QStringList{QString(), QStringLiteral("Frota do cliente 101: Normal 1, "
-                                                             "Atenção 0, Alerta 0, Crítico 2; "
-                                                             "coletas atrasadas 1")};
+            expected + QStringList{QString()} + details +
+            QStringList{QString(), QStringLiteral("Frota do cliente 101: Normal 1, "
+                                                  "Atenção 0, Alerta 0, Crítico 2; "
+                                                  "coletas atrasadas 1")};
         QCOMPARE(QnTest::MessageBodyLines(message), body);
 
         // Nothing new: the digest says so, and only --alerta-sempre mails it.
@@ -216,6 +236,20 @@ private slots:
                  QStringLiteral("Leitor de Ensaios: 0 equipamento(s) piorou(aram), 1 "
                                 "melhorou(aram) — cliente 101"));
         QCOMPARE(QnTest::MessageBodyLines(message).mid(0, 2), expected);
+        // The withdrawn alarm's equipment in detail: the corrected report's texts come along.
+        const QStringList lines = QnTest::MessageBodyLines(message);
+        const qsizetype block = lines.indexOf(expected.at(1), 2);
+        QVERIFY2(block > 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.value(block + 1),
+                 QStringLiteral("  Cliente: 101 — Companhia Energética do Vale do Paraíba"));
+        QCOMPARE(lines.value(block + 3), QStringLiteral("  Condição: Normal"));
+        QVERIFY2(lines.contains(QStringLiteral(
+                     "  Parecer do laboratório (cromatografia CR-901/2026): Concentrações de "
+                     "gases dentro dos valores típicos.")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(lines.contains(QStringLiteral(
+            "  Recomendação do laboratório (cromatografia CR-901/2026): Manter a periodicidade.")));
+        QVERIFY(lines.last().startsWith(QStringLiteral("Frota do cliente 101: ")));
 
         // A worse result and a withdrawn alarm in one delivery.
         QVERIFY(!importTP10761(4).isEmpty());

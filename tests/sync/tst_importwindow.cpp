@@ -154,6 +154,12 @@ void TestImportWindow::digestAfterTheImport() {
                   .chromatography(arcing)
                   .write(files));
     QVERIFY(!m_window->GroupBox4->isHidden());
+    // The list takes what a taller window gains.
+    const int listHeight = m_window->lstDigest->height();
+    m_window->resize(m_window->width(), m_window->height() + 200);
+    QTRY_VERIFY2(
+        m_window->lstDigest->height() >= listHeight + 180,
+        qPrintable(QStringLiteral("%1 -> %2").arg(listHeight).arg(m_window->lstDigest->height())));
     // The gases lie below their typical values: no method names a fault, so the laboratory's
     // Acomp. 3 and the IEEE guide's status 1 disagree.
     QCOMPARE(m_window->lstDigest->count(), 3);

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -169,6 +170,18 @@ private slots:
                      .arg(localCount("aan"))
                      .arg(localCount("aao")));
         QVERIFY(localCount("aan") > 0 && localCount("aao") > 0);
+        // What each sample brought, as --sync prints it.
+        QVERIFY(!m_wizard->lstSamples->isHidden());
+        QStringList samples;
+        for (int i = 0; i < m_wizard->lstSamples->count(); ++i) {
+            samples << m_wizard->lstSamples->item(i)->text();
+        }
+        QCOMPARE(samples,
+                 QStringList({"Amostra 26001: amostra nova; cromatografia CR-1/2026 adicionada; 2 "
+                              "histórico(s) adicionado(s)",
+                              "Amostra 26002: amostra nova; físico-químico FQ-3/2026 adicionado",
+                              "Amostra 26005: amostra nova; cromatografias CR-9/2026, CR-9A/2026 "
+                              "adicionadas; 1 histórico(s) adicionado(s)"}));
         QVERIFY(!m_wizard->lstDigest->isHidden());
         QCOMPARE(m_wizard->lstDigest->item(0)->text(),
                  QString("Novos resultados: RG-7781: CR-9/2026, CR-9A/2026"));
