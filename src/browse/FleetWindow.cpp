@@ -159,10 +159,15 @@ void FleetWindow::LoadList(const QDate& day) {
     m_client = services->Info.Name();
     m_tagCaption = FleetList::TagCaption(client);
     m_model->SetRows(FleetList::Load(client, day, CollectionPolicy::Load()), m_tagCaption);
-    Grid->resizeColumnsToContents();
     const int widest = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28;
-    for (int column = 0; column < FleetColumns::Count; ++column) {
+    for (int column = 0; column < FleetColumns::KeyGas; ++column) {
+        Grid->resizeColumnToContents(column);
         Grid->setColumnWidth(column, std::min(Grid->columnWidth(column), widest));
+    }
+    // The key gases' cells are numbers of a known form: measuring each one would only cost time.
+    const int gasWidth = fontMetrics().horizontalAdvance(QStringLiteral("1049,9 (+1049,9)"));
+    for (int column = FleetColumns::KeyGas; column < FleetColumns::Count; ++column) {
+        Grid->setColumnWidth(column, gasWidth);
     }
     Grid->setColumnWidth(FleetColumns::Trend, 90);
     refreshTiles();

@@ -5,8 +5,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace {
 constexpr double kMmPerInch = 25.4;
@@ -36,6 +39,21 @@ QFont fontOf(const PlacedElement& element) {
     font.setPointSizeF(element.fontSize);
     font.setBold(element.bold);
     return font;
+}
+
+// The metrics of each font measured so far: building a font and its metrics costs more than
+// measuring a short text, and a listing measures the same few fonts thousands of times.
+const QFontMetricsF& metricsOf(const PlacedElement& element) {
+    thread_local QHash<QString, std::shared_ptr<QFontMetricsF>> known;
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(element.fontFamily)
+                            .arg(element.fontSize)
+                            .arg(element.bold ? 1 : 0);
+    std::shared_ptr<QFontMetricsF>& metrics = known[key];
+    if (!metrics) {
+        metrics = std::make_shared<QFontMetricsF>(fontOf(element), &measuringDevice());
+    }
+    return *metrics;
 }
 
 bool isText(ReportElementKind kind) {
@@ -75,7 +93,7 @@ QSizeF ReportTextFit::Measure(const PlacedElement& element, double width) {
     if (element.kind == ReportElementKind::RichText) {
         dots = measureRich(element, widthDots);
     } else {
-        const QFontMetricsF metrics(fontOf(element), &measuringDevice());
+        const QFontMetricsF& metrics = metricsOf(element);
         const int flags =
             int(element.alignment) | (element.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
         dots = metrics.boundingRect(QRectF(0, 0, widthDots, 1e7), flags, element.text).size();

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void ieeeChangeAndRateFigures();
     void ieeeStatusOfOneSample_data();
     void ieeeStatusOfOneSample();
+    void ieeeDecidingGas_data();
+    void ieeeDecidingGas();
     void ieeeStatusWithHistory_data();
     void ieeeStatusWithHistory();
     void ratePerYear();
@@ -280,6 +282,29 @@ void TestDgaMethods::ieeeStatusOfOneSample() {
         sampleOf(gases), {}, age < 0 ? std::nullopt : std::optional<int>(age));
     QCOMPARE(result.Status, status);
     QVERIFY2(result.Reason.contains(reasonPart), qPrintable(result.Reason));
+}
+
+// The gas that set a status of 2 or 3: the worst one; of several at the worst status, the first
+// in the tables' order. None at status 1.
+void TestDgaMethods::ieeeDecidingGas_data() {
+    QTest::addColumn<GasValues>("gases");
+    QTest::addColumn<QString>("gas");
+    QTest::newRow("status 1") << quietSealed() << "";
+    QTest::newRow("H2 between Tables 1 and 2") << with(quietSealed(), Gas::H2, 150) << "H2";
+    QTest::newRow("C2H2 above Table 2 beats H2 above Table 1")
+        << with(with(quietSealed(), Gas::H2, 150), Gas::C2H2, 3) << "C2H2";
+    QTest::newRow("H2 and C2H2 both above Table 2")
+        << with(with(quietSealed(), Gas::H2, 250), Gas::C2H2, 3) << "H2";
+}
+
+void TestDgaMethods::ieeeDecidingGas() {
+    QFETCH(GasValues, gases);
+    QFETCH(QString, gas);
+    const auto result = IeeeStatusMethod::Evaluate(sampleOf(gases), {}, 15, false);
+    QCOMPARE(result.Gas ? QString::fromLatin1(DgaSample::Name(*result.Gas)) : QString(), gas);
+    const auto reading = DgaInterpreter::Read({sampleOf(gases), {}, 2011, QString(), 1, false});
+    QCOMPARE(reading.IeeeGas ? QString::fromLatin1(DgaSample::Name(*reading.IeeeGas)) : QString(),
+             gas);
 }
 
 void TestDgaMethods::ieeeStatusWithHistory_data() {
