@@ -44,7 +44,7 @@ QByteArray defaultLine(const char* key, const QString& value) {
 }  // namespace
 
 QString ConnectionSettingsFile::FileName() {
-    return Environment::AppDir() + QStringLiteral("System/conn.ini");
+    return Environment::DataDir() + QStringLiteral("System/conn.ini");
 }
 
 bool ConnectionSettingsFile::Load(RemoteSettings& remote, MailSettings& mail) {

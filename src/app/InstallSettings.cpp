@@ -14,7 +14,7 @@ const QString kShared = QStringLiteral("SharedDatabase");
 }  // namespace
 
 QString InstallSettings::FileName() {
-    return Environment::AppDir() + QStringLiteral("System/install.ini");
+    return Environment::DataDir() + QStringLiteral("System/install.ini");
 }
 
 QString InstallSettings::DatabasePassword() {

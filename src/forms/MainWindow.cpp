@@ -207,9 +207,13 @@ void MainWindow::showDatabaseState(const QString& text) {
 }
 
 void MainWindow::loadBackground() {
-    const QString picture = Environment::AppDir() + QStringLiteral("System/fundo.jpg");
-    if (QFileInfo::exists(picture)) {
-        imgBack->setPixmap(QPixmap(picture, "JPG"));
+    // The user's own picture first, then the one of the installation.
+    for (const QString& dir : {Environment::DataDir(), Environment::AppDir()}) {
+        const QString picture = dir + QStringLiteral("System/fundo.jpg");
+        if (QFileInfo::exists(picture)) {
+            imgBack->setPixmap(QPixmap(picture, "JPG"));
+            return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/Application.h"
+#include "app/BackupCommand.h"
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
@@ -137,6 +138,12 @@ int CommandLine::runInProgramDirectory(const ProgramOptions& options, int argc, 
     if (command == QLatin1String("set-database")) {
         return SetDatabaseCommand::Main(parser);
     }
+    if (command == QLatin1String("backup")) {
+        return BackupCommand::Backup(parser.value(command));
+    }
+    if (command == QLatin1String("restaurar")) {
+        return BackupCommand::Restore(parser.value(command));
+    }
     // The options allow no other command here.
     return XlsxCommand::Main(parser);
 }
@@ -146,6 +153,7 @@ int CommandLine::runSetup() {
         for (const QString& line : ProgramSetup::Run()) {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
+        QTextStream(stdout) << ProgramSetup::DataFolderLine() << Qt::endl;
         return 0;
     } catch (...) {
         QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;

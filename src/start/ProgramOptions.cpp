@@ -168,6 +168,18 @@ const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
         {Entry::Option, {u"ate"_s}, u"aaaa-mm-dd"_s, u"última data de emissão"_s, kXlsxAndPdf},
         {Entry::Option, {u"saida"_s}, u"ARQUIVO"_s, u"arquivo a gravar"_s, kFileCommands},
         {Entry::Command,
+         {u"backup"_s},
+         u"ARQUIVO"_s,
+         u"grava uma cópia de segurança do banco de dados em uso (local ou no servidor), no "
+         u"formato do próprio Firebird"_s,
+         {}},
+        {Entry::Command,
+         {u"restaurar"_s},
+         u"ARQUIVO"_s,
+         u"restaura uma cópia de segurança no lugar do banco de dados em uso, depois de "
+         u"conferi-la; o banco substituído fica como qn.fdb.anterior"_s,
+         {}},
+        {Entry::Command,
          {u"dga"_s},
          u"ARQUIVO.csv"_s,
          u"lê resultados de gases dissolvidos de um CSV e escreve a leitura do programa "
