@@ -116,6 +116,10 @@ QString ProgramBackup::Write(const QString& fileName, const DatabaseBackup::Prog
         throw AppError(QStringLiteral("A cópia de segurança do banco de dados %1 não foi feita: %2")
                            .arg(CurrentDatabaseName(), oneLine(error.Message())));
     }
+    if (Environment::UsesPerUserData()) {
+        // The user's results, like the database they come from: for this user alone.
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     return QStringLiteral("Cópia de segurança do banco de dados %1 gravada em %2 (%3 bytes).")
         .arg(CurrentDatabaseName(), target)
         .arg(QFileInfo(target).size());
@@ -131,6 +135,17 @@ QStringList ProgramBackup::Restore(const QString& fileName,
     refuseWhenInUse(current);
     return isLocal(current) ? restoreLocal(source, current, progress)
                             : restoreOnServer(source, current, progress);
+}
+
+qint64 ProgramBackup::EstimatedSize() {
+    const DatabaseBackup::Database database = CurrentDatabase();
+    if (isLocal(database)) {
+        return QFileInfo(database.Path).size();
+    }
+    OwnConnection own(database);
+    return own.column(QStringLiteral("select mon$page_size * mon$pages from mon$database"))
+        .value(0)
+        .toLongLong();
 }
 
 int ProgramBackup::OtherConnections(const DatabaseBackup::Database& database) {

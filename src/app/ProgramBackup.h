@@ -29,6 +29,9 @@ public:
     static QStringList Restore(const QString& fileName,
                                const DatabaseBackup::Progress& progress = {});
 
+    // About how many bytes a backup of the database in use takes: the size of its pages.
+    static qint64 EstimatedSize();
+
     // Other connections open on `database` now (0 when it does not exist).
     static int OtherConnections(const DatabaseBackup::Database& database);
 

@@ -50,8 +50,13 @@ QByteArray serverPrefix(const DatabaseBackup::Database& database) {
     return (database.Host + port + QLatin1Char(':')).toUtf8();
 }
 
-int numberAt(const char* bytes, int length) {
-    return int(isc_vax_integer(bytes, short(length)));
+// A little-endian unsigned number of `length` bytes of an answer.
+qint64 numberAt(const char* bytes, int length) {
+    qint64 value = 0;
+    for (int i = length - 1; i >= 0; --i) {
+        value = (value << 8) | quint8(bytes[i]);
+    }
+    return value;
 }
 
 // An attachment to a services manager, detached when it goes out of scope.
@@ -125,12 +130,16 @@ Answer read(const QByteArray& answer) {
     while (p < end && *p != char(isc_info_end)) {
         const char item = *p++;
         if (item == char(isc_info_svc_to_eof) || item == char(isc_info_svc_line)) {
-            const int length = numberAt(p, 2);
+            const int length = int(numberAt(p, 2));
+            if (p + 2 + length > end) {
+                throw DatabaseError(
+                    QStringLiteral("resposta incompleta do gerenciador de serviços"));
+            }
             parts.data += QByteArray(p + 2, length);
             emptyOutput = length == 0;
             p += 2 + length;
         } else if (item == char(isc_info_svc_stdin)) {
-            parts.wanted = numberAt(p, 4);
+            parts.wanted = int(numberAt(p, 4));
             p += 4;
         } else if (item == char(isc_info_truncated) || item == char(isc_info_data_not_ready) ||
                    item == char(isc_info_svc_timeout)) {

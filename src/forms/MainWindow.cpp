@@ -11,6 +11,7 @@
 #include "forms/ActiveClient.h"
 #include "forms/ClientList.h"
 #include "forms/DatabaseClearing.h"
+#include "forms/DatabaseCopies.h"
 #include "forms/PasswordPrompt.h"
 #include "forms/WaitDialog.h"
 #include "platform/DatabaseConnection.h"
@@ -112,6 +113,11 @@ void MainWindow::createActions() {
     actImport->setToolTip(
         QStringLiteral("Tranferência de informações originadas em arquivos locais"));
 
+    actBackup = NewAction(QStringLiteral("actBackup"), QStringLiteral("Cópia de Segurança..."), -1,
+                          QKeySequence(), [this] { DatabaseCopies::Backup(this); });
+    actRestore = NewAction(QStringLiteral("actRestore"), QStringLiteral("Restaurar Cópia..."), -1,
+                           QKeySequence(), [this] { actRestoreExecute(); });
+
     actClearDB = NewAction(QStringLiteral("actClearDB"), QStringLiteral("Limpa Banco de Dados"), -1,
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
                            [this] { actClearDBExecute(); });
@@ -140,6 +146,9 @@ void MainWindow::buildMenu() {
     QMenu* tools = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     tools->addAction(actSync);
     tools->addAction(actImport);
+    tools->addSeparator();
+    tools->addAction(actBackup);
+    tools->addAction(actRestore);
     QMenu* settings = MainMenu1->addMenu(QStringLiteral("Configurações"));
     settings->addAction(actConn);
     settings->addAction(actMail);
@@ -361,6 +370,16 @@ void MainWindow::actImportExecute() {
     import->ShowModal();
     ChooseClientAfterDelivery(clientsBefore);
     FormActivate();
+}
+
+void MainWindow::actRestoreExecute() {
+    if (!DatabaseCopies::Restore(this)) {
+        return;
+    }
+    // Another database: its clients, not the one that was active.
+    services->Info.Activate(0, QString(), QString());
+    FormActivate();
+    ChooseActiveClient();
 }
 
 void MainWindow::actCliExecute() {

@@ -47,6 +47,8 @@ public:
     QAction* actCli;
     QAction* actImport;
     QAction* actClearDB;
+    QAction* actBackup;
+    QAction* actRestore;
     QAction* actAbout;
     QAction* actHelp;
     QAction* actConn;
@@ -68,6 +70,7 @@ protected:
     void ChooseClientAfterDelivery(int clientsBefore);
     void changeEvent(QEvent* event) override;
 
+    void actRestoreExecute();
     void actEquipExecute();
     void actFleetExecute();
     void refreshFleetAfterDelivery();

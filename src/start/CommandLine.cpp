@@ -77,6 +77,10 @@ int CommandLine::Run(int argc, char** argv) {
         QTextStream(stdout) << options.HelpText();
         return 0;
     }
+    if (command == QLatin1String("manual-page")) {
+        QTextStream(stdout) << ProgramOptions::ManualPage();
+        return 0;
+    }
     if (command == QLatin1String("version")) {
         QTextStream(stdout) << ProgramOptions::VersionText() << Qt::endl;
         return 0;
