@@ -62,11 +62,11 @@ set(CPACK_PACKAGE_NAME leitor-ensaios)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quenara <suporte@quenara.com.br>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "resultados dos ensaios de óleo isolante de transformadores")
-set(CPACK_PACKAGE_DESCRIPTION
-    "O Leitor de Ensaios Quenara guarda, consulta, imprime e exporta os resultados dos ensaios de\n"
-    "óleo isolante dos transformadores de uma empresa: cromatografia de gases dissolvidos e\n"
-    "ensaios físico-químicos, com cores de criticidade, gráficos, relatórios e planilhas. Os\n"
-    "resultados chegam do servidor do laboratório ou de um arquivo e ficam num banco Firebird.")
+set(CPACK_PACKAGE_DESCRIPTION "O Leitor de Ensaios Quenara guarda, consulta, imprime e exporta os\n\
+resultados dos ensaios de óleo isolante dos transformadores de uma empresa:\n\
+cromatografia de gases dissolvidos e ensaios físico-químicos, com cores de\n\
+criticidade, gráficos, relatórios e planilhas. Os resultados chegam do\n\
+servidor do laboratório ou de um arquivo e ficam num banco Firebird.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -77,6 +77,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # What the program loads at run time, which no link names: the database drivers, the embedded
 # engine, the icon theme, Qt's Portuguese texts and its SVG support.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-ibase, libqt6sql6-psql, firebird3.0-server-core, libfbclient2, oxygen-icon-theme, qt6-translations-l10n, libqt6svg6")
+    "libqt6sql6-ibase, libqt6sql6-psql, firebird3.0-server-core, oxygen-icon-theme, qt6-translations-l10n, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.quenara.com.br/")
 include(CPack)

@@ -32,8 +32,11 @@ DatabaseBackup::Progress progressOver(qint64 total, const bool& cancelled) {
 }  // namespace
 
 QString DatabaseCopies::SuggestedFileName() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("qn-%1.fbk").arg(QDate::currentDate().toString(Qt::ISODate)));
+    // The documents folder when the desktop has one, else the home folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    return folder.filePath(
+        QStringLiteral("qn-%1.fbk").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
 bool DatabaseCopies::Backup(QWidget* parent) {
