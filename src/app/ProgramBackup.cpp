@@ -7,12 +7,14 @@
 #include "platform/AppError.h"
 #include "platform/DatabaseConnection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QUuid>
 #include <QVariant>
 
@@ -94,6 +96,61 @@ DatabaseBackup::Database ProgramBackup::CurrentDatabase() {
     database.User = location.User;
     database.Password = location.Password;
     return database;
+}
+
+DatabaseBackup::Database ProgramBackup::DatabaseOf(const DatabaseConnection& connection) {
+    return {connection.HostName(), connection.Port(), connection.Database(), connection.User(),
+            connection.Password()};
+}
+
+QString ProgramBackup::WriteAutomatic(const DatabaseBackup::Database& database,
+                                      const QString& reason) {
+    const QString folder = Environment::DataDir() + QStringLiteral("Data/copias");
+    const QString name =
+        QStringLiteral("qn-%1-%2.fbk")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")),
+                 reason);
+    const QString fileName = folder + QLatin1Char('/') + name;
+    try {
+        if (!QDir().mkpath(folder)) {
+            throw AppError(QStringLiteral("a pasta %1 não pôde ser criada").arg(folder));
+        }
+        DatabaseBackup::Write(database, fileName);
+    } catch (const AppError& error) {
+        throw AppError(QStringLiteral("A cópia de segurança automática %1 não foi feita: %2")
+                           .arg(fileName, oneLine(error.Message())));
+    }
+    if (Environment::UsesPerUserData()) {
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // The names sort by their time: the oldest go first.
+    const QStringList copies = QDir(folder).entryList({QStringLiteral("qn-*.fbk")}, QDir::Files,
+                                                      QDir::Name | QDir::Reversed);
+    for (const QString& old : copies.mid(kKeptAutomaticCopies)) {
+        QFile::remove(folder + QLatin1Char('/') + old);
+    }
+    return fileName;
+}
+
+void ProgramBackup::CopyBeforeEveryUpgrade() {
+    SchemaUpgrade::SetBeforeUpgrade([](DatabaseConnection& connection, int version) {
+        try {
+            const QString copy =
+                WriteAutomatic(DatabaseOf(connection), QStringLiteral("atualizacao"));
+            QTextStream(stderr) << QStringLiteral(
+                                       "Cópia de segurança do banco de dados antes da "
+                                       "atualização do esquema %1 para o %2: %3")
+                                       .arg(version)
+                                       .arg(SchemaUpgrade::CurrentVersion)
+                                       .arg(copy)
+                                << Qt::endl;
+        } catch (const AppError& error) {
+            throw DatabaseError(error.Message() + QStringLiteral(" O banco de dados não foi "
+                                                                 "atualizado nem alterado."));
+        }
+    });
 }
 
 QString ProgramBackup::CurrentDatabaseName() {

@@ -10,6 +10,8 @@
 // rows of each table) and only then takes the place of the database in use, which is kept: the
 // local file as Data/qn.fdb.anterior, a server database as CAMINHO.anterior on the server. It never
 // replaces a database that another connection has open.
+class DatabaseConnection;
+
 class ProgramBackup {
 public:
     ProgramBackup() = delete;
@@ -18,6 +20,18 @@ public:
     static DatabaseBackup::Database CurrentDatabase();
     // Where the database in use is, for messages.
     static QString CurrentDatabaseName();
+
+    // The database a connection opens.
+    static DatabaseBackup::Database DatabaseOf(const DatabaseConnection& connection);
+
+    // An automatic copy before a change that cannot be undone: a backup of `database` in
+    // Data/copias/qn-AAAA-MM-DD-HHMMSS-<reason>.fbk, of which the newest 10 are kept. Returns its
+    // path; throws AppError, with the reason, when it could not be written.
+    static QString WriteAutomatic(const DatabaseBackup::Database& database, const QString& reason);
+    // Makes every schema upgrade of this process start with an automatic copy (reason
+    // "atualizacao"), reported on standard error; the upgrade does not start without it.
+    static void CopyBeforeEveryUpgrade();
+    static constexpr int kKeptAutomaticCopies = 10;
 
     // Writes the backup; the line that says where it went.
     static QString Write(const QString& fileName, const DatabaseBackup::Progress& progress = {});

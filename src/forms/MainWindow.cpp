@@ -415,6 +415,18 @@ void MainWindow::actClearDBExecute() {
                              BoxIcon::Warning, BoxButtons::YesNo, BoxDefault::No})) {
         return;
     }
+    // Without a copy of the database as it was, nothing is deleted.
+    ShowWait(QStringLiteral("Gravando cópia de segurança..."));
+    QString copy;
+    {
+        const auto afterCopy = qScopeGuard([] { HideWait(); });
+        copy = DatabaseClearing::BackUp();
+    }
+    clearDatabase();
+    services->Out.Inform(DatabaseClearing::ClearedText(copy));
+}
+
+void MainWindow::clearDatabase() {
     ShowWait(QStringLiteral("Limpando sistema..."));
     // The active client's row is deleted with the rest: the status bar must not name it.
     const auto afterClearing = qScopeGuard([this] {

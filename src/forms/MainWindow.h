@@ -83,6 +83,7 @@ protected:
     void actAboutExecute();
     void actHelpExecute();
     void actClearDBExecute();
+    void clearDatabase();
 
 private:
     void createActions();

@@ -6,6 +6,7 @@
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
 #include "app/ProcessStartup.h"
+#include "app/ProgramBackup.h"
 #include "app/ProgramConnections.h"
 #include "app/ProgramSetup.h"
 #include "app/SetDatabaseCommand.h"
@@ -98,6 +99,8 @@ int CommandLine::Run(int argc, char** argv) {
     }
     const auto api = std::make_unique<AppServices>();
     services = api.get();
+    // No schema upgrade starts without a copy of the database as it was.
+    ProgramBackup::CopyBeforeEveryUpgrade();
     const int result = runInProgramDirectory(options, argc, argv);
     services = nullptr;
     return result;

@@ -317,6 +317,68 @@ private slots:
         QCOMPARE(rowsOf(*previous), later);
         previous->Disconnect();
     }
+
+    // A file of an earlier schema is copied before it is upgraded, and not upgraded without the
+    // copy; of the automatic copies, the newest 10 stay.
+    void automaticCopyBeforeAnUpgrade() {
+        const QString copies = m_dir.filePath("Data/copias");
+        QDir().mkpath(copies);
+        for (int second = 0; second < 12; ++second) {
+            QFile old(copies + QStringLiteral("/qn-2020-01-01-0000%1-limpeza.fbk")
+                                   .arg(second, 2, 10, QLatin1Char('0')));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+        }
+        const auto markVersion3 = [this] {
+            auto connection = open({}, 0, database(), "masterkey");
+            connection->ExecuteDirect("alter sequence qn_schema_version restart with 3");
+            connection->Disconnect();
+        };
+        markVersion3();
+        const Rows before = rowsOfFile(database());
+
+        const Run setup = run({"--setup"});
+        QVERIFY2(setup.code == 0, qPrintable(setup.err));
+        const auto said =
+            QRegularExpression(QStringLiteral("^Cópia de segurança do banco de dados antes da "
+                                              "atualização do esquema 3 para o 4: (%1/qn-\\d{4}-"
+                                              "\\d\\d-\\d\\d-\\d{6}-atualizacao\\.fbk)$")
+                                   .arg(QRegularExpression::escape(copies)),
+                               QRegularExpression::MultilineOption)
+                .match(setup.err);
+        QVERIFY2(said.hasMatch(), qPrintable(setup.err));
+        const QStringList kept = QDir(copies).entryList({"qn-*.fbk"}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 10);
+        QVERIFY(!kept.contains("qn-2020-01-01-000000-limpeza.fbk"));
+        QVERIFY(!kept.contains("qn-2020-01-01-000001-limpeza.fbk"));
+        QVERIFY(kept.contains(QFileInfo(said.captured(1)).fileName()));
+
+        const Run restored = run({"--restaurar", said.captured(1)});
+        QVERIFY2(restored.code == 0, qPrintable(restored.err));
+        QVERIFY(restored.out.contains("Versão do esquema: 3\n"));
+        requireSame(before, printedRows(restored.out));
+
+        // Without the copy the upgrade does not start.
+        markVersion3();
+        QVERIFY(QDir(copies).removeRecursively());
+        QFile blocker(copies);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Run refused = run({"--import", laboratoryFile("sem-copia.sql", 3)});
+        QVERIFY(refused.code != 0);
+        QVERIFY2(refused.err.contains(
+                     QStringLiteral("A cópia de segurança automática %1/qn-").arg(copies)) &&
+                     refused.err.contains("O banco de dados não foi atualizado nem alterado."),
+                 qPrintable(refused.err));
+        auto connection = open({}, 0, database(), "masterkey");
+        QSqlQuery version(connection->Handle());
+        QVERIFY(version.exec("select gen_id(qn_schema_version, 0) from rdb$database") &&
+                version.next());
+        QCOMPARE(version.value(0).toInt(), 3);
+        version.clear();
+        QCOMPARE(rowsOf(*connection), before);
+        connection->Disconnect();
+        QVERIFY(QFile::remove(copies));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackup)
