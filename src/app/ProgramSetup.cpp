@@ -68,6 +68,11 @@ QStringList ProgramSetup::Run() {
     if (Environment::UsesPerUserData()) {
         restrictToOwner(dataDir);
     }
+    // The settings hold passwords: an older build left them readable by every user.
+    for (const QString& secrets :
+         {InstallSettings::FileName(), ConnectionSettingsFile::FileName()}) {
+        QFile::setPermissions(secrets, kOwnerFile);
+    }
     return done;
 }
 

@@ -5,6 +5,7 @@
 #include "app/BackupCommand.h"
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
+#include "app/PasswordSource.h"
 #include "app/ProcessStartup.h"
 #include "app/ProgramBackup.h"
 #include "app/ProgramConnections.h"
@@ -137,7 +138,13 @@ int CommandLine::runInProgramDirectory(const ProgramOptions& options, int argc, 
         return runCreateDatabase(parser.value(command));
     }
     if (command == QLatin1String("set-clearing-password")) {
-        return DatabaseClearing::SetPasswordCommand(parser.value(command));
+        // "-": the password comes on the standard input, out of the process list.
+        QString password = parser.value(command);
+        if (PasswordSource::IsStandardInput(password) &&
+            !PasswordSource::ReadFirstLine(password, password)) {
+            return 1;
+        }
+        return DatabaseClearing::SetPasswordCommand(password);
     }
     if (command == QLatin1String("set-server")) {
         return SetServerCommand::Main(parser);
