@@ -54,6 +54,12 @@ QString commandList(const QStringList& commands) {
     }
     return spelledOnes.join(u" ou "_s);
 }
+
+// Text as roff prints it: backslashes and hyphens escaped, no line read as a request.
+QString roff(QString text) {
+    text.replace(u'\\', u"\\e"_s).replace(u'-', u"\\-"_s);
+    return text.startsWith(u'.') || text.startsWith(u'\'') ? u"\\&"_s + text : text;
+}
 }  // namespace
 
 // Qt's own options of a window application: it reads them itself.
@@ -72,7 +78,12 @@ QList<ProgramOptions::Entry> ProgramOptions::withQtOptions(QList<Entry> entries)
 
 const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
     static const QList<Entry> all = withQtOptions({
-        {Entry::Command, {u"setup"_s}, {}, u"cria o que faltar no diretório do programa"_s, {}},
+        {Entry::Command,
+         {u"setup"_s},
+         {},
+         u"cria o que faltar no diretório do programa (instalado: na pasta de dados do "
+         u"usuário, ~/.local/share/leitor-ensaios)"_s,
+         {}},
         {Entry::Command,
          {u"create-database"_s},
          u"ARQUIVO"_s,
@@ -395,14 +406,6 @@ const QList<std::pair<int, QString>>& ProgramOptions::exitCodes() {
     };
     return codes;
 }
-
-namespace {
-// Text as roff prints it: backslashes and hyphens escaped, no line read as a request.
-QString roff(QString text) {
-    text.replace(u'\\', u"\\e"_s).replace(u'-', u"\\-"_s);
-    return text.startsWith(u'.') || text.startsWith(u'\'') ? u"\\&"_s + text : text;
-}
-}  // namespace
 
 // ".TP" with "--import ARQUIVO" in bold and italics, then the description.
 QString ProgramOptions::manualItem(const Entry& entry) {
