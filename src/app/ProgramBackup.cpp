@@ -99,8 +99,19 @@ DatabaseBackup::Database ProgramBackup::CurrentDatabase() {
 }
 
 DatabaseBackup::Database ProgramBackup::DatabaseOf(const DatabaseConnection& connection) {
-    return {connection.HostName(), connection.Port(), connection.Database(), connection.User(),
-            connection.Password()};
+    DatabaseBackup::Database database{connection.HostName(), connection.Port(),
+                                      connection.Database(), connection.User(),
+                                      connection.Password()};
+    // A connection may also name a server database in the engine's own form, host/port:path.
+    DatabaseLocation location;
+    QString unused;
+    if (database.Host.isEmpty() && !QDir::isAbsolutePath(database.Path) &&
+        location.Parse(database.Path, &unused)) {
+        database.Host = location.Host;
+        database.Port = location.Port;
+        database.Path = location.Path;
+    }
+    return database;
 }
 
 QString ProgramBackup::WriteAutomatic(const DatabaseBackup::Database& database,
