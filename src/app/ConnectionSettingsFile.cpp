@@ -46,7 +46,7 @@ QByteArray defaultLine(const char* key, const QString& value) {
 }  // namespace
 
 QString ConnectionSettingsFile::FileName() {
-    return Environment::AppDir() + QStringLiteral("System/conn.ini");
+    return Environment::DataDir() + QStringLiteral("System/conn.ini");
 }
 
 bool ConnectionSettingsFile::Load(RemoteSettings& remote, MailSettings& mail) {
@@ -89,7 +89,7 @@ void ConnectionSettingsFile::readMail(const IniFile& ini, MailSettings& mail) {
 }
 
 void ConnectionSettingsFile::SaveRemote(const RemoteSettings& settings) {
-    IniFile ini(FileName());
+    IniFile ini(FileName(), WholeFile::Access::OwnerOnly);
     writeValue(ini, kRemote, "PROTOCOL", QLatin1String(kProtocol));
     writeValue(ini, kRemote, "HOSTNAME", settings.HostName);
     writeValue(ini, kRemote, "PORT", QString::number(settings.Port));
@@ -103,7 +103,7 @@ void ConnectionSettingsFile::SaveRemote(const RemoteSettings& settings) {
 }
 
 void ConnectionSettingsFile::SaveMail(const MailSettings& settings) {
-    IniFile ini(FileName());
+    IniFile ini(FileName(), WholeFile::Access::OwnerOnly);
     writeValue(ini, kMail, "HOST", settings.Host);
     writeValue(ini, kMail, "PORT", QString::number(settings.Port));
     writeValue(ini, kMail, "USER_NAME", settings.UserName);
@@ -134,5 +134,5 @@ void ConnectionSettingsFile::WriteDefaults(const QString& fileName) {
         defaultLine("USER_NAME", QString()) + defaultLine("PASSWORD", QString()) +
         defaultLine("EMAIL", QString()) + defaultLine("EMAIL_NAME", QString());
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    WholeFile::Write(fileName, content);
+    WholeFile::Write(fileName, content, WholeFile::Access::OwnerOnly);
 }

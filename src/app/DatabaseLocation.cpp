@@ -1,5 +1,7 @@
 #include "app/DatabaseLocation.h"
 
+#include "app/Environment.h"
+
 bool DatabaseLocation::Parse(const QString& text, QString* error) {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     const QString server = colon < 0 ? QString() : text.left(colon).trimmed();
@@ -34,6 +36,13 @@ QString DatabaseLocation::ConnectionString() const {
 }
 
 QString DatabaseLocation::Description() const {
-    return IsServer() ? QStringLiteral("Banco: servidor ") + ConnectionString()
-                      : QStringLiteral("Banco: local (Data/qn.fdb)");
+    // An installed program names the user's own folder, which is not where the program is.
+    const bool perUser = Environment::UsesPerUserData();
+    if (IsServer()) {
+        const QString text = QStringLiteral("Banco: servidor ") + ConnectionString();
+        return perUser ? text + QStringLiteral(" (configurações em %1)").arg(Environment::DataDir())
+                       : text;
+    }
+    return perUser ? QStringLiteral("Banco: local (%1Data/qn.fdb)").arg(Environment::DataDir())
+                   : QStringLiteral("Banco: local (Data/qn.fdb)");
 }

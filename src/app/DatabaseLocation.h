@@ -19,7 +19,8 @@ public:
     bool Parse(const QString& text, QString* error);
     // The name the engine's client opens: "host/port:path", or "host:path" on the default port.
     QString ConnectionString() const;
-    // What the status bar shows: "Banco: servidor host/port:path" or "Banco: local (Data/qn.fdb)".
+    // What the status bar shows: "Banco: servidor host/port:path" or "Banco: local (Data/qn.fdb)";
+    // with per-user data, the user's data folder too.
     QString Description() const;
 
     static QString DefaultUser() { return QStringLiteral("SYSDBA"); }

@@ -14,7 +14,7 @@ const QString kShared = QStringLiteral("SharedDatabase");
 }  // namespace
 
 QString InstallSettings::FileName() {
-    return Environment::AppDir() + QStringLiteral("System/install.ini");
+    return Environment::DataDir() + QStringLiteral("System/install.ini");
 }
 
 QString InstallSettings::DatabasePassword() {
@@ -24,7 +24,8 @@ QString InstallSettings::DatabasePassword() {
 }
 
 void InstallSettings::SetDatabasePassword(const QString& password) {
-    IniFile(FileName()).WriteString(kDatabase, QStringLiteral("PASSWORD"), XorScramble(password));
+    IniFile(FileName(), WholeFile::Access::OwnerOnly)
+        .WriteString(kDatabase, QStringLiteral("PASSWORD"), XorScramble(password));
 }
 
 bool InstallSettings::HasClearingPassword() {
@@ -51,7 +52,7 @@ void InstallSettings::SetClearingPassword(const QString& password) {
     QByteArray saltBytes(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(saltBytes.data()), 4);
     const QString salt = QString::fromLatin1(saltBytes.toHex());
-    IniFile ini(FileName());
+    IniFile ini(FileName(), WholeFile::Access::OwnerOnly);
     ini.WriteString(kClearing, QStringLiteral("SALT"), salt);
     ini.WriteString(kClearing, QStringLiteral("HASH"), hashOf(salt, password));
 }
@@ -76,7 +77,7 @@ DatabaseLocation InstallSettings::StoredDatabaseLocation() {
 }
 
 void InstallSettings::SetDatabaseLocation(const DatabaseLocation& location) {
-    IniFile ini(FileName());
+    IniFile ini(FileName(), WholeFile::Access::OwnerOnly);
     ini.WriteString(kShared, QStringLiteral("HOSTNAME"), location.Host);
     ini.WriteString(kShared, QStringLiteral("PORT"),
                     location.Port > 0 ? QString::number(location.Port) : QString());

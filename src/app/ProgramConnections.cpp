@@ -3,9 +3,11 @@
 #include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
+#include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
 #include "app/LabConnectionFailure.h"
 #include "app/MailSettings.h"
+#include "app/ProgramSetup.h"
 #include "app/RemoteSettings.h"
 #include "db/DatabaseFileProblem.h"
 #include "db/SchemaUpgrade.h"
@@ -55,7 +57,7 @@ ProgramConnections::~ProgramConnections() {
 }
 
 QString ProgramConnections::LocalDatabaseFile() {
-    return Environment::AppDir() + QStringLiteral("Data/qn.fdb");
+    return Environment::DataDir() + QStringLiteral("Data/qn.fdb");
 }
 
 void ProgramConnections::applyDesignValues() {
@@ -70,6 +72,13 @@ void ProgramConnections::applyDesignValues() {
 bool ProgramConnections::DataModuleCreate() {
     myConn->Disconnect();
     fbConn->Disconnect();
+    // An installed program lays out the user's own data folder on its first start.
+    try {
+        ProgramSetup::RunOnFirstStart();
+    } catch (...) {
+        services->Out.Error(ErrorGuard::CurrentExceptionMessage());
+        return false;
+    }
     const DatabaseLocation database = InstallSettings::StoredDatabaseLocation();
     fbConn->SetHostName(database.Host);
     fbConn->SetPort(database.Port);

@@ -3,6 +3,7 @@
 #include "app/DatabaseLocation.h"
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
+#include "app/PasswordSource.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -12,15 +13,6 @@
 
 namespace {
 // The first line of the file, without its line end; false when it cannot be read.
-bool readPassword(const QString& fileName, QString& password) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    password =
-        QString::fromUtf8(file.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    return true;
-}
 }  // namespace
 
 int SetDatabaseCommand::Main(const QCommandLineParser& parser) {
@@ -39,7 +31,8 @@ int SetDatabaseCommand::Main(const QCommandLineParser& parser) {
                             : DatabaseLocation::DefaultUser();
         location.Password = InstallSettings::DatabasePassword();
         const QString passwordFile = parser.value(QStringLiteral("db-password-file"));
-        if (!passwordFile.isEmpty() && !readPassword(passwordFile, location.Password)) {
+        if (!passwordFile.isEmpty() &&
+            !PasswordSource::ReadFirstLine(passwordFile, location.Password)) {
             err << QStringLiteral("Não foi possível ler o arquivo de senha: %1").arg(passwordFile)
                 << Qt::endl;
             return 1;

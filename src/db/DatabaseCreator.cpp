@@ -1,5 +1,6 @@
 #include "db/DatabaseCreator.h"
 
+#include "db/EngineStatus.h"
 #include "db/SchemaUpgrade.h"
 
 #include "platform/AppError.h"
@@ -18,18 +19,6 @@ QString quotedLiteral(QString text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString statusText(const ISC_STATUS* status) {
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* cursor = status;
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
-        if (!text.isEmpty()) {
-            text += QLatin1Char('\n');
-        }
-        text += QString::fromLocal8Bit(buffer);
-    }
-    return text;
-}
 }  // namespace
 
 static void initSchemaResource() {
@@ -81,7 +70,7 @@ void DatabaseCreator::createEmptyFile(const QString& fileName, const QString& us
     isc_tr_handle transaction = 0;
     if (isc_dsql_execute_immediate(status, &db, &transaction, 0, statement.constData(),
                                    SQL_DIALECT_V6, nullptr) != 0) {
-        throw DatabaseError(statusText(status));
+        throw DatabaseError(EngineStatus::Text(status));
     }
     isc_detach_database(status, &db);
 }

@@ -99,6 +99,17 @@ void SchemaUpgrade::MarkCurrent(DatabaseConnection& connection) {
                                  .arg(CurrentVersion));
 }
 
+namespace {
+SchemaUpgrade::BeforeUpgrade& beforeUpgrade() {
+    static SchemaUpgrade::BeforeUpgrade handler;
+    return handler;
+}
+}  // namespace
+
+void SchemaUpgrade::SetBeforeUpgrade(BeforeUpgrade handler) {
+    beforeUpgrade() = std::move(handler);
+}
+
 void SchemaUpgrade::Apply(DatabaseConnection& connection) {
     const int version = VersionOf(connection);
     if (version > CurrentVersion) {
@@ -111,6 +122,9 @@ void SchemaUpgrade::Apply(DatabaseConnection& connection) {
     }
     if (version == CurrentVersion) {
         return;
+    }
+    if (beforeUpgrade()) {
+        beforeUpgrade()(connection, version);
     }
     // Staging tables hold numbers as numbers from version 2 on, and belong to each connection
     // from version 4 on: both come with this build's definition.

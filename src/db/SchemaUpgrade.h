@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DatabaseConnection;
 
 // A database file made by a newer build of the program: it is left as it is.
@@ -27,6 +29,10 @@ public:
 
     // Upgrades an open connection's database; throws SchemaTooNew for a newer one.
     static void Apply(DatabaseConnection& connection);
+    // Runs before an upgrade starts, with the version found (the program's automatic backup);
+    // what it throws leaves the database as it is.
+    using BeforeUpgrade = std::function<void(DatabaseConnection& connection, int version)>;
+    static void SetBeforeUpgrade(BeforeUpgrade handler);
     // Opens the file, upgrades it and closes it again.
     static void ApplyToFile(const QString& fileName, const QString& password);
 

@@ -1,6 +1,7 @@
 #include "db/ServerDatabase.h"
 
 #include "db/DatabaseCreator.h"
+#include "db/EngineStatus.h"
 #include "db/SchemaUpgrade.h"
 #include "platform/DatabaseConnection.h"
 
@@ -13,17 +14,6 @@
 #include <cerrno>
 
 namespace {
-QString statusText(const ISC_STATUS* status) {
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* cursor = status;
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
-        text +=
-            (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromLocal8Bit(buffer);
-    }
-    return text;
-}
-
 // What a status vector says: the engine's codes and the operating system's error number.
 struct StatusCodes {
     bool network = false;
@@ -130,7 +120,7 @@ ServerDatabase::Probe ServerDatabase::probe(const QString& database, const QStri
     if (codes.fileMissing) {
         return Probe::Missing;
     }
-    const QString message = Describe(database, statusText(status));
+    const QString message = Describe(database, EngineStatus::Text(status));
     if (codes.network) {
         throw ServerUnreachable(message);
     }

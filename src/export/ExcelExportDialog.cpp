@@ -270,7 +270,7 @@ void ExcelExportDialog::SetQuery(Query* query) {
             item->setData(kDataRole, pointer(field));
         }
     }
-    Lists.SetFileName(Environment::AppDir() + QStringLiteral("Data/") + ListName +
+    Lists.SetFileName(Environment::DataDir() + QStringLiteral("Data/") + ListName +
                       QStringLiteral(".xml"));
     Lists.LoadLists(query);
     m_loaded = true;

@@ -59,7 +59,7 @@ std::unique_ptr<ExcelColumnList> columnsFor(const Kind& kind, Query* query,
         return all;
     }
     ExcelListFile lists;
-    lists.SetFileName(Environment::AppDir() + QStringLiteral("Data/") +
+    lists.SetFileName(Environment::DataDir() + QStringLiteral("Data/") +
                       QString::fromLatin1(kind.listName) + QStringLiteral(".xml"));
     std::unique_ptr<ExcelColumnList> found;
     const auto freeOthers = [&lists, &found] {

@@ -3,6 +3,8 @@
 #include "app/AppServices.h"
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
+#include "app/ProgramBackup.h"
+#include "app/ProgramConnections.h"
 #include "platform/AppError.h"
 #include "platform/Field.h"
 #include "platform/Query.h"
@@ -48,6 +50,18 @@ int DatabaseClearing::SetPasswordCommand(const QString& password) {
         QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;
         return 1;
     }
+}
+
+QString DatabaseClearing::BackUp() {
+    return ProgramBackup::WriteAutomatic(ProgramBackup::DatabaseOf(*connections->fbConn),
+                                         QStringLiteral("limpeza"));
+}
+
+QString DatabaseClearing::ClearedText(const QString& copy) {
+    return QStringLiteral(
+               "Banco de dados limpo. A cópia de segurança de antes da limpeza está "
+               "em %1.")
+        .arg(copy);
 }
 
 QStringList DatabaseClearing::Run() {

@@ -23,6 +23,12 @@ public:
     // The command "--set-clearing-password NEW": stores it and says so; returns the exit code.
     static int SetPasswordCommand(const QString& password);
 
+    // The automatic copy that must exist before the clearing starts; its path. Throws AppError
+    // when it could not be written.
+    static QString BackUp();
+    // "Banco de dados limpo. A cópia de segurança de antes da limpeza está em PATH."
+    static QString ClearedText(const QString& copy);
+
     // Deletes every row of every table the catalogue lists, in its order, each delete committed
     // on its own. The first failure stops the loop and propagates; tables emptied before stay
     // empty. Returns the tables emptied.

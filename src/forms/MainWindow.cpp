@@ -13,6 +13,7 @@
 #include "forms/ActiveClient.h"
 #include "forms/ClientList.h"
 #include "forms/DatabaseClearing.h"
+#include "forms/DatabaseCopies.h"
 #include "forms/PasswordPrompt.h"
 #include "forms/WaitDialog.h"
 #include "platform/DatabaseConnection.h"
@@ -114,6 +115,11 @@ void MainWindow::createActions() {
     actImport->setToolTip(
         QStringLiteral("Tranferência de informações originadas em arquivos locais"));
 
+    actBackup = NewAction(QStringLiteral("actBackup"), QStringLiteral("Cópia de Segurança..."), -1,
+                          QKeySequence(), [this] { DatabaseCopies::Backup(this); });
+    actRestore = NewAction(QStringLiteral("actRestore"), QStringLiteral("Restaurar Cópia..."), -1,
+                           QKeySequence(), [this] { actRestoreExecute(); });
+
     actClearDB = NewAction(QStringLiteral("actClearDB"), QStringLiteral("Limpa Banco de Dados"), -1,
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
                            [this] { actClearDBExecute(); });
@@ -148,6 +154,9 @@ void MainWindow::buildMenu() {
     QMenu* tools = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     tools->addAction(actSync);
     tools->addAction(actImport);
+    tools->addSeparator();
+    tools->addAction(actBackup);
+    tools->addAction(actRestore);
     QMenu* settings = MainMenu1->addMenu(QStringLiteral("Configurações"));
     settings->addAction(actConn);
     settings->addAction(actMail);
@@ -217,9 +226,13 @@ void MainWindow::showDatabaseState(const QString& text) {
 }
 
 void MainWindow::loadBackground() {
-    const QString picture = Environment::AppDir() + QStringLiteral("System/fundo.jpg");
-    if (QFileInfo::exists(picture)) {
-        imgBack->setPixmap(QPixmap(picture, "JPG"));
+    // The user's own picture first, then the one of the installation.
+    for (const QString& dir : {Environment::DataDir(), Environment::AppDir()}) {
+        const QString picture = dir + QStringLiteral("System/fundo.jpg");
+        if (QFileInfo::exists(picture)) {
+            imgBack->setPixmap(QPixmap(picture, "JPG"));
+            return;
+        }
     }
 }
 
@@ -372,6 +385,16 @@ void MainWindow::actImportExecute() {
     FormActivate();
 }
 
+void MainWindow::actRestoreExecute() {
+    if (!DatabaseCopies::Restore(this)) {
+        return;
+    }
+    // Another database: its clients, not the one that was active.
+    services->Info.Activate(0, QString(), QString());
+    FormActivate();
+    ChooseActiveClient();
+}
+
 void MainWindow::actCliExecute() {
     auto* list = new ClientList;
     list->SetMustActivate(false);
@@ -405,6 +428,18 @@ void MainWindow::actClearDBExecute() {
                              BoxIcon::Warning, BoxButtons::YesNo, BoxDefault::No})) {
         return;
     }
+    // Without a copy of the database as it was, nothing is deleted.
+    ShowWait(QStringLiteral("Gravando cópia de segurança..."));
+    QString copy;
+    {
+        const auto afterCopy = qScopeGuard([] { HideWait(); });
+        copy = DatabaseClearing::BackUp();
+    }
+    clearDatabase();
+    services->Out.Inform(DatabaseClearing::ClearedText(copy));
+}
+
+void MainWindow::clearDatabase() {
     ShowWait(QStringLiteral("Limpando sistema..."));
     // The active client's row is deleted with the rest: the status bar must not name it.
     const auto afterClearing = qScopeGuard([this] {

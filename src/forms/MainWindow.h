@@ -48,6 +48,8 @@ public:
     QAction* actCli;
     QAction* actImport;
     QAction* actClearDB;
+    QAction* actBackup;
+    QAction* actRestore;
     QAction* actAbout;
     QAction* actHelp;
     QAction* actConn;
@@ -69,6 +71,7 @@ protected:
     void ChooseClientAfterDelivery(int clientsBefore);
     void changeEvent(QEvent* event) override;
 
+    void actRestoreExecute();
     void actEquipExecute();
     void actFleetExecute();
     void refreshFleetAfterDelivery();
@@ -81,6 +84,7 @@ protected:
     void actAboutExecute();
     void actHelpExecute();
     void actClearDBExecute();
+    void clearDatabase();
 
 private:
     void createActions();

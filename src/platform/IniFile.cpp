@@ -27,7 +27,8 @@ bool storable(const QString& text, QChar forbidden) {
 }
 }  // namespace
 
-IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+IniFile::IniFile(QString fileName, WholeFile::Access access)
+    : m_access(access), m_fileName(std::move(fileName)) {}
 
 QString IniFile::ReadString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
@@ -181,5 +182,5 @@ void IniFile::save(const QList<Line>& lines) const {
     for (const Line& line : lines) {
         content += line.content + line.end;
     }
-    WholeFile::Write(m_fileName, content);
+    WholeFile::Write(m_fileName, content, m_access);
 }

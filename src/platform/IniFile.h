@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WholeFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,7 +12,7 @@
 // handling, so scrambled values come back exactly as they were written.
 class IniFile {
 public:
-    explicit IniFile(QString fileName);
+    explicit IniFile(QString fileName, WholeFile::Access access = WholeFile::Access::AsBefore);
 
     const QString& FileName() const { return m_fileName; }
 
@@ -26,6 +28,7 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:
+    WholeFile::Access m_access;
     struct Line {
         QByteArray content;  // without the line end
         QByteArray end;      // "\r\n", "\n", or empty on a last line without one

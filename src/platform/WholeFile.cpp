@@ -100,7 +100,7 @@ QString WholeFile::FailureMessage(const QString& fileName, int error) {
              FailureReason(fileName, error));
 }
 
-void WholeFile::Write(const QString& fileName, const QByteArray& content) {
+void WholeFile::Write(const QString& fileName, const QByteArray& content, Access access) {
     const QByteArray target = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
     if (QFileInfo(fileName).isDir()) {
         fail(fileName, EISDIR, {});
@@ -110,7 +110,8 @@ void WholeFile::Write(const QString& fileName, const QByteArray& content) {
     if (fd < 0) {
         fail(fileName, errno, {});
     }
-    if (::fchmod(fd, modeFor(target)) != 0 || !writeAll(fd, content)) {
+    const mode_t mode = access == Access::OwnerOnly ? mode_t(0600) : modeFor(target);
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, content)) {
         const int error = errno;
         ::close(fd);
         fail(fileName, error, part);

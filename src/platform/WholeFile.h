@@ -8,7 +8,12 @@
 // leaves the old file (or none) and throws AppError saying in Portuguese what failed and why.
 class WholeFile {
 public:
-    static void Write(const QString& fileName, const QByteArray& content);
+    // Who may read the file: as the file it replaces allowed (the system's default for a new
+    // file), or its owner alone (a file that holds secrets; an older file is tightened).
+    enum class Access { AsBefore, OwnerOnly };
+
+    static void Write(const QString& fileName, const QByteArray& content,
+                      Access access = Access::AsBefore);
 
     // Puts a finished file written beside the target by someone else (a library that writes the
     // file itself) in place of the target, after making sure it reached the disk.

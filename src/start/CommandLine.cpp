@@ -2,9 +2,12 @@
 
 #include "app/AppServices.h"
 #include "app/Application.h"
+#include "app/BackupCommand.h"
 #include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
+#include "app/PasswordSource.h"
 #include "app/ProcessStartup.h"
+#include "app/ProgramBackup.h"
 #include "app/ProgramConnections.h"
 #include "app/ProgramSetup.h"
 #include "app/SetDatabaseCommand.h"
@@ -76,6 +79,10 @@ int CommandLine::Run(int argc, char** argv) {
         QTextStream(stdout) << options.HelpText();
         return 0;
     }
+    if (command == QLatin1String("manual-page")) {
+        QTextStream(stdout) << ProgramOptions::ManualPage();
+        return 0;
+    }
     if (command == QLatin1String("version")) {
         QTextStream(stdout) << ProgramOptions::VersionText() << Qt::endl;
         return 0;
@@ -93,6 +100,8 @@ int CommandLine::Run(int argc, char** argv) {
     }
     const auto api = std::make_unique<AppServices>();
     services = api.get();
+    // No schema upgrade starts without a copy of the database as it was.
+    ProgramBackup::CopyBeforeEveryUpgrade();
     const int result = runInProgramDirectory(options, argc, argv);
     services = nullptr;
     return result;
@@ -129,13 +138,25 @@ int CommandLine::runInProgramDirectory(const ProgramOptions& options, int argc, 
         return runCreateDatabase(parser.value(command));
     }
     if (command == QLatin1String("set-clearing-password")) {
-        return DatabaseClearing::SetPasswordCommand(parser.value(command));
+        // "-": the password comes on the standard input, out of the process list.
+        QString password = parser.value(command);
+        if (PasswordSource::IsStandardInput(password) &&
+            !PasswordSource::ReadFirstLine(password, password)) {
+            return 1;
+        }
+        return DatabaseClearing::SetPasswordCommand(password);
     }
     if (command == QLatin1String("set-server")) {
         return SetServerCommand::Main(parser);
     }
     if (command == QLatin1String("set-database")) {
         return SetDatabaseCommand::Main(parser);
+    }
+    if (command == QLatin1String("backup")) {
+        return BackupCommand::Backup(parser.value(command));
+    }
+    if (command == QLatin1String("restaurar")) {
+        return BackupCommand::Restore(parser.value(command));
     }
     // The options allow no other command here.
     return XlsxCommand::Main(parser);
@@ -146,6 +167,7 @@ int CommandLine::runSetup() {
         for (const QString& line : ProgramSetup::Run()) {
             QTextStream(stdout) << "criado: " << line << Qt::endl;
         }
+        QTextStream(stdout) << ProgramSetup::DataFolderLine() << Qt::endl;
         return 0;
     } catch (...) {
         QTextStream(stderr) << ErrorGuard::CurrentExceptionMessage() << Qt::endl;

@@ -12,7 +12,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 struct ProgramOptions::Entry {
-    enum Kind { Command, Info, Option, QtOption };
+    // Hidden: an option for the build, listed nowhere.
+    enum Kind { Command, Info, Option, QtOption, Hidden };
     Kind kind;
     QStringList names;  // the long name last
     QString valueName;  // empty for a switch
@@ -53,6 +54,12 @@ QString commandList(const QStringList& commands) {
     }
     return spelledOnes.join(u" ou "_s);
 }
+
+// Text as roff prints it: backslashes and hyphens escaped, no line read as a request.
+QString roff(QString text) {
+    text.replace(u'\\', u"\\e"_s).replace(u'-', u"\\-"_s);
+    return text.startsWith(u'.') || text.startsWith(u'\'') ? u"\\&"_s + text : text;
+}
 }  // namespace
 
 // Qt's own options of a window application: it reads them itself.
@@ -71,7 +78,12 @@ QList<ProgramOptions::Entry> ProgramOptions::withQtOptions(QList<Entry> entries)
 
 const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
     static const QList<Entry> all = withQtOptions({
-        {Entry::Command, {u"setup"_s}, {}, u"cria o que faltar no diretório do programa"_s, {}},
+        {Entry::Command,
+         {u"setup"_s},
+         {},
+         u"cria o que faltar no diretório do programa (instalado: na pasta de dados do "
+         u"usuário, ~/.local/share/leitor-ensaios)"_s,
+         {}},
         {Entry::Command,
          {u"create-database"_s},
          u"ARQUIVO"_s,
@@ -80,7 +92,8 @@ const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
         {Entry::Command,
          {u"set-clearing-password"_s},
          u"SENHA"_s,
-         u"troca a senha da limpeza do banco de dados"_s,
+         u"troca a senha da limpeza do banco de dados (\"-\": lida da entrada padrão, "
+         u"fora da lista de processos)"_s,
          {}},
         {Entry::Command,
          {u"import"_s},
@@ -98,11 +111,16 @@ const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
          u"CNPJ"_s,
          u"C.N.P.J. (só os dígitos ou com pontuação)"_s,
          {u"sync"_s}},
-        {Entry::Option, {u"senha"_s}, u"SENHA"_s, u"senha do cliente"_s, {u"sync"_s}},
+        {Entry::Option,
+         {u"senha"_s},
+         u"SENHA"_s,
+         u"senha do cliente (visível na lista de processos: prefira --senha-arquivo)"_s,
+         {u"sync"_s}},
         {Entry::Option,
          {u"senha-arquivo"_s},
          u"ARQUIVO"_s,
-         u"arquivo cuja primeira linha é a senha (não aparece na lista de processos)"_s,
+         u"arquivo cuja primeira linha é a senha (\"-\": a entrada padrão); não aparece na "
+         u"lista de processos"_s,
          {u"sync"_s}},
         {Entry::Option,
          {u"alerta"_s},
@@ -138,7 +156,8 @@ const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
         {Entry::Option,
          {u"db-password-file"_s},
          u"ARQUIVO"_s,
-         u"arquivo cuja primeira linha é a senha do servidor de banco de dados"_s,
+         u"arquivo cuja primeira linha é a senha do servidor de banco de dados (\"-\": a "
+         u"entrada padrão)"_s,
          {u"set-database"_s}},
         {Entry::Command,
          {u"xlsx"_s},
@@ -168,6 +187,18 @@ const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
         {Entry::Option, {u"ate"_s}, u"aaaa-mm-dd"_s, u"última data de emissão"_s, kXlsxAndPdf},
         {Entry::Option, {u"saida"_s}, u"ARQUIVO"_s, u"arquivo a gravar"_s, kFileCommands},
         {Entry::Command,
+         {u"backup"_s},
+         u"ARQUIVO"_s,
+         u"grava uma cópia de segurança do banco de dados em uso (local ou no servidor), no "
+         u"formato do próprio Firebird"_s,
+         {}},
+        {Entry::Command,
+         {u"restaurar"_s},
+         u"ARQUIVO"_s,
+         u"restaura uma cópia de segurança no lugar do banco de dados em uso, depois de "
+         u"conferi-la; o banco substituído fica como qn.fdb.anterior"_s,
+         {}},
+        {Entry::Command,
          {u"dga"_s},
          u"ARQUIVO.csv"_s,
          u"lê resultados de gases dissolvidos de um CSV e escreve a leitura do programa "
@@ -175,6 +206,7 @@ const QList<ProgramOptions::Entry>& ProgramOptions::entries() {
          {}},
         {Entry::Info, {u"h"_s, u"help"_s}, {}, u"mostra esta ajuda"_s, {}},
         {Entry::Info, {u"v"_s, u"version"_s}, {}, u"mostra a versão do programa"_s, {}},
+        {Entry::Hidden, {u"manual-page"_s}, {}, {}, {}},
     });
     return all;
 }
@@ -193,7 +225,7 @@ ProgramOptions::ProgramOptions() {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const Entry& entry : entries()) {
         QCommandLineOption option(entry.names, entry.description, entry.valueName);
-        if (entry.kind == Entry::QtOption) {
+        if (entry.kind == Entry::QtOption || entry.kind == Entry::Hidden) {
             option.setFlags(QCommandLineOption::HiddenFromHelp);
         }
         m_parser.addOption(option);
@@ -262,14 +294,16 @@ bool ProgramOptions::checkOptions() {
             return false;
         }
         seen << entry.name();
-        info = info || entry.kind == Entry::Info;
+        info = info || entry.kind == Entry::Info || entry.kind == Entry::Hidden;
         if (entry.kind == Entry::Command) {
             commands << entry.name();
         }
     }
     if (info) {
         // Help or version, whatever else was asked.
-        m_command = m_parser.isSet(u"help"_s) ? u"help"_s : u"version"_s;
+        m_command = m_parser.isSet(u"help"_s)          ? u"help"_s
+                    : m_parser.isSet(u"manual-page"_s) ? u"manual-page"_s
+                                                       : u"version"_s;
         return true;
     }
     if (commands.size() > 1) {
@@ -318,9 +352,12 @@ QString ProgramOptions::HelpText() const {
         }
     }
     out << u"\nFormas completas:\n"_s;
-    for (const QString& usage : {SyncCommand::UsageText(), XlsxCommand::Usage(),
-                                 ReportCommand::Usage(), FleetCommand::Usage()}) {
+    for (const QString& usage : fullForms()) {
         out << u"  leitor-ensaios "_s << usage << u'\n';
+    }
+    out << u"\nCódigos de saída:\n"_s;
+    for (const auto& [code, meaning] : exitCodes()) {
+        out << (u"  "_s + QString::number(code)).leftJustified(8) << meaning << u'\n';
     }
     out << u"\nSem comando e com --pdf valem as opções do próprio Qt (por exemplo -platform "_s
         << u"offscreen).\nUma linha de comando inválida termina com o código de saída 2.\n"_s;
@@ -348,6 +385,94 @@ QString ProgramOptions::helpLine(const QString& indent, const Entry& entry) {
         line.chop(1);
     }
     return lines.join(u'\n') + u'\n';
+}
+
+QStringList ProgramOptions::fullForms() {
+    return {SyncCommand::UsageText(), XlsxCommand::Usage(), ReportCommand::Usage(),
+            FleetCommand::Usage()};
+}
+
+const QList<std::pair<int, QString>>& ProgramOptions::exitCodes() {
+    static const QList<std::pair<int, QString>> codes{
+        {0, u"sucesso"_s},
+        {1, u"falha; a saída de erro diz o motivo"_s},
+        {2, u"linha de comando inválida (com --dga, também arquivo inexistente)"_s},
+        {3, u"--sync: autenticação recusada pelo servidor da Quenara"_s},
+        {4, u"servidor inacessível: o do laboratório (--sync) ou o do banco compartilhado"_s},
+        {5, u"--sync, --import: a entrega foi gravada, mas o alerta por e-mail não foi enviado"_s},
+        {6, u"--import, --sync: entrega completa com linhas ou registros recusados"_s},
+        {130, u"interrompido por SIGINT (Ctrl+C)"_s},
+        {143, u"interrompido por SIGTERM"_s},
+    };
+    return codes;
+}
+
+// ".TP" with "--import ARQUIVO" in bold and italics, then the description.
+QString ProgramOptions::manualItem(const Entry& entry) {
+    QStringList names;
+    for (const QString& name : entry.names) {
+        names << u"\\fB"_s + roff(spelled(name)) + u"\\fR"_s;
+    }
+    QString line = names.join(u", "_s);
+    if (entry.takesValue()) {
+        line += u" \\fI"_s + roff(entry.valueName) + u"\\fR"_s;
+    }
+    return u".TP\n"_s + line + u'\n' + roff(entry.description) + u'\n';
+}
+
+QString ProgramOptions::ManualPage() {
+    QString page;
+    QTextStream out(&page);
+    out << u".TH LEITOR\\-ENSAIOS 1 \"\" \""_s << roff(VersionText())
+        << u"\" \"Comandos do usuário\"\n"_s
+        << u".SH NOME\nleitor\\-ensaios \\- Leitor de Ensaios Quenara: resultados dos ensaios "_s
+        << u"de óleo isolante dos transformadores\n"_s
+        << u".SH SINOPSE\n.B leitor\\-ensaios\n[\\fICOMANDO\\fR] [\\fIOPÇÕES DO COMANDO\\fR]\n"_s
+        << u".SH DESCRIÇÃO\nSem comando, abre a janela do programa; as opções do próprio Qt "_s
+        << u"(\\-platform, \\-style...) passam para ela. Cada execução aceita um só comando, com "_s
+        << u"as opções desse comando.\n.PP\nQuando o diretório do programa não pode ser "_s
+        << u"gravado (o programa instalado em /opt/leitor\\-ensaios), o banco local e as "_s
+        << u"configurações ficam na pasta do próprio usuário, "_s
+        << u"$XDG_DATA_HOME/leitor\\-ensaios (~/.local/share/leitor\\-ensaios), criada "_s
+        << u"com \\fB\\-\\-setup\\fR ou no primeiro início, só para esse usuário.\n"_s
+        << u".SH COMANDOS\n"_s;
+    for (const Entry& command : entries()) {
+        if (command.kind != Entry::Command) {
+            continue;
+        }
+        out << manualItem(command);
+        QString options;
+        for (const Entry& option : entries()) {
+            if (option.kind == Entry::Option && option.commands.contains(command.name())) {
+                options += manualItem(option);
+            }
+        }
+        if (!options.isEmpty()) {
+            out << u".RS\n"_s << options << u".RE\n"_s;
+        }
+    }
+    out << u".SH OUTRAS OPÇÕES\n"_s;
+    for (const Entry& entry : entries()) {
+        if (entry.kind == Entry::Info) {
+            out << manualItem(entry);
+        }
+    }
+    out << u".SH FORMAS COMPLETAS\n"_s;
+    for (const QString& usage : fullForms()) {
+        out << u".PP\n.nf\nleitor\\-ensaios "_s << roff(usage) << u"\n.fi\n"_s;
+    }
+    out << u".SH CÓDIGOS DE SAÍDA\n"_s;
+    for (const auto& [code, meaning] : exitCodes()) {
+        out << u".TP\n.B "_s << code << u'\n' << roff(meaning) << u'\n';
+    }
+    out << u".SH ARQUIVOS\n"_s
+        << u".TP\n.I /opt/leitor\\-ensaios/\nO diretório do programa: Lib/firebird, help/.\n"_s
+        << u".TP\n.I ~/.local/share/leitor\\-ensaios/Data/qn.fdb\nO banco local do usuário.\n"_s
+        << u".TP\n.I ~/.local/share/leitor\\-ensaios/System/conn.ini\nO servidor do "_s
+        << u"laboratório e o servidor de e\\-mail.\n"_s
+        << u".TP\n.I ~/.local/share/leitor\\-ensaios/System/install.ini\nA senha do banco "_s
+        << u"local, o hash da senha de limpeza e o banco compartilhado.\n"_s;
+    return page;
 }
 
 QString ProgramOptions::VersionText() {

@@ -31,6 +31,9 @@ public:
 
     // The whole help, in the program's language.
     QString HelpText() const;
+    // The manual page leitor-ensaios(1) in roff, from the same table as the help (the build
+    // writes it with the hidden option --manual-page).
+    static QString ManualPage();
     // "leitor-ensaios 1.0.0.1".
     static QString VersionText();
 
@@ -40,6 +43,10 @@ private:
     static QList<Entry> withQtOptions(QList<Entry> entries);
     static const Entry* entryNamed(const QString& name);
     static QString helpLine(const QString& indent, const Entry& entry);
+    static QString manualItem(const Entry& entry);
+    static QStringList fullForms();
+    // The exit codes the commands share: the code and what it means.
+    static const QList<std::pair<int, QString>>& exitCodes();
 
     QString errorOfParser() const;
     QString typed(const QString& name) const;

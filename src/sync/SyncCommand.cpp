@@ -1,6 +1,7 @@
 #include "sync/SyncCommand.h"
 
 #include "app/ErrorGuard.h"
+#include "app/PasswordSource.h"
 #include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
@@ -40,11 +41,6 @@ QString withoutWarningWord(QString entry) {
     return entry.replace(word, QStringLiteral("\\1"));
 }
 
-QString firstLineOf(const QString& fileName, bool& ok) {
-    QFile file(fileName);
-    ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    return ok ? QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')) : QString();
-}
 }  // namespace
 
 QString SyncCommand::UsageText() {
@@ -62,9 +58,8 @@ int SyncCommand::Main(const QCommandLineParser& parser) {
     cnpj.remove(QRegularExpression(QStringLiteral("[./\\- ]")));
     QString password = parser.value(QStringLiteral("senha"));
     if (parser.isSet(QStringLiteral("senha-arquivo"))) {
-        bool read = false;
-        password = firstLineOf(parser.value(QStringLiteral("senha-arquivo")), read);
-        if (!read) {
+        if (!PasswordSource::ReadFirstLine(parser.value(QStringLiteral("senha-arquivo")),
+                                           password)) {
             err << "Não foi possível ler o arquivo da senha." << Qt::endl;
             return Usage;
         }

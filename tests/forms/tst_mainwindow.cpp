@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -126,6 +127,7 @@ private slots:
     void clearing();
     void clearingConfirmationEnterMeansNo();
     void clearingStopsAtTheFirstFailure();
+    void clearingNeedsItsCopy();
     void clearingPasswordCommand();
     void importChoosesTheNewClient();
     void clientDetailsOpenItsAnalyses_data();
@@ -135,6 +137,8 @@ private slots:
 
 private:
     MainWindow* showMain();
+    // Ctrl+Shift+Del with the factory password; the question goes to the box recorder.
+    MainWindow* clearWithFactoryPassword();
     std::unique_ptr<QnTest::ProgramDir> m_dir;
     QPointer<MainWindow> m_main;
 };
@@ -368,7 +372,20 @@ void TestMainWindow::clearing() {
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(recorder.texts(), boxes);
+    QStringList texts = recorder.texts();
+    if (emptied) {
+        // The clearing ends by saying where the copy taken before it is.
+        QCOMPARE(texts.size(), boxes.size() + 1);
+        const auto copy =
+            QRegularExpression(QStringLiteral("^Banco de dados limpo\\. A cópia de segurança de "
+                                              "antes da limpeza está em (.+/Data/copias/"
+                                              "qn-\\d{4}-\\d\\d-\\d\\d-\\d{6}-limpeza\\.fbk)\\.$"))
+                .match(texts.takeLast());
+        QVERIFY2(copy.hasMatch(), qPrintable(recorder.texts().join('\n')));
+        QVERIFY(copy.captured(1).startsWith(m_dir->path()));
+        QVERIFY(QFileInfo(copy.captured(1)).size() > 0);
+    }
+    QCOMPARE(texts, boxes);
     if (!typed.isEmpty()) {
         QCOMPARE(entry, typed.toUpper());
         QCOMPARE(shown, QString(typed.size(), QLatin1Char('*')));
@@ -411,6 +428,16 @@ void TestMainWindow::clearingConfirmationEnterMeansNo() {
     QCOMPARE(main->StatusBar1->PanelText(3), QStringLiteral("Usina Norte"));
 }
 
+MainWindow* TestMainWindow::clearWithFactoryPassword() {
+    onModal<PasswordPrompt>([](PasswordPrompt* login) {
+        typeText(login->Edit1, QStringLiteral("TELVIX.01"));
+        login->actOk->trigger();
+    });
+    MainWindow* main = showMain();
+    main->actClearDB->trigger();
+    return main;
+}
+
 void TestMainWindow::clearingStopsAtTheFirstFailure() {
     // Tables made after the schema come last in the catalogue: the parent's delete fails while
     // its child still references it.
@@ -422,12 +449,7 @@ void TestMainWindow::clearingStopsAtTheFirstFailure() {
     addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
     QnTest::BoxRecorder recorder;
     recorder.answers << true;
-    onModal<PasswordPrompt>([&](PasswordPrompt* login) {
-        typeText(login->Edit1, QStringLiteral("TELVIX.01"));
-        login->actOk->trigger();
-    });
-    MainWindow* main = showMain();
-    main->actClearDB->trigger();
+    MainWindow* main = clearWithFactoryPassword();
     QCOMPARE(recorder.boxes.size(), 2);
     QCOMPARE(recorder.boxes.at(1).title, QStringLiteral("Leitor de Ensaios Quenara"));
     QCOMPARE(recorder.boxes.at(1).icon, BoxIcon::Critical);
@@ -436,6 +458,26 @@ void TestMainWindow::clearingStopsAtTheFirstFailure() {
     QCOMPARE(rowsIn(QStringLiteral("zz_parent")), 1);
     QCOMPARE(rowsIn(QStringLiteral("zz_child")), 1);
     QVERIFY(main->isVisible());
+}
+
+// A copy that cannot be written leaves every row where it was.
+void TestMainWindow::clearingNeedsItsCopy() {
+    addClient(1, QStringLiteral("Usina Norte"), QStringLiteral("11111111000111"));
+    QFile blocker(m_dir->file(QStringLiteral("Data/copias")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QnTest::BoxRecorder recorder;
+    recorder.answers << true;
+    MainWindow* main = clearWithFactoryPassword();
+    QCOMPARE(recorder.boxes.size(), 2);
+    QVERIFY2(recorder.boxes.at(1).text.startsWith(
+                 QStringLiteral("A cópia de segurança automática %1/Data/copias/qn-")
+                     .arg(m_dir->path())),
+             qPrintable(recorder.boxes.at(1).text));
+    QCOMPARE(recorder.boxes.at(1).icon, BoxIcon::Critical);
+    QCOMPARE(rowsIn(QStringLiteral("aae")), 1);
+    QVERIFY(WaitWindow() == nullptr);
+    QVERIFY(QFile::remove(blocker.fileName()));
 }
 
 void TestMainWindow::clearingPasswordCommand() {

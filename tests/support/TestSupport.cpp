@@ -155,16 +155,32 @@ int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
     return static_cast<int>(lines.size());
 }
 
-ProgramCopy::ProgramCopy() {
-    if (!QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program())) {
-        return;
+bool CopyProgram(const QString& dir, QFileDevice::Permissions programMode) {
+    const QString program = dir + QStringLiteral("/leitor-ensaios");
+    if (!QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program) ||
+        !QFile::setPermissions(program, programMode) || !QDir(dir).mkpath(QStringLiteral("Lib"))) {
+        return false;
     }
-    QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir(m_dir.path()).mkpath(QStringLiteral("Lib"));
-    m_ok = QProcess::execute(QStringLiteral("cp"),
+    // The engine loads its character sets only from a real directory, not through a link.
+    return QProcess::execute(QStringLiteral("cp"),
                              {QStringLiteral("-a"), QStringLiteral(QN_TEST_ENGINE_DIR),
-                              file(QStringLiteral("Lib/firebird"))}) == 0;
+                              dir + QStringLiteral("/Lib/firebird")}) == 0;
 }
+
+ProgramRun WaitForEnd(QProcess& process) {
+    ProgramRun result;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+ProgramCopy::ProgramCopy() : m_ok(CopyProgram(m_dir.path())) {}
 
 QProcessEnvironment ProgramCopy::environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

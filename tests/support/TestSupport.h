@@ -2,7 +2,9 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <QFileDevice>
 #include <QList>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -65,6 +67,22 @@ struct PgServer {
 // ...), two lines each. With `badLine` the ninth line is one the database rejects, so that the
 // import writes an "ERRO: " entry at once. Returns the number of lines written, 0 on failure.
 int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine = false);
+
+// Copies the built program into `dir` (mode `programMode`) with the embedded engine's settings
+// in Lib/firebird, as the build lays them out; false when something could not be copied.
+bool CopyProgram(const QString& dir,
+                 QFileDevice::Permissions programMode = QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+
+// How a started program ended: its exit code (-1 when it crashed or did not end within five
+// minutes and was killed) and what it wrote.
+struct ProgramRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+ProgramRun WaitForEnd(QProcess& process);
 
 // A copy of the built program in a temporary directory of its own, with the embedded engine's
 // settings beside it, run as a user runs it: it prepares its own engine settings and lock

@@ -14,6 +14,7 @@ QN_RUN_PACKAGES=(
 )
 QN_TEST_PACKAGES=(
     postgresql firebird3.0-server xvfb xauth poppler-utils python3-openpyxl python3-aiosmtpd imagemagick
+    dpkg-dev file lintian
 )
 
 qn_as_root() {
