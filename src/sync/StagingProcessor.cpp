@@ -29,14 +29,9 @@ namespace {
 // How often a sample that conflicts with another workstation's writes is tried before it is
 // reported and left out.
 constexpr int kConflictAttempts = 5;
-// The samples of a run are committed together at most this long after the first of them, so that
-// a commit is not paid per sample. On a shared database other workstations then see them soon
-// and wait little on their locks. A local database has no one waiting, and every commit writes
-// the pages the batch changed synchronously (forced writes), the same index pages again and
-// again in short batches: its batches are longer. Either way a batch is stored whole or not at
-// all, and a sample is told only once its batch is committed.
-constexpr qint64 kSharedBatchMilliseconds = 200;
-constexpr qint64 kLocalBatchMilliseconds = 3000;
+// The samples of a run are committed together at most this long after the first of them: other
+// workstations see them soon and wait little on their locks, and a commit is not paid per sample.
+constexpr qint64 kBatchMilliseconds = 200;
 
 // A reference row (fluid, equipment type) that another workstation stored under the same name
 // while this one stored it too.
@@ -288,11 +283,7 @@ struct ColumnValues {
 // the batch does not carry is never removed.
 class StagingProcessor::Run {
 public:
-    explicit Run(StagingProcessor& sync)
-        : m_sync(sync),
-          m_conn(connections->fbConn),
-          m_batchMilliseconds(m_conn->HostName().isEmpty() ? kLocalBatchMilliseconds
-                                                           : kSharedBatchMilliseconds) {}
+    explicit Run(StagingProcessor& sync) : m_sync(sync), m_conn(connections->fbConn) {}
 
     void execute();
     // False when a failed sample could not be rolled back to its savepoint.
@@ -370,7 +361,6 @@ private:
     DatabaseConnection* m_conn;
     bool m_sampleUndone = true;
     QElapsedTimer m_batchClock;  // since the open batch began
-    const qint64 m_batchMilliseconds;
 
     QSet<QString> m_equipment;     // (aae_cli, aaa_serie)
     QHash<QString, int> m_types;   // aab_descri -> aab_tipo (first row wins)
@@ -850,7 +840,7 @@ void StagingProcessor::Run::walkSamples() {
         if (processed) {
             m_sync.sampleProcessed(outcome);
         }
-        if (m_batchClock.hasExpired(m_batchMilliseconds)) {
+        if (m_batchClock.hasExpired(kBatchMilliseconds)) {
             commitBatch();
         }
     }
