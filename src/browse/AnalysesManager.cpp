@@ -9,6 +9,7 @@
 #include "charts/ChromatographyChartWindow.h"
 #include "charts/OilTestChartWindow.h"
 #include "export/ExcelExportDialog.h"
+#include "forms/ReportProgress.h"
 #include "platform/Field.h"
 #include "platform/Help.h"
 #include "platform/Query.h"
@@ -450,10 +451,8 @@ void AnalysesManager::actChartFisicoExecute() {
 }
 
 void AnalysesManager::actQREquipListExecute() {
-    const int recNo = IBrwSrc->RecNo();
-    const auto restore = qScopeGuard([this, recNo] { IBrwSrc->SetRecNo(recNo); });
     EquipmentListReport report(IBrwSrc, services->Info.Name());
-    ReportPreview::Show(report.Prepare(), this);
+    preview(report);
 }
 
 void AnalysesManager::actQRHistCromaExecute() {
@@ -464,14 +463,20 @@ void AnalysesManager::actQRHistCromaExecute() {
         gCromato->Close();
     });
     ChromatographyHistoryReport report(IBrwSrc, Croma, gCromato);
-    ReportPreview::Show(report.Prepare(), this);
+    preview(report);
 }
 
 void AnalysesManager::actQRHistFisicoExecute() {
     const int recNo = Fisico->RecNo();
     const auto restore = qScopeGuard([this, recNo] { Fisico->SetRecNo(recNo); });
     OilTestHistoryReport report(IBrwSrc, Fisico);
-    ReportPreview::Show(report.Prepare(), this);
+    preview(report);
+}
+
+void AnalysesManager::preview(Report& report) {
+    if (std::optional<ReportDocument> document = ReportProgress::Prepare(report)) {
+        ReportPreview::Show(std::move(*document), this);
+    }
 }
 
 void AnalysesManager::actXlsEquipExecute() {

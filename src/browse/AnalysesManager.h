@@ -12,6 +12,7 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class AnalysesManagerData;
+class Report;
 
 // "Gerenciamento de Análises": the active client's equipment above, and below it the
 // chromatography and physico-chemical results of the selected equipment within a date interval,
@@ -105,6 +106,8 @@ private:
     void showCellToolTip(DataGrid& grid, QHelpEvent* event);
     void sizeResultPages();
     QToolButton* newMenuButton(const QString& name, const QString& caption, int image, QMenu* menu);
+    // Lays the report out (with progress when it takes long) and shows its preview.
+    void preview(Report& report);
 
     AnalysesManagerData* m_data;
     // The kind of the interval in force; the first one is a span of dates of its own.

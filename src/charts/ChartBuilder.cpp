@@ -21,6 +21,30 @@ const QColor kWarning(220, 20, 60);  // bars outside their limit
 const QColor kLimitLine(160, 0, 0);
 constexpr int kLineWidth = 2;
 constexpr int kRotateLabelsFrom = 12;  // more date labels than this are written upwards
+// Up to this many bars each has its date below it; more bars share about kMaxBarLabels labels,
+// on evenly spaced bars. (A category axis compares each new category with all earlier ones and
+// draws a label item for each: thousands of them cost seconds and can no longer be read.)
+constexpr int kMaxBarLabels = 100;
+
+// The date axis of the bars: each bar's label, or evenly spaced ones on many bars.
+QAbstractAxis* barDateAxis(const ChartPageData& data) {
+    const QStringList labels = data.PointLabels();
+    if (labels.size() <= kMaxBarLabels) {
+        auto* categories = new QBarCategoryAxis;
+        categories->append(labels);
+        return categories;
+    }
+    auto* positions = new QCategoryAxis;
+    positions->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    positions->setStartValue(-0.5);
+    const int step = (labels.size() + kMaxBarLabels - 1) / kMaxBarLabels;
+    for (int bar = 0; bar < labels.size(); bar += step) {
+        positions->append(labels.at(bar), bar);
+    }
+    // Each bar spans one unit around its index, as on a category axis.
+    positions->setRange(-0.5, labels.size() - 0.5);
+    return positions;
+}
 
 // The mark of a point: a filled shape without outline, 2 x half-size + 1 pixels wide.
 QImage pointerImage(PointerStyle style, int halfSize, const QColor& color) {
@@ -159,11 +183,9 @@ void ChartBuilder::addBars(QChart* chart, const ChartPageData& data) {
     }
     chart->addSeries(bars);
 
-    auto* dates = new QBarCategoryAxis;
+    QAbstractAxis* dates = barDateAxis(data);
     dates->setObjectName(QStringLiteral("DateAxis"));
-    const QStringList labels = data.PointLabels();
-    dates->append(labels);
-    if (labels.size() > kRotateLabelsFrom) {
+    if (data.PointCount() > kRotateLabelsFrom) {
         dates->setLabelsAngle(-90);
     }
     dates->setGridLineVisible(false);

@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlField>
@@ -460,6 +461,27 @@ void Query::SetRecNo(int recNo) {
         return;
     }
     moveTo(recNo - 1);
+}
+
+void Query::ForEachRowQuietly(const std::function<bool()>& action) {
+    const int cursor = m_cursor;
+    const bool eof = m_eof;
+    const bool bof = m_bof;
+    ++m_disableCount;
+    const auto restore = qScopeGuard([&] {
+        m_cursor = cursor;
+        m_eof = eof;
+        m_bof = bof;
+        --m_disableCount;
+    });
+    for (int row = 0; row < RecordCount(); ++row) {
+        m_cursor = row;
+        m_bof = row == 0;
+        m_eof = false;
+        if (!action()) {
+            return;
+        }
+    }
 }
 
 void Query::notifyScroll() {

@@ -74,6 +74,10 @@ public:
     // Positions on the first visible row whose field text begins with (or equals) the key.
     bool Locate(const QString& fieldName, const QString& key, bool partialKey = true,
                 bool caseInsensitive = false);
+    // Makes each visible row current in turn, from the first, and runs `action` on it, telling
+    // no view and no handler (nothing that follows this query re-reads anything); `action`
+    // returns false to stop. Afterwards the query is on the row it was on.
+    void ForEachRowQuietly(const std::function<bool()>& action);
 
     // Client-side sort: "FIELD1;FIELD2 DESC" (also "," as separator). Empty restores fetch order.
     const QString& SortedFields() const { return m_sortedFields; }

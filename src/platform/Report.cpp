@@ -76,6 +76,7 @@ double Report::PageHeight() const {
 }
 
 ReportDocument Report::Prepare() {
+    m_cancelled = false;
     BeforePrepare();
     Layout layout;
     layout.document.Title = Title;
@@ -89,6 +90,10 @@ ReportDocument Report::Prepare() {
     }
     startPage(layout);
     placeDetails(layout);
+    if (m_cancelled) {
+        layout.document.Pages.clear();
+        return std::move(layout.document);
+    }
     for (const auto& band : m_bands) {
         if (band->Type == ReportBandType::Summary) {
             placeBand(layout, *band);
@@ -141,11 +146,16 @@ void Report::placeDetails(Layout& layout) {
     if (!DataSet->Active()) {
         return;
     }
-    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+    const int rows = DataSet->RecordCount();
+    int placed = 0;
+    DataSet->ForEachRowQuietly([&] {
         for (ReportBand* band : details) {
             placeBand(layout, *band);
         }
-    }
+        ++placed;
+        m_cancelled = OnProgress && !OnProgress(placed, rows);
+        return !m_cancelled;
+    });
 }
 
 void Report::placeBand(Layout& layout, ReportBand& band) {

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,9 +44,16 @@ public:
     double PageWidth() const;
     double PageHeight() const;
 
-    // Produces the pages. The dataset is walked from its first row to its end (the caller puts it
-    // back on its row); the moment of printing is taken once.
+    // Told after each row of the dataset is placed (rows placed, rows in all); returns false to
+    // stop laying out.
+    using ProgressHandler = std::function<bool(int placed, int rows)>;
+    ProgressHandler OnProgress;
+
+    // Produces the pages. The dataset's rows are read once, from the first to the last, without
+    // moving what follows the dataset (it stays on its row); the moment of printing is taken
+    // once. A layout stopped by OnProgress gives a document without pages and Cancelled().
     ReportDocument Prepare();
+    bool Cancelled() const { return m_cancelled; }
 
 protected:
     // Runs once before the pages are produced.
@@ -67,4 +75,5 @@ private:
     static void writePageCount(ReportDocument& document);
 
     std::vector<std::unique_ptr<ReportBand>> m_bands;
+    bool m_cancelled = false;
 };

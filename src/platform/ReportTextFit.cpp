@@ -82,6 +82,34 @@ QSizeF measureRich(const PlacedElement& element, double widthDots) {
     document.setTextWidth(widthDots);
     return {document.idealWidth(), document.size().height()};
 }
+
+// A report measures the same texts again and again: each line's texts when the line's height is
+// found and again when they are placed and fitted, and the same values on many lines. Plain texts
+// are measured once for each font, box width and text (up to kRememberedTexts at a time).
+constexpr qsizetype kRememberedTexts = 20000;
+
+QSizeF measurePlain(const PlacedElement& element, double widthDots) {
+    thread_local QHash<QString, QSizeF> measured;
+    const int flags =
+        int(element.alignment) | (element.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+                            .arg(element.fontFamily)
+                            .arg(element.fontSize)
+                            .arg(element.bold)
+                            .arg(flags)
+                            .arg(widthDots, 0, 'f', 2) +
+                        element.text;
+    if (const auto found = measured.constFind(key); found != measured.cend()) {
+        return *found;
+    }
+    if (measured.size() >= kRememberedTexts) {
+        measured.clear();
+    }
+    const QSizeF size =
+        metricsOf(element).boundingRect(QRectF(0, 0, widthDots, 1e7), flags, element.text).size();
+    measured.insert(key, size);
+    return size;
+}
 }  // namespace
 
 QSizeF ReportTextFit::Measure(const PlacedElement& element, double width) {
@@ -93,10 +121,7 @@ QSizeF ReportTextFit::Measure(const PlacedElement& element, double width) {
     if (element.kind == ReportElementKind::RichText) {
         dots = measureRich(element, widthDots);
     } else {
-        const QFontMetricsF& metrics = metricsOf(element);
-        const int flags =
-            int(element.alignment) | (element.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-        dots = metrics.boundingRect(QRectF(0, 0, widthDots, 1e7), flags, element.text).size();
+        dots = measurePlain(element, widthDots);
     }
     return dots / kDotsPerMm;
 }

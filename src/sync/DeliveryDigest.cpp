@@ -9,6 +9,8 @@
 #include "results/FleetCondition.h"
 #include "results/FleetList.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 
@@ -18,6 +20,9 @@ const QString DeliveryDigest::InterruptedLine = QStringLiteral(
     "A entrega não foi concluída; abaixo, só o que ficou gravado antes da interrupção.");
 
 namespace {
+
+// Sample numbers per statement when the stored samples are looked up.
+constexpr qsizetype kSamplesPerStatement = 100;
 using Source = FleetSignal::Source;
 
 const FleetSignal* signalOf(const FleetRow* row, Source source) {
@@ -178,19 +183,35 @@ void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& d
     sortEntries();
 }
 
+// Read by chunks of samples, one statement each: a statement per sample would be a transaction
+// per sample, and each transaction writes the database's header and inventory pages
+// synchronously.
 QHash<int, DeliveryDigest::Key> DeliveryDigest::storedUnder(const QList<SampleOutcome>& outcomes) {
-    QHash<int, Key> stored;
-    std::unique_ptr<Query> query = services->NewQuery(0);
-    query->SetSQL(QStringLiteral("select aae_cli, aaa_serie from aac where aac_amostra = :sample"));
+    QList<int> samples;
+    QSet<int> listed;
     for (const SampleOutcome& outcome : outcomes) {
-        if (!outcome.ChangedAnything() || stored.contains(outcome.Sample)) {
-            continue;
+        if (outcome.ChangedAnything() && !listed.contains(outcome.Sample)) {
+            listed.insert(outcome.Sample);
+            samples << outcome.Sample;
         }
-        query->Close();
-        query->SetParam(QStringLiteral("sample"), outcome.Sample);
+    }
+    QHash<int, Key> stored;
+    for (qsizetype from = 0; from < samples.size(); from += kSamplesPerStatement) {
+        const QList<int> chunk = samples.mid(from, kSamplesPerStatement);
+        QStringList parameters;
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            parameters << QStringLiteral(":sample%1").arg(i);
+        }
+        std::unique_ptr<Query> query = services->NewQuery(0);
+        query->SetSQL(QStringLiteral("select aac_amostra, aae_cli, aaa_serie from aac "
+                                     "where aac_amostra in (%1)")
+                          .arg(parameters.join(QStringLiteral(", "))));
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            query->SetParam(QStringLiteral("sample%1").arg(i), chunk.at(i));
+        }
         query->Open();
-        if (!query->IsEmpty()) {
-            stored.insert(outcome.Sample,
+        for (query->First(); !query->Eof(); query->Next()) {
+            stored.insert(query->FieldByName(QStringLiteral("AAC_AMOSTRA"))->AsInteger(),
                           {query->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
                            query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString().trimmed()});
         }

@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 #include "app/ProgramConnections.h"
+#include "charts/ChartBuilder.h"
 #include "charts/ChartPageData.h"
 #include "charts/ChartScale.h"
 #include "charts/ChartValueFormat.h"
@@ -10,8 +11,12 @@
 #include "platform/Query.h"
 #include "results/AnalysesManagerData.h"
 #include "support/ChartSamples.h"
+#include "support/LabFile.h"
 #include "support/TestSupport.h"
 
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QtTest>
 
 #include <memory>
@@ -152,6 +157,68 @@ private slots:
         const ChartPageData data = read(OilTestChartPages::Pages().at(page));
         QCOMPARE(data.PointLabels(), QStringList({"20/02/2025", "10/03/2025", "05/04/2025"}));
         QCOMPARE(data.ValuesOf(series), values);
+    }
+
+    // A bar chart labels each bar with its date; on many bars, evenly spaced bars carry their
+    // dates, in the bars' order, each below its own bar.
+    void barDates_data() {
+        QTest::addColumn<int>("client");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("step");  // 1: every bar has its label
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("100 bars") << 31 << 100 << 1 << "17/02/2025"
+                                  << "26/05/2025";
+        QTest::newRow("250 bars") << 32 << 250 << 3 << "16/02/2025 (2)"
+                                  << "26/05/2025 (2)";
+    }
+
+    void barDates() {
+        QFETCH(int, client);
+        QFETCH(int, bars);
+        QFETCH(int, step);
+        QFETCH(QString, second);
+        QFETCH(QString, last);
+        QnTest::LabFile file;
+        file.client(client, QStringLiteral("Barras"), QStringLiteral("11.111.111/0001-11"));
+        for (int i = 0; i < bars; ++i) {
+            const int number = client * 1000 + i;
+            const QString date =
+                QDate(2025, 2, 16).addDays(i % 100).toString(Qt::ISODate);  // two on some days
+            file.sample(QnTest::LabFile::SampleOf(number, QStringLiteral("BARRAS"), client, date,
+                                                  QStringLiteral("Físico-Químico")));
+            file.physicoChemical(
+                {.sample = number, .report = QStringLiteral("F-%1").arg(number), .date = date});
+        }
+        QTemporaryDir dir;
+        QCOMPARE(file.import(dir), 0);
+        select(client, "BARRAS");
+        const ChartPageData data = read(OilTestChartPages::Pages().at(3));
+        QCOMPARE(data.PointCount(), bars);
+        const QStringList labels = data.PointLabels();
+        QCOMPARE(labels.first(), QString("16/02/2025"));
+        QCOMPARE(labels.at(1), second);
+        QCOMPARE(labels.last(), last);
+
+        std::unique_ptr<QChart> chart(ChartBuilder::Build(data, QStringLiteral("T")));
+        QAbstractAxis* axis = chart->axes(Qt::Horizontal).first();
+        QCOMPARE(axis->objectName(), QString("DateAxis"));
+        if (step == 1) {
+            auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
+            QVERIFY(categories != nullptr);
+            QCOMPARE(categories->categories(), labels);
+            return;
+        }
+        auto* positions = qobject_cast<QCategoryAxis*>(axis);
+        QVERIFY(positions != nullptr);
+        QStringList expected;
+        for (int bar = 0; bar < bars; bar += step) {
+            expected << labels.at(bar);
+            QCOMPARE(positions->endValue(labels.at(bar)), double(bar));
+        }
+        QCOMPARE(positions->categoriesLabels(), expected);
+        QCOMPARE(positions->min(), -0.5);
+        QCOMPARE(positions->max(), bars - 0.5);
     }
 
     // Reading never moves the dataset that a grid shows.

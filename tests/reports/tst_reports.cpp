@@ -671,6 +671,56 @@ private slots:
                  QString("Série Cliente"));
     }
 
+    // The list reads the rows the manager holds without moving the manager: nothing follows the
+    // rows it prints (no result query is read again), and the selected equipment stays selected.
+    void equipmentListLeavesTheManagerWhereItWas() {
+        Manager seven(7);
+        seven.select("S200");
+        const int recNo = seven.data.IBrwSrc->RecNo();
+        const int results = seven.data.Croma->RecordCount();
+        QVERIFY(results > 0);
+        QSignalSpy moves(seven.data.IBrwSrc, &Query::CurrentChanged);
+        QSignalSpy resets(seven.data.IBrwSrc, &Query::RowsReset);
+        QSignalSpy resultReads(seven.data.Croma, &Query::RowsReset);
+        QList<QPair<int, int>> progress;
+        EquipmentListReport report(seven.data.IBrwSrc, QStringLiteral("Cliente Sete"));
+        report.OnProgress = [&](int placed, int rows) {
+            progress.append({placed, rows});
+            return true;
+        };
+        const ReportDocument document = report.Prepare();
+        QVERIFY(!report.Cancelled());
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(resultReads.count(), 0);
+        QCOMPARE(seven.data.IBrwSrc->RecNo(), recNo);
+        QCOMPARE(seven.data.IBrwSrc->FieldByName("AAA_SERIE")->AsString(), QString("S200"));
+        QCOMPARE(seven.data.Croma->RecordCount(), results);
+        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+        QCOMPARE(document.Pages.first().FindAll("qrAAA_SERIE").size(), 3);
+    }
+
+    // Stopped from its progress, a report gives no pages; the same report laid out again is whole.
+    void aStoppedReportHasNoPages() {
+        Manager seven(7);
+        seven.select("S300");
+        EquipmentListReport report(seven.data.IBrwSrc, QString());
+        int placedRows = 0;
+        report.OnProgress = [&](int placed, int) {
+            placedRows = placed;
+            return placed < 2;
+        };
+        QVERIFY(report.Prepare().Pages.isEmpty());
+        QVERIFY(report.Cancelled());
+        QCOMPARE(placedRows, 2);
+        QCOMPARE(seven.data.IBrwSrc->FieldByName("AAA_SERIE")->AsString(), QString("S300"));
+
+        report.OnProgress = nullptr;
+        const ReportDocument document = report.Prepare();
+        QVERIFY(!report.Cancelled());
+        QCOMPARE(document.Pages.first().FindAll("qrAAA_SERIE").size(), 3);
+    }
+
     // A client without equipment prints the headers; longer lists repeat them on every page.
     void longReportsRepeatTheirHeaders() {
         Manager none(99);

@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
         report(gases ? "open the dissolved-gas window and paint its first page"
                      : "open the physico-chemical window and paint its first page",
                open);
+        out << QStringLiteral(
+                   "   peak memory so far %1 MB (goal of the window: 1,000 ms, 200 MB)\n")
+                   .arg(BenchStatusKiB("VmHWM") / 1024.0, 0, 'f', 1);
         window->hide();
     }
     return 0;
