@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
+#include "app/ErrorGuard.h"
 #include "app/InstallSettings.h"
 #include "app/LabConnectionFailure.h"
 #include "app/MailSettings.h"
@@ -13,6 +14,8 @@
 #include "platform/DatabaseConnection.h"
 #include "platform/IconRegistry.h"
 #include "platform/Query.h"
+
+#include <QTextStream>
 
 ProgramConnections* connections = nullptr;
 
@@ -101,4 +104,16 @@ bool ProgramConnections::DataModuleCreate() {
     MSG.FromAddress = mail.Email;
     MSG.FromName = mail.EmailName;
     return true;
+}
+
+int ProgramConnections::ConnectForCommand(QTextStream& err) {
+    try {
+        fbConn->Connect();
+    } catch (const ServerUnreachable& error) {
+        err << QString(error.Message()).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            << Qt::endl;
+        return ErrorGuard::kServerUnreachable;
+    } catch (...) {
+    }
+    return 0;
 }

@@ -177,22 +177,29 @@ void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& d
     sortEntries();
 }
 
+// When the database cannot be read (a run cut by its server going away), the samples not read
+// stay under the equipment the delivery names: the digest of what was stored is still told.
 QHash<int, DeliveryDigest::Key> DeliveryDigest::storedUnder(const QList<SampleOutcome>& outcomes) {
     QHash<int, Key> stored;
-    std::unique_ptr<Query> query = services->NewQuery(0);
-    query->SetSQL(QStringLiteral("select aae_cli, aaa_serie from aac where aac_amostra = :sample"));
-    for (const SampleOutcome& outcome : outcomes) {
-        if (!outcome.ChangedAnything() || stored.contains(outcome.Sample)) {
-            continue;
+    try {
+        std::unique_ptr<Query> query = services->NewQuery(0);
+        query->SetSQL(
+            QStringLiteral("select aae_cli, aaa_serie from aac where aac_amostra = :sample"));
+        for (const SampleOutcome& outcome : outcomes) {
+            if (!outcome.ChangedAnything() || stored.contains(outcome.Sample)) {
+                continue;
+            }
+            query->Close();
+            query->SetParam(QStringLiteral("sample"), outcome.Sample);
+            query->Open();
+            if (!query->IsEmpty()) {
+                stored.insert(
+                    outcome.Sample,
+                    {query->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
+                     query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString().trimmed()});
+            }
         }
-        query->Close();
-        query->SetParam(QStringLiteral("sample"), outcome.Sample);
-        query->Open();
-        if (!query->IsEmpty()) {
-            stored.insert(outcome.Sample,
-                          {query->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
-                           query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString().trimmed()});
-        }
+    } catch (const AppError&) {
     }
     return stored;
 }
