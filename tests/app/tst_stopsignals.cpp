@@ -50,12 +50,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program()));
-        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(m_dir.path()).mkpath("Lib");
-        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
-                                          m_dir.filePath("Lib/firebird")}),
-                 0);
+        QVERIFY(QnTest::CopyProgramInto(m_dir.path()));
         QCOMPARE(QProcess::execute(program(), {"--setup"}), 0);
         m_file = m_dir.filePath("grande.sql");
         m_lines = QnTest::WriteLaboratoryFile(m_file, 4000, true);

@@ -4,6 +4,7 @@
 #include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,13 +37,7 @@ private:
 private slots:
     void initTestCase() {
         // A program directory of its own: the executable, its engine settings, set up anew.
-        QVERIFY(QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program()));
-        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(m_dir.path()).mkpath("Lib");
-        // The engine loads its character sets only from a real directory, not through a link.
-        QCOMPARE(QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
-                                          m_dir.filePath("Lib/firebird")}),
-                 0);
+        QVERIFY(QnTest::CopyProgramInto(m_dir.path()));
         QCOMPARE(run({"--setup"}), 0);
         // This process uses the engine exactly as the program does (same settings, same locks).
         Environment::Initialize(m_dir.path());

@@ -155,16 +155,22 @@ int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
     return static_cast<int>(lines.size());
 }
 
-ProgramCopy::ProgramCopy() {
-    if (!QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program())) {
-        return;
-    }
-    QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir(m_dir.path()).mkpath(QStringLiteral("Lib"));
-    m_ok = QProcess::execute(QStringLiteral("cp"),
+bool CopyProgramInto(const QString& dir) {
+    const QDir target(dir);
+    const QString command = target.filePath(QStringLiteral("leitor-ensaios"));
+    const QString program = target.filePath(QStringLiteral("Lib/leitor-ensaios-programa"));
+    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    return target.mkpath(QStringLiteral("Lib")) &&
+           QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), command) &&
+           QFile::setPermissions(command, executable) &&
+           QFile::copy(QStringLiteral(QN_APP_PROGRAM), program) &&
+           QFile::setPermissions(program, executable) &&
+           QProcess::execute(QStringLiteral("cp"),
                              {QStringLiteral("-a"), QStringLiteral(QN_TEST_ENGINE_DIR),
-                              file(QStringLiteral("Lib/firebird"))}) == 0;
+                              target.filePath(QStringLiteral("Lib/firebird"))}) == 0;
 }
+
+ProgramCopy::ProgramCopy() : m_ok(CopyProgramInto(m_dir.path())) {}
 
 QProcessEnvironment ProgramCopy::environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
