@@ -1,6 +1,6 @@
 #include "dga/DgaCsvCommand.h"
 #include "start/ProgramOptions.h"
-#include "support/TestSupport.h"
+#include "support/ProgramFiles.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -241,6 +241,16 @@ private:
         return samples;
     }
 
+    static QString sampleList(const QSet<int>& samples) {
+        QList<int> sorted = samples.values();
+        std::sort(sorted.begin(), sorted.end());
+        QStringList numbers;
+        for (int sample : sorted) {
+            numbers << QString::number(sample);
+        }
+        return numbers.join(QLatin1Char(' '));
+    }
+
     QString laboratoryFile(const QString& name, int samples) {
         const QString fileName = m_files.filePath(name);
         return QnTest::WriteLaboratoryFile(fileName, samples) > 0 ? fileName : QString();
@@ -664,9 +674,13 @@ private slots:
         const QSet<int> stored = storedSamples(*connection);
         const QSet<int> printed = printedSamples(outputOne) | printedSamples(outputTwo);
         QVERIFY2(stored.contains(printed),
-                 qPrintable(QStringLiteral("printed as stored but not in the database: %1 of %2")
+                 qPrintable(QStringLiteral("printed as stored but not in the database: %1 of %2 "
+                                           "(%3)\n--- first station:\n%4\n--- second station:\n%5")
                                 .arg((printed - stored).size())
-                                .arg(printed.size())));
+                                .arg(printed.size())
+                                .arg(sampleList(printed - stored),
+                                     QString::fromUtf8(outputOne.right(1500)),
+                                     QString::fromUtf8(outputTwo.right(1500)))));
     }
 
     // An import cut by its server stopping: the digest names what the committed samples stored,

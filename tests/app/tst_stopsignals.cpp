@@ -4,6 +4,7 @@
 #include "app/ProgramConnections.h"
 #include "platform/Query.h"
 #include "platform/StopSignals.h"
+#include "support/ProgramFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

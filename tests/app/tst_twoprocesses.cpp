@@ -4,7 +4,7 @@
 #include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
-#include "support/TestSupport.h"
+#include "support/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/ProgramFiles.h"
+
 #include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
@@ -153,21 +155,6 @@ int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
     }
     file.write(lines.join(QLatin1Char('\n')).toLatin1() + '\n');
     return static_cast<int>(lines.size());
-}
-
-bool CopyProgramInto(const QString& dir) {
-    const QDir target(dir);
-    const QString command = target.filePath(QStringLiteral("leitor-ensaios"));
-    const QString program = target.filePath(QStringLiteral("Lib/leitor-ensaios-programa"));
-    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    return target.mkpath(QStringLiteral("Lib")) &&
-           QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), command) &&
-           QFile::setPermissions(command, executable) &&
-           QFile::copy(QStringLiteral(QN_APP_PROGRAM), program) &&
-           QFile::setPermissions(program, executable) &&
-           QProcess::execute(QStringLiteral("cp"),
-                             {QStringLiteral("-a"), QStringLiteral(QN_TEST_ENGINE_DIR),
-                              target.filePath(QStringLiteral("Lib/firebird"))}) == 0;
 }
 
 ProgramCopy::ProgramCopy() : m_ok(CopyProgramInto(m_dir.path())) {}

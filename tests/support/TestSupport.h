@@ -66,11 +66,6 @@ struct PgServer {
 // import writes an "ERRO: " entry at once. Returns the number of lines written, 0 on failure.
 int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine = false);
 
-// Makes `dir` a program directory of the built program: the command leitor-ensaios, the program
-// it starts (Lib/leitor-ensaios-programa) and the embedded engine's settings (Lib/firebird, a
-// real directory: the engine loads its character sets only from one). False when a copy failed.
-bool CopyProgramInto(const QString& dir);
-
 // A copy of the built program in a temporary directory of its own, with the embedded engine's
 // settings beside it, run as a user runs it: it prepares its own engine settings and lock
 // directory.

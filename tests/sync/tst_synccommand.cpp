@@ -5,6 +5,7 @@
 #include "platform/Query.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
+#include "support/ProgramFiles.h"
 #include "support/TestSupport.h"
 #include "sync/SyncCommand.h"
 
