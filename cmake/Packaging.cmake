@@ -36,15 +36,17 @@ add_custom_command(OUTPUT ${QN_CHANGELOG}
     DEPENDS ${QN_PACKAGE_DIR}/changelog VERBATIM)
 add_custom_target(package-files ALL DEPENDS ${QN_PACKAGE_FILES} ${QN_MANUAL} ${QN_CHANGELOG})
 
-# The command on the search path points at the program in its directory, which finds its files
-# from its own location.
+# The command on the search path points at the command in the program directory, which finds
+# the program (Lib/leitor-ensaios-programa) and its files from its own location.
 file(CREATE_LINK /${QN_INSTALL_DIR}/leitor-ensaios ${QN_PACKAGE_DIR}/leitor-ensaios SYMBOLIC)
 
 # The program directory as the build lays it out, without anything a run of the build left in
 # it (the user's data and settings); each program file by its own rule, so that it is stripped.
 install(TARGETS leitor-ensaios RUNTIME DESTINATION ${QN_INSTALL_DIR})
+install(TARGETS leitor-ensaios-programa RUNTIME DESTINATION ${QN_INSTALL_DIR}/Lib)
 install(DIRECTORY ${QN_APP_DIR}/ DESTINATION ${QN_INSTALL_DIR} USE_SOURCE_PERMISSIONS
     PATTERN leitor-ensaios EXCLUDE
+    PATTERN leitor-ensaios-programa EXCLUDE
     PATTERN Data EXCLUDE
     PATTERN System EXCLUDE)
 install(FILES ${QN_PACKAGE_DIR}/leitor-ensaios DESTINATION usr/bin)

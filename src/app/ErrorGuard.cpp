@@ -2,6 +2,7 @@
 
 #include "db/ServerDatabase.h"
 #include "platform/AppError.h"
+#include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
 
 #include <exception>
@@ -27,6 +28,8 @@ int ErrorGuard::CurrentExceptionExitCode() {
     try {
         throw;
     } catch (const ServerUnreachable&) {
+        return kServerUnreachable;
+    } catch (const ConnectionLost&) {
         return kServerUnreachable;
     } catch (...) {
         return 1;

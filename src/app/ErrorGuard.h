@@ -19,7 +19,7 @@ public:
     // Converts the exception in flight (inside a catch block) to its message.
     static QString CurrentExceptionMessage();
     // The exit code of a command that ends with the exception in flight: kServerUnreachable when
-    // the database server does not answer, 1 for any other failure.
+    // the database server does not answer or dropped the connection, 1 for any other failure.
     static int CurrentExceptionExitCode();
 
     static constexpr int kServerUnreachable = 4;

@@ -73,8 +73,15 @@ QString ProcessStartup::SearchPathPrefix(const QString& programDir) {
     return prefix;
 }
 
+QString ProcessStartup::ProgramDirOf(const QString& programFilePath) {
+    const QDir folder = QFileInfo(programFilePath).absoluteDir();
+    return withoutTrailingSlash(folder.dirName() == QLatin1String("Lib")
+                                    ? QFileInfo(folder.absolutePath()).absolutePath()
+                                    : folder.absolutePath());
+}
+
 void ProcessStartup::PrepareSearchPath(const QString& programFilePath) {
-    const QString dir = withoutTrailingSlash(QFileInfo(programFilePath).absolutePath());
+    const QString dir = ProgramDirOf(programFilePath);
     Environment::Initialize(dir);
     const QString inherited = qEnvironmentVariable("PATH");
     const QString path = SearchPathPrefix(dir) + inherited;

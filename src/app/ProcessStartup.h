@@ -14,6 +14,10 @@ public:
     // Throws AppError when PATH cannot be set.
     static void PrepareSearchPath(const QString& programFilePath);
 
+    // The program directory of a program file: its folder, or the folder above for the program
+    // proper, which the command leitor-ensaios starts from Lib/.
+    static QString ProgramDirOf(const QString& programFilePath);
+
     // "dir:AppDir:AppDirSystem:LibDir:" in the platform's own form and list separator.
     static QString SearchPathPrefix(const QString& programDir);
 

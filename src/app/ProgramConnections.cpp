@@ -16,6 +16,8 @@
 #include "platform/IconRegistry.h"
 #include "platform/Query.h"
 
+#include <QTextStream>
+
 ProgramConnections* connections = nullptr;
 
 ProgramConnections::ProgramConnections(QObject* parent)
@@ -110,4 +112,16 @@ bool ProgramConnections::DataModuleCreate() {
     MSG.FromAddress = mail.Email;
     MSG.FromName = mail.EmailName;
     return true;
+}
+
+int ProgramConnections::ConnectForCommand(QTextStream& err) {
+    try {
+        fbConn->Connect();
+    } catch (const ServerUnreachable& error) {
+        err << QString(error.Message()).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            << Qt::endl;
+        return ErrorGuard::kServerUnreachable;
+    } catch (...) {
+    }
+    return 0;
 }

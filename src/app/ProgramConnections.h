@@ -6,6 +6,7 @@
 #include <QObject>
 
 class DatabaseConnection;
+class QTextStream;
 class Query;
 class IconRegistry;
 
@@ -31,6 +32,13 @@ public:
     IconRegistry* Icons;
 
     static QString LocalDatabaseFile();
+
+    // Opens the program's database for a command without windows (the database client installs
+    // its signal handlers as it connects). When the database server does not answer, its message
+    // goes to `err` and the command's exit code for that (4) comes back; any other failure to
+    // open is left to the command, which meets it again and reports it in its own words. 0 when
+    // the command may go on.
+    int ConnectForCommand(QTextStream& err);
 
 private:
     void applyDesignValues();

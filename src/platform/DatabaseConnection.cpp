@@ -144,13 +144,16 @@ void DatabaseConnection::Commit() {
     }
 }
 
+// A connection that is closed took its transaction with it: there is nothing to undo, and no
+// reason to open it again (which would fail while its server is away).
 void DatabaseConnection::Rollback() {
     if (!m_inTransaction) {
         return;
     }
     m_inTransaction = false;
-    QSqlDatabase db = Handle();
-    db.rollback();
+    if (Connected()) {
+        QSqlDatabase::database(m_connectionName, false).rollback();
+    }
 }
 
 void DatabaseConnection::ExecuteDirect(const QString& sql) {
@@ -179,11 +182,15 @@ QString DatabaseConnection::serverName() const {
     return m_port > 0 ? QStringLiteral("%1/%2").arg(m_hostName).arg(m_port) : m_hostName;
 }
 
-void DatabaseConnection::ThrowStatementError(const QSqlError& error) {
-    const QString message = SqlText::ErrorMessage(error);
-    if (!m_hostName.isEmpty() && IsConnectionLoss(message)) {
+void DatabaseConnection::ThrowIfLost(const QSqlError& error) {
+    if (!m_hostName.isEmpty() && IsConnectionLoss(SqlText::ErrorMessage(error))) {
         throwLost();
     }
+}
+
+void DatabaseConnection::ThrowStatementError(const QSqlError& error) {
+    ThrowIfLost(error);
+    const QString message = SqlText::ErrorMessage(error);
     if (!EngineMessage::DiskFullFile(message).isEmpty()) {
         QString sentence = EngineMessage::Clause(message) + QLatin1Char('.');
         sentence[0] = sentence.at(0).toUpper();

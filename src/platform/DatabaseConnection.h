@@ -73,6 +73,9 @@ public:
     // Throws the failure of a statement run on this connection: ConnectionLost when the server
     // dropped the connection, DatabaseError with the database's own message otherwise.
     [[noreturn]] void ThrowStatementError(const QSqlError& error);
+    // Throws ConnectionLost when a statement failed because the server dropped the connection;
+    // returns otherwise, leaving the engine's own message to the caller.
+    void ThrowIfLost(const QSqlError& error);
 
     // Whether the engine's message says that the connection to the server is gone.
     static bool IsConnectionLoss(const QString& engineMessage);

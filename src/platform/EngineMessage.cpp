@@ -77,6 +77,12 @@ const std::vector<Rule>& rules() {
              return QStringLiteral("o comando não pôde ser lido a partir de \"%1\" (coluna %2)")
                  .arg(m.captured(3), m.captured(2));
          }},
+        {pattern(R"re(Count of read-write columns does not equal count of values)re"),
+         [](const QRegularExpressionMatch&) {
+             return QStringLiteral(
+                 "o comando não traz um valor para cada coluna (o número de colunas e o de "
+                 "valores são diferentes)");
+         }},
         {pattern(R"re(deadlock|lock conflict)re"),
          [](const QRegularExpressionMatch&) {
              return QStringLiteral("o registro está em uso por outra conexão ao banco de dados");

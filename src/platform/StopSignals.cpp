@@ -42,6 +42,13 @@ void StopSignals::UnblockInThisProcess() {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+void StopSignals::ReleaseHangUp() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGHUP);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 StopSignals::ChildProcessScope::ChildProcessScope() {
     const sigset_t set = stopSet();
     pthread_sigmask(SIG_UNBLOCK, &set, &m_previousMask);

@@ -31,6 +31,10 @@ public:
     // Gives the stop signals their default handling again (a signal already pending then ends
     // the process): for a program that turned out not to read them.
     static void UnblockInThisProcess();
+    // The command leitor-ensaios starts the program with SIGHUP held as well (see
+    // src/launcher/launcher.c): the program gives it back its default handling, so a hang-up,
+    // also one that came while the program loaded, ends it as before.
+    static void ReleaseHangUp();
 
     // While it lives, programs started from this thread (the desktop's spreadsheet program)
     // take the default handling of the stop signals instead of inheriting them blocked.

@@ -62,9 +62,12 @@ QStringList argumentsOf(int argc, char** argv) {
 }  // namespace
 
 int CommandLine::Run(int argc, char** argv) {
-    // A stop signal may come at any instant, also while the options are read: it is held until
-    // the command reads it. The other commands get the default handling back at once.
+    // A stop signal may come at any instant, also while the libraries load and the options are
+    // read: the command leitor-ensaios held it before starting this program, and it stays held
+    // until the command reads it (blocking here again covers a start without the launcher). The
+    // other commands get the default handling back at once.
     StopSignals::BlockInThisProcess();
+    StopSignals::ReleaseHangUp();
     ProgramOptions options;
     const bool valid = options.Parse(argumentsOf(argc, argv));
     const QString command = options.Command();

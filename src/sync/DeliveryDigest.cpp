@@ -185,7 +185,9 @@ void DeliveryDigest::Finish(const QList<SampleOutcome>& outcomes, const QDate& d
 
 // Read by chunks of samples, one statement each: a statement per sample would be a transaction
 // per sample, and each transaction writes the database's header and inventory pages
-// synchronously.
+// synchronously. When the database cannot be read (a run cut by its server going away), the
+// samples not read stay under the equipment the delivery names: the digest of what was stored is
+// still told.
 QHash<int, DeliveryDigest::Key> DeliveryDigest::storedUnder(const QList<SampleOutcome>& outcomes) {
     QList<int> samples;
     QSet<int> listed;
@@ -196,27 +198,33 @@ QHash<int, DeliveryDigest::Key> DeliveryDigest::storedUnder(const QList<SampleOu
         }
     }
     QHash<int, Key> stored;
-    for (qsizetype from = 0; from < samples.size(); from += kSamplesPerStatement) {
-        const QList<int> chunk = samples.mid(from, kSamplesPerStatement);
-        QStringList parameters;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            parameters << QStringLiteral(":sample%1").arg(i);
+    try {
+        for (qsizetype from = 0; from < samples.size(); from += kSamplesPerStatement) {
+            readStoredUnder(samples.mid(from, kSamplesPerStatement), stored);
         }
-        std::unique_ptr<Query> query = services->NewQuery(0);
-        query->SetSQL(QStringLiteral("select aac_amostra, aae_cli, aaa_serie from aac "
-                                     "where aac_amostra in (%1)")
-                          .arg(parameters.join(QStringLiteral(", "))));
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            query->SetParam(QStringLiteral("sample%1").arg(i), chunk.at(i));
-        }
-        query->Open();
-        for (query->First(); !query->Eof(); query->Next()) {
-            stored.insert(query->FieldByName(QStringLiteral("AAC_AMOSTRA"))->AsInteger(),
-                          {query->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
-                           query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString().trimmed()});
-        }
+    } catch (const AppError&) {
     }
     return stored;
+}
+
+void DeliveryDigest::readStoredUnder(const QList<int>& samples, QHash<int, Key>& stored) {
+    QStringList parameters;
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        parameters << QStringLiteral(":sample%1").arg(i);
+    }
+    std::unique_ptr<Query> query = services->NewQuery(0);
+    query->SetSQL(QStringLiteral("select aac_amostra, aae_cli, aaa_serie from aac "
+                                 "where aac_amostra in (%1)")
+                      .arg(parameters.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        query->SetParam(QStringLiteral("sample%1").arg(i), samples.at(i));
+    }
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next()) {
+        stored.insert(query->FieldByName(QStringLiteral("AAC_AMOSTRA"))->AsInteger(),
+                      {query->FieldByName(QStringLiteral("AAE_CLI"))->AsInteger(),
+                       query->FieldByName(QStringLiteral("AAA_SERIE"))->AsString().trimmed()});
+    }
 }
 
 void DeliveryDigest::addEntries(const Key& key, const Arrived& arrived, const FleetRow* before,

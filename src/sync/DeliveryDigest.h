@@ -88,6 +88,7 @@ private:
                                  const Arrived& arrived);
     // The client and serial each sample is stored under in the local database.
     static QHash<int, Key> storedUnder(const QList<SampleOutcome>& outcomes);
+    static void readStoredUnder(const QList<int>& samples, QHash<int, Key>& stored);
     static QHash<QString, FleetRow> load(int client, const QStringList& serials, const QDate& day,
                                          const CollectionPolicy& policy);
     QStringList fleetCountLines() const;

@@ -4,7 +4,6 @@
 
 #include "app/ErrorGuard.h"
 #include "app/ProgramConnections.h"
-#include "db/ServerDatabase.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StopSignals.h"
@@ -17,20 +16,6 @@
 namespace {
 QString forConsole(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
-// The database client installs its own signal handlers as it connects. A database server that
-// does not answer ends the command here (its exit code, else 0); other failures to connect are
-// reported by the import itself.
-int connectDatabase(QTextStream& err) {
-    try {
-        connections->fbConn->Connect();
-    } catch (const ServerUnreachable& error) {
-        err << forConsole(error.Message()) << Qt::endl;
-        return ErrorGuard::kServerUnreachable;
-    } catch (...) {
-    }
-    return 0;
 }
 }  // namespace
 
@@ -49,7 +34,7 @@ int ImportCommand::Main(const QString& fileName, const DeliveryAlert& alert) {
     ProgramConnections dataModule;
     int result = 1;
     if (dataModule.DataModuleCreate()) {
-        result = connectDatabase(err);
+        result = dataModule.ConnectForCommand(err);
         if (result == 0) {
             StopSignals stopSignals;
             result = Run(fileName, out, err, alert);
@@ -68,10 +53,12 @@ int ImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& e
                      [&out](const QString& text) { out << "  " << text << Qt::endl; });
     bool opened = false;
     QString failure;
+    int failureCode = 1;
     try {
         opened = import.Execute(fileName);
     } catch (...) {
         failure = ErrorGuard::CurrentExceptionMessage();
+        failureCode = ErrorGuard::CurrentExceptionExitCode();
     }
     if (!opened && failure.isEmpty()) {
         failure = import.OpenFailureText();
@@ -92,7 +79,7 @@ int ImportCommand::Run(const QString& fileName, QTextStream& out, QTextStream& e
     int result = import.RejectedLines() + import.RejectedRows() > 0 ? CompletedWithRejections : 0;
     if (!failure.isEmpty()) {
         err << forConsole(failure) << Qt::endl;
-        result = 1;
+        result = failureCode;
     }
     return alert.SendAfterUpdate(import.Digest(), import.Digest().Clients(), result, err);
 }

@@ -8,7 +8,7 @@
 #include <QSqlRecord>
 
 ProcessingStatement::ProcessingStatement(DatabaseConnection* connection, const QString& sql)
-    : m_query(connection->Handle()) {
+    : m_connection(connection), m_query(connection->Handle()) {
     const SqlText::Parsed parsed = SqlText::Parse(sql);
     for (const QString& name : parsed.names) {
         m_paramNames << name.toUpper();
@@ -16,7 +16,7 @@ ProcessingStatement::ProcessingStatement(DatabaseConnection* connection, const Q
     m_sql = parsed.positional;
     m_query.setForwardOnly(true);
     if (!m_query.prepare(m_sql)) {
-        throw DatabaseError(SqlText::ErrorMessage(m_query.lastError()));
+        fail();
     }
 }
 
@@ -36,7 +36,7 @@ void ProcessingStatement::Bind(const QString& name, const QVariant& value) {
 
 void ProcessingStatement::Exec() {
     if (!m_query.exec()) {
-        throw DatabaseError(SqlText::ErrorMessage(m_query.lastError()));
+        fail();
     }
     if (m_query.isSelect() && !m_columns) {
         m_columns = std::make_shared<StagedRow::Columns>();
@@ -55,9 +55,17 @@ bool ProcessingStatement::Next() {
         return true;
     }
     if (m_query.lastError().isValid()) {
-        throw DatabaseError(SqlText::ErrorMessage(m_query.lastError()));
+        fail();
     }
     return false;
+}
+
+// A connection that its server dropped is told as such (in Portuguese, with the server's
+// name); any other failure keeps the engine's own text, which the processing reads.
+void ProcessingStatement::fail() const {
+    const QSqlError error = m_query.lastError();
+    m_connection->ThrowIfLost(error);
+    throw DatabaseError(SqlText::ErrorMessage(error));
 }
 
 int ProcessingStatement::columnIndex(const QString& column) const {

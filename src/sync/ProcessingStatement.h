@@ -38,9 +38,11 @@ public:
     }
 
 private:
+    [[noreturn]] void fail() const;
     int columnIndex(const QString& column) const;
     QVariant valueAt(int index) const;
 
+    DatabaseConnection* m_connection;
     QSqlQuery m_query;
     QString m_sql;
     QStringList m_paramNames;

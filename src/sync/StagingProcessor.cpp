@@ -262,6 +262,8 @@ struct ColumnValues {
         throw;
     } catch (const SampleRefused&) {
         throw;
+    } catch (const ConnectionLost&) {
+        throw;  // told with the server's name; no sample of it is at fault
     } catch (const StoredMeanwhile&) {
         throw;  // a conflict, tried again
     } catch (const DatabaseError& error) {
@@ -450,6 +452,8 @@ void StagingProcessor::Execute() {
     Run run(*this);
     try {
         run.execute();
+        // The last batch's commit may fail too: the run then did not complete.
+        run.finish(true);
     } catch (...) {
         // Keep what the earlier samples stored; a sample that could not be undone alone takes
         // its batch with it rather than stay half stored.
@@ -463,7 +467,6 @@ void StagingProcessor::Execute() {
         finishDigest(true);
         throw;
     }
-    run.finish(true);
     finishDigest(false);
 }
 
@@ -505,9 +508,12 @@ void StagingProcessor::Run::execute() {
     walkSamples();
 }
 
+// A batch whose transaction is gone was never committed: its commit failed (the transaction ends
+// with the failed commit), or the server dropped the connection. Its samples are told as undone,
+// never as stored.
 void StagingProcessor::Run::finish(bool keep) {
     releaseStatements();
-    if (keep) {
+    if (keep && m_conn->InTransaction()) {
         m_conn->Commit();
         m_sync.batchCommitted();
     } else {

@@ -79,8 +79,11 @@ int SyncCommand::Main(const QCommandLineParser& parser) {
     ProgramConnections dataModule;
     int result = Failed;
     if (dataModule.DataModuleCreate()) {
-        StopSignals stopSignals;
-        result = Run(code, cnpj, password, out, err, alert);
+        result = dataModule.ConnectForCommand(err);
+        if (result == 0) {
+            StopSignals stopSignals;
+            result = Run(code, cnpj, password, out, err, alert);
+        }
     }
     MessageBoxes::SetHandler({});
     return result;
@@ -110,7 +113,8 @@ int SyncCommand::run(int code, const QString& cnpj, const QString& password, QTe
             << ConnectionErrorDialog::AddressLine(connections->myConn->HostName(),
                                                   connections->myConn->Port())
             << "): " << forConsole(ErrorGuard::CurrentExceptionMessage()) << Qt::endl;
-        return Unreachable;
+        // A stop signal that came meanwhile (also at the very start) still ends it as such.
+        return stoppedOr(Unreachable, err);
     }
     // A stop signal also cancels a remote statement that waits (on a lock, a slow server).
     const RemoteCancel remoteCancel(connections->myConn->Handle());

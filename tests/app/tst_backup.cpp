@@ -2,6 +2,7 @@
 #include "app/ProcessStartup.h"
 #include "db/DatabaseBackup.h"
 #include "platform/DatabaseConnection.h"
+#include "support/ProgramFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(QnTest::CopyProgram(m_dir.path()));
+        QVERIFY(QnTest::CopyProgramInto(m_dir.path()));
         QCOMPARE(run({"--setup"}).code, 0);
         QCOMPARE(run({"--import", sampleFile()}).code, 0);
         // This process opens the program's files with the program's engine settings and locks.

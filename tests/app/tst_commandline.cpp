@@ -1,5 +1,6 @@
 #include "dga/DgaCsvCommand.h"
 #include "start/ProgramOptions.h"
+#include "support/ProgramFiles.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -38,14 +39,7 @@ private:
     }
 
     static bool installProgram(const QTemporaryDir& dir) {
-        if (!QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), programIn(dir))) {
-            return false;
-        }
-        QFile::setPermissions(programIn(dir),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(dir.path()).mkpath("Lib");
-        return QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
-                                        dir.filePath("Lib/firebird")}) == 0;
+        return QnTest::CopyProgramInto(dir.path());
     }
 
     static Result run(const QTemporaryDir& dir, const QStringList& arguments) {

@@ -75,6 +75,17 @@ private slots:
         QCOMPARE(Environment::LibDir(), QStringLiteral("/opt/prog/Lib/"));
     }
 
+    // The command and the program proper it starts from Lib/ have one program directory.
+    void programDirOfEitherFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("the command") << "/opt/leitor-ensaios/leitor-ensaios";
+        QTest::newRow("the program in Lib") << "/opt/leitor-ensaios/Lib/leitor-ensaios-programa";
+    }
+    void programDirOfEitherFile() {
+        QFETCH(QString, file);
+        QCOMPARE(ProcessStartup::ProgramDirOf(file), QStringLiteral("/opt/leitor-ensaios"));
+    }
+
     void initializePointsAppDirAnywhere() {
         Environment::Initialize(m_dir.path());
         QCOMPARE(Environment::AppDir(), m_dir.path() + "/");

@@ -1,6 +1,7 @@
 #include "app/DatabaseLocation.h"
 #include "app/Environment.h"
 #include "platform/DatabaseConnection.h"
+#include "support/ProgramFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ private slots:
                                           QFileDevice::ExeOther | QFileDevice::ReadGroup |
                                           QFileDevice::ExeGroup));
         QVERIFY(QDir().mkpath(programDir()));
-        QVERIFY(QnTest::CopyProgram(
+        QVERIFY(QnTest::CopyProgramInto(
             programDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                               QFileDevice::ReadOther | QFileDevice::ExeOther |
                               QFileDevice::ReadGroup | QFileDevice::ExeGroup));

@@ -28,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QThread>
 #include <QUuid>
 #include <QtTest>
 
@@ -238,6 +239,16 @@ private:
             samples.insert(matches.next().captured(1).toInt());
         }
         return samples;
+    }
+
+    static QString sampleList(const QSet<int>& samples) {
+        QList<int> sorted = samples.values();
+        std::sort(sorted.begin(), sorted.end());
+        QStringList numbers;
+        for (int sample : sorted) {
+            numbers << QString::number(sample);
+        }
+        return numbers.join(QLatin1Char(' '));
     }
 
     QString laboratoryFile(const QString& name, int samples) {
@@ -467,6 +478,8 @@ private slots:
         QTest::newRow("--xlsx") << QStringList{"--xlsx", "equipamentos", "--cliente",
                                                "7",      "--saida",      "e.xlsx"};
         QTest::newRow("--import") << QStringList{"--import", "lote.sql"};
+        QTest::newRow("--sync") << QStringList{"--sync",         "--codigo", "101",    "--cnpj",
+                                               "12345678000199", "--senha",  "quenara"};
     }
 
     void commandsReportAServerThatDoesNotAnswer() {
@@ -592,20 +605,32 @@ private slots:
 
     // The server dies (SIGKILL) while two workstations import overlapping files, and runs again:
     // every stored sample is whole (equipment, reports, history), and every sample a station
-    // printed as stored is in the database. Each row is one more kill on the same database,
-    // over what the earlier kills left.
+    // printed as stored is in the database. Each row is one more kill on the same database, over
+    // what the earlier kills left, with sample numbers of its own (a sample stored by an earlier
+    // row would hide one that this row lost). The kill comes once the stations together have
+    // printed the row's number of samples, and then at a different point of their next batch
+    // (a batch is committed about every 0.2 s): while samples are written, and while a commit
+    // is under way.
     void killedServerLeavesWholeSamples_data() {
-        QTest::addColumn<int>("delayMs");
-        QTest::newRow("kill 1: soon after the first samples") << 150;
-        QTest::newRow("kill 2: later") << 900;
-        QTest::newRow("kill 3: in the middle") << 450;
+        QTest::addColumn<int>("firstSample");
+        QTest::addColumn<int>("printedBeforeKill");
+        QTest::addColumn<int>("thenMs");
+        QTest::newRow("kill 1: at the first samples") << 200001 << 1 << 0;
+        QTest::newRow("kill 2: a quarter in") << 210001 << 200 << 190;
+        QTest::newRow("kill 3: in the middle") << 220001 << 450 << 70;
+        QTest::newRow("kill 4: near the end") << 230001 << 700 << 140;
+        QTest::newRow("kill 5: a third in") << 240001 << 300 << 210;
+        // A longer run by hand: QN_MORE_SERVER_KILLS=N adds N kills at other points.
+        for (int i = 0; i < qEnvironmentVariableIntValue("QN_MORE_SERVER_KILLS"); ++i) {
+            QTest::addRow("more %d", i + 1)
+                << 300001 + 1000 * i << 1 + (i * 97) % 800 << (i * 37) % 230;
+        }
     }
 
     void killedServerLeavesWholeSamples() {
-        QSKIP(
-            "Open fault: after the server is killed, samples whose batch commit had returned "
-            "can be missing; the cause is not found yet.");
-        QFETCH(int, delayMs);
+        QFETCH(int, firstSample);
+        QFETCH(int, printedBeforeKill);
+        QFETCH(int, thenMs);
         QnTest::FirebirdServer& server = ownServer();
         if (!server.error().isEmpty()) {
             QSKIP(qPrintable(server.error()));
@@ -618,17 +643,26 @@ private slots:
             second = stationOnOwnServer(database);
         }
         QVERIFY(first && second);
-        const QString one = overlappingFile("queda-1.sql", 200001, 600);
-        const QString two = overlappingFile("queda-2.sql", 200301, 600);
+        const QString one = overlappingFile("queda-1.sql", firstSample, 600);
+        const QString two = overlappingFile("queda-2.sql", firstSample + 300, 600);
         QVERIFY(!one.isEmpty() && !two.isEmpty());
         QProcess importOne;
         QProcess importTwo;
         start(importOne, *first, {"--import", one});
         start(importTwo, *second, {"--import", two});
-        // Killed once both stations are storing samples, after the row's delay.
-        QByteArray outputOne = outputUntilSamples(importOne);
-        QByteArray outputTwo = outputUntilSamples(importTwo);
-        QTest::qWait(delayMs);
+        QByteArray outputOne;
+        QByteArray outputTwo;
+        const QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired() &&
+               (printedSamples(outputOne) | printedSamples(outputTwo)).size() < printedBeforeKill &&
+               (importOne.state() != QProcess::NotRunning ||
+                importTwo.state() != QProcess::NotRunning)) {
+            importOne.waitForReadyRead(20);
+            importTwo.waitForReadyRead(20);
+            outputOne += importOne.readAll();
+            outputTwo += importTwo.readAll();
+        }
+        QThread::msleep(static_cast<unsigned long>(thenMs));
         server.kill();
         QVERIFY(ended(importOne) && ended(importTwo));
         outputOne += importOne.readAll();
@@ -640,18 +674,18 @@ private slots:
         const QSet<int> stored = storedSamples(*connection);
         const QSet<int> printed = printedSamples(outputOne) | printedSamples(outputTwo);
         QVERIFY2(stored.contains(printed),
-                 qPrintable(QStringLiteral("printed as stored but not in the database: %1 of %2")
+                 qPrintable(QStringLiteral("printed as stored but not in the database: %1 of %2 "
+                                           "(%3)\n--- first station:\n%4\n--- second station:\n%5")
                                 .arg((printed - stored).size())
-                                .arg(printed.size())));
-        qInfo() << "stored" << stored.size() << "printed" << printed.size();
+                                .arg(printed.size())
+                                .arg(sampleList(printed - stored),
+                                     QString::fromUtf8(outputOne.right(1500)),
+                                     QString::fromUtf8(outputTwo.right(1500)))));
     }
 
     // An import cut by its server stopping: the digest names what the committed samples stored,
     // under the line that says the delivery did not complete, and --alerta mails it.
     void cutImportDigestsAndMailsWhatWasStored() {
-        QSKIP(
-            "Open fault: after the server is killed, samples whose batch commit had returned "
-            "can be missing; the cause is not found yet.");
         const QnTest::SmtpServer smtp = QnTest::SmtpServer::fromEnvironment();
         if (smtp.host.isEmpty()) {
             QSKIP("no test SMTP server (./test starts one)");
@@ -681,16 +715,21 @@ private slots:
         QVERIFY(ended(import));
         output += import.readAllStandardOutput();
         QVERIFY(server.start());
-        QCOMPARE(import.exitCode(), 1);
+        // The server that went away is named in Portuguese, with the exit code of a database
+        // server that does not answer.
+        const QString errors = QString::fromUtf8(import.readAllStandardError());
+        QCOMPARE(import.exitCode(), 4);
+        QVERIFY2(errors.contains(QStringLiteral("O servidor do banco não responde (127.0.0.1/%1).")
+                                     .arg(server.port())),
+                 qPrintable(errors));
+        for (const char* english :
+             {"Error reading", "Error writing", "connection shutdown", "Unable to complete"}) {
+            QVERIFY2(!errors.contains(QLatin1String(english)), qPrintable(errors));
+        }
 
         const QSet<int> printed = printedSamples(output);
         auto connection = openOnOwnServer(database);
-        // Known and not yet solved: on this server kill, batches whose commit returned may be
-        // missing afterwards (see killedServerLeavesWholeSamples for the check that holds).
-        const QSet<int> stored = storedSamples(*connection);
-        if (stored != printed) {
-            qWarning() << "printed" << printed.size() << "stored" << stored.size();
-        }
+        QVERIFY(storedSamples(*connection).contains(printed));
         QVERIFY(!printed.isEmpty() && printed.size() < 800);
         QList<int> samples = printed.values();
         std::sort(samples.begin(), samples.end());

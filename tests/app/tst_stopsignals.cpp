@@ -4,6 +4,7 @@
 #include "app/ProgramConnections.h"
 #include "platform/Query.h"
 #include "platform/StopSignals.h"
+#include "support/ProgramFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY(QnTest::CopyProgram(m_dir.path()));
+        QVERIFY(QnTest::CopyProgramInto(m_dir.path()));
         QCOMPARE(QProcess::execute(program(), {"--setup"}), 0);
         m_file = m_dir.filePath("grande.sql");
         m_lines = QnTest::WriteLaboratoryFile(m_file, 4000, true);

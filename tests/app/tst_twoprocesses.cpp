@@ -4,7 +4,7 @@
 #include "app/ProgramConnections.h"
 #include "platform/DatabaseConnection.h"
 #include "platform/Query.h"
-#include "support/TestSupport.h"
+#include "support/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ private:
 private slots:
     void initTestCase() {
         // A program directory of its own: the executable, its engine settings, set up anew.
-        QVERIFY(QnTest::CopyProgram(m_dir.path()));
+        QVERIFY(QnTest::CopyProgramInto(m_dir.path()));
         QCOMPARE(run({"--setup"}), 0);
         // This process uses the engine exactly as the program does (same settings, same locks).
         Environment::Initialize(m_dir.path());

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/ProgramFiles.h"
+
 #include "app/AppServices.h"
 #include "app/ConnectionSettingsFile.h"
 #include "app/Environment.h"
@@ -155,18 +157,6 @@ int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine) {
     return static_cast<int>(lines.size());
 }
 
-bool CopyProgram(const QString& dir, QFileDevice::Permissions programMode) {
-    const QString program = dir + QStringLiteral("/leitor-ensaios");
-    if (!QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program) ||
-        !QFile::setPermissions(program, programMode) || !QDir(dir).mkpath(QStringLiteral("Lib"))) {
-        return false;
-    }
-    // The engine loads its character sets only from a real directory, not through a link.
-    return QProcess::execute(QStringLiteral("cp"),
-                             {QStringLiteral("-a"), QStringLiteral(QN_TEST_ENGINE_DIR),
-                              dir + QStringLiteral("/Lib/firebird")}) == 0;
-}
-
 ProgramRun WaitForEnd(QProcess& process) {
     ProgramRun result;
     if (!process.waitForFinished(300000)) {
@@ -180,7 +170,7 @@ ProgramRun WaitForEnd(QProcess& process) {
     return result;
 }
 
-ProgramCopy::ProgramCopy() : m_ok(CopyProgram(m_dir.path())) {}
+ProgramCopy::ProgramCopy() : m_ok(CopyProgramInto(m_dir.path())) {}
 
 QProcessEnvironment ProgramCopy::environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -2,7 +2,6 @@
 
 #include "platform/MessageBoxes.h"
 
-#include <QFileDevice>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -67,13 +66,6 @@ struct PgServer {
 // ...), two lines each. With `badLine` the ninth line is one the database rejects, so that the
 // import writes an "ERRO: " entry at once. Returns the number of lines written, 0 on failure.
 int WriteLaboratoryFile(const QString& fileName, int samples, bool badLine = false);
-
-// Copies the built program into `dir` (mode `programMode`) with the embedded engine's settings
-// in Lib/firebird, as the build lays them out; false when something could not be copied.
-bool CopyProgram(const QString& dir,
-                 QFileDevice::Permissions programMode = QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
 
 // How a started program ended: its exit code (-1 when it crashed or did not end within five
 // minutes and was killed) and what it wrote.

@@ -617,6 +617,13 @@ private slots:
         QTest::newRow("unknown column in an insert")
             << QByteArray("Insert into tbfuncionarios (idcodigo, apelido) values (1, 'x');")
             << "ERRO: linha 1: a coluna apelido não existe.";
+        QTest::newRow("a value fewer than columns")
+            << QByteArray(
+                   "Insert into tbfuncionarios (idcodigo, nome, crq) values (11, 'M\xe1rcia "
+                   "Gon\xe7"
+                   "alves Antunes');")
+            << "ERRO: linha 1: o comando não traz um valor para cada coluna (o número de colunas "
+               "e o de valores são diferentes).";
     }
 
     void engineRefusalsAreToldWhole() {

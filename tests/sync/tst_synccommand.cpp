@@ -5,6 +5,7 @@
 #include "platform/Query.h"
 #include "support/LabFile.h"
 #include "support/LabServer.h"
+#include "support/ProgramFiles.h"
 #include "support/TestSupport.h"
 #include "sync/SyncCommand.h"
 
@@ -69,12 +70,8 @@ private:
     static QString programOnTheLaboratoryServer(const QTemporaryDir& dir) {
         const QnTest::PgServer server = QnTest::PgServer::fromEnvironment();
         const QString program = dir.filePath("leitor-ensaios");
-        QDir(dir.path()).mkpath("Lib");
         const bool made =
-            QFile::copy(QStringLiteral(QN_APP_EXECUTABLE), program) &&
-            QProcess::execute("cp", {"-a", QStringLiteral(QN_TEST_ENGINE_DIR),
-                                     dir.filePath("Lib/firebird")}) == 0 &&
-            QProcess::execute(program, {"--setup"}) == 0 &&
+            QnTest::CopyProgramInto(dir.path()) && QProcess::execute(program, {"--setup"}) == 0 &&
             QProcess::execute(program,
                               {"--set-server", QString("%1:%2").arg(server.host).arg(server.port),
                                "--server-user", server.user}) == 0;
@@ -349,10 +346,9 @@ private slots:
         verifyPortugueseOnly();
     }
 
-    // SIGTERM at any instant of the start, once the program's own code runs, ends the update by
-    // the program's own handling, with the signal's exit code, never by the signal itself. (The
-    // system's loading of the libraries comes before: on a busy machine it alone takes longer
-    // than the earliest rows of a quiet one.)
+    // SIGTERM at any instant of the start ends the update by the program's own handling, with
+    // the signal's exit code, never by the signal itself: the command holds the signal from its
+    // first instruction, also while the program it starts loads its libraries.
     void earlySignalEndsWithTheSignalsCode_data() {
         QTest::addColumn<int>("delayMs");
         QTest::newRow("0.06 s") << 60;
@@ -360,9 +356,6 @@ private slots:
 
     void earlySignalEndsWithTheSignalsCode() {
         QFETCH(int, delayMs);
-        QSKIP(
-            "Open fault: on a busy machine a signal that arrives while the program still loads "
-            "its libraries ends it by the signal (exit -15), before its own handling exists.");
         QTemporaryDir dir;
         const QString program = programOnTheLaboratoryServer(dir);
         QVERIFY(!program.isEmpty());

@@ -21,7 +21,8 @@ deb="$(ls -t "$build"/leitor-ensaios_*_amd64.deb 2>/dev/null | head -1)"
 [ -n "$deb" ] || fail "o pacote não foi gerado em $build"
 
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for path in ./opt/leitor-ensaios/leitor-ensaios ./opt/leitor-ensaios/Lib/firebird/firebird.conf \
+for path in ./opt/leitor-ensaios/leitor-ensaios ./opt/leitor-ensaios/Lib/leitor-ensaios-programa \
+    ./opt/leitor-ensaios/Lib/firebird/firebird.conf \
     ./opt/leitor-ensaios/help/index.html ./usr/bin/leitor-ensaios \
     ./usr/share/applications/leitor-ensaios.desktop \
     ./usr/share/icons/hicolor/48x48/apps/leitor-ensaios.png \
