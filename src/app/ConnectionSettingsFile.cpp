@@ -17,6 +17,7 @@ const QString kRemote = QStringLiteral("SourceServer");
 const QString kMail = QStringLiteral("MailServer");
 const QString kStart = QStringLiteral("Start");
 constexpr char kOpenFleet[] = "OPEN_FLEET";
+constexpr char kAllowUnencrypted[] = "ALLOW_UNENCRYPTED";
 constexpr char kProtocol[] = "postgresql-9";
 constexpr char kDatabase[] = "quenara";
 
@@ -86,6 +87,7 @@ void ConnectionSettingsFile::readMail(const IniFile& ini, MailSettings& mail) {
     mail.Password = readValue(ini, kMail, "PASSWORD");
     mail.Email = readValue(ini, kMail, "EMAIL");
     mail.EmailName = readValue(ini, kMail, "EMAIL_NAME");
+    mail.AllowUnencrypted = readValue(ini, kMail, kAllowUnencrypted) == QLatin1String("1");
 }
 
 void ConnectionSettingsFile::SaveRemote(const RemoteSettings& settings) {
@@ -110,6 +112,8 @@ void ConnectionSettingsFile::SaveMail(const MailSettings& settings) {
     writeValue(ini, kMail, "PASSWORD", settings.Password);
     writeValue(ini, kMail, "EMAIL", settings.Email);
     writeValue(ini, kMail, "EMAIL_NAME", settings.EmailName);
+    writeValue(ini, kMail, kAllowUnencrypted,
+               settings.AllowUnencrypted ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool ConnectionSettingsFile::OpenFleetAtStart() {

@@ -10,4 +10,6 @@ struct MailSettings {
     QString Password;
     QString Email;
     QString EmailName;
+    // Logging in to a server that offers no encrypted connection ("Permitir sem criptografia").
+    bool AllowUnencrypted = false;
 };

@@ -109,6 +109,7 @@ bool ProgramConnections::DataModuleCreate() {
     SMTP.Port = mail.Port;
     SMTP.UserName = mail.UserName;
     SMTP.Password = mail.Password;
+    SMTP.AllowUnencrypted = mail.AllowUnencrypted;
     MSG.FromAddress = mail.Email;
     MSG.FromName = mail.EmailName;
     return true;

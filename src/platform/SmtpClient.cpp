@@ -72,6 +72,8 @@ void ensureGlobalInit() {
 struct SmtpClient::Session {
     CURL* curl = nullptr;
     QByteArray lastReply;
+    // The refusal told when the encryption a login needs cannot be had; empty when none is needed.
+    QString encryptionRefusal;
     curl_slist* recipients = nullptr;
     Upload upload;
 
@@ -99,6 +101,9 @@ struct SmtpClient::Session {
     // The server's refusal when it sent one (4xx/5xx), told in Portuguese with its own reply;
     // otherwise what went wrong on the way to it.
     QString failureText(CURLcode code) const {
+        if (code == CURLE_USE_SSL_FAILED && !encryptionRefusal.isEmpty()) {
+            return encryptionRefusal;
+        }
         if (!lastReply.isEmpty() && (lastReply.startsWith('4') || lastReply.startsWith('5'))) {
             return QStringLiteral("%1 (resposta do servidor: %2).")
                 .arg(replyMeaning(lastReply), QString::fromUtf8(lastReply));
@@ -173,6 +178,20 @@ QByteArray SmtpClient::url() const {
            QUrl::toPercentEncoding(helo);
 }
 
+bool SmtpClient::requiresEncryption() const {
+    return !UserName.isEmpty() && !AllowUnencrypted;
+}
+
+QString SmtpClient::unencryptedLoginRefusal(const QString& host, int port) {
+    return QStringLiteral(
+               "O servidor de correio %1:%2 não oferece conexão criptografada (STARTTLS); a senha "
+               "não foi enviada. Peça ao administrador do servidor que ative a conexão "
+               "criptografada ou, se a rede for confiável, marque \"Permitir sem criptografia\" "
+               "nas configurações de e-mail.")
+        .arg(host)
+        .arg(port);
+}
+
 void SmtpClient::prepare(Session& session) const {
     if (session.curl == nullptr) {
         throw SmtpError(QStringLiteral("Não foi possível iniciar o cliente de email."));
@@ -185,7 +204,14 @@ void SmtpClient::prepare(Session& session) const {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(ConnectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(TransferTimeout));
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Without a login nothing secret is sent: the connection is encrypted when the server offers
+    // it. With one, unless allowed otherwise, a server without STARTTLS ends the session before
+    // the login.
+    const bool encrypted = requiresEncryption();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     static_cast<long>(encrypted ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    session.encryptionRefusal =
+        encrypted ? unencryptedLoginRefusal(Host.trimmed(), Port) : QString();
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Session::trace);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &session);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // feeds the trace with the server's replies

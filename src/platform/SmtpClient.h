@@ -14,7 +14,9 @@ public:
 };
 
 // The mail client (libcurl SMTP): connect (greeting, EHLO, STARTTLS when the server offers it,
-// login when a user name is set), send one message, disconnect.
+// login when a user name is set), send one message, disconnect. The login needs an encrypted
+// connection: a server without STARTTLS is refused before the password is sent, unless
+// AllowUnencrypted is set.
 class SmtpClient {
 public:
     SmtpClient();
@@ -27,6 +29,8 @@ public:
     int Port = 25;
     QString UserName;
     QString Password;
+    // Logs in even when the connection stays unencrypted (the password then travels in clear).
+    bool AllowUnencrypted = false;
     // Seconds to wait for the server to answer the connection, and for a whole transaction.
     int ConnectTimeout = 15;
     int TransferTimeout = 60;
@@ -49,6 +53,9 @@ private:
     struct Session;
     void prepare(Session& session) const;
     QByteArray url() const;
+    bool requiresEncryption() const;
+    // Why a login was refused on a server that offers no encrypted connection.
+    static QString unencryptedLoginRefusal(const QString& host, int port);
 
     Session* m_open = nullptr;
 };

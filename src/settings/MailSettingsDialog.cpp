@@ -9,6 +9,7 @@
 #include "settings/SettingsButtons.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -84,6 +85,12 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent) : BaseDialog(parent) {
     edUser = addRow(QStringLiteral("Usuário"), QStringLiteral("edUser"));
     edPass = addRow(QStringLiteral("Senha"), QStringLiteral("edPass"));
     edPass->setEchoMode(QLineEdit::Password);
+    chkUnencrypted = new QCheckBox(QStringLiteral("Permitir sem criptografia"), Body());
+    chkUnencrypted->setObjectName(QStringLiteral("chkUnencrypted"));
+    chkUnencrypted->setToolTip(
+        QStringLiteral("Envia o usuário e a senha mesmo quando o servidor não oferece conexão "
+                       "criptografada (STARTTLS): qualquer um na rede pode lê-los."));
+    form->addRow(QString(), chkUnencrypted);
 
     const SettingsButtons buttons(actTest, actOk, actCancel, Body());
     auto* layout = new QVBoxLayout(Body());
@@ -97,6 +104,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent) : BaseDialog(parent) {
     edPort->setText(QString::number(connections->SMTP.Port));
     edUser->setText(connections->SMTP.UserName);
     edPass->setText(connections->SMTP.Password);
+    chkUnencrypted->setChecked(connections->SMTP.AllowUnencrypted);
     edEmail->setText(connections->MSG.FromAddress);
     edNome->setText(connections->MSG.FromName);
 }
@@ -114,6 +122,7 @@ void MailSettingsDialog::ApplyMailFields() {
     connections->SMTP.Port = DecimalToInt(edPort->text());
     connections->SMTP.UserName = edUser->text();
     connections->SMTP.Password = edPass->text();
+    connections->SMTP.AllowUnencrypted = chkUnencrypted->isChecked();
     connections->MSG.FromAddress = edEmail->text();
     connections->MSG.FromName = edNome->text();
 }
@@ -168,6 +177,7 @@ void MailSettingsDialog::actOkExecute() {
     settings.Password = edPass->text();
     settings.Email = edEmail->text();
     settings.EmailName = edNome->text();
+    settings.AllowUnencrypted = chkUnencrypted->isChecked();
     ConnectionSettingsFile::SaveMail(settings);
     BaseDialog::actOkExecute();
 }

@@ -2,6 +2,7 @@
 
 #include "forms/BaseDialog.h"
 
+class QCheckBox;
 class QLineEdit;
 
 // The mail server settings of the password reminder: server, port, sender and login, a
@@ -18,6 +19,7 @@ public:
     QLineEdit* edEmail;
     QLineEdit* edUser;
     QLineEdit* edPass;
+    QCheckBox* chkUnencrypted;
     QAction* actTest;
 
     // The dialog's values into the running mail client and message.

@@ -259,6 +259,7 @@ private slots:
         QTEST(mail.Host, "mailHost");
         QTEST(mail.Port, "mailPort");
         QVERIFY(mail.UserName.isEmpty());
+        QVERIFY(!mail.AllowUnencrypted);
     }
 
     void saveRemote() {
@@ -306,6 +307,7 @@ private slots:
         const QByteArray written = readConfig();
         QVERIFY(written.startsWith(kFullRemote));
         QVERIFY(written.contains(entry("USER_NAME", "")));  // empty values are written too
+        QVERIFY(written.contains(entry("ALLOW_UNENCRYPTED", "0")));
 
         RemoteSettings remote = designRemote();
         MailSettings mail;

@@ -703,6 +703,8 @@ private slots:
         conn.WriteString("MailServer", "USER_NAME", XorScramble(smtp.user));
         conn.WriteString("MailServer", "PASSWORD", XorScramble(smtp.password));
         conn.WriteString("MailServer", "EMAIL", XorScramble("lab@quenara.example"));
+        // The test server offers no STARTTLS.
+        conn.WriteString("MailServer", "ALLOW_UNENCRYPTED", XorScramble("1"));
         const QString address =
             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@cliente.example");
         const QString file = overlappingFile("corte.sql", 300001, 800);

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -165,10 +166,12 @@ private slots:
         connections->SMTP.Host = "smtp.example";
         connections->SMTP.Port = 587;
         connections->MSG.FromName = "Laboratório";
+        connections->SMTP.AllowUnencrypted = true;
         openMail();
         QCOMPARE(m_mail->edHost->text(), QString("smtp.example"));
         QCOMPARE(m_mail->edPort->text(), QString("587"));
         QCOMPARE(m_mail->edNome->text(), QString("Laboratório"));
+        QVERIFY(m_mail->chkUnencrypted->isChecked());
         QVERIFY(m_mail->actOk->isEnabled());
     }
 
@@ -183,13 +186,26 @@ private slots:
 
     void mailTest_data() {
         QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("allowUnencrypted");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
-        QTest::newRow("accepted") << m_smtp.password << "Conexão realizada!"
+        // The test server offers no STARTTLS.
+        QTest::newRow("accepted") << m_smtp.password << true << "Conexão realizada!"
                                   << "Informação" << int(BoxIcon::Information);
+        QTest::newRow("without encryption")
+            << m_smtp.password << false
+            << QString(
+                   "Falha na conexão com o servidor de e-mail %1:%2. Servidor retornou o "
+                   "erro:\n\rO servidor de correio %1:%2 não oferece conexão criptografada "
+                   "(STARTTLS); a senha não foi enviada. Peça ao administrador do servidor "
+                   "que ative a conexão criptografada ou, se a rede for confiável, marque "
+                   "\"Permitir sem criptografia\" nas configurações de e-mail.")
+                   .arg(m_smtp.host)
+                   .arg(m_smtp.port)
+            << "Não Conformidade" << int(BoxIcon::Critical);
         QTest::newRow("refused")
-            << "errada"
+            << "errada" << true
             << QString(
                    "Falha na conexão com o servidor de e-mail %1:%2. Servidor retornou o "
                    "erro:\n\rO servidor de e-mail recusou o usuário ou a senha (resposta do "
@@ -202,6 +218,7 @@ private slots:
 
     void mailTest() {
         QFETCH(QString, password);
+        QFETCH(bool, allowUnencrypted);
         QFETCH(QString, message);
         QFETCH(QString, title);
         QFETCH(int, icon);
@@ -211,6 +228,7 @@ private slots:
         m_mail->edPort->setText(QString::number(m_smtp.port));
         m_mail->edUser->setText(m_smtp.user);
         m_mail->edPass->setText(password);
+        m_mail->chkUnencrypted->setChecked(allowUnencrypted);
         m_mail->actTest->trigger();
         QCOMPARE(boxes.texts(), QStringList({message}));
         QCOMPARE(boxes.boxes.first().title, title);
@@ -276,6 +294,8 @@ private slots:
         m_mail->edEmail->setText("lab@quenara.example");
         m_mail->edUser->setText("lab");
         m_mail->edPass->setText("s3nh@");
+        QVERIFY(!m_mail->chkUnencrypted->isChecked());
+        m_mail->chkUnencrypted->setChecked(true);
         m_mail->actOk->trigger();
         QTRY_VERIFY(m_mail.isNull());
         const MailSettings saved = savedMail();
@@ -285,6 +305,8 @@ private slots:
         QCOMPARE(saved.Email, QString("lab@quenara.example"));
         QCOMPARE(saved.UserName, QString("lab"));
         QCOMPARE(saved.Password, QString("s3nh@"));
+        QVERIFY(saved.AllowUnencrypted);
+        QVERIFY(connections->SMTP.AllowUnencrypted);
     }
 };
 

@@ -191,6 +191,14 @@ QList<QByteArray> SmtpServer::messagesTo(const QString& address) const {
     return messages;
 }
 
+QStringList SmtpServer::logins() const {
+    QFile file(QDir(mailDirectory).filePath(QStringLiteral("logins")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QStringList MessageBodyLines(const QByteArray& message) {
     const qsizetype start = message.indexOf("\r\n\r\n");
     QByteArray body = start < 0 ? QByteArray() : message.mid(start + 4);

@@ -77,6 +77,8 @@ struct SmtpServer {
 
     // The raw messages received for a recipient address.
     QList<QByteArray> messagesTo(const QString& address) const;
+    // The user names of the logins the server received, accepted or not, oldest first.
+    QStringList logins() const;
 };
 
 // The body lines of a raw 8-bit message (after the blank line that ends the headers).

@@ -96,6 +96,8 @@ private:
         connections->SMTP.Port = port;
         connections->SMTP.UserName = m_smtp.user;
         connections->SMTP.Password = m_smtp.password;
+        // The test server offers no STARTTLS.
+        connections->SMTP.AllowUnencrypted = true;
         connections->SMTP.ConnectTimeout = 5;
         connections->MSG.FromAddress = QStringLiteral("laboratorio@quenara.example");
         connections->MSG.FromName = QStringLiteral("Laboratório Quenara");
@@ -303,6 +305,48 @@ private slots:
         QCOMPARE(SyncCommand::Run(101, QStringLiteral("12345678000199"), QStringLiteral("errada"),
                                   out, err, alert),
                  SyncCommand::Refused);
+    }
+
+    // The test server offers no STARTTLS: unless "permitir sem criptografia" is set, the login
+    // (a user name no other test uses) never reaches it, the update stands and the exit code is 5.
+    void loginWithoutEncryption_data() {
+        QTest::addColumn<bool>("allowUnencrypted");
+        QTest::addColumn<bool>("loginSent");
+        QTest::addColumn<QString>("reason");
+        const QString server = QStringLiteral("%1:%2").arg(m_smtp.host).arg(m_smtp.port);
+        QTest::newRow("refused before the login")
+            << false << false
+            << QStringLiteral(
+                   "O servidor de correio %1 não oferece conexão criptografada "
+                   "(STARTTLS); a senha não foi enviada. Peça ao administrador do "
+                   "servidor que ative a conexão criptografada ou, se a rede for "
+                   "confiável, marque \"Permitir sem criptografia\" nas configurações "
+                   "de e-mail.")
+                   .arg(server);
+        QTest::newRow("allowed: the login is sent")
+            << true << true
+            << QStringLiteral(
+                   "O servidor de e-mail recusou o usuário ou a senha (resposta do "
+                   "servidor: 535 5.7.8 Authentication credentials invalid).");
+    }
+
+    void loginWithoutEncryption() {
+        QFETCH(bool, allowUnencrypted);
+        QFETCH(bool, loginSent);
+        QFETCH(QString, reason);
+        const QString user = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        connections->SMTP.UserName = user;
+        connections->SMTP.AllowUnencrypted = allowUnencrypted;
+        DeliveryAlert alert = alertToNewAddress();
+        alert.Always = true;
+        QCOMPARE(sync(alert), DeliveryAlert::MailFailed);
+        QCOMPARE(m_err, QStringLiteral("O alerta por e-mail não foi enviado (servidor %1:%2): %3\n")
+                            .arg(m_smtp.host)
+                            .arg(m_smtp.port)
+                            .arg(reason));
+        QCOMPARE(m_smtp.logins().contains(user), loginSent);
+        QVERIFY(messagesTo(alert.Recipients.first()).isEmpty());
+        QVERIFY(m_out.contains(QStringLiteral("Novos resultados: TP10317: CR-1/2026, FQ-3/2026")));
     }
 
     // An import touching two clients names each equipment with its client; a physico-chemical

@@ -32,6 +32,8 @@ private:
         connections->SMTP.Port = m_smtp.port;
         connections->SMTP.UserName = m_smtp.user;
         connections->SMTP.Password = password;
+        // The test server offers no STARTTLS.
+        connections->SMTP.AllowUnencrypted = true;
         connections->MSG.FromAddress = "laboratorio@quenara.example";
         connections->MSG.FromName = "Laboratório Quenara";
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """An SMTP server on 127.0.0.1 for the tests: accepts a login with one user name and password
 (AUTH PLAIN/LOGIN without TLS, as on a local test host), refuses any other, and stores each
-received message as one file in a directory.
+received message as one file in a directory. It offers no STARTTLS. The user name of every login
+attempt, accepted or not, is added as a line to the file "logins" in that directory (never the
+password), so that a test can tell whether a client sent its login.
 
 usage: smtp-test-server.py PORT MAILDIR USER PASSWORD
 """
@@ -33,7 +35,12 @@ class Store:
 def main():
     port, maildir, user, password = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 
+    logins = pathlib.Path(maildir) / "logins"
+
     def authenticator(server, session, envelope, mechanism, auth_data):
+        if isinstance(auth_data, LoginPassword):
+            with logins.open("ab") as record:
+                record.write(auth_data.login + b"\n")
         ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
               and auth_data.password.decode() == password)
         # handled=False: the server itself answers a refusal with 535.
