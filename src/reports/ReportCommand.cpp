@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
 
 const QStringList kKinds{QStringLiteral("cromatografia"), QStringLiteral("fisico-quimico"),
@@ -38,20 +40,29 @@ void selectEquipment(AnalysesManagerData& data, const QString& serie) {
     }
 }
 
-// Makes the result with that report number current (on its equipment), searching one equipment
-// or all of them.
-void selectReport(AnalysesManagerData& data, Query* results, const QString& field,
-                  const QString& number, const QString& serie) {
+// Makes the result with that report number current (on its equipment), on the equipment given
+// or, without one, on the first equipment of the list that has it. Only the equipment with a
+// result of that number are visited: moving through the list re-reads each equipment's results.
+void selectReport(AnalysesManagerData& data, Query* results, const QString& table,
+                  const QString& field, const QString& number, const QString& serie) {
     if (!serie.isEmpty()) {
         selectEquipment(data, serie);
         if (results->Locate(field, number, false)) {
             return;
         }
     } else {
-        for (data.IBrwSrc->First(); !data.IBrwSrc->Eof(); data.IBrwSrc->Next()) {
-            if (results->Locate(field, number, false)) {
-                return;
+        std::optional<int> first;
+        for (const QString& candidate : AnalysesManagerData::SerialsWithReport(table, number)) {
+            if (data.IBrwSrc->Locate(QStringLiteral("AAA_SERIE"), candidate, false) &&
+                results->Locate(field, number, false) &&
+                (!first || data.IBrwSrc->RecNo() < *first)) {
+                first = data.IBrwSrc->RecNo();
             }
+        }
+        if (first) {
+            data.IBrwSrc->SetRecNo(*first);
+            results->Locate(field, number, false);
+            return;
         }
     }
     throw AppError(QStringLiteral("Relatório \"%1\" não encontrado.").arg(number));
@@ -71,10 +82,12 @@ ReportDocument produce(const QString& kind, AnalysesManagerData& data,
         }
         Query query(connections->fbConn);
         if (kind == QLatin1String("cromatografia")) {
-            selectReport(data, data.Croma, QStringLiteral("AAN_RELATORIO"), number, serie);
+            selectReport(data, data.Croma, QStringLiteral("aan"), QStringLiteral("AAN_RELATORIO"),
+                         number, serie);
             return ChromatographyForm::Produce(data.IBrwSrc, data.Croma, query);
         }
-        selectReport(data, data.Fisico, QStringLiteral("AAO_RELATORIO"), number, serie);
+        selectReport(data, data.Fisico, QStringLiteral("aao"), QStringLiteral("AAO_RELATORIO"),
+                     number, serie);
         return OilTestForm::Produce(data.IBrwSrc, data.Fisico, query);
     }
     if (serie.isEmpty()) {

@@ -644,6 +644,26 @@ QString AnalysesManagerData::TagCaption() const {
     return IBrwSrc->FieldByName(QStringLiteral("AAA_TAG"))->DisplayLabel();
 }
 
+QStringList AnalysesManagerData::SerialsWithReport(const QString& table, const QString& number) {
+    Query query(connections->fbConn);
+    query.SetSQL(QStringLiteral("select distinct s.aaa_serie"
+                                "  from aac s"
+                                "       join %1 r"
+                                "         on r.aac_amostra = s.aac_amostra"
+                                " where s.aae_cli = :client and r.%1_relatorio = :number"
+                                " order by 1")
+                     .arg(table));
+    query.SetParam(QStringLiteral("client"), activeClient());
+    query.SetParam(QStringLiteral("number"), number);
+    query.Open();
+    QStringList serials;
+    query.ForEachRowQuietly([&] {
+        serials << query.FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
+        return true;
+    });
+    return serials;
+}
+
 void AnalysesManagerData::IBrwSrcBeforeOpen() {
     IBrwSrc->SetParam(QStringLiteral("codcli"), activeClient());
 }

@@ -60,6 +60,9 @@ public:
 
     // The caption of the client's own equipment identification ("Série Cliente" when unset).
     QString TagCaption() const;
+    // The serials of the active client's equipment with a result of that report number, of the
+    // chromatography ("aan") or physico-chemical ("aao") reports, in serial order.
+    static QStringList SerialsWithReport(const QString& table, const QString& number);
 
     static QString SqlIBrwSrc();
     static QString SqlCroma();

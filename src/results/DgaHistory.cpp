@@ -58,6 +58,33 @@ const QString kHistorySql = QStringLiteral(
     "         on c.aaa_serie = h.aaa_serie and c.aae_cli = h.aae_cli"
     " where %1%2");
 
+// The fields of a result query's date and gases, found once for all its rows.
+struct SampleFields {
+    const Field* Date = nullptr;
+    std::array<const Field*, DgaGasCount> Gases{};
+};
+
+SampleFields sampleFieldsOf(const Query& query, const QString& prefix, const QString& dateField) {
+    SampleFields fields;
+    fields.Date = query.FieldByName(dateField);
+    for (std::size_t i = 0; i < GasColumns.size(); ++i) {
+        fields.Gases[i] = query.FieldByName(prefix + QLatin1String(GasColumns[i].suffix));
+    }
+    return fields;
+}
+
+// The sample of the query's current row.
+DgaSample sampleAt(const SampleFields& fields) {
+    DgaSample sample;
+    sample.Date = fields.Date->AsDate();
+    for (std::size_t i = 0; i < GasColumns.size(); ++i) {
+        if (!fields.Gases[i]->IsNull()) {
+            sample.Set(GasColumns[i].gas, fields.Gases[i]->AsFloat());
+        }
+    }
+    return sample;
+}
+
 const QString kClientCondition = QStringLiteral("c.aae_cli = :client");
 const QString kSerialCondition = QStringLiteral("c.aae_cli = :client and c.aaa_serie = :serial");
 
@@ -128,15 +155,21 @@ void DgaHistory::addSamples(Query& query, const QString& prefix, const QString& 
             datesRead[serial].insert(sample.Date);
         }
     }
-    for (query.First(); !query.Eof(); query.Next()) {
-        const QString serial = query.FieldByName(QStringLiteral("AAA_SERIE"))->AsString();
-        const DgaSample sample = SampleOf(query, prefix, dateField);
-        if (!sample.Date.isValid() || datesRead[serial].contains(sample.Date)) {
-            continue;
+    const Field* serialField = query.FieldByName(QStringLiteral("AAA_SERIE"));
+    const SampleFields fields = sampleFieldsOf(query, prefix, dateField);
+    query.ForEachRowQuietly([&] {
+        const DgaSample sample = sampleAt(fields);
+        if (!sample.Date.isValid()) {
+            return true;
         }
-        datesRead[serial].insert(sample.Date);
-        m_equipment[serial].Samples.append(sample);
-    }
+        const QString serial = serialField->AsString();
+        QSet<QDate>& dates = datesRead[serial];
+        if (!dates.contains(sample.Date)) {
+            dates.insert(sample.Date);
+            m_equipment[serial].Samples.append(sample);
+        }
+        return true;
+    });
 }
 
 const DgaHistory::Equipment* DgaHistory::Find(const QString& serial) const {
@@ -163,13 +196,5 @@ DgaInterpreter::Input DgaHistory::InputFor(const Query& result, bool withReasons
 }
 
 DgaSample DgaHistory::SampleOf(const Query& row, const QString& prefix, const QString& dateField) {
-    DgaSample sample;
-    sample.Date = row.FieldByName(dateField)->AsDate();
-    for (const GasColumn& column : GasColumns) {
-        const Field* field = row.FieldByName(prefix + QLatin1String(column.suffix));
-        if (!field->IsNull()) {
-            sample.Set(column.gas, field->AsFloat());
-        }
-    }
-    return sample;
+    return sampleAt(sampleFieldsOf(row, prefix, dateField));
 }

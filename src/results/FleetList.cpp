@@ -98,15 +98,18 @@ void forEachLatest(const QString& sql, int client, const SerialFilter& serials,
         index.insert(rows.at(i).Serial, i);
     }
     const auto latest = openForClient(sql, client, serials);
+    const Field* serialField = latest->FieldByName(QStringLiteral("AAA_SERIE"));
     QString previous;
-    for (latest->First(); !latest->Eof(); latest->Next()) {
-        const QString serial = text(*latest, "AAA_SERIE");
-        const auto found = index.constFind(serial);
-        if (serial != previous && found != index.cend()) {
-            read(rows[*found], *latest);
+    latest->ForEachRowQuietly([&] {
+        const QString serial = serialField->AsString();
+        if (serial != previous) {
+            if (const auto found = index.constFind(serial); found != index.cend()) {
+                read(rows[*found], *latest);
+            }
         }
         previous = serial;
-    }
+        return true;
+    });
 }
 
 // How far back the guide's rates reach.
@@ -226,8 +229,12 @@ void FleetList::readGases(FleetRow& row, const Query& latest, const DgaHistory& 
     row.Duval = reading.DuvalText();
     row.FluidFamily = gases.IeeeApplies ? QString() : DgaFluid::Name(reading.Family);
     // The rate limits are the IEEE guide's, for mineral oil.
-    row.MaxRate = gases.IeeeApplies ? MaxRateText(input.Current, input.Earlier) : QString();
-    row.MaxRateBasis = gases.IeeeApplies ? MaxRateBasis(input.Current, input.Earlier) : QString();
+    if (gases.IeeeApplies) {
+        if (const std::optional<LargestRate> largest = largestRate(input.Current, input.Earlier)) {
+            row.MaxRate = rateText(*largest);
+            row.MaxRateBasis = rateBasis(*largest, input.Current, input.Earlier);
+        }
+    }
     row.Gases = gases;
     row.IeeeGas = gases.IeeeApplies ? reading.IeeeGas : std::nullopt;
     row.KeyGases = FleetKeyGases::Of(input.Current);
@@ -286,34 +293,37 @@ std::optional<FleetList::LargestRate> FleetList::largestRate(const DgaSample& cu
 
 QString FleetList::MaxRateText(const DgaSample& current, const QList<DgaSample>& earlier) {
     const std::optional<LargestRate> largest = largestRate(current, earlier);
-    if (!largest) {
-        return QString();
-    }
-    return QStringLiteral("%1 %2 ppm/ano (limite %3)")
-        .arg(QString::fromLatin1(DgaSample::Name(largest->Gas)),
-             signedOneDecimal(largest->Rate.PerYear), DgaNumber::Text(largest->Rate.Limit));
+    return largest ? rateText(*largest) : QString();
 }
 
 QString FleetList::MaxRateBasis(const DgaSample& current, const QList<DgaSample>& earlier) {
     const std::optional<LargestRate> largest = largestRate(current, earlier);
-    if (!largest) {
-        return QString();
-    }
-    const bool shortWindow = largest->Rate.Window == IeeeTables::RateWindow::From4To9Months;
+    return largest ? rateBasis(*largest, current, earlier) : QString();
+}
+
+QString FleetList::rateText(const LargestRate& largest) {
+    return QStringLiteral("%1 %2 ppm/ano (limite %3)")
+        .arg(QString::fromLatin1(DgaSample::Name(largest.Gas)),
+             signedOneDecimal(largest.Rate.PerYear), DgaNumber::Text(largest.Rate.Limit));
+}
+
+QString FleetList::rateBasis(const LargestRate& largest, const DgaSample& current,
+                             const QList<DgaSample>& earlier) {
+    const bool shortWindow = largest.Rate.Window == IeeeTables::RateWindow::From4To9Months;
     QDate first = current.Date;
     for (const DgaSample& sample : IeeeStatusMethod::Before(current, earlier)) {
-        if (sample.Has(largest->Gas) && sample.Date >= current.Date.addMonths(-kRateMonths)) {
+        if (sample.Has(largest.Gas) && sample.Date >= current.Date.addMonths(-kRateMonths)) {
             first = std::min(first, sample.Date);
         }
     }
     return QStringLiteral(
                "Regressão de %1 amostras, %2 a %3 (janela de %4 meses; limite IEEE "
                "%5 ppm/ano)")
-        .arg(largest->Rate.Samples)
+        .arg(largest.Rate.Samples)
         .arg(first.toString(QStringLiteral("dd/MM/yyyy")),
              current.Date.toString(QStringLiteral("dd/MM/yyyy")),
              shortWindow ? QStringLiteral("4 a 9") : QStringLiteral("10 a 24"),
-             DgaNumber::Text(largest->Rate.Limit));
+             DgaNumber::Text(largest.Rate.Limit));
 }
 
 double FleetList::CombustibleGas(const DgaSample& sample) {

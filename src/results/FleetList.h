@@ -50,6 +50,9 @@ private:
     };
     static std::optional<LargestRate> largestRate(const DgaSample& current,
                                                   const QList<DgaSample>& earlier);
+    static QString rateText(const LargestRate& largest);
+    static QString rateBasis(const LargestRate& largest, const DgaSample& current,
+                             const QList<DgaSample>& earlier);
     static QList<FleetRow> loadRows(int client, const SerialFilter& serials);
     static int fleetSize(int client);
     static void assess(QList<FleetRow>& rows, const QDate& day, const CollectionPolicy& policy);

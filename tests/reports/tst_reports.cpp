@@ -899,6 +899,12 @@ private slots:
         QTest::newRow("physico-chemical form")
             << QStringList{"--pdf", "fisico-quimico", "--cliente", "7", "--relatorio", "F-MAIN"}
             << 0 << "máx 0,20";
+        QTest::newRow("report of a later equipment")
+            << QStringList{"--pdf", "cromatografia", "--cliente", "7", "--relatorio", "C-S200-B"}
+            << 0 << "C-S200-B";
+        QTest::newRow("report of another client")
+            << QStringList{"--pdf", "cromatografia", "--cliente", "7", "--relatorio", "C-S800"} << 1
+            << "Relatório \"C-S800\" não encontrado";
         QTest::newRow("history over an interval")
             << QStringList{"--pdf",     "historico-cromatografia",
                            "--cliente", "7",
