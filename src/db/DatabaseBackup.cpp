@@ -162,8 +162,11 @@ void writeAll(QFile& file, const QByteArray& data, const QString& target) {
 void DatabaseBackup::Write(const Database& database, const QString& fileName,
                            const Progress& progress) {
     const QString partName = fileName + QStringLiteral(".parcial");
+    // A backup holds the whole database: readable by its owner only, as the database itself.
+    QFile::remove(partName);
     QFile part(partName);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw AppError(WholeFile::FailureMessage(fileName, errno));
     }
     try {

@@ -136,6 +136,8 @@ private slots:
                                            "(%3 bytes).\n")
                                 .arg(database(), backup)
                                 .arg(QFileInfo(backup).size()));
+        QCOMPARE(QFileInfo(backup).permissions() & QFileDevice::Permissions(0x7077),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         QCOMPARE(run({"--import", laboratoryFile("mais.sql", 20)}).code, 0);
         const Rows later = rowsOfFile(database());
