@@ -63,15 +63,17 @@ private:
 
     QString passwordFile() const { return m_files.filePath("senha-banco"); }
 
-    // A workstation pointed at `database` and set up (which creates the database when missing).
-    std::unique_ptr<QnTest::ProgramCopy> workstation(const QString& database) const {
+    // A workstation pointed at `database` and set up (which creates the database when missing),
+    // with the server's password read from `passwords` (the test server's file by default).
+    std::unique_ptr<QnTest::ProgramCopy> workstation(const QString& database,
+                                                     const QString& passwords = {}) const {
         auto copy = std::make_unique<QnTest::ProgramCopy>();
         if (!copy->ok()) {
             return nullptr;
         }
         QString output;
-        if (copy->run({"--set-database", database, "--db-password-file", passwordFile()},
-                      &output) != 0 ||
+        const QString file = passwords.isEmpty() ? passwordFile() : passwords;
+        if (copy->run({"--set-database", database, "--db-password-file", file}, &output) != 0 ||
             copy->run({"--setup"}, &output) != 0) {
             qWarning() << output;
             return nullptr;
@@ -79,13 +81,15 @@ private:
         return copy;
     }
 
-    // A connection of this process to a database of the server.
-    std::unique_ptr<DatabaseConnection> open(const QString& database) const {
+    // A connection of this process to a database of the server (of the test server unless
+    // another server's password is given).
+    std::unique_ptr<DatabaseConnection> open(const QString& database,
+                                             const QString& password = {}) const {
         auto connection = std::make_unique<DatabaseConnection>(QUuid::createUuid().toString(),
                                                                QStringLiteral("firebird-2.5"));
         connection->SetDatabase(database);
         connection->SetUser(QStringLiteral("SYSDBA"));
-        connection->SetPassword(m_password);
+        connection->SetPassword(password.isEmpty() ? m_password : password);
         return connection;
     }
 
@@ -184,24 +188,11 @@ private:
         }
         file.write(ownServer().password().toUtf8() + "\n");
         file.close();
-        auto station = std::make_unique<QnTest::ProgramCopy>();
-        QString output;
-        if (station->run({"--set-database", database, "--db-password-file", file.fileName()},
-                         &output) != 0 ||
-            station->run({"--setup"}, &output) != 0) {
-            qWarning() << output;
-            return nullptr;
-        }
-        return station;
+        return workstation(database, file.fileName());
     }
 
     std::unique_ptr<DatabaseConnection> openOnOwnServer(const QString& database) const {
-        auto connection = std::make_unique<DatabaseConnection>(QUuid::createUuid().toString(),
-                                                               QStringLiteral("firebird-2.5"));
-        connection->SetDatabase(database);
-        connection->SetUser(QStringLiteral("SYSDBA"));
-        connection->SetPassword(m_ownServer->password());
-        return connection;
+        return open(database, m_ownServer->password());
     }
 
     static QSet<int> storedSamples(DatabaseConnection& connection) {
